@@ -1,0 +1,71 @@
+#include "TARVStreamFormatter.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+void TARVStreamFormatter::setDoubleFormat(const char* format, bool usePrecision, int precision) {
+    format_ = format ? format : "%#.*G";
+    usePrecision_ = usePrecision;
+    precision_ = precision;
+}
+
+TARVStreamFormatter& TARVStreamFormatter::operator<<(const char* text) {
+    if (text) out_->write(text, std::strlen(text));
+    return *this;
+}
+
+TARVStreamFormatter& TARVStreamFormatter::operator<<(int32_t v) {
+    char buf[16];
+    const int n = std::snprintf(buf, sizeof buf, "%d", static_cast<int>(v));
+    out_->write(buf, static_cast<size_t>(n));
+    return *this;
+}
+
+size_t TARVStreamFormatter::formatDouble(double v, char* buf) const {
+    if (std::isnan(v)) v = 0.0;
+    else if (std::isinf(v)) v = v > 0 ? DBL_MAX : -DBL_MAX;
+    const size_t cap = 64;
+    int n = usePrecision_ ? std::snprintf(buf, cap, format_.c_str(), precision_, v)
+                          : std::snprintf(buf, cap, format_.c_str(), v);
+    if (n < 0) {
+        std::memcpy(buf, "0.", 3);
+        return 2;
+    }
+    size_t len = static_cast<size_t>(n) < cap ? static_cast<size_t>(n) : cap - 1;
+    if (trimZeros_) {
+        char* dot = static_cast<char*>(std::memchr(buf, '.', len));
+        if (dot) {
+            char* end = buf + len;
+            char* mantEnd = dot + 1;
+            while (mantEnd < end && *mantEnd != 'E' && *mantEnd != 'e') ++mantEnd;
+            char* cut = mantEnd;
+            while (cut > dot + 1 && cut[-1] == '0') --cut;
+            if (cut != mantEnd) {
+                std::memmove(cut, mantEnd, static_cast<size_t>(end - mantEnd));
+                len -= static_cast<size_t>(mantEnd - cut);
+            }
+        }
+    }
+    buf[len] = '\0';
+    return len;
+}
+
+std::string TARVStreamFormatter::formatDouble(double v) const {
+    char buf[64];
+    const size_t n = formatDouble(v, buf);
+    return std::string(buf, n);
+}
+
+TARVStreamFormatter& TARVStreamFormatter::operator<<(double v) {
+    char buf[64];
+    const size_t n = formatDouble(v, buf);
+    out_->write(buf, n);
+    return *this;
+}
+
+TARVStreamFormatter& TARVStreamFormatter::writePoint(double x, double y, double z) {
+    *this << '(' << x << ',' << y << ',' << z << ')';
+    return *this;
+}

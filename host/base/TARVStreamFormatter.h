@@ -1,0 +1,48 @@
+// Text formatting onto an output stream.
+//
+// Doubles are written with the format set by setDoubleFormat (the writer uses
+// "%#.*G" at precision 15); with trailing-zero removal on, the zeros that end
+// the mantissa are dropped but its decimal point stays, as ISO 10303-21 reals
+// need it: 1.00000000000000 is written "1.", 1.50000000000000E-07 "1.5E-07",
+// -0.5 "-0.5", 0 "0.", -0 "-0.". A value that is not finite cannot be written
+// as an exchange-file real: NaN is written "0." and an infinity as the
+// largest finite double of its sign.
+#pragma once
+
+#include "TARVStreams.h"
+#include "Zr_String.h"
+
+#include <cstdint>
+#include <string>
+
+class TARVStreamFormatter {
+public:
+    explicit TARVStreamFormatter(TARVOutputStream& out) : out_(&out) {}
+
+    void setDoubleFormat(const char* format, bool usePrecision, int precision);
+    void SetTrailingZerosRemovalFormat(int mode) { trimZeros_ = mode != 0; }
+
+    TARVStreamFormatter& operator<<(const char* text);
+    TARVStreamFormatter& operator<<(const Zr_String& text) { return write(text.c_str(), text.length()); }
+    TARVStreamFormatter& operator<<(char c) { out_->write(c); return *this; }
+    TARVStreamFormatter& operator<<(int32_t v);
+    TARVStreamFormatter& operator<<(double v);
+    TARVStreamFormatter& write(const char* bytes, size_t n) { out_->write(bytes, n); return *this; }
+    TARVStreamFormatter& writeLineEnd() { out_->write('\n'); return *this; }
+    // Three coordinates, comma separated, in parentheses.
+    TARVStreamFormatter& writePoint(double x, double y, double z);
+
+    // The double in the current format into buf (at least 64 bytes, NUL
+    // terminated); answers its length.
+    size_t formatDouble(double v, char* buf) const;
+    std::string formatDouble(double v) const;
+    TARVOutputStream& stream() { return *out_; }
+    void flush() { out_->flush(); }
+
+private:
+    TARVOutputStream* out_;
+    std::string format_ = "%#.*G";
+    bool usePrecision_ = true;
+    int precision_ = 15;
+    bool trimZeros_ = false;
+};

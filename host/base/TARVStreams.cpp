@@ -1,0 +1,85 @@
+#include "TARVStreams.h"
+
+#include <cstring>
+
+TARVInputStream::~TARVInputStream() = default;
+TARVOutputStream::~TARVOutputStream() = default;
+
+size_t TARVFileInputStream::readBytes(char* buf, size_t n) {
+    if (!file_) return 0;
+    return std::fread(buf, 1, n, file_);
+}
+
+bool TARVFileInputStream::failed() const { return file_ && std::ferror(file_) != 0; }
+
+bool TARVPacketInputStream::fill() {
+    if (cur_ < end_) return true;
+    const size_t n = src_.readBytes(buf_, kPacketSize);
+    cur_ = buf_;
+    end_ = buf_ + n;
+    return n > 0;
+}
+
+bool TARVIndexedInputStream::fill() {
+    if (cur_ < end_) return true;
+    base_ += static_cast<uint64_t>(cur_ - start_);
+    inner_.consume(static_cast<size_t>(inner_.windowEnd() - inner_.windowBegin()));
+    if (!inner_.fill()) {
+        cur_ = end_ = start_ = nullptr;
+        return false;
+    }
+    start_ = cur_ = inner_.windowBegin();
+    end_ = inner_.windowEnd();
+    return true;
+}
+
+TARVStringInputStream::TARVStringInputStream(const Zr_String& text) : own_(text) {
+    begin_ = own_.c_str();
+    stop_ = begin_ + own_.length();
+    cur_ = begin_;
+    end_ = stop_;
+}
+
+TARVStringInputStream::TARVStringInputStream(const char* data, size_t n) {
+    begin_ = data ? data : "";
+    stop_ = begin_ + (data ? n : 0);
+    cur_ = begin_;
+    end_ = stop_;
+}
+
+TARVPacketOutputStream::~TARVPacketOutputStream() = default;
+
+void TARVPacketOutputStream::write(const char* bytes, size_t n) {
+    while (n > 0) {
+        const size_t room = kPacketSize - fill_;
+        const size_t k = n < room ? n : room;
+        std::memcpy(buf_ + fill_, bytes, k);
+        fill_ += k;
+        bytes += k;
+        n -= k;
+        if (fill_ == kPacketSize) emit();
+    }
+}
+
+void TARVPacketOutputStream::emit() {
+    if (fill_ == 0) return;
+    sink_.write(buf_, fill_);
+    fill_ = 0;
+}
+
+void TARVPacketOutputStream::flush() {
+    emit();
+    sink_.flush();
+}
+
+bool TARVFileDescriptor::write(const char* bytes, size_t n) {
+    if (!acceptsOutput()) return false;
+    if (n > 0 && std::fwrite(bytes, 1, n, file_) != n) failed_ = true;
+    return !failed_;
+}
+
+bool TARVFileDescriptor::commit() {
+    if (!acceptsOutput()) return false;
+    if (std::fflush(file_) != 0 || std::ferror(file_)) failed_ = true;
+    return !failed_;
+}

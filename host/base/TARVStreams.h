@@ -1,0 +1,152 @@
+// Input and output streams of the host base library.
+//
+// Input streams expose a window of buffered bytes; read() takes one byte from
+// the window inline and calls the virtual refill only when the window is
+// used up, so reading a character costs no virtual call and no allocation.
+// Output streams take bytes; the packet stream hands its sink full packets of
+// kPacketSize bytes and a last, shorter one at flush.
+#pragma once
+
+#include "Zr_String.h"
+
+#include <cstdio>
+#include <cstddef>
+#include <cstdint>
+
+class TARVInputStream {
+public:
+    static constexpr int kEnd = -1;
+
+    virtual ~TARVInputStream();
+
+    // Next byte (0..255), or kEnd at the end of the input.
+    int read() {
+        if (cur_ < end_) return static_cast<unsigned char>(*cur_++);
+        return fill() ? static_cast<unsigned char>(*cur_++) : kEnd;
+    }
+    // Makes the window non-empty; false at the end of the input.
+    virtual bool fill() = 0;
+
+    const char* windowBegin() const { return cur_; }
+    const char* windowEnd() const { return end_; }
+    void consume(size_t n) { cur_ += n; }
+
+protected:
+    const char* cur_ = nullptr;
+    const char* end_ = nullptr;
+};
+
+// Bytes of an open C stream; the stream is not owned and not closed.
+class TARVFileInputStream {
+public:
+    explicit TARVFileInputStream(std::FILE* file) : file_(file) {}
+    // Up to n bytes into buf; 0 at the end or on error.
+    size_t readBytes(char* buf, size_t n);
+    bool failed() const;
+
+private:
+    std::FILE* file_;
+};
+
+// Reads a file input stream in packets of kPacketSize bytes.
+class TARVPacketInputStream : public TARVInputStream {
+public:
+    static constexpr size_t kPacketSize = 2048;
+    explicit TARVPacketInputStream(TARVFileInputStream& src) : src_(src) {}
+    bool fill() override;
+
+private:
+    TARVFileInputStream& src_;
+    char buf_[kPacketSize];
+};
+
+// Shares the window of another stream and counts the bytes taken.
+class TARVIndexedInputStream : public TARVInputStream {
+public:
+    explicit TARVIndexedInputStream(TARVInputStream& inner) : inner_(inner) {}
+    bool fill() override;
+    // Bytes taken so far.
+    uint64_t position() const { return base_ + static_cast<uint64_t>(cur_ - start_); }
+
+private:
+    TARVInputStream& inner_;
+    const char* start_ = nullptr;
+    uint64_t base_ = 0;
+};
+
+// A text as a stream. Made from a Zr_String it keeps its own copy; made from
+// a pointer and a length it reads that memory in place, which must outlive it.
+class TARVStringInputStream : public TARVInputStream {
+public:
+    explicit TARVStringInputStream(const Zr_String& text);
+    TARVStringInputStream(const char* data, size_t n);
+    bool fill() override { return false; }
+
+    // The whole text of the stream.
+    Zr_String contents() const { return Zr_String(begin_, static_cast<size_t>(stop_ - begin_)); }
+    const char* data() const { return begin_; }
+    size_t size() const { return static_cast<size_t>(stop_ - begin_); }
+
+private:
+    Zr_String own_;
+    const char* begin_;
+    const char* stop_;
+};
+
+class TARVOutputStream {
+public:
+    virtual ~TARVOutputStream();
+    virtual void write(char c) { write(&c, 1); }
+    virtual void write(const char* bytes, size_t n) = 0;
+    virtual void flush() {}
+    virtual void spare() {}
+};
+
+// Collects bytes in packets of kPacketSize and hands each full packet, and the
+// last short one at flush, to the sink.
+class TARVPacketOutputStream : public TARVOutputStream {
+public:
+    static constexpr size_t kPacketSize = 2048;
+    explicit TARVPacketOutputStream(TARVOutputStream& sink) : sink_(sink) {}
+    ~TARVPacketOutputStream() override;
+    void write(char c) override {
+        buf_[fill_++] = c;
+        if (fill_ == kPacketSize) emit();
+    }
+    void write(const char* bytes, size_t n) override;
+    void flush() override;
+
+private:
+    void emit();
+    TARVOutputStream& sink_;
+    char buf_[kPacketSize];
+    size_t fill_ = 0;
+};
+
+// Output into a Zr_String-like buffer (tests, in-memory files).
+class TARVStringOutputStream : public TARVOutputStream {
+public:
+    void write(char c) override { text_.push_back(c); }
+    void write(const char* bytes, size_t n) override { text_.append(bytes, n); }
+    const std::string& text() const { return text_; }
+    void clear() { text_.clear(); }
+
+private:
+    std::string text_;
+};
+
+// A C stream as the target of written files. The stream is not owned: release
+// forgets it, the caller closes it. A failed write or commit is remembered.
+class TARVFileDescriptor {
+public:
+    explicit TARVFileDescriptor(std::FILE* file) : file_(file) {}
+    bool acceptsOutput() const { return file_ != nullptr && !failed_; }
+    bool write(const char* bytes, size_t n);
+    bool commit();
+    void release() { file_ = nullptr; }
+    bool failed() const { return failed_; }
+
+private:
+    std::FILE* file_;
+    bool failed_ = false;
+};
