@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 void TARVStreamFormatter::setDoubleFormat(const char* format, bool usePrecision, int precision) {
@@ -50,6 +51,17 @@ size_t TARVStreamFormatter::formatDouble(double v, char* buf) const {
     }
     buf[len] = '\0';
     return len;
+}
+
+size_t TARVStreamFormatter::formatDoubleExact(double v, char* buf) const {
+    TARVStreamFormatter probe(*this);
+    size_t n = 0;
+    for (int p = precision_ < 1 ? 1 : precision_; p <= 17; ++p) {
+        probe.precision_ = p;
+        n = probe.formatDouble(v, buf);
+        if (!std::isfinite(v) || std::strtod(buf, nullptr) == v) break;
+    }
+    return n;
 }
 
 std::string TARVStreamFormatter::formatDouble(double v) const {

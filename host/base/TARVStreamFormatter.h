@@ -36,6 +36,9 @@ public:
     // terminated); answers its length.
     size_t formatDouble(double v, char* buf) const;
     std::string formatDouble(double v) const;
+    // As formatDouble, with the precision raised (up to 17) until the text
+    // reads back as exactly v.
+    size_t formatDoubleExact(double v, char* buf) const;
     TARVOutputStream& stream() { return *out_; }
     void flush() { out_->flush(); }
 

@@ -15,8 +15,7 @@ bool TARVFileInputStream::failed() const { return file_ && std::ferror(file_) !=
 bool TARVPacketInputStream::fill() {
     if (cur_ < end_) return true;
     const size_t n = src_.readBytes(buf_, kPacketSize);
-    cur_ = buf_;
-    end_ = buf_ + n;
+    setWindow(buf_, buf_ + n);
     return n > 0;
 }
 
@@ -25,26 +24,25 @@ bool TARVIndexedInputStream::fill() {
     base_ += static_cast<uint64_t>(cur_ - start_);
     inner_.consume(static_cast<size_t>(inner_.windowEnd() - inner_.windowBegin()));
     if (!inner_.fill()) {
-        cur_ = end_ = start_ = nullptr;
+        setWindow(nullptr, nullptr);
+        start_ = nullptr;
         return false;
     }
-    start_ = cur_ = inner_.windowBegin();
-    end_ = inner_.windowEnd();
+    start_ = inner_.windowBegin();
+    setWindow(start_, inner_.windowEnd());
     return true;
 }
 
 TARVStringInputStream::TARVStringInputStream(const Zr_String& text) : own_(text) {
     begin_ = own_.c_str();
     stop_ = begin_ + own_.length();
-    cur_ = begin_;
-    end_ = stop_;
+    setWindow(begin_, stop_);
 }
 
 TARVStringInputStream::TARVStringInputStream(const char* data, size_t n) {
     begin_ = data ? data : "";
     stop_ = begin_ + (data ? n : 0);
-    cur_ = begin_;
-    end_ = stop_;
+    setWindow(begin_, stop_);
 }
 
 TARVPacketOutputStream::~TARVPacketOutputStream() = default;

@@ -27,11 +27,28 @@ public:
     // Makes the window non-empty; false at the end of the input.
     virtual bool fill() = 0;
 
+    // Steps back over the byte just read when it is still in the window;
+    // false otherwise (the caller keeps it).
+    bool unread(int c) {
+        if (c >= 0 && cur_ > windowStart_ && static_cast<unsigned char>(cur_[-1]) == c) {
+            --cur_;
+            return true;
+        }
+        return false;
+    }
+
     const char* windowBegin() const { return cur_; }
     const char* windowEnd() const { return end_; }
     void consume(size_t n) { cur_ += n; }
 
 protected:
+    // A new window [begin, end); bytes of it before the read position can be
+    // stepped back over.
+    void setWindow(const char* begin, const char* end) {
+        windowStart_ = cur_ = begin;
+        end_ = end;
+    }
+    const char* windowStart_ = nullptr;
     const char* cur_ = nullptr;
     const char* end_ = nullptr;
 };

@@ -37,7 +37,13 @@ public:
         return in_ ? in_->read() : kEnd;
     }
     // Push a character back; several may be pushed, the last comes out first.
-    void unget(int c) { if (c != kEnd) back_.push_back(c); }
+    // Steps the stream back when it can, so that the stream itself stands
+    // after the last character taken (a later reader of it sees the rest).
+    void unget(int c) {
+        if (c == kEnd) return;
+        if (back_.empty() && in_ && in_->unread(c)) return;
+        back_.push_back(c);
+    }
     // Next character without taking it.
     int peekChar() {
         const int c = get();

@@ -1,0 +1,104 @@
+#include "Zr_ErrMgr.h"
+#include "st_source.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> lex(const std::string& text) {
+    TARVStringInputStream in(text.data(), text.size());
+    St_Source src(&in);
+    src.source().setSkipSet(";");
+    std::vector<std::string> out;
+    St_Record r;
+    while (src.GetNextRecord(r)) out.push_back(r.text().c_str());
+    return out;
+}
+
+struct LexCase {
+    const char* name;
+    std::string input;
+    std::vector<std::string> records;
+};
+
+class LexerCases : public ::testing::TestWithParam<LexCase> {};
+
+TEST_P(LexerCases, Records) {
+    EXPECT_EQ(lex(GetParam().input), GetParam().records) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lexer, LexerCases,
+    ::testing::Values(
+        LexCase{"plain", "#1=CARTESIAN_POINT('',(0.,0.,0.));\n", {"#1=CARTESIAN_POINT('',(0.,0.,0.))"}},
+        LexCase{"lines joined, blanks and tabs kept", "#1=A(1,\r\n 2,\t3);", {"#1=A(1, 2,\t3)"}},
+        LexCase{"comments before a record", "/* a */ /* b */\nISO-10303-21;", {"ISO-10303-21"}},
+        LexCase{"tab and comment before a record", "A;\t/* c */\tB;", {"A", "B"}},
+        LexCase{"semicolon in a string", "#1=A('a;b');#2=B();", {"#1=A('a;b')", "#2=B()"}},
+        LexCase{"doubled apostrophe", "#1=A('it''s');", {"#1=A('it''s')"}},
+        LexCase{"unescaped apostrophe before text", "#1=A('it's x');#2=B();", {"#1=A('it's x')", "#2=B()"}},
+        LexCase{"string closed before a tab", "#1=A('x'\t,1);#2=B();", {"#1=A('x'\t,1)", "#2=B()"}},
+        LexCase{"string closed before a comment", "#1=A('x'/*c*/,1);#2=B();", {"#1=A('x' ,1)", "#2=B()"}},
+        LexCase{"string closed before a line end", "#1=A('x'\n,1);#2=B();", {"#1=A('x',1)", "#2=B()"}},
+        LexCase{"comment inside a record becomes a blank", "#1=A(1,/* two */2);", {"#1=A(1, 2)"}},
+        LexCase{"comment marker inside a string", "#1=A('/* no */');", {"#1=A('/* no */')"}},
+        LexCase{"comment /*/ opens and closes", "/*/ X;", {"X"}},
+        LexCase{"last statement without semicolon", "A;B", {"A", "B"}},
+        LexCase{"unterminated string takes the rest", "#1=A('abc);#2=B();", {"#1=A('abc);#2=B();"}},
+        LexCase{"unterminated comment", "A;/* open", {"A"}},
+        LexCase{"empty input", "", {}},
+        LexCase{"only blanks", "  \n\t ", {}}),
+    [](const ::testing::TestParamInfo<LexCase>& i) { return "case" + std::to_string(i.index); });
+
+TEST(Lexer, HighBytesBecomeUnderscoreWithWarning) {
+    TARVRecorder::clear();
+    EXPECT_EQ(lex("#1=A('caf\xE9');"), std::vector<std::string>{"#1=A('caf_')"});
+    const auto w = TARVRecorder::texts(TARVRecordKind::Warning);
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0], "Unsupported character detected (0xE9) - converting to '_'");
+    TARVRecorder::clear();
+}
+
+TEST(Lexer, KeywordTests) {
+    struct {
+        const char* text;
+        bool begin;
+    } cases[] = {{"ISO-10303-21", true}, {" ISO-10303-21 ", true}, {"ISO-10303-21 X", false}, {"iso-10303-21", false}, {"ISO-10303-2", false}};
+    for (auto& c : cases) EXPECT_EQ(St_Record(Zr_String(c.text)).isAp203FileBegin(), c.begin) << c.text;
+    EXPECT_TRUE(St_Record(Zr_String("ENDSEC")).isSectionEnd());
+    EXPECT_TRUE(St_Record::isSectionEnd(Zr_String("ENDSEC junk")));
+    EXPECT_TRUE(St_Record(Zr_String("#12=X()")).isContentRecord());
+    EXPECT_THROW(St_Record(Zr_String("  ")).isHeaderBegin(), Zr_Exception);
+    try {
+        St_Record(Zr_String("")).isDataBegin();
+    } catch (const Zr_Exception& e) {
+        EXPECT_STREQ(e.what(), "ST_INVALIDDATA");
+    }
+}
+
+TEST(Lexer, RecordsAcrossPacketBoundaries) {
+    // A file read through 2048-byte packets lexes as the text does.
+    std::string text = "ISO-10303-21;\n";
+    for (int i = 1; i <= 400; ++i) text += "#" + std::to_string(i) + "=CARTESIAN_POINT('p;" + std::to_string(i) + "',(1.,2.,3.));\n";
+    std::FILE* f = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::rewind(f);
+    TARVFileInputStream file(f);
+    TARVPacketInputStream packets(file);
+    TARVIndexedInputStream indexed(packets);
+    St_Source src(&indexed);
+    src.source().setSkipSet(";");
+    std::vector<std::string> got;
+    St_Record r;
+    while (src.GetNextRecord(r)) got.push_back(r.text().c_str());
+    std::fclose(f);
+    ASSERT_EQ(got.size(), 401u);
+    EXPECT_EQ(got[0], "ISO-10303-21");
+    EXPECT_EQ(got[400], "#400=CARTESIAN_POINT('p;400',(1.,2.,3.))");
+    EXPECT_EQ(indexed.position(), text.size());
+}
+
+} // namespace

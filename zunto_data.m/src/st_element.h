@@ -1,0 +1,171 @@
+// Element base classes: every entity instance and every parameter object of
+// the data section is an element.
+#pragma once
+
+#include "TARVDynamicArray.h"
+#include "TARVStreamFormatter.h"
+#include "TARVStreams.h"
+#include "TARVString.h"
+#include "Zr_String.h"
+
+#include <cstdint>
+
+class St_Reader;
+class St_Writer;
+class St_Attrib;
+class St_ColElemType;
+class St_DataElement;
+
+// Where attributes and colours are routed.
+enum DataType : int32_t {
+    DataType_ShapeRep = 0,
+    DataType_Body = 1,
+    DataType_Surface = 2,
+    DataType_Curve = 3,
+    DataType_Point = 4,
+    DataType_Other = 5,
+};
+
+// Test that a reference target is of a kind a field can hold.
+using St_RefCheck = bool (*)(const St_DataElement* target);
+
+class St_DataElement {
+public:
+    St_DataElement();
+    St_DataElement(const St_DataElement&);
+    St_DataElement& operator=(const St_DataElement&) { return *this; }
+    virtual ~St_DataElement();
+
+    virtual int32_t getID() const { return -1; }
+    virtual void setID(int32_t) {}
+    virtual bool isOfType(int) const { return false; }
+    virtual void idCallback(St_Reader*, St_DataElement*) {}
+    virtual bool isGeneric() const { return false; }
+    virtual const char* name() const { return nullptr; }
+    virtual const char* getShortName() const { return name(); }
+    virtual void read(TARVStringInputStream* in, St_Reader* reader) = 0;
+    virtual void write(TARVStreamFormatter& out, St_Writer* writer) = 0;
+    virtual void setAttrib(St_Attrib*) {}
+    virtual void useAttrib(St_Writer*) {}
+    virtual DataType getDataType() const { return DataType_Other; }
+    virtual void useColorElm(St_ColElemType*) {}
+    virtual bool getColor(double&, double&, double&) const { return false; }
+    virtual bool getCurveProp(double&, int&) const { return false; }
+    virtual void useCurveProp(double, int) {}
+    virtual const char* getLabel() const { return nullptr; }
+    virtual void setNameStr(const char*) {}
+    virtual bool GetLayerName(TARVString&) const { return false; }
+    virtual bool GetLayerId(int&) const { return false; }
+
+    // Stable hash key for pointer maps and sets: a creation serial, never the
+    // address. The serial counter restarts with every document
+    // (resetSerials), so hash orders repeat from run to run.
+    uint32_t hashKey() const { return serial_; }
+    static void resetSerials();
+
+private:
+    uint32_t serial_;
+};
+
+// The name to write an element under: its short name when the short-name
+// option is on, else its long name.
+const char* St_WriteName(const St_DataElement* e);
+
+// Base of the attribute objects attached to elements.
+class St_Attrib {
+public:
+    explicit St_Attrib(St_DataElement* element = nullptr) : element_(element) {}
+    virtual ~St_Attrib();
+    virtual const char* getName() const = 0;
+    virtual bool isOfType(const St_Attrib& other) const;
+    // A new attribute of the same class belonging to the element.
+    virtual St_Attrib* clone(St_DataElement* element) const = 0;
+    St_DataElement* getElm() const { return element_; }
+
+protected:
+    St_DataElement* element_;
+};
+
+// An element that keeps its own id; the base of the generic element.
+class St_RecordElement : public St_DataElement {
+public:
+    St_RecordElement() = default;
+    St_RecordElement(const St_RecordElement& o) : St_DataElement(o), id_(o.id_) {}
+    int32_t getID() const override { return id_; }
+    void setID(int32_t id) override { id_ = id; }
+    bool isGeneric() const override { return false; }
+    void read(TARVStringInputStream* in, St_Reader* reader) override;
+    void write(TARVStreamFormatter& out, St_Writer* writer) override;
+    virtual St_DataElement* getCompDesc() = 0;
+
+private:
+    int32_t id_ = -1;
+};
+
+// Base of every entity class and every parameter object. It owns its
+// attributes; a copy gets clones of them, never the same objects.
+class St_SupElement : public St_DataElement {
+public:
+    St_SupElement() = default;
+    St_SupElement(const St_SupElement& o);
+    St_SupElement& operator=(const St_SupElement& o);
+    ~St_SupElement() override;
+
+    int32_t getID() const override { return id_; }
+    void setID(int32_t id) override { id_ = id; }
+    const char* name() const override { return nullptr; }
+    void read(TARVStringInputStream* in, St_Reader* reader) override;
+    void write(TARVStreamFormatter& out, St_Writer* writer) override;
+    void setAttrib(St_Attrib* attrib) override;
+    void useColorElm(St_ColElemType*) override {}
+    bool getColor(double&, double&, double&) const override { return false; }
+    bool getCurveProp(double&, int&) const override { return false; }
+    void useCurveProp(double, int) override {}
+    bool GetLayerName(TARVString&) const override { return false; }
+    bool GetLayerId(int&) const override { return false; }
+
+    // The element's parameter data object; null for an element without one.
+    virtual St_DataElement* getCompDesc() { return nullptr; }
+    // Address of the field that parameter i fills, and the element holding it.
+    virtual St_DataElement* fetchData(int i, void** out) { return nullptr; }
+    // Drops references whose targets the entity cannot use; after every read.
+    virtual void ValidatePointersType() {}
+
+    // A copy of the attribute array; the attributes stay owned here.
+    TARVDynamicArray<St_Attrib*>* GetAttribArray() const;
+    // Takes over the attributes of the array; the previous ones are released
+    // without being deleted. Use moveAttribsTo to hand attributes from one
+    // element to another, so that only one of them owns them.
+    void SetAttribArray(const TARVDynamicArray<St_Attrib*>& attribs);
+    void moveAttribsTo(St_SupElement& target);
+    const TARVDynamicArray<St_Attrib*>& attribs() const { return attribs_; }
+
+private:
+    void deleteAttribs();
+    int32_t id_ = -1;
+    TARVDynamicArray<St_Attrib*> attribs_;
+};
+
+// A parameter object: stands for parameter `index` of its owner.
+class St_SubElement : public St_SupElement {
+public:
+    St_SubElement(int index = 0, St_SupElement* owner = nullptr) : index_(index), owner_(owner) {}
+    St_SubElement(const St_SubElement& o) = default;
+    St_SubElement& operator=(const St_SubElement& o) = default;
+
+    St_SupElement* owner() const { return owner_; }
+    void setOwner(St_SupElement* owner) { owner_ = owner; }
+    int index() const { return index_; }
+    void setIndex(int index) { index_ = index; }
+    // Kind test of the targets of the reference field this slot fills.
+    St_RefCheck refCheck() const { return refCheck_; }
+    void setRefCheck(St_RefCheck check) { refCheck_ = check; }
+
+    // Field of this slot in its owner (null when the owner has none).
+    void* field(St_DataElement** holder = nullptr) const;
+
+private:
+    int index_;
+    St_SupElement* owner_;
+    St_RefCheck refCheck_ = nullptr;
+};

@@ -1,0 +1,214 @@
+#include "st_reader.h"
+
+#include "Zr_ErrMgr.h"
+#include "st_creator.h"
+#include "st_generic.h"
+#include "st_header.h"
+
+// --- read contexts -------------------------------------------------------
+
+St_ReadContextHandle St_ReadContext::acquire(TARVDynamicArray<St_ReadContextHandle>& pool) {
+    for (St_ReadContextHandle& h : pool) {
+        if (!h->inUse) {
+            h->inUse = true;
+            h->buffer.clear();
+            return h;
+        }
+    }
+    St_ReadContextHandle h(new St_ReadContext());
+    pool.append(h);
+    h->inUse = true;
+    return h;
+}
+
+void St_ReadContext::release(St_ReadContext* ctx) {
+    if (!ctx) return;
+    ctx->inUse = false;
+    ctx->buffer.clear();
+}
+
+St_ReadContextLease::St_ReadContextLease(St_Reader& reader) {
+    if (reader.contextsInUse() >= St_ReadContext::kMaxDepth) Zr_ErrMgr::raise("STEP_DEEP_NESTING");
+    ctx_ = St_ReadContext::acquire(reader.contextPool());
+    reader.noteAcquire();
+    reader_ = &reader;
+}
+
+St_ReadContextLease::~St_ReadContextLease() {
+    St_ReadContext::release(ctx_.get());
+    if (reader_) reader_->noteRelease();
+}
+
+// --- reference slots -----------------------------------------------------
+
+St_DataElement** St_RefSlot::place() const {
+    switch (kind) {
+    case Field:
+        return static_cast<St_DataElement**>(where);
+    case ListEntry: {
+        auto* a = static_cast<TARVDynamicArray<St_DataElement*>*>(where);
+        return a && row < a->size() ? &(*a)[row] : nullptr;
+    }
+    case GridEntry: {
+        auto* g = static_cast<TARVDynamicArray<TARVDynamicArray<St_DataElement*>>*>(where);
+        if (!g || row >= g->size() || col >= (*g)[row].size()) return nullptr;
+        return &(*g)[row][col];
+    }
+    }
+    return nullptr;
+}
+
+// --- instance-number manager ----------------------------------------------
+
+St_IdMgr::~St_IdMgr() = default;
+
+bool St_IdMgr::fill(const St_RefSlot& slot, uint32_t n, St_DataElement* target) {
+    St_DataElement** p = slot.place();
+    if (!p) return false;
+    if (slot.check && !slot.check(target)) {
+        const char* kind = target->name();
+        TARVWarning::Printf("Entity #%d: the reference to #%u (%s) is of a kind that cannot stand there; it is ignored",
+                            slot.owner ? slot.owner->getID() : -1, n, kind && *kind ? kind : "complex instance");
+        return false;
+    }
+    *p = target;
+    onReferenceResolved(slot.owner, target);
+    return true;
+}
+
+bool St_IdMgr::findOrDefer(uint32_t n, const St_RefSlot& slot) {
+    if (St_DataElement* const* e = elements_.get(n)) {
+        fill(slot, n, *e);
+        return true;
+    }
+    addPendingReference(n, slot);
+    return false;
+}
+
+bool St_IdMgr::addPendingReference(uint32_t n, const St_RefSlot& slot) {
+    const uint32_t idx = static_cast<uint32_t>(pendingStore_.size());
+    pendingStore_.push_back(Pending{slot, kNone});
+    ++pendingLive_;
+    if (Chain* c = pending_.get(n)) {
+        pendingStore_[c->tail].next = idx;
+        c->tail = idx;
+        return false;
+    }
+    pending_.put(n, Chain{idx, idx});
+    return true;
+}
+
+bool St_IdMgr::resolvePendingReferences(uint32_t n, St_DataElement* element) {
+    Chain* c = pending_.get(n);
+    if (!c) return true;
+    for (uint32_t i = c->head; i != kNone;) {
+        Pending& p = pendingStore_[i];
+        if (p.slot.owner || p.slot.where) {
+            --pendingLive_;
+            const St_RefSlot slot = p.slot;
+            p.slot = St_RefSlot();
+            fill(slot, n, element);
+        }
+        i = pendingStore_[i].next;
+    }
+    pending_.remove(n);
+    return true;
+}
+
+bool St_IdMgr::addElement(uint32_t n, St_DataElement* element) {
+    if (elements_.contains(n)) return false;
+    resolvePendingReferences(n, element);
+    elements_.put(n, element);
+    return true;
+}
+
+St_DataElement* St_IdMgr::getElement(uint32_t n) const {
+    St_DataElement* const* e = elements_.get(n);
+    return e ? *e : nullptr;
+}
+
+TARVDynamicArray<St_DataElement*>* St_IdMgr::getAllElements() const {
+    auto* out = new TARVDynamicArray<St_DataElement*>();
+    out->reserve(elements_.size());
+    elements_.forEach([&](uint32_t, St_DataElement* e) { out->append(e); });
+    return out;
+}
+
+void St_IdMgr::forgetOwner(const St_DataElement* owner) {
+    if (!owner) return;
+    for (Pending& p : pendingStore_) {
+        if (p.slot.owner == owner) {
+            p.slot = St_RefSlot();
+            --pendingLive_;
+        }
+    }
+}
+
+// --- record factory -------------------------------------------------------
+
+St_RecordFactory::~St_RecordFactory() = default;
+
+St_DataElement* St_RecordFactory::createElement(const Zr_String& name, St_Reader* reader, bool compound) {
+    if (St_DataElement* e = St_ElementFactory::create(name, reader, compound)) return e;
+    return new St_GenericDataElement(name);
+}
+
+// --- reader -----------------------------------------------------------------
+
+St_Reader::St_Reader() { lexer_.source().setSkipSet(";"); }
+
+St_Reader::St_Reader(St_DocumentTag* doc, std::FILE* file, bool, St_Header* header) : doc_(doc) {
+    file_.reset(new TARVFileInputStream(file));
+    packets_.reset(new TARVPacketInputStream(*file_));
+    indexed_.reset(new TARVIndexedInputStream(*packets_));
+    lexer_.source().install(indexed_.get());
+    start(header);
+}
+
+St_Reader::St_Reader(St_DocumentTag* doc, TARVInputStream* in, St_Header* header) : doc_(doc) {
+    lexer_.source().install(in);
+    start(header);
+}
+
+void St_Reader::start(St_Header* header) {
+    lexer_.source().setSkipSet(";");
+    St_Record first;
+    getNextRecord(first);
+    if (first.isEmpty() || !first.isAp203FileBegin()) Zr_ErrMgr::raise("STEP_BAD_FILE");
+    if (header) {
+        header->extract(*this);
+        header->fix();
+    }
+}
+
+St_Reader::~St_Reader() {
+    doc_ = nullptr;
+    pool_.clear();
+}
+
+St_Record St_Reader::getNextRecord() {
+    St_Record r;
+    getNextRecord(r);
+    return r;
+}
+
+bool St_Reader::getNextRecord(St_Record& out) {
+    if (hasPushed_) {
+        out = pushed_;
+        pushed_.text().clear();
+        hasPushed_ = false;
+        return !out.isEmpty();
+    }
+    return lexer_.GetNextRecord(out);
+}
+
+void St_Reader::pushBackRecord(const St_Record& record) {
+    Zr_ErrMgr::checkAbort();
+    if (hasPushed_) Zr_ErrMgr::doAssert("st_reader", 73);
+    pushed_ = record;
+    hasPushed_ = true;
+}
+
+void St_Reader::onReferenceResolved(St_DataElement* owner, St_DataElement* target) {
+    if (owner) owner->idCallback(this, target);
+}

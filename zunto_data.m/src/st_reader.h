@@ -1,0 +1,158 @@
+// The file reader: stream stack and lexer over an open file, the envelope
+// test, and the map from instance numbers to elements with the references
+// still waiting for their targets.
+#pragma once
+
+#include "TARVDynamicArray.h"
+#include "TARVHashMap.h"
+#include "TARVStreams.h"
+#include "st_element.h"
+#include "st_readcontext.h"
+#include "st_source.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+class St_Header;
+class St_DocumentTag;
+
+// A reference field waiting for (or receiving) its target. The place is kept
+// in a form that stays valid while the owner is read: a field of the owner,
+// or an entry (by index) of an array or a grid that the owner holds.
+struct St_RefSlot {
+    enum Kind : uint8_t { Field, ListEntry, GridEntry };
+    St_DataElement* owner = nullptr;
+    Kind kind = Field;
+    void* where = nullptr; // St_DataElement** | array of element pointers | grid
+    uint32_t row = 0;
+    uint32_t col = 0;
+    St_RefCheck check = nullptr;
+
+    static St_RefSlot field(St_DataElement* owner, St_DataElement** f, St_RefCheck check = nullptr) {
+        St_RefSlot s;
+        s.owner = owner;
+        s.where = f;
+        s.check = check;
+        return s;
+    }
+    static St_RefSlot entry(St_DataElement* owner, TARVDynamicArray<St_DataElement*>* a, uint32_t i, St_RefCheck check = nullptr) {
+        St_RefSlot s;
+        s.owner = owner;
+        s.kind = ListEntry;
+        s.where = a;
+        s.row = i;
+        s.check = check;
+        return s;
+    }
+    static St_RefSlot gridEntry(St_DataElement* owner, TARVDynamicArray<TARVDynamicArray<St_DataElement*>>* g, uint32_t r,
+                                uint32_t c, St_RefCheck check = nullptr) {
+        St_RefSlot s;
+        s.owner = owner;
+        s.kind = GridEntry;
+        s.where = g;
+        s.row = r;
+        s.col = c;
+        s.check = check;
+        return s;
+    }
+    // The pointer this slot fills, or null when the place no longer exists.
+    St_DataElement** place() const;
+};
+
+class St_IdMgr {
+public:
+    St_IdMgr() = default;
+    St_IdMgr(const St_IdMgr&) = delete;
+    St_IdMgr& operator=(const St_IdMgr&) = delete;
+    virtual ~St_IdMgr();
+
+    // True when the number had no pending reference yet.
+    virtual bool addPendingReference(uint32_t n, const St_RefSlot& slot);
+    virtual bool resolvePendingReferences(uint32_t n, St_DataElement* element);
+    virtual void onReferenceResolved(St_DataElement* owner, St_DataElement* target) {}
+    // Fills the slot when instance n is known (answers true), else defers it.
+    virtual bool findOrDefer(uint32_t n, const St_RefSlot& slot);
+    // False when the number is known already.
+    virtual bool addElement(uint32_t n, St_DataElement* element);
+    virtual St_DataElement* getElement(uint32_t n) const;
+    // All known elements, in the order of the element map's buckets.
+    virtual TARVDynamicArray<St_DataElement*>* getAllElements() const;
+
+    // Forget every pending reference held by the owner (an element about to be
+    // deleted).
+    void forgetOwner(const St_DataElement* owner);
+    size_t elementCount() const { return elements_.size(); }
+    size_t pendingCount() const { return pendingLive_; }
+
+private:
+    // Stores the target unless it fails the slot's kind test (reported).
+    bool fill(const St_RefSlot& slot, uint32_t n, St_DataElement* target);
+
+    struct Pending {
+        St_RefSlot slot;
+        uint32_t next; // index of the next pending reference of the number, or kNone
+    };
+    struct Chain {
+        uint32_t head = 0;
+        uint32_t tail = 0;
+    };
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+
+    TARVHashMap<uint32_t, St_DataElement*> elements_;
+    TARVHashMap<uint32_t, Chain> pending_;
+    std::vector<Pending> pendingStore_;
+    size_t pendingLive_ = 0;
+};
+
+// Makes elements for records: a typed element through the creator registry,
+// else a generic element that keeps the name and raw values.
+class St_RecordFactory {
+public:
+    virtual ~St_RecordFactory();
+    St_DataElement* createElement(const Zr_String& name, St_Reader* reader, bool compound);
+};
+
+class St_Reader : public St_IdMgr, public St_RecordFactory {
+public:
+    // Over an open C stream (not owned). Tests the envelope ("STEP_BAD_FILE")
+    // and, with a header, lets it read the HEADER section.
+    St_Reader(St_DocumentTag* doc, std::FILE* file, bool flag, St_Header* header);
+    // Over any input stream (not owned), for texts held in memory.
+    St_Reader(St_DocumentTag* doc, TARVInputStream* in, St_Header* header);
+    // A reader without input: an instance manager and factory only.
+    St_Reader();
+    ~St_Reader() override;
+
+    St_Record getNextRecord();
+    bool getNextRecord(St_Record& out);
+    void pushBackRecord(const St_Record& record);
+
+    bool readDataSection(class St_Repository& repository);
+    void appendSolid(St_DataElement* element);
+    void appendBrepRep(St_DataElement* element);
+    void appendSelectionSet(St_DataElement* element);
+
+    void onReferenceResolved(St_DataElement* owner, St_DataElement* target) override;
+
+    St_DocumentTag* document() const { return doc_; }
+    TARVDynamicArray<St_ReadContextHandle>& contextPool() { return pool_; }
+    int contextsInUse() const { return inUse_; }
+    void noteAcquire() { ++inUse_; }
+    void noteRelease() { --inUse_; }
+    St_Source& lexer() { return lexer_; }
+
+private:
+    void start(St_Header* header);
+
+    std::unique_ptr<TARVFileInputStream> file_;
+    std::unique_ptr<TARVPacketInputStream> packets_;
+    std::unique_ptr<TARVIndexedInputStream> indexed_;
+    St_Source lexer_;
+    St_Record pushed_;
+    bool hasPushed_ = false;
+    St_DocumentTag* doc_ = nullptr;
+    TARVDynamicArray<St_ReadContextHandle> pool_;
+    int inUse_ = 0;
+};

@@ -1,0 +1,181 @@
+#include "st_subscalar.h"
+
+#include "Zr_ErrMgr.h"
+#include "Zr_StringParser.h"
+#include "st_enum.h"
+#include "st_reader.h"
+#include "st_stringout.h"
+#include "st_writeoptions.h"
+#include "st_writer.h"
+
+#include <cstring>
+
+namespace {
+
+template <typename T>
+T* fieldOf(const St_SubElement& slot, St_DataElement** holder = nullptr) {
+    return static_cast<T*>(slot.field(holder));
+}
+
+} // namespace
+
+void St_SubEnumData::read(TARVStringInputStream* in, St_Reader*) {
+    St_Enum* f = fieldOf<St_Enum>(*this);
+    if (!in || !f) return;
+    *f = St_Enum::fetchEnum(in->data(), in->size());
+}
+
+void St_SubEnumData::write(TARVStreamFormatter& out, St_Writer*) {
+    if (const St_Enum* f = fieldOf<St_Enum>(*this)) out << St_Enum::fetchString(*f);
+}
+
+void St_SubIntData::read(TARVStringInputStream* in, St_Reader*) {
+    int32_t* f = fieldOf<int32_t>(*this);
+    if (in && f) *f = Zr_StringParser::intValue(in->data(), in->size());
+}
+
+void St_SubIntData::write(TARVStreamFormatter& out, St_Writer*) {
+    if (const int32_t* f = fieldOf<int32_t>(*this)) out << *f;
+}
+
+void St_SubRealData::read(TARVStringInputStream* in, St_Reader*) {
+    double* f = fieldOf<double>(*this);
+    if (in && f) *f = Zr_StringParser::realValue(in->data(), in->size());
+}
+
+void St_SubRealData::write(TARVStreamFormatter& out, St_Writer*) {
+    if (const double* f = fieldOf<double>(*this)) out << *f;
+}
+
+void St_SubStringData::read(TARVStringInputStream* in, St_Reader*) {
+    Zr_String* f = fieldOf<Zr_String>(*this);
+    if (!in || !f) return;
+    const size_t n = in->size();
+    if (n <= 2) f->clear();
+    else f->assign(in->data() + 1, n - 2);
+}
+
+void St_SubStringData::write(TARVStreamFormatter& out, St_Writer*) {
+    const Zr_String* f = fieldOf<Zr_String>(*this);
+    if (!f) {
+        out << "''";
+        return;
+    }
+    St_WriteStringLiteral(out, f->c_str(), f->length());
+}
+
+void St_SubReferenceData::read(TARVStringInputStream* in, St_Reader* reader) {
+    St_DataElement* holder = nullptr;
+    auto* f = fieldOf<St_DataElement*>(*this, &holder);
+    if (!in || !f || !reader || in->size() < 2 || in->data()[0] != '#') return;
+    const int32_t n = Zr_StringParser::intValue(in->data() + 1, in->size() - 1);
+    if (n <= 0) return;
+    reader->findOrDefer(static_cast<uint32_t>(n), St_RefSlot::field(holder, f, refCheck()));
+}
+
+void St_SubReferenceData::write(TARVStreamFormatter& out, St_Writer* writer) {
+    if (!writer) return;
+    St_DataElement* const* f = fieldOf<St_DataElement*>(*this);
+    if (!f || !*f) {
+        out << '$';
+        return;
+    }
+    out << '#' << writer->catalogue()->assign(*f, true, true);
+}
+
+void St_SubElementData::read(TARVStringInputStream* in, St_Reader* reader) {
+    auto* f = fieldOf<St_DataElement*>(*this);
+    if (!reader || !in || !f) return;
+    St_ReadContextLease ctx(*reader);
+    Zr_Source& src = ctx->lexer.source();
+    src.install(in);
+    src.setSkipSet(" \t(!");
+    const Zr_String keyword = src.next();
+    if (keyword.isEmpty()) return;
+    St_DataElement* e = reader->createElement(keyword, reader, true);
+    if (!e) return;
+    try {
+        e->read(in, reader);
+    } catch (...) {
+        reader->forgetOwner(e);
+        delete e;
+        throw;
+    }
+    delete *f;
+    *f = e;
+}
+
+void St_SubElementData::write(TARVStreamFormatter& out, St_Writer* writer) {
+    St_DataElement* const* f = fieldOf<St_DataElement*>(*this);
+    if (!f || !*f) {
+        out << '$';
+        return;
+    }
+    (*f)->write(out, writer);
+}
+
+bool St_TypeElement::matchType(const Zr_String& word) const {
+    const size_t n = std::strlen(typeName_);
+    return word.length() >= n && std::memcmp(word.c_str(), typeName_, n) == 0;
+}
+
+bool St_TypeDoubleElement::matchType(const Zr_String& word) const {
+    return St_TypeElement::matchType(word) || Zr_StringParser::isReal(word);
+}
+
+bool St_TypeReferenceElement::matchType(const Zr_String& word) const {
+    return St_TypeElement::matchType(word) || word[0] == '#';
+}
+
+void St_TypeElementData::read(TARVStringInputStream* in, St_Reader* reader) {
+    auto* typed = fieldOf<St_TypeElement>(*this);
+    if (!in || !typed) return;
+    Zr_Source src(in);
+    src.setSkipSet(" \t()");
+    Zr_String word = src.next();
+    if (typed->St_TypeElement::matchType(word)) {
+        word = src.next();
+        src.skipWhite();
+    }
+    auto* desc = static_cast<St_SubListData*>(typed->getCompDesc());
+    if (!desc) return;
+    St_SubElement* slot = desc->getSubElement(0);
+    if (!slot) return;
+    TARVStringInputStream value(word.c_str(), word.length());
+    slot->read(&value, reader);
+}
+
+void St_TypeElementData::write(TARVStreamFormatter& out, St_Writer* writer) {
+    auto* typed = fieldOf<St_TypeElement>(*this);
+    if (!typed) return;
+    out << (St_WriteOptions::shortNames() ? typed->getShortName() : typed->typeName()) << '(';
+    if (auto* desc = static_cast<St_SubListData*>(typed->getCompDesc()))
+        if (St_SubElement* slot = desc->getSubElement(0)) slot->write(out, writer);
+    out << ')';
+}
+
+void St_SubSelectData::read(TARVStringInputStream* in, St_Reader* reader) {
+    if (!in) return;
+    Zr_Source src(in);
+    src.setSkipSet(" \t,(");
+    src.skipWhite();
+    const Zr_String word = src.peek();
+    for (int i = 0; i < getTypeCount(); ++i) {
+        St_TypeElement* alt = getTypeElement(i);
+        if (!alt || !alt->matchType(word)) continue;
+        St_TypeElementData slot(i, this);
+        slot.read(in, reader);
+        alt->setSelected(true);
+        return;
+    }
+}
+
+void St_SubSelectData::write(TARVStreamFormatter& out, St_Writer* writer) {
+    for (int i = 0; i < getTypeCount(); ++i) {
+        St_TypeElement* alt = getTypeElement(i);
+        if (!alt || !alt->selected()) continue;
+        St_TypeElementData slot(i, this);
+        slot.write(out, writer);
+        return;
+    }
+}

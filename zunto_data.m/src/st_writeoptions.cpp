@@ -1,0 +1,3 @@
+#include "st_writeoptions.h"
+
+bool St_WriteOptions::shortNames() { return false; }

@@ -1,0 +1,56 @@
+// Element creators, the element factory and creation observers.
+#pragma once
+
+#include "TARVDynamicArray.h"
+#include "Zr_String.h"
+
+class St_DataElement;
+class St_Reader;
+class St_CreatorMap;
+
+class St_ElementCreator {
+public:
+    // Creation through the creator registered for name (+ "compound_data"
+    // when compound); null when none is.
+    static St_DataElement* create(const Zr_String& name, bool compound);
+
+protected:
+    St_ElementCreator() = default;
+    St_ElementCreator(const char* name, const char* suffix);
+    virtual ~St_ElementCreator();
+    // Registers the creator under name + suffix; a key outside the keyword
+    // table is dropped. The last registration of a key wins.
+    static void addMap(const char* name, const St_ElementCreator* creator, const char* suffix);
+
+public:
+    virtual St_DataElement* newElement() const = 0;
+};
+
+class St_CreationObserver {
+public:
+    explicit St_CreationObserver(const char* name);
+    St_CreationObserver(int count, const char* const* names);
+    St_CreationObserver(const St_CreationObserver&) = delete;
+    St_CreationObserver& operator=(const St_CreationObserver&) = delete;
+    virtual void notify(St_Reader* reader, bool compound, St_DataElement* element) = 0;
+    // The element is about to be deleted (its read failed): drop any pointer
+    // to it that notify kept.
+    virtual void forget(St_DataElement* element) {}
+    virtual ~St_CreationObserver();
+    // Stable key for the observer sets: the creation serial.
+    uint32_t hashKey() const { return serial_; }
+
+private:
+    TARVDynamicArray<const char*> names_;
+    uint32_t serial_;
+};
+
+class St_ElementFactory {
+public:
+    // Creation plus notification of the observers of the name.
+    static St_DataElement* create(const Zr_String& name, St_Reader* reader, bool compound);
+    static bool attachObserver(const char* name, St_CreationObserver* observer);
+    static bool detachObserver(const char* name, St_CreationObserver* observer);
+    // Tells every observer of the element's name that it is going away.
+    static void forgetElement(const Zr_String& name, bool compound, St_DataElement* element);
+};

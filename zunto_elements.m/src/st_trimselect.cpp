@@ -1,0 +1,55 @@
+#include "st_trimselect.h"
+
+#include "Zr_ErrMgr.h"
+
+#include <cstring>
+
+const char* const St_ParameterValueName = "PARAMETER_VALUE";
+
+bool St_IsCartesianPoint(const St_DataElement* e) {
+    const char* n = e ? e->name() : nullptr;
+    return n && std::strcmp(n, "CARTESIAN_POINT") == 0;
+}
+
+const St_ParamRow* St_CartesianPtType::paramTable() {
+    static const St_ParamRow rows[] = {ST_ROW_CHECK(St_Reference, St_CartesianPtType, ref, St_IsCartesianPoint), ST_ROW_END};
+    return rows;
+}
+
+St_TrimSelect::St_TrimSelect(double t) : St_SubSelectData(0, nullptr) {
+    param_.value = t;
+    param_.setSelected(true);
+}
+
+St_TrimSelect::St_TrimSelect(St_DataElement* point) : St_SubSelectData(0, nullptr) {
+    point_.ref = point;
+    point_.setSelected(true);
+}
+
+St_TypeElement* St_TrimSelect::getTypeElement(int i) {
+    return i == 0 ? static_cast<St_TypeElement*>(&param_) : i == 1 ? static_cast<St_TypeElement*>(&point_) : nullptr;
+}
+
+St_DataElement* St_TrimSelect::fetchData(int i, void** out) {
+    St_TypeElement* t = getTypeElement(i);
+    if (!t) return nullptr;
+    *out = t;
+    return this;
+}
+
+St_SubElement* St_TrimSelectGeneric::getSubElement(int i) {
+    if (i < 0) return nullptr;
+    if (reading_) {
+        if (static_cast<size_t>(i) != items_.size()) {
+            Zr_ErrMgr::checkAbort();
+            Zr_ErrMgr::doAssert("st_trimselect", 94);
+        }
+        items_.append(new St_TrimSelect(static_cast<int>(items_.size()), this));
+    }
+    return static_cast<size_t>(i) < items_.size() ? items_[static_cast<size_t>(i)] : nullptr;
+}
+
+St_TrimSelectGeneric& St_TrimSelectGeneric::instance() {
+    static St_TrimSelectGeneric list;
+    return list;
+}

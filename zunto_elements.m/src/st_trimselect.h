@@ -1,0 +1,56 @@
+// Trimming selects of TRIMMED_CURVE: a PARAMETER_VALUE or a CARTESIAN_POINT,
+// and the select list that reads and writes an aggregate of them.
+#pragma once
+
+#include "st_genericlist.h"
+#include "st_measures.h"
+
+extern const char* const St_ParameterValueName;
+
+// PARAMETER_VALUE(t).
+class St_ParameterType : public St_TypedReal<&St_ParameterValueName> {
+public:
+    using St_TypedReal::St_TypedReal;
+};
+
+// CARTESIAN_POINT(#n); the target must be a CARTESIAN_POINT.
+class St_CartesianPtType : public St_TypeReferenceElement {
+public:
+    St_CartesianPtType() : St_TypeReferenceElement("CARTESIAN_POINT") {}
+    const char* getShortName() const override { return "CRTPNT"; }
+    St_DataElement* getCompDesc() override { return St_TableData<St_CartesianPtType>::bind(this); }
+    static const St_ParamRow* paramTable();
+};
+
+bool St_IsCartesianPoint(const St_DataElement* e);
+
+class St_TrimSelect : public St_SubSelectData {
+public:
+    St_TrimSelect(int index = 0, St_SupElement* owner = nullptr) : St_SubSelectData(index, owner) {}
+    explicit St_TrimSelect(double t);
+    explicit St_TrimSelect(St_DataElement* point);
+
+    int getTypeCount() const override { return 2; }
+    St_TypeElement* getTypeElement(int i) override;
+    St_DataElement* fetchData(int i, void** out) override;
+
+    bool hasParameter() const { return param_.selected(); }
+    double getParameter() const { return param_.value; }
+    bool hasPoint() const { return point_.selected(); }
+    St_DataElement* getPoint() const { return point_.ref; }
+
+private:
+    St_ParameterType param_;
+    St_CartesianPtType point_;
+};
+
+using St_TrimSelectData = St_TrimSelect;
+
+// The select list of trimming selects, registered under kListId.
+class St_TrimSelectGeneric : public St_GenericList {
+public:
+    static constexpr uint32_t kListId = 10;
+    St_TrimSelectGeneric() : St_GenericList(kListId) {}
+    St_SubElement* getSubElement(int i) override;
+    static St_TrimSelectGeneric& instance();
+};

@@ -1,0 +1,150 @@
+#include "st_source.h"
+
+#include "Zr_ErrMgr.h"
+
+#include <cstring>
+
+St_Source::~St_Source() = default;
+
+St_Source::CommentPair St_Source::setEmbeddedComment(const char* opener, const char* closer) {
+    CommentPair prev{opener_, closer_};
+    if (opener && closer && std::strlen(opener) == 2 && std::strlen(closer) == 2) {
+        opener_ = opener;
+        closer_ = closer;
+    }
+    return prev;
+}
+
+const char* St_Source::setTailComment(const char* tail) {
+    const char* prev = tail_;
+    tail_ = tail;
+    return prev;
+}
+
+void St_Source::skipComment() {
+    for (;;) {
+        source_.skipWhite();
+        const int a = source_.get();
+        if (a != opener_[0]) {
+            source_.unget(a);
+            return;
+        }
+        const int b = source_.get();
+        if (b != opener_[1]) {
+            source_.unget(b);
+            source_.unget(a);
+            return;
+        }
+        // Inside the comment: up to the closer; "/*/" opens and closes.
+        int prev = b;
+        for (;;) {
+            const int c = source_.get();
+            if (c == Zr_Source::kEnd) return;
+            if (prev == closer_[0] && c == closer_[1]) break;
+            prev = c;
+        }
+    }
+}
+
+St_Record St_Source::GetNextRecord() {
+    St_Record r;
+    GetNextRecord(r);
+    return r;
+}
+
+// A record: its characters up to the ";" that stands outside every string,
+// without line ends. Comments outside strings are replaced by one blank, so
+// that they can separate tokens but never become part of one. Bytes above
+// 0x7F become "_" with a warning.
+//
+// A string ends at an apostrophe that is not doubled and is followed by a
+// character that can follow a string in valid text (",", ")", blank, tab, line
+// end, ";" or a comment); an apostrophe followed by anything else is taken as
+// part of the text, a tolerance for writers that leave it unescaped.
+bool St_Source::GetNextRecord(St_Record& out) {
+    Zr_String& text = out.text();
+    text.clear();
+
+    const char* prevSkip = source_.setSkipSet(" \t\r\n");
+    skipComment();
+    source_.setSkipSet(prevSkip);
+
+    bool inString = false;
+    bool any = false;
+    for (;;) {
+        int c = source_.get();
+        if (c == Zr_Source::kEnd) break;
+        any = true;
+        if (c > 0x7F) {
+            TARVWarning::Printf("Unsupported character detected (0x%.2X) - converting to '_'", static_cast<unsigned>(c));
+            c = '_';
+        }
+        if (c == '\'') {
+            text.append('\'');
+            if (!inString) {
+                inString = true;
+                continue;
+            }
+            const int n = source_.get();
+            if (n == Zr_Source::kEnd) break;
+            if (n == '\'') {
+                text.append('\'');
+                continue;
+            }
+            if (n == ',' || n == ')' || n == ' ' || n == '\t' || n == '\r' || n == '\n' || n == ';') {
+                inString = false;
+                source_.unget(n);
+                continue;
+            }
+            if (n == opener_[0]) {
+                const int m = source_.get();
+                source_.unget(m);
+                if (m == opener_[1]) {
+                    inString = false;
+                    source_.unget(n);
+                    continue;
+                }
+            }
+            // Unescaped apostrophe inside the text.
+            source_.unget(n);
+            continue;
+        }
+        if (!inString) {
+            if (c == ';') return true;
+            if (c == opener_[0]) {
+                const int n = source_.get();
+                if (n == opener_[1]) {
+                    int prev = n;
+                    for (;;) {
+                        const int k = source_.get();
+                        if (k == Zr_Source::kEnd) break;
+                        if (prev == closer_[0] && k == closer_[1]) break;
+                        prev = k;
+                    }
+                    text.append(' ');
+                    continue;
+                }
+                source_.unget(n);
+            }
+        }
+        if (c == '\n' || c == '\r') continue;
+        text.append(static_cast<char>(c));
+    }
+    return any && !text.isEmpty();
+}
+
+bool St_Record::checkString(const char* keyword) const {
+    // Scan the text in place: one word between blanks, tabs and line ends.
+    const char* s = text_.c_str();
+    const size_t n = text_.length();
+    auto white = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    size_t i = 0;
+    while (i < n && white(s[i])) ++i;
+    size_t j = i;
+    while (j < n && !white(s[j])) ++j;
+    if (j == i) Zr_ErrMgr::raise("ST_INVALIDDATA");
+    const size_t k = std::strlen(keyword);
+    if (j - i != k || std::memcmp(s + i, keyword, k) != 0) return false;
+    while (j < n && white(s[j])) ++j;
+    return j == n;
+}

@@ -1,0 +1,73 @@
+// Record lexer: cuts the character stream of an exchange file into records,
+// the statements ended by ";".
+#pragma once
+
+#include "TARVStreams.h"
+#include "Zr_Source.h"
+#include "Zr_String.h"
+
+// One statement of the file without its ";" and without line ends.
+class St_Record {
+public:
+    St_Record() { text_.clear(); }
+    explicit St_Record(const Zr_String& text) : text_(text) {}
+    St_Record(const St_Record& o) : text_(o.text_) {}
+    St_Record& operator=(const St_Record& o) {
+        text_ = o.text_;
+        return *this;
+    }
+
+    const Zr_String& text() const { return text_; }
+    Zr_String& text() { return text_; }
+    bool isEmpty() const { return text_.isEmpty(); }
+
+    // An instance record: its first character is "#".
+    bool isContentRecord() const { return text_[0] == '#'; }
+    // True when the record is exactly the keyword (blanks, tabs and line ends
+    // around it aside). Raises "ST_INVALIDDATA" for a record without any word.
+    bool checkString(const char* keyword) const;
+    bool isAp203FileBegin() const { return checkString("ISO-10303-21"); }
+    bool isAp203FileEnd() const { return checkString("END-ISO-10303-21"); }
+    bool isHeaderBegin() const { return checkString("HEADER"); }
+    bool isDataBegin() const { return checkString("DATA"); }
+    bool isSectionEnd() const { return checkString("ENDSEC"); }
+    // True when the given text begins with "ENDSEC".
+    static bool isSectionEnd(const Zr_String& text) { return text.startsWith("ENDSEC"); }
+
+private:
+    Zr_String text_;
+};
+
+class St_Source {
+public:
+    explicit St_Source(TARVInputStream* in = nullptr) : source_(in) {}
+    St_Source(const St_Source&) = default;
+    St_Source& operator=(const St_Source&) = default;
+    virtual ~St_Source();
+
+    // The next record; its text is empty at the end of the input.
+    St_Record GetNextRecord();
+    // As GetNextRecord, reusing the record's storage; false at the end of the
+    // input (the record is then empty).
+    bool GetNextRecord(St_Record& out);
+
+    // Pass over skip-set characters and comments at the read position.
+    void skipComment();
+
+    Zr_Source& source() { return source_; }
+
+    struct CommentPair {
+        const char* opener;
+        const char* closer;
+    };
+    CommentPair getEmbeddedComment() const { return {opener_, closer_}; }
+    CommentPair setEmbeddedComment(const char* opener, const char* closer);
+    const char* getTailComment() const { return tail_; }
+    const char* setTailComment(const char* tail);
+
+private:
+    Zr_Source source_;
+    const char* opener_ = "/*";
+    const char* closer_ = "*/";
+    const char* tail_ = "//";
+};
