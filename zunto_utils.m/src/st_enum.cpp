@@ -1,0 +1,161 @@
+#include "st_enum.h"
+
+#include "TARVHashMap.h"
+#include "Zr_ErrMgr.h"
+
+#include <cstring>
+
+namespace {
+
+// Literal of each code; null where a code has none.
+constexpr const char* kLiterals[St_Enum::kLastCode + 1] = {
+    nullptr,
+    ".T.", ".F.", ".NOT_KNOWN.", ".U.",
+    ".DISCONTINUOUS.", ".CONT_SAME_GRADIENT_SAME_CURVATURE.", ".CONT_SAME_GRADIENT.", ".CONTINUOUS.",
+    ".ELLIPTIC_ARC.", ".POLYLINE_FORM.", ".PARABOLIC_ARC.", ".CIRCULAR_ARC.", ".UNSPECIFIED.", ".HYPERBOLIC_ARC.",
+    ".SURF_OF_LINEAR_EXTRUSION.", ".PLANE_SURF.", ".GENERALISED_CONE.", ".TOROIDAL_SURF.", ".CONICAL_SURF.",
+    ".SPHERICAL_SURF.", ".UNSPECIFIED.", ".RULED_SURF.", ".SURF_OF_REVOLUTION.", ".CYLINDRICAL_SURF.",
+    ".QUADRATIC_SURF.",
+    ".UNIFORM_KNOTS.", ".QUASI_UNIFORM_KNOTS.", ".PIECEWISE_BEZIER_KNOTS.", ".UNSPECIFIED.",
+    ".EXA.", ".PICO.", ".MEGA.", ".FEMTO.", ".ATTO.", ".CENTI.", ".NANO.", ".HECTO.", ".MICRO.", ".TERA.",
+    ".GIGA.", ".MILLI.", ".PETA.", ".DECI.", ".KILO.", ".DECA.",
+    "$",
+    ".HERTZ.", ".DEGREE_CELSIUS.", ".SIEMENS.", ".SIEVERT.", ".LUX.", ".WATT.", ".OHM.", ".SECOND.",
+    ".BECQUEREL.", ".PASCAL.", ".HENRY.", ".TESLA.", ".VOLT.", ".JOULE.", ".KELVIN.", ".AMPERE.", ".GRAM.",
+    ".STERADIAN.", ".MOLE.", ".LUMEN.", ".GRAY.", ".CANDELA.", ".FARAD.", ".RADIAN.", ".NEWTON.", ".METRE.",
+    ".WEBER.", ".COULOMB.",
+    nullptr,
+    ".PCURVE_S2.", ".PCURVE_S1.", ".CURVE_3D.",
+    nullptr,
+    ".AHEAD.", ".BEHIND.",
+    ".CARTESIAN.", ".PARAMETER.", ".UNSPECIFIED.",
+    ".INVALID",
+    ".POSITIVE.", ".NEGATIVE.", ".BOTH.",
+    ".CONSTANT_COLOUR.", ".LINEAR_COLOUR.", ".CONSTANT_SHADING.", ".COLOUR_SHADING.", ".DOT_SHADING.",
+    ".NORMAL_SHADING.",
+};
+
+constexpr bool sameText(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+static_assert(sameText(kLiterals[13], ".UNSPECIFIED.") && sameText(kLiterals[46], "$") &&
+                  sameText(kLiterals[72], ".METRE.") && sameText(kLiterals[85], ".INVALID") &&
+                  sameText(kLiterals[94], ".NORMAL_SHADING.") && !kLiterals[75] && !kLiterals[79],
+              "code table out of step");
+
+// Text with its length; the caller's text need not end in a NUL.
+struct TextKey {
+    const char* text = nullptr;
+    size_t length = 0;
+};
+
+struct TextKeyTraits {
+    static uint32_t hash(const TextKey& k) { return TARVHashText(k.text, k.length); }
+    static bool equal(const TextKey& a, const TextKey& b) {
+        return a.length == b.length && (a.length == 0 || std::memcmp(a.text, b.text, a.length) == 0);
+    }
+};
+
+using LiteralMap = TARVHashMap<TextKey, int32_t, TextKeyTraits>;
+
+// Codes are entered in this order and a literal already present is refused,
+// so ".UNSPECIFIED." reads as 13, the curve form.
+const LiteralMap& literalMap() {
+    static const LiteralMap* map = [] {
+        auto* m = new LiteralMap();
+        auto enter = [m](int32_t from, int32_t to) {
+            for (int32_t c = from; c <= to; ++c)
+                if (kLiterals[c]) m->putUnique(TextKey{kLiterals[c], std::strlen(kLiterals[c])}, c);
+        };
+        enter(1, 12);
+        enter(14, 14);
+        enter(13, 13);
+        enter(15, 20);
+        enter(22, 25);
+        enter(21, 21);
+        enter(26, 29);
+        enter(47, 74);
+        enter(30, 46);
+        enter(76, 78);
+        enter(80, 94);
+        return m;
+    }();
+    return *map;
+}
+
+bool isWordChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// "." (letter | "_") {letter | digit | "_"} "."; a digit first (".5.")
+// would not read back as a literal.
+bool isLiteralSyntax(const char* s, size_t n) {
+    if (n < 3 || s[0] != '.' || s[n - 1] != '.' || (s[1] >= '0' && s[1] <= '9')) return false;
+    for (size_t i = 1; i + 1 < n; ++i)
+        if (!isWordChar(s[i])) return false;
+    return true;
+}
+
+} // namespace
+
+struct St_EnumLiteralPool::Index {
+    TARVHashMap<TextKey, uint32_t, TextKeyTraits> map;
+};
+
+St_EnumLiteralPool::St_EnumLiteralPool(uint32_t capacity)
+    : m_capacity(capacity), m_texts(new std::unique_ptr<char[]>[capacity]), m_index(new Index()) {}
+
+St_EnumLiteralPool::~St_EnumLiteralPool() = default;
+
+uint32_t St_EnumLiteralPool::intern(const char* text, size_t n) {
+    if (!text || n == 0 || n > kMaxLength) return 0;
+    if (const uint32_t* id = m_index->map.get(TextKey{text, n})) return *id;
+    const uint32_t count = m_count.load(std::memory_order_relaxed);
+    if (count >= m_capacity) return 0;
+    std::unique_ptr<char[]> copy(new char[n + 1]);
+    std::memcpy(copy.get(), text, n);
+    copy[n] = '\0';
+    m_texts[count] = std::move(copy);
+    m_index->map.put(TextKey{m_texts[count].get(), n}, count + 1);
+    m_count.store(count + 1, std::memory_order_release);
+    return count + 1;
+}
+
+const char* St_EnumLiteralPool::text(uint32_t id) const {
+    if (id == 0 || id > m_count.load(std::memory_order_acquire)) return nullptr;
+    return m_texts[id - 1].get();
+}
+
+uint32_t St_EnumLiteralPool::size() const { return m_count.load(std::memory_order_acquire); }
+
+St_EnumLiteralPool& St_EnumLiteralPool::process() {
+    // Never destroyed: the texts handed out stay valid until the process ends.
+    static St_EnumLiteralPool* pool = new St_EnumLiteralPool();
+    return *pool;
+}
+
+const char* St_Enum::unknownLiteral() const {
+    if (m_code != E_NONE || m_literal == 0) return nullptr;
+    return St_EnumLiteralPool::process().text(m_literal);
+}
+
+St_Enum St_Enum::fetchEnum(const char* text, size_t n) {
+    if (!text) return St_Enum();
+    if (const int32_t* code = literalMap().get(TextKey{text, n})) return St_Enum(*code);
+    if (!isLiteralSyntax(text, n)) return St_Enum();
+    St_Enum value;
+    value.m_literal = St_EnumLiteralPool::process().intern(text, n);
+    if (value.m_literal == 0) {
+        const int shown = n > 64 ? 64 : static_cast<int>(n);
+        TARVWarning::Printf("Enumeration literal not kept: %.*s%s", shown, text, n > 64 ? "..." : "");
+    }
+    return value;
+}
+
+const char* St_Enum::fetchString(const St_Enum& value) {
+    const int32_t code = value.m_code;
+    if (code >= 0 && code <= kLastCode && kLiterals[code]) return kLiterals[code];
+    if (const char* text = value.unknownLiteral()) return text;
+    return " ";
+}
