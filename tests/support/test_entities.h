@@ -3,6 +3,7 @@
 #pragma once
 
 #include "st_element.h"
+#include "st_enum.h"
 #include "st_reader.h"
 #include "st_sublist.h"
 #include "st_trimselect.h"
@@ -137,10 +138,18 @@ inline St_DataElement* TestReadRecord(St_Reader& reader, const std::string& reco
     const size_t eq = record.find('=');
     const size_t open = record.find('(');
     const int n = std::stoi(record.substr(1, eq - 1));
+    const bool made = !e;
     if (!e) e = reader.createElement(Zr_String(record.substr(eq + 1, open - eq - 1).c_str()), &reader, false);
     e->setID(n);
     TARVStringInputStream in(record.c_str() + open, record.size() - open);
-    e->read(&in, &reader);
+    reader.setCurrentRecord(e);
+    try {
+        e->read(&in, &reader);
+    } catch (...) {
+        reader.forgetOwner(e);
+        if (made) delete e;
+        throw;
+    }
     reader.addElement(static_cast<uint32_t>(n), e);
     return e;
 }

@@ -89,7 +89,11 @@ int St_ListData::nextToken(St_ReadContext& ctx) {
     if (bracket == 0) return 0;
     if (bracket == -1) bracket = 0;
     Zr_Source& src = ctx.lexer.source();
+    // Blanks, tabs and comments before the token; a comma here is an empty
+    // parameter, which ends the list.
+    const char* listSkip = src.setSkipSet(" \t");
     ctx.lexer.skipComment();
+    src.setSkipSet(listSkip);
 
     bool inString = false;
     for (;;) {

@@ -81,7 +81,9 @@ bool St_IdMgr::findOrDefer(uint32_t n, const St_RefSlot& slot) {
         fill(slot, n, *e);
         return true;
     }
-    addPendingReference(n, slot);
+    St_RefSlot deferred = slot;
+    deferred.record = current_;
+    addPendingReference(n, deferred);
     return false;
 }
 
@@ -103,7 +105,7 @@ bool St_IdMgr::resolvePendingReferences(uint32_t n, St_DataElement* element) {
     if (!c) return true;
     for (uint32_t i = c->head; i != kNone;) {
         Pending& p = pendingStore_[i];
-        if (p.slot.owner || p.slot.where) {
+        if (p.slot.where) {
             --pendingLive_;
             const St_RefSlot slot = p.slot;
             p.slot = St_RefSlot();
@@ -137,7 +139,7 @@ TARVDynamicArray<St_DataElement*>* St_IdMgr::getAllElements() const {
 void St_IdMgr::forgetOwner(const St_DataElement* owner) {
     if (!owner) return;
     for (Pending& p : pendingStore_) {
-        if (p.slot.owner == owner) {
+        if (p.slot.owner == owner || p.slot.record == owner) {
             p.slot = St_RefSlot();
             --pendingLive_;
         }

@@ -24,6 +24,9 @@ class St_DocumentTag;
 struct St_RefSlot {
     enum Kind : uint8_t { Field, ListEntry, GridEntry };
     St_DataElement* owner = nullptr;
+    // The record element being read when the reference was met (the owner
+    // may be a value nested in it); set by the instance manager.
+    St_DataElement* record = nullptr;
     Kind kind = Field;
     void* where = nullptr; // St_DataElement** | array of element pointers | grid
     uint32_t row = 0;
@@ -80,8 +83,11 @@ public:
     // All known elements, in the order of the element map's buckets.
     virtual TARVDynamicArray<St_DataElement*>* getAllElements() const;
 
-    // Forget every pending reference held by the owner (an element about to be
-    // deleted).
+    // The record element whose parameters are being read; references met
+    // meanwhile belong to it.
+    void setCurrentRecord(St_DataElement* e) { current_ = e; }
+    // Forget every pending reference held by the element or by a value nested
+    // in it (an element about to be deleted).
     void forgetOwner(const St_DataElement* owner);
     size_t elementCount() const { return elements_.size(); }
     size_t pendingCount() const { return pendingLive_; }
@@ -104,6 +110,7 @@ private:
     TARVHashMap<uint32_t, Chain> pending_;
     std::vector<Pending> pendingStore_;
     size_t pendingLive_ = 0;
+    St_DataElement* current_ = nullptr;
 };
 
 // Makes elements for records: a typed element through the creator registry,

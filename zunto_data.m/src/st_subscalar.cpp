@@ -85,7 +85,7 @@ void St_SubReferenceData::write(TARVStreamFormatter& out, St_Writer* writer) {
 
 void St_SubElementData::read(TARVStringInputStream* in, St_Reader* reader) {
     auto* f = fieldOf<St_DataElement*>(*this);
-    if (!reader || !in || !f) return;
+    if (!reader || !in || !f || in->size() == 0 || in->data()[0] == '$' || in->data()[0] == '*') return;
     St_ReadContextLease ctx(*reader);
     Zr_Source& src = ctx->lexer.source();
     src.install(in);

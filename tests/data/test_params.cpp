@@ -1,0 +1,348 @@
+#include "Zr_ErrMgr.h"
+#include "st_generic.h"
+#include "st_reader.h"
+#include "test_entities.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Owned {
+    std::vector<std::unique_ptr<St_DataElement>> all;
+    template <typename T>
+    T* make() {
+        all.emplace_back(new T());
+        return static_cast<T*>(all.back().get());
+    }
+    St_DataElement* keep(St_DataElement* e) {
+        all.emplace_back(e);
+        return e;
+    }
+};
+
+class Params : public ::testing::Test {
+protected:
+    void SetUp() override { TARVRecorder::clear(); }
+    void TearDown() override { TARVRecorder::clear(); }
+    St_Reader reader;
+    Owned owned;
+};
+
+TEST_F(Params, Axis2PlacementFillsFieldsInRecordOrder) {
+    auto* p = owned.make<TestPoint>();
+    auto* d1 = owned.make<TestDirection>();
+    auto* d2 = owned.make<TestDirection>();
+    TestReadRecord(reader, "#13=CARTESIAN_POINT('',(1.,2.,3.))", p);
+    TestReadRecord(reader, "#14=DIRECTION('',(0.,0.,1.))", d1);
+    TestReadRecord(reader, "#15=DIRECTION('',(1.,0.,0.))", d2);
+
+    struct {
+        const char* record;
+        const char* label;
+    } cases[] = {{"#12=AXIS2_PLACEMENT_3D('frame',#13,#14,#15)", "frame"},
+                 {"#16=AXIS2_PLACEMENT_3D(#13,#14,#15)", ""},      // name left out
+                 {"#17=AXIS2_PLACEMENT_3D($,#13,#14,#15)", ""}};   // name unset
+    for (auto& c : cases) {
+        auto* a = owned.make<TestAxis2>();
+        TestReadRecord(reader, c.record, a);
+        EXPECT_STREQ(a->label.c_str(), c.label) << c.record;
+        EXPECT_EQ(a->location, p) << c.record;
+        EXPECT_EQ(a->axis, d1) << c.record;
+        EXPECT_EQ(a->refDirection, d2) << c.record;
+        EXPECT_EQ(a->callbacks, 3) << c.record;
+    }
+    auto* a = static_cast<TestAxis2*>(reader.getElement(12));
+    EXPECT_EQ(TestWrite(a), "AXIS2_PLACEMENT_3D('frame',#13,#14,#15)");
+}
+
+TEST_F(Params, ForwardReferencesArePatchedInOrderAlsoIntoLists) {
+    auto* a = owned.make<TestAxis2>();
+    auto* line = owned.make<TestPolyline>();
+    auto* other = owned.make<TestAxis2>();
+    TestReadRecord(reader, "#1=AXIS2_PLACEMENT_3D('',#50,$,$)", a);
+    TestReadRecord(reader, "#2=POLYLINE('',(#50,#51,#50))", line);
+    TestReadRecord(reader, "#3=AXIS2_PLACEMENT_3D('',#50,$,$)", other);
+    EXPECT_EQ(a->location, nullptr);
+    ASSERT_EQ(line->points.size(), 3u);
+    EXPECT_EQ(line->points[0], nullptr);
+    // The array may move before the targets arrive.
+    line->points.reserve(1000);
+    auto* p50 = owned.make<TestPoint>();
+    auto* p51 = owned.make<TestPoint>();
+    TestReadRecord(reader, "#50=CARTESIAN_POINT('',(0.,0.,0.))", p50);
+    EXPECT_EQ(a->location, p50);
+    EXPECT_EQ(other->location, p50);
+    EXPECT_EQ(a->callbacks, 1);
+    EXPECT_EQ(a->lastTarget, p50);
+    EXPECT_EQ(line->callbacks, 2);
+    TestReadRecord(reader, "#51=CARTESIAN_POINT('',(0.,0.,0.))", p51);
+    EXPECT_EQ(line->points[0], p50);
+    EXPECT_EQ(line->points[1], p51);
+    EXPECT_EQ(line->points[2], p50);
+    EXPECT_EQ(reader.pendingCount(), 0u);
+    EXPECT_EQ(TestWrite(line), "POLYLINE('',(#50,#51,#50))");
+}
+
+TEST_F(Params, ReferenceOfTheWrongKindIsReportedAndDropped) {
+    auto* d = owned.make<TestDirection>();
+    TestReadRecord(reader, "#5=DIRECTION('',(0.,0.,1.))", d);
+    auto* a = owned.make<TestAxis2>();
+    TestReadRecord(reader, "#6=AXIS2_PLACEMENT_3D('',#5,#7,$)", a);  // #5 is no point
+    owned.keep(TestReadRecord(reader, "#7=SOMETHING_ELSE(1)"));            // #7 is no direction
+    EXPECT_EQ(a->location, nullptr);
+    EXPECT_EQ(a->axis, nullptr);
+    EXPECT_EQ(TARVRecorder::count(TARVRecordKind::Warning), 2u);
+    EXPECT_EQ(TestWrite(a), "AXIS2_PLACEMENT_3D('',$,$,$)");
+}
+
+TEST_F(Params, AddingAnInstanceTwiceKeepsTheFirst) {
+    auto* p = owned.make<TestPoint>();
+    auto* q = owned.make<TestPoint>();
+    EXPECT_TRUE(reader.addElement(7, p));
+    EXPECT_FALSE(reader.addElement(7, q));
+    EXPECT_EQ(reader.getElement(7), p);
+}
+
+TEST_F(Params, PointCoordinatesFillAPresizedArray) {
+    auto* p = owned.make<TestPoint>();
+    TestReadRecord(reader, "#1=CARTESIAN_POINT('',(1.,2.))", p);
+    EXPECT_EQ(p->coords[0], 1.0);
+    EXPECT_EQ(p->coords[1], 2.0);
+    EXPECT_EQ(p->coords[2], 0.0);
+    auto* q = owned.make<TestPoint>();
+    try {
+        TestReadRecord(reader, "#2=CARTESIAN_POINT('',(1.,2.,3.,4.))", q);
+        FAIL() << "no exception";
+    } catch (const Zr_Exception& e) {
+        EXPECT_STREQ(e.what(), "Bad Data");
+    }
+    // The read context went back to the pool.
+    EXPECT_EQ(reader.contextsInUse(), 0);
+    auto* d = owned.make<TestDirection>();
+    TestReadRecord(reader, "#3=DIRECTION('',(0.,0.5,1.))", d);
+    EXPECT_EQ(d->ratios.size(), 3u);
+    EXPECT_EQ(d->ratios[1], 0.5);
+}
+
+TEST_F(Params, LeadingStringRuleAndEmptyParameters) {
+    struct {
+        const char* record;
+        const char* written;
+    } cases[] = {
+        {"#1=AXIS2_PLACEMENT_3D('a','b',#9)", "AXIS2_PLACEMENT_3D('a',$,$,$)"},        // 'b' is no reference, #9 no direction
+        {"#2=POLYLINE('x',(#9),#9)", "POLYLINE('x',(#9))"},                            // extra parameter ignored
+        {"#3=POLYLINE('x',,(#9))", "POLYLINE('x',())"},                                // empty parameter ends the list
+        {"#4=POLYLINE()", "POLYLINE('',())"},
+    };
+    auto* target = owned.make<TestPoint>();
+    TestReadRecord(reader, "#9=CARTESIAN_POINT('',(0.,0.,0.))", target);
+    for (auto& c : cases) {
+        St_SupElement* e = (c.record[3] == 'A') ? static_cast<St_SupElement*>(owned.make<TestAxis2>())
+                                                 : static_cast<St_SupElement*>(owned.make<TestPolyline>());
+        TestReadRecord(reader, c.record, e);
+        EXPECT_EQ(TestWrite(e), c.written) << c.record;
+    }
+}
+
+TEST_F(Params, QuotedTokensBeforeAReferenceAreDropped) {
+    class RefFirst : public TestEntity {
+    public:
+        const char* name() const override { return "REF_FIRST"; }
+        St_DataElement* getCompDesc() override { return St_TableData<RefFirst>::bind(this); }
+        static const St_ParamRow* paramTable() {
+            static const St_ParamRow rows[] = {ST_ROW(St_Reference, RefFirst, ref), ST_ROW_END};
+            return rows;
+        }
+        St_DataElement* ref = nullptr;
+    };
+    auto* t = owned.make<TestPoint>();
+    TestReadRecord(reader, "#5=CARTESIAN_POINT('',(0.,0.,0.))", t);
+    auto* r = owned.make<RefFirst>();
+    TestReadRecord(reader, "#6=REF_FIRST('a','b',#5)", r);
+    EXPECT_EQ(r->ref, t);
+}
+
+TEST_F(Params, StringsAreDecodedOnceAndEncodedOnWrite) {
+    struct {
+        const char* record;
+        const char* label;
+        const char* written;
+    } cases[] = {
+        {"#1=CARTESIAN_POINT('O''Neil',())", "O'Neil", "CARTESIAN_POINT('O''Neil',(0.,0.,0.))"},
+        {"#2=CARTESIAN_POINT('',())", "", "CARTESIAN_POINT('',(0.,0.,0.))"},
+        {"#3=CARTESIAN_POINT($,())", "", "CARTESIAN_POINT('',(0.,0.,0.))"},
+        {"#4=CARTESIAN_POINT('a, b ( c',())", "a, b ( c", "CARTESIAN_POINT('a, b ( c',(0.,0.,0.))"},
+        {"#5=CARTESIAN_POINT('\\X2\\00E9\\X0\\ \\\\',())", "\\X2\\00E9\\X0\\ \\\\", "CARTESIAN_POINT('\\X2\\00E9\\X0\\ \\\\',(0.,0.,0.))"},
+        {"#6=CARTESIAN_POINT('it's',())", "it's", "CARTESIAN_POINT('it''s',(0.,0.,0.))"},
+    };
+    for (auto& c : cases) {
+        auto* p = owned.make<TestPoint>();
+        TestReadRecord(reader, c.record, p);
+        EXPECT_STREQ(p->label.c_str(), c.label) << c.record;
+        EXPECT_EQ(TestWrite(p), c.written) << c.record;
+    }
+    // Text set by the write side: backslashes and bytes outside printable
+    // ASCII take the exchange-file encoding.
+    auto* p = owned.make<TestPoint>();
+    p->label = Zr_String("C:\\dir\\caf\xE9\t");
+    EXPECT_EQ(TestWrite(p), "CARTESIAN_POINT('C:\\\\dir\\\\caf\\X\\E9\\X\\09',(0.,0.,0.))");
+}
+
+TEST_F(Params, ListsOfListsIntegersStringsTypedAndEmbedded) {
+    auto* t1 = owned.make<TestPoint>();
+    auto* t2 = owned.make<TestPoint>();
+    TestReadRecord(reader, "#1=CARTESIAN_POINT('',())", t1);
+    auto* g = owned.make<TestGridEntity>();
+    TestReadRecord(reader,
+                   "#10=TEST_GRID(((1.,2.),(3.,4.5E-07)),((#1,#2),(#2,#1)),(4,1,4),('author 1','it''s'),*,$,3,"
+                   "LENGTH_MEASURE(2.5),CARTESIAN_POINT('',(7.,8.,9.)))",
+                   g);
+    TestReadRecord(reader, "#2=CARTESIAN_POINT('',())", t2);
+    ASSERT_EQ(g->weights.size(), 2u);
+    EXPECT_EQ(g->weights[1][1], 4.5e-7);
+    ASSERT_EQ(g->grid.size(), 2u);
+    EXPECT_EQ(g->grid[0][1], t2);
+    EXPECT_EQ(g->grid[1][0], t2);
+    EXPECT_EQ(g->grid[1][1], t1);
+    EXPECT_EQ(g->mults.size(), 3u);
+    ASSERT_EQ(g->names.size(), 2u);
+    EXPECT_STREQ(g->names[1].c_str(), "it's");
+    EXPECT_EQ(g->degree, 3);
+    EXPECT_EQ(g->length.value, 2.5);
+    ASSERT_NE(g->embedded, nullptr);
+    EXPECT_STREQ(g->embedded->name(), "CARTESIAN_POINT");
+    EXPECT_EQ(TestWrite(g),
+              "TEST_GRID(((1.,2.),(3.,4.5E-07)),((#1,#2),(#2,#1)),(4,1,4),('author 1','it''s'),*,$,3,"
+              "LENGTH_MEASURE(2.5),CARTESIAN_POINT('',(7.,8.,9.)))");
+
+    // A bare real reads into a typed value as well; a null embedded entity writes "$".
+    auto* h = owned.make<TestGridEntity>();
+    TestReadRecord(reader, "#11=TEST_GRID((),(),(),(),*,$,0,0.75,$)", h);
+    EXPECT_EQ(h->length.value, 0.75);
+    EXPECT_EQ(TestWrite(h), "TEST_GRID((),(),(),(),*,$,0,LENGTH_MEASURE(0.75),$)");
+}
+
+TEST_F(Params, TrimmingSelectsFromARealFile) {
+    // Records as one exporter writes them.
+    owned.keep(TestReadRecord(reader, "#58=CIRCLE('',#171,10.)"));
+    auto* tc = owned.make<TestTrimmedCurve>();
+    TestReadRecord(reader, "#56=TRIMMED_CURVE($,#58,(#228),(PARAMETER_VALUE(0.25),#229),.T.,.CARTESIAN.)", tc);
+    auto* p228 = owned.make<TestPoint>();
+    auto* p229 = owned.make<TestPoint>();
+    TestReadRecord(reader, "#228=CARTESIAN_POINT('',(10.,0.,0.))", p228);
+    TestReadRecord(reader, "#229=CARTESIAN_POINT('',(3.30170766816936E-17,10.,3.5527136788005E-16))", p229);
+    ASSERT_EQ(tc->trim1.size(), 1u);
+    ASSERT_EQ(tc->trim2.size(), 2u);
+    auto* s1 = static_cast<St_TrimSelect*>(tc->trim1[0]);
+    auto* s2 = static_cast<St_TrimSelect*>(tc->trim2[0]);
+    auto* s3 = static_cast<St_TrimSelect*>(tc->trim2[1]);
+    EXPECT_TRUE(s1->hasPoint());
+    EXPECT_EQ(s1->getPoint(), p228);
+    EXPECT_TRUE(s2->hasParameter());
+    EXPECT_EQ(s2->getParameter(), 0.25);
+    EXPECT_EQ(s3->getPoint(), p229);
+    EXPECT_EQ(tc->sense.getEnum(), 1);
+    EXPECT_EQ(TestWrite(tc),
+              "TRIMMED_CURVE('',#58,(CARTESIAN_POINT(#228)),(PARAMETER_VALUE(0.25),CARTESIAN_POINT(#229)),.T.,.CARTESIAN.)");
+    EXPECT_EQ(TestWrite(p229), "CARTESIAN_POINT('',(3.30170766816936E-17,10.,3.5527136788005E-16))");
+}
+
+TEST_F(Params, GenericValuesKeepWhatWasRead) {
+    auto* t = owned.make<TestPoint>();
+    TestReadRecord(reader, "#5=CARTESIAN_POINT('',())", t);
+    struct {
+        const char* record;
+        const char* written;
+    } cases[] = {
+        {"#20=UNKNOWN(1,'a''b',#5,.T.,*,$,(3,4))", "UNKNOWN(1,'a''b',#5,.T.,*,$,(3,4))"},
+        {"#21=UNKNOWN(1.0,1.,-2.5E-3,0.1,123456789012,1.00000000000000001)", "UNKNOWN(1.,1.,-0.0025,0.1,123456789012,1.)"},
+        {"#22=UNKNOWN(('ab' ,2),( ))", "UNKNOWN(('ab',2),())"},
+        {"#23=UNKNOWN(LENGTH_MEASURE(2.5),#5)", "UNKNOWN(LENGTH_MEASURE(2.5) ,#5)"},
+        {"#24=UNKNOWN(.MADE.,.BOUGHT.)", "UNKNOWN(.MADE.,.BOUGHT.)"},
+        {"#25=UNKNOWN('it's')", "UNKNOWN('it''s')"},
+        {"#26=UNKNOWN(!USER_TYPE(1))", "UNKNOWN(USER_TYPE(1) )"},
+        {"#27=UNKNOWN(#99)", "UNKNOWN($)"},
+        {"#28=UNKNOWN(0.30000000000000004,1.E300)", "UNKNOWN(0.30000000000000004,1.E+300)"},
+    };
+    for (auto& c : cases) {
+        St_DataElement* e = owned.keep(TestReadRecord(reader, c.record));
+        EXPECT_TRUE(e->isGeneric());
+        EXPECT_EQ(TestWrite(e), c.written) << c.record;
+    }
+    auto* g = static_cast<St_GenericDataElement*>(reader.getElement(20));
+    auto* list = static_cast<St_ListData*>(g->getCompElement());
+    ASSERT_EQ(list->items.size(), 7u);
+    EXPECT_EQ(static_cast<St_ReferenceData*>(list->items[2])->target, t);
+}
+
+TEST_F(Params, ComplexInstanceIsOneCompoundValue) {
+    St_DataElement* e = owned.keep(TestReadRecord(
+        reader, "#30=(BOUNDED_CURVE()B_SPLINE_CURVE(1,(#1,#2),.UNSPECIFIED.,.F.,.F.)B_SPLINE_CURVE_WITH_KNOTS((2,2),(0.,1.),.UNSPECIFIED.)CURVE()GEOMETRIC_REPRESENTATION_ITEM()RATIONAL_B_SPLINE_CURVE((1.,1.))REPRESENTATION_ITEM(''))"));
+    auto* g = static_cast<St_GenericDataElement*>(e);
+    EXPECT_STREQ(g->name(), "");
+    EXPECT_EQ(g->getLabel(), nullptr);
+    EXPECT_EQ(g->getDataType(), DataType_Curve);
+    auto* list = static_cast<St_ListData*>(g->getCompElement());
+    ASSERT_EQ(list->items.size(), 1u);
+    auto* comp = static_cast<St_CompoundData*>(list->items[0]);
+    EXPECT_EQ(comp->parts.size(), 7u);
+    EXPECT_EQ(TestWrite(e),
+              "(BOUNDED_CURVE() B_SPLINE_CURVE(1,($,$),.UNSPECIFIED.,.F.,.F.) B_SPLINE_CURVE_WITH_KNOTS((2,2),(0.,1.),.UNSPECIFIED.) CURVE() "
+              "GEOMETRIC_REPRESENTATION_ITEM() RATIONAL_B_SPLINE_CURVE((1.,1.)) REPRESENTATION_ITEM('') )");
+    St_DataElement* s = owned.keep(TestReadRecord(reader, "#31=(B_SPLINE_SURFACE(1,1,((#1)),.UNSPECIFIED.,.F.,.F.,.F.)SURFACE())"));
+    EXPECT_EQ(static_cast<St_GenericDataElement*>(s)->getDataType(), DataType_Surface);
+}
+
+TEST_F(Params, DeepNestingIsBadDataNotACrash) {
+    std::string deep = "#40=UNKNOWN(";
+    for (int i = 0; i < 100000; ++i) deep += '(';
+    for (int i = 0; i < 100000; ++i) deep += ')';
+    deep += ')';
+    try {
+        owned.keep(TestReadRecord(reader, deep));
+        FAIL() << "no exception";
+    } catch (const Zr_Exception& e) {
+        EXPECT_STREQ(e.what(), "STEP_DEEP_NESTING");
+    }
+    EXPECT_EQ(reader.contextsInUse(), 0);
+    // Nesting within the bound reads and writes back.
+    std::string ok = "#41=UNKNOWN(";
+    for (int i = 0; i < 20; ++i) ok += '(';
+    ok += '1';
+    for (int i = 0; i < 20; ++i) ok += ')';
+    ok += ')';
+    St_DataElement* e = owned.keep(TestReadRecord(reader, ok));
+    EXPECT_EQ("#41=" + TestWrite(e), ok);
+}
+
+TEST_F(Params, TruncatedInputEndsTheListWithoutError) {
+    const char* cases[] = {"#1=UNKNOWN(1,(2,'abc", "#2=UNKNOWN(", "#3=UNKNOWN('", "#4=UNKNOWN((((", "#5=UNKNOWN(LENGTH_MEASURE(2"};
+    for (const char* c : cases) EXPECT_NO_THROW(owned.keep(TestReadRecord(reader, c))) << c;
+    EXPECT_EQ(reader.contextsInUse(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ParamsLifetime, ForgottenRecordsReceiveNoLaterTargets) {
+    // A record deleted after its read (as a failed instance is) must not be
+    // patched when a target it waited for arrives, also through nested values.
+    St_Reader reader;
+    std::unique_ptr<St_DataElement> e(TestReadRecord(reader, "#1=UNKNOWN((#9,(#9)),CARTESIAN_POINT(#9))"));
+    auto* line = new TestPolyline();
+    TestReadRecord(reader, "#2=POLYLINE('',(#9))", line);
+    EXPECT_EQ(reader.pendingCount(), 4u);
+    reader.forgetOwner(e.get());
+    reader.forgetOwner(line);
+    e.reset();
+    delete line;
+    EXPECT_EQ(reader.pendingCount(), 0u);
+    std::unique_ptr<St_DataElement> target(TestReadRecord(reader, "#9=CARTESIAN_POINT('',(0.,0.,0.))", new TestPoint()));
+    EXPECT_EQ(reader.getElement(9), target.get());
+}
+
+} // namespace
