@@ -1,1 +1,248 @@
-int main() { return 0; }
+// zunto: command-line host of the translator.
+//
+// The translator is loaded as a plug-in (dlopen), started through its loader
+// entry point, given one action, and stopped; what the host layer recorded
+// (warnings, errors, assertion reports) is printed on stderr at the end.
+//
+// Exit codes: 0 success, 1 the action or the plug-in failed, 2 bad usage.
+
+#include "TARVOptions.h"
+#include "Zr_ErrMgr.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#ifndef ZUNTO_PLUGIN_NAME
+#error "ZUNTO_PLUGIN_NAME must name the translator library file"
+#endif
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+using Args = std::vector<std::string>;
+
+struct Action {
+    const char* name;
+    const char* synopsis; // arguments after the action name
+    const char* summary;
+    size_t minArgs;
+    size_t maxArgs;
+    int (*run)(const Args& args);
+};
+
+int runOptions(const Args& args);
+
+const Action kActions[] = {
+    {"options", "", "print the internal options with their types and values as JSON", 0, 0, &runOptions},
+};
+
+void printUsage(std::FILE* out) {
+    std::fprintf(out, "usage: zunto <action> [arguments]\n       zunto --help\n\nactions:\n");
+    for (const Action& a : kActions) {
+        std::string head = a.name;
+        if (*a.synopsis) head += std::string(" ") + a.synopsis;
+        std::fprintf(out, "  %-24s %s\n", head.c_str(), a.summary);
+    }
+}
+
+const Action* findAction(const char* name) {
+    for (const Action& a : kActions)
+        if (std::strcmp(a.name, name) == 0) return &a;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- JSON
+
+void appendJsonString(std::string& out, const std::string& s) {
+    out += '"';
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    out += '"';
+}
+
+// Shortest form that reads back exactly, with a decimal point or exponent so
+// that it reads as a real; null for a value JSON cannot hold.
+std::string jsonDouble(double d) {
+    if (!std::isfinite(d)) return "null";
+    char buf[40];
+    for (int p = 1; p <= 17; ++p) {
+        std::snprintf(buf, sizeof buf, "%.*g", p, d);
+        if (std::strtod(buf, nullptr) == d) break;
+    }
+    std::string s = buf;
+    if (s.find_first_of(".eE") == std::string::npos) s += ".0";
+    return s;
+}
+
+std::string jsonValue(const TARVValue& v) {
+    switch (v.GetType()) {
+    case TARVValue::Bool: { bool b = false; v.GetValue(b); return b ? "true" : "false"; }
+    case TARVValue::Int: { int i = 0; v.GetValue(i); return std::to_string(i); }
+    case TARVValue::Double: { double d = 0.0; v.GetValue(d); return jsonDouble(d); }
+    case TARVValue::String:
+    case TARVValue::WString: {
+        TARVString w;
+        v.GetValue(w);
+        std::string out;
+        appendJsonString(out, w.toUtf8());
+        return out;
+    }
+    case TARVValue::Empty: break;
+    }
+    return "null";
+}
+
+// ---------------------------------------------------------------- actions
+
+int runOptions(const Args&) {
+    const TARVDynamicArray<TARVOption*> options = TARVInternalOptionManager::GetOptions();
+    std::string out = "{";
+    bool first = true;
+    for (const TARVOption* o : options) {
+        out += first ? "\n  " : ",\n  ";
+        first = false;
+        appendJsonString(out, o->GetName().toUtf8());
+        out += ": {\"type\": ";
+        appendJsonString(out, TARVValue::TypeName(o->GetType()));
+        out += ", \"value\": ";
+        out += jsonValue(o->Value());
+        out += '}';
+    }
+    out += first ? "}\n" : "\n}\n";
+    std::fputs(out.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+}
+
+// ---------------------------------------------------------------- plug-in
+
+// The folder of this executable, or empty.
+std::string exeFolder() {
+    std::vector<char> buf(PATH_MAX + 1);
+    const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return std::string();
+    std::string path(buf.data(), static_cast<size_t>(n));
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+class Plugin {
+public:
+    ~Plugin() {
+        if (handle_) dlclose(handle_);
+    }
+
+    // Beside the executable in ../lib first, then by plain name.
+    bool load(std::string& error) {
+        const std::string folder = exeFolder();
+        if (!folder.empty()) {
+            const std::string path = folder + "/../lib/" + ZUNTO_PLUGIN_NAME;
+            handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        }
+        if (!handle_) handle_ = dlopen(ZUNTO_PLUGIN_NAME, RTLD_NOW | RTLD_LOCAL);
+        if (!handle_) {
+            const char* e = dlerror();
+            error = e ? e : "unknown error";
+            return false;
+        }
+        loader_ = entry("TARVStepLoader");
+        unloader_ = entry("TARVStepUnloader");
+        if (!loader_ || !unloader_) {
+            error = "entry points missing in " ZUNTO_PLUGIN_NAME;
+            return false;
+        }
+        return true;
+    }
+
+    int start() const { return loader_(); }
+    int stop() const { return unloader_(); }
+
+private:
+    using EntryFn = int (*)();
+
+    EntryFn entry(const char* name) const {
+        void* sym = dlsym(handle_, name);
+        EntryFn fn = nullptr;
+        static_assert(sizeof fn == sizeof sym, "function and object pointers differ in size");
+        std::memcpy(&fn, &sym, sizeof fn);
+        return fn;
+    }
+
+    void* handle_ = nullptr;
+    EntryFn loader_ = nullptr;
+    EntryFn unloader_ = nullptr;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        printUsage(stderr);
+        return kExitUsage;
+    }
+    const char* name = argv[1];
+    if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0) {
+        if (argc != 2) {
+            printUsage(stderr);
+            return kExitUsage;
+        }
+        printUsage(stdout);
+        return kExitOk;
+    }
+    const Action* action = findAction(name);
+    if (!action) {
+        std::fprintf(stderr, "zunto: unknown action '%s'\n", name);
+        printUsage(stderr);
+        return kExitUsage;
+    }
+    const Args args(argv + 2, argv + argc);
+    if (args.size() < action->minArgs || args.size() > action->maxArgs) {
+        std::fprintf(stderr, "zunto: wrong arguments for '%s'\n", action->name);
+        printUsage(stderr);
+        return kExitUsage;
+    }
+
+    Plugin plugin;
+    std::string error;
+    if (!plugin.load(error)) {
+        std::fprintf(stderr, "zunto: cannot load the translator: %s\n", error.c_str());
+        return kExitFailed;
+    }
+    plugin.start();
+    int rc = kExitFailed;
+    try {
+        rc = action->run(args);
+    } catch (const TARVAbortException&) {
+        std::fprintf(stderr, "zunto: aborted\n");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zunto: %s\n", e.what());
+    }
+    plugin.stop();
+    TARVRecorder::printTo(stderr);
+    return rc;
+}

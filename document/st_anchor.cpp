@@ -1,1 +1,0 @@
-// Translator library.

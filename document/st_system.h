@@ -1,0 +1,90 @@
+// The engine, the host hooks, the log file and the exported entry points.
+//
+// TARVStepLoader starts the engine St_System::Instance and copies the host's
+// architecture backup pointer into the live one; TARVStepUnloader stops it.
+// The first start (start count 0) calls the link anchor of every entity unit;
+// every start increments the count and registers the internal options, the
+// observables and the file-property defaults again (St_OptionDoc::initialize),
+// so settings made before a start are back at their defaults after it.
+// A stop only decrements the count; the count has no lower bound, and a start
+// from a negative count does not run the anchors.
+#pragma once
+
+#include "st_export.h"
+
+#include "Zr_Engine.h"
+
+#include <cstdint>
+#include <cstdio>
+
+class St_Header;
+
+class ZUNTO_EXPORT St_System : public Zr_Engine {
+public:
+    St_System();
+    St_System(const St_System&) = default;
+    St_System& operator=(const St_System&) = default;
+    ~St_System() override;
+
+    void startEngine() override;
+    void stopEngine() override;
+
+    int32_t startCount() const { return startCount_; }
+
+    // The one engine of the process.
+    static St_System Instance;
+
+    using AnchorFn = void (*)();
+    // The anchors the first start calls, one per entity unit.
+    static const AnchorFn* entityUnitAnchors(size_t& count);
+    // How many times linkAllEntityUnits ran in this process.
+    static int linkRuns();
+
+private:
+    static void linkAllEntityUnits();
+
+    int32_t startCount_ = 0;
+};
+
+// Hooks the host may set; null at load.
+class ZUNTO_EXPORT St_FuncCallBacks {
+public:
+    // After a HEADER section was read.
+    static void (*hdrCallBack)(const St_Header&);
+    // The written uncertainty; a result above 0 replaces it.
+    static double (*tolCallBack)(double);
+    // A shape representation set the unit data; the argument is its length factor.
+    static bool (*unitCallBack)(double);
+
+    static void reset();
+};
+
+// An optional log file offered to the host; the translator writes nothing to it.
+class ZUNTO_EXPORT St_LogMgr {
+public:
+    explicit St_LogMgr(const char* path = nullptr);
+    ~St_LogMgr();
+    St_LogMgr(const St_LogMgr&) = delete;
+    St_LogMgr& operator=(const St_LogMgr&) = delete;
+
+    // Closes the current file; with a path opens it for appending. Answers
+    // whether a file is open now.
+    bool openFile(const char* path);
+    std::FILE* getFilePtr() const { return fp_; }
+    // Closes the current file, if any.
+    void reset();
+
+    static St_LogMgr logMgr;
+
+private:
+    std::FILE* fp_ = nullptr;
+};
+
+extern "C" {
+// Starts the engine; always 0.
+ZUNTO_EXPORT int TARVStepLoader();
+// Stops the engine; always 0.
+ZUNTO_EXPORT int TARVStepUnloader();
+// Marker of the component framework; always 1.
+ZUNTO_EXPORT int TERVAINE_QUORVALE_ZIB2_INTERNAL_zunto();
+}

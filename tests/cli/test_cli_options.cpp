@@ -1,0 +1,229 @@
+#include "zunto_option_table.h"
+#include "zunto_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A small strict JSON reader: objects keep their key order.
+struct Json {
+    enum Kind { Null, Bool, Number, String, Object, Array } kind = Null;
+    bool b = false;
+    double number = 0.0;
+    std::string text; // string value, or the number as written
+    std::vector<std::pair<std::string, Json>> members;
+    std::vector<Json> items;
+
+    const Json* get(const std::string& key) const {
+        for (const auto& m : members)
+            if (m.first == key) return &m.second;
+        return nullptr;
+    }
+};
+
+class JsonReader {
+public:
+    explicit JsonReader(const std::string& s) : s_(s) {}
+
+    bool parseDocument(Json& out) {
+        if (!value(out, 0)) return false;
+        ws();
+        return i_ == s_.size();
+    }
+
+private:
+    void ws() {
+        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\t' || s_[i_] == '\r')) ++i_;
+    }
+    bool lit(const char* w) {
+        const std::string word(w);
+        if (s_.compare(i_, word.size(), word) != 0) return false;
+        i_ += word.size();
+        return true;
+    }
+    bool string(std::string& out) {
+        if (i_ >= s_.size() || s_[i_] != '"') return false;
+        ++i_;
+        while (i_ < s_.size() && s_[i_] != '"') {
+            char c = s_[i_++];
+            if (static_cast<unsigned char>(c) < 0x20) return false;
+            if (c == '\\') {
+                if (i_ >= s_.size()) return false;
+                const char e = s_[i_++];
+                switch (e) {
+                case '"': case '\\': case '/': out += e; break;
+                case 'n': out += '\n'; break;
+                case 't': out += '\t'; break;
+                case 'r': out += '\r'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'u':
+                    if (i_ + 4 > s_.size()) return false;
+                    out += '?';
+                    i_ += 4;
+                    break;
+                default: return false;
+                }
+            } else {
+                out += c;
+            }
+        }
+        if (i_ >= s_.size()) return false;
+        ++i_;
+        return true;
+    }
+    bool number(Json& out) {
+        const size_t start = i_;
+        if (i_ < s_.size() && s_[i_] == '-') ++i_;
+        const size_t digits = i_;
+        while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) ++i_;
+        if (i_ == digits) return false;
+        if (i_ < s_.size() && s_[i_] == '.') {
+            ++i_;
+            const size_t frac = i_;
+            while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) ++i_;
+            if (i_ == frac) return false;
+        }
+        if (i_ < s_.size() && (s_[i_] == 'e' || s_[i_] == 'E')) {
+            ++i_;
+            if (i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) ++i_;
+            const size_t exp = i_;
+            while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) ++i_;
+            if (i_ == exp) return false;
+        }
+        out.kind = Json::Number;
+        out.text = s_.substr(start, i_ - start);
+        out.number = std::strtod(out.text.c_str(), nullptr);
+        return true;
+    }
+    bool value(Json& out, int depth) {
+        if (depth > 32) return false;
+        ws();
+        if (i_ >= s_.size()) return false;
+        const char c = s_[i_];
+        if (c == '{') {
+            ++i_;
+            out.kind = Json::Object;
+            ws();
+            if (i_ < s_.size() && s_[i_] == '}') { ++i_; return true; }
+            for (;;) {
+                ws();
+                std::string key;
+                if (!string(key)) return false;
+                ws();
+                if (i_ >= s_.size() || s_[i_] != ':') return false;
+                ++i_;
+                Json v;
+                if (!value(v, depth + 1)) return false;
+                out.members.emplace_back(std::move(key), std::move(v));
+                ws();
+                if (i_ < s_.size() && s_[i_] == ',') { ++i_; continue; }
+                if (i_ < s_.size() && s_[i_] == '}') { ++i_; return true; }
+                return false;
+            }
+        }
+        if (c == '[') {
+            ++i_;
+            out.kind = Json::Array;
+            ws();
+            if (i_ < s_.size() && s_[i_] == ']') { ++i_; return true; }
+            for (;;) {
+                Json v;
+                if (!value(v, depth + 1)) return false;
+                out.items.push_back(std::move(v));
+                ws();
+                if (i_ < s_.size() && s_[i_] == ',') { ++i_; continue; }
+                if (i_ < s_.size() && s_[i_] == ']') { ++i_; return true; }
+                return false;
+            }
+        }
+        if (c == '"') { out.kind = Json::String; return string(out.text); }
+        if (lit("true")) { out.kind = Json::Bool; out.b = true; return true; }
+        if (lit("false")) { out.kind = Json::Bool; out.b = false; return true; }
+        if (lit("null")) { out.kind = Json::Null; return true; }
+        return number(out);
+    }
+
+    const std::string& s_;
+    size_t i_ = 0;
+};
+
+RunResult runCli(const std::vector<std::string>& args) { return runProgram(ZUNTO_CLI, args); }
+
+} // namespace
+
+// The options action prints the 63 internal options of a fresh engine start,
+// in registration order, with their types and defaults.
+TEST(CliOptions, PrintsEveryInternalOptionAsJson) {
+    const RunResult r = runCli({"options"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Json doc;
+    ASSERT_TRUE(JsonReader(r.out).parseDocument(doc)) << r.out;
+    ASSERT_EQ(doc.kind, Json::Object);
+    ASSERT_EQ(doc.members.size(), kExpectedOptionCount);
+    for (size_t i = 0; i < kExpectedOptionCount; ++i) {
+        const ExpectedOption& e = kExpectedOptions[i];
+        SCOPED_TRACE(e.key);
+        EXPECT_EQ(doc.members[i].first, e.key);
+        const Json& entry = doc.members[i].second;
+        ASSERT_EQ(entry.kind, Json::Object);
+        const Json* type = entry.get("type");
+        const Json* value = entry.get("value");
+        ASSERT_NE(type, nullptr);
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(type->text, TARVValue::TypeName(e.type));
+        switch (e.type) {
+        case TARVValue::Bool:
+            ASSERT_EQ(value->kind, Json::Bool);
+            EXPECT_EQ(value->b, e.value != 0);
+            break;
+        case TARVValue::Int:
+            ASSERT_EQ(value->kind, Json::Number);
+            EXPECT_EQ(value->text.find_first_of(".eE"), std::string::npos);
+            EXPECT_EQ(value->number, e.value);
+            break;
+        default:
+            ASSERT_EQ(value->kind, Json::Number);
+            // A real reads back as a real and exactly.
+            EXPECT_NE(value->text.find_first_of(".eE"), std::string::npos);
+            EXPECT_EQ(value->number, e.value);
+        }
+    }
+    // Nothing went wrong inside.
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(CliOptions, UsageAndBadArguments) {
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        bool usageOnStdout;
+    } cases[] = {
+        {{"--help"}, 0, true},
+        {{}, 2, false},
+        {{"frobnicate"}, 2, false},
+        {{"options", "extra"}, 2, false},
+        {{"--help", "options"}, 2, false},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& a : c.args) trace += a + " ";
+        SCOPED_TRACE(trace);
+        const RunResult r = runCli(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        const std::string& usageStream = c.usageOnStdout ? r.out : r.err;
+        EXPECT_NE(usageStream.find("usage: zunto"), std::string::npos);
+        EXPECT_NE(usageStream.find("options"), std::string::npos);
+        if (!c.usageOnStdout) {
+            EXPECT_EQ(r.out, "");
+        }
+    }
+}

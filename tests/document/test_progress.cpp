@@ -1,0 +1,109 @@
+#include "st_optiondoc.h"
+#include "st_progress.h"
+#include "zunto_engine.h"
+
+#include "Zr_ErrMgr.h"
+#include "Zr_Observable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> observed() { return TARVRecorder::texts(TARVRecordKind::Observable); }
+
+} // namespace
+
+TEST(Progress, EveryTenthRecordIsReported) {
+    EngineSession engine;
+    EXPECT_EQ(St_FileProgressUpdate::readCount, 0);
+    EXPECT_EQ(St_FileProgressUpdate::writeCount, 0);
+    TARVRecorder::clear();
+    for (int i = 0; i < 25; ++i) St_FileProgressUpdate::readUpdate();
+    EXPECT_EQ(observed(), (std::vector<std::string>{"ReadPhase setDone 0", "ReadPhase setDone 10", "ReadPhase setDone 20"}));
+    EXPECT_EQ(St_FileProgressUpdate::readCount, 25);
+
+    TARVRecorder::clear();
+    for (int i = 0; i < 9; ++i) St_FileProgressUpdate::writeUpdate();
+    EXPECT_EQ(observed(), std::vector<std::string>{"WritePhase setDone 0"});
+    EXPECT_EQ(St_FileProgressUpdate::writeCount, 9);
+    EXPECT_EQ(St_OptionDoc::ReadPhase.observable()->done(), 20);
+}
+
+TEST(Progress, StartResetsTheCounters) {
+    EngineSession engine;
+    St_FileProgressUpdate::readCount = 13;
+    St_FileProgressUpdate::writeCount = 7;
+    EngineSession nested;
+    EXPECT_EQ(St_FileProgressUpdate::readCount, 0);
+    EXPECT_EQ(St_FileProgressUpdate::writeCount, 0);
+}
+
+// The counter saturates instead of overflowing.
+TEST(Progress, CounterStopsAtTheTop) {
+    EngineSession engine;
+    St_FileProgressUpdate::readCount = 2147483647;
+    St_FileProgressUpdate::readUpdate();
+    EXPECT_EQ(St_FileProgressUpdate::readCount, 2147483647);
+    St_FileProgressUpdate::readCount = 0;
+}
+
+// The holders are the observables that the engine's domain answers by name,
+// and a nested start keeps them.
+TEST(Progress, HoldersAreTheObservablesFetchedByName) {
+    EngineSession engine;
+    struct Row {
+        const Zr_ObsWraper* holder;
+        const char* name;
+        Zr_Observer::Type type;
+    } rows[] = {
+        {&St_OptionDoc::ReadPhase, "ReadPhase", Zr_Observer::Progress},
+        {&St_OptionDoc::WritePhase, "WritePhase", Zr_Observer::Progress},
+        {&St_OptionDoc::ImportPhase, "Import", Zr_Observer::Progress},
+        {&St_OptionDoc::ImportSurfacePhase, "Import_Surface", Zr_Observer::Progress},
+        {&St_OptionDoc::ImportCurvePhase, "Import_Curve", Zr_Observer::Progress},
+        {&St_OptionDoc::ImportVertexPhase, "Import_Vertex", Zr_Observer::Progress},
+        {&St_OptionDoc::Messanger, "Messanger", Zr_Observer::Message},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_FALSE(r.holder->isEmpty());
+        EXPECT_EQ(r.holder->name(), TARVString(r.name));
+        EXPECT_EQ(r.holder->observable()->type(), r.type);
+        EXPECT_EQ(Zr_ObservableDoc::fetchObservable(Zr_ROString("Zunto"), TARVString(r.name)).observable(),
+                  r.holder->observable());
+    }
+    const Zr_Observable* before = St_OptionDoc::ReadPhase.observable();
+    EngineSession nested;
+    EXPECT_EQ(St_OptionDoc::ReadPhase.observable(), before);
+}
+
+TEST(Messages, DeliveryFollowsTheType) {
+    EngineSession engine;
+    // The translator makes no "Exception" channel; a host would.
+    Zr_ObsWraper exceptionChannel = Zr_ObservableDoc::addObservable(TARVString("Exception"), Zr_Observer::Message);
+    struct Case {
+        int type;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {0, {"Messanger setString hello"}},
+        {1, {"Exception setString hello"}},
+        {2, {}},
+        {-1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        TARVRecorder::clear();
+        St_Messanger::deliverMessage("hello", static_cast<St_Messanger::messageType>(c.type));
+        EXPECT_EQ(observed(), c.expected);
+    }
+    TARVRecorder::clear();
+    St_Messanger::deliverMessage(nullptr, St_Messanger::message);
+    EXPECT_EQ(observed(), std::vector<std::string>{"Messanger setString"});
+    EXPECT_TRUE(Zr_ObservableDoc::removeObservable(TARVString("Exception")));
+    TARVRecorder::clear();
+    St_Messanger::deliverMessage("hello", St_Messanger::exception);
+    EXPECT_EQ(observed(), std::vector<std::string>{});
+}
