@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     // Lexing and reading every record into elements.
     t0 = std::chrono::steady_clock::now();
     size_t elements = 0;
+    double read = 0;
     {
         TARVStringInputStream in(file.data(), file.size());
         St_Reader reader;
@@ -99,9 +100,11 @@ int main(int argc, char** argv) {
             keep.emplace_back(e);
             ++elements;
         }
+        read = seconds(t0);
+        t0 = std::chrono::steady_clock::now();
     }
-    const double read = seconds(t0);
-    std::printf("{\"megabytes\": %.1f, \"records\": %zu, \"elements\": %zu, \"lex_mb_s\": %.1f, \"read_mb_s\": %.1f}\n", size, records,
-                elements, size / lex, size / read);
+    const double release = seconds(t0);
+    std::printf("{\"megabytes\": %.1f, \"records\": %zu, \"elements\": %zu, \"lex_mb_s\": %.1f, \"read_mb_s\": %.1f, \"release_s\": %.2f}\n", size, records,
+                elements, size / lex, size / read, release);
     return 0;
 }

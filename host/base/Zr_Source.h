@@ -26,6 +26,9 @@ public:
         back_.clear();
     }
     TARVInputStream* stream() const { return in_; }
+    // True when no character is pushed back (the stream's window is then the
+    // read position, and callers may scan it directly).
+    bool noPushback() const { return back_.empty(); }
 
     // Next character, or kEnd.
     int get() {

@@ -97,6 +97,7 @@ int St_ListData::nextToken(St_ReadContext& ctx) {
 
     bool inString = false;
     for (;;) {
+        if (bracket >= 1) St_TakePlainRun(src, buf, inString);
         const int c = src.get();
         if (c == Zr_Source::kEnd) break;
         if (!inString) {
@@ -157,6 +158,7 @@ void St_ListData::read(TARVStringInputStream* in, St_Reader* reader) {
     St_ReadContextLease ctx(*reader);
     ctx->lexer.source().install(in);
     ctx->lexer.source().setSkipSet(" \t,");
+    items.reserve(8);
     for (int count = nextToken(*ctx); count > 1; count = nextToken(*ctx)) {
         St_CompElement* value = createValue(ctx->buffer.data(), ctx->buffer.size());
         if (!value) continue;

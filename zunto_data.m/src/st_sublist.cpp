@@ -34,6 +34,7 @@ int St_SubListData::nextToken(St_ReadContext& ctx) {
 
     bool inString = false;
     for (;;) {
+        if (bracket_ >= 1) St_TakePlainRun(src, buf, inString);
         const int c = src.get();
         if (c == Zr_Source::kEnd) break;
         if (!inString) {

@@ -1,3 +1,6 @@
 #include "st_writeoptions.h"
 
-bool St_WriteOptions::shortNames() { return false; }
+#include "TARVOptions.h"
+#include "st_optiondoc.h"
+
+bool St_WriteOptions::shortNames() { return TARVOptionUtils::GetBoolValue(St_OptionDoc::WriteShortName); }

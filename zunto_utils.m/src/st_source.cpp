@@ -69,9 +69,38 @@ bool St_Source::GetNextRecord(St_Record& out) {
     skipComment();
     source_.setSkipSet(prevSkip);
 
+    // Bytes that need a look: outside strings (kOut) the record end, a
+    // string start, a comment start, line ends and bytes above 0x7F; inside
+    // strings (kIn) the apostrophe, line ends and bytes above 0x7F. Runs of
+    // other bytes are copied straight from the stream's window.
+    static const struct Classes {
+        bool out[256];
+        bool in[256];
+        Classes() : out(), in() {
+            for (int b = 0x80; b < 256; ++b) out[b] = in[b] = true;
+            for (unsigned char c : {';', '\'', '/', '\n', '\r'}) out[c] = true;
+            for (unsigned char c : {'\'', '\n', '\r'}) in[c] = true;
+        }
+    } classes;
+
     bool inString = false;
     bool any = false;
+    TARVInputStream* stream = source_.stream();
+    const bool fastComment = opener_[0] == '/';
     for (;;) {
+        if (stream && fastComment && source_.noPushback()) {
+            const bool* special = inString ? classes.in : classes.out;
+            const char* p = stream->windowBegin();
+            const char* e = stream->windowEnd();
+            const char* q = p;
+            while (q < e && !special[static_cast<unsigned char>(*q)]) ++q;
+            if (q > p) {
+                text.append(p, static_cast<size_t>(q - p));
+                stream->consume(static_cast<size_t>(q - p));
+                any = true;
+                if (q == e) continue;
+            }
+        }
         int c = source_.get();
         if (c == Zr_Source::kEnd) break;
         any = true;
