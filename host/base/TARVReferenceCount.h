@@ -41,6 +41,7 @@ public:
     T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
     bool isNull() const { return p_ == nullptr; }
+    bool IsValid() const { return p_ != nullptr; }
 
 private:
     T* p_ = nullptr;
