@@ -8,6 +8,7 @@
 
 #include "TARVOptions.h"
 #include "Zr_ErrMgr.h"
+#include "exchange.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -42,13 +43,19 @@ struct Action {
 };
 
 int runOptions(const Args& args);
+int runParse(const Args& args);
+int runRewrite(const Args& args);
 
 const Action kActions[] = {
     {"options", "", "print the internal options with their types and values as JSON", 0, 0, &runOptions},
+    {"parse", "FILE", "parse a STEP file and print what it holds as JSON", 1, 1, &runParse},
+    {"rewrite", "IN OUT", "parse IN and write its HEADER and DATA back to OUT", 2, 2, &runRewrite},
 };
 
 void printUsage(std::FILE* out) {
-    std::fprintf(out, "usage: zunto <action> [arguments]\n       zunto --help\n\nactions:\n");
+    std::fprintf(out, "usage: zunto [--set KEY=VALUE]... <action> [arguments]\n       zunto --help\n\n"
+                      "--set sets an internal option (a key as 'zunto options' lists it) after the\n"
+                      "translator has started.\n\nactions:\n");
     for (const Action& a : kActions) {
         std::string head = a.name;
         if (*a.synopsis) head += std::string(" ") + a.synopsis;
@@ -139,6 +146,59 @@ int runOptions(const Args&) {
     return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
 }
 
+int runParse(const Args& args) {
+    ZuntoExchange x;
+    const bool ok = x.read(args[0]);
+    std::string out = "{";
+    out += "\"file\": ";
+    appendJsonString(out, args[0]);
+    out += ", \"ok\": ";
+    out += ok ? "true" : "false";
+    if (!ok) {
+        out += ", \"error\": ";
+        appendJsonString(out, x.error());
+    }
+    out += ", \"schema\": ";
+    appendJsonString(out, x.schema());
+    out += ", \"instances\": " + std::to_string(x.instanceCount());
+    out += ", \"generic\": " + std::to_string(x.genericCount());
+    out += ", \"complex\": " + std::to_string(x.complexCount());
+    out += ", \"entities\": {";
+    bool first = true;
+    for (const auto& e : x.entityCounts()) {
+        if (!first) out += ", ";
+        first = false;
+        appendJsonString(out, e.first);
+        out += ": " + std::to_string(e.second);
+    }
+    out += "}, \"warnings\": [";
+    first = true;
+    for (const std::string& w : TARVRecorder::texts(TARVRecordKind::Warning)) {
+        if (!first) out += ", ";
+        first = false;
+        std::string t = w;
+        while (!t.empty() && t.back() == '\n') t.pop_back();
+        appendJsonString(out, t);
+    }
+    out += "], \"seconds\": " + jsonDouble(x.seconds()) + "}\n";
+    std::fputs(out.c_str(), stdout);
+    if (!ok) std::fprintf(stderr, "zunto: %s\n", x.error().c_str());
+    return ok ? kExitOk : kExitFailed;
+}
+
+int runRewrite(const Args& args) {
+    ZuntoExchange x;
+    if (!x.read(args[0])) {
+        std::fprintf(stderr, "zunto: %s\n", x.error().c_str());
+        return kExitFailed;
+    }
+    if (!x.write(args[1])) {
+        std::fprintf(stderr, "zunto: %s\n", x.error().c_str());
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
 // ---------------------------------------------------------------- plug-in
 
 // The folder of this executable, or empty.
@@ -201,6 +261,21 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    std::vector<std::pair<std::string, std::string>> settings;
+    int first = 1;
+    while (first < argc && std::strcmp(argv[first], "--set") == 0) {
+        const std::string kv = first + 1 < argc ? argv[first + 1] : "";
+        const size_t eq = kv.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            std::fprintf(stderr, "zunto: --set wants KEY=VALUE\n");
+            printUsage(stderr);
+            return kExitUsage;
+        }
+        settings.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+        first += 2;
+    }
+    argc -= first - 1;
+    argv += first - 1;
     if (argc < 2) {
         printUsage(stderr);
         return kExitUsage;
@@ -234,6 +309,14 @@ int main(int argc, char** argv) {
         return kExitFailed;
     }
     plugin.start();
+    for (const auto& kv : settings) {
+        TARVOption* o = TARVInternalOptionManager::GetOption(kv.first.c_str());
+        if (!o || !o->SetValue(kv.second.c_str()).IsSuccess()) {
+            std::fprintf(stderr, "zunto: cannot set option '%s' to '%s'\n", kv.first.c_str(), kv.second.c_str());
+            plugin.stop();
+            return kExitUsage;
+        }
+    }
     int rc = kExitFailed;
     try {
         rc = action->run(args);

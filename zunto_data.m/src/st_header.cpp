@@ -15,3 +15,5 @@ void St_Header::extract(St_Reader& reader) {
 }
 
 void St_Header::fix() {}
+
+void St_Header::serialize(St_Writer*) {}

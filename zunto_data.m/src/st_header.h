@@ -1,7 +1,11 @@
 // The HEADER section of a document.
 #pragma once
 
+#include "TARVDynamicArray.h"
+
 class St_Reader;
+class St_Writer;
+class St_DataElement;
 
 class St_Header {
 public:
@@ -10,4 +14,9 @@ public:
     void extract(St_Reader& reader);
     // The originating-system rule applied after reading.
     void fix();
+    void serialize(St_Writer* writer);
+    const TARVDynamicArray<St_DataElement*>& elements() const { return elements_; }
+
+private:
+    TARVDynamicArray<St_DataElement*> elements_;
 };

@@ -1,16 +1,84 @@
 #include "st_writer.h"
 
+#include "TARVOptions.h"
 #include "Zr_ErrMgr.h"
+#include "st_fileoutput.h"
+#include "st_header.h"
+#include "st_optiondoc.h"
+#include "st_repository.h"
 
-St_Writer::St_Writer(St_DocumentTag* doc, TARVOutputStream& out)
-    : doc_(doc), fmt_(out), catalogue_(new St_IndexCatalogue(this)) {
-    fmt_.setDoubleFormat("%#.*G", true, 15);
-    fmt_.SetTrailingZerosRemovalFormat(1);
+#include <cstdlib>
+
+namespace {
+
+void setUp(TARVStreamFormatter& f) {
+    f.setDoubleFormat("%#.*G", true, 15);
+    f.SetTrailingZerosRemovalFormat(1);
 }
 
-St_Writer::~St_Writer() = default;
+int32_t largestNumber(const TARVDynamicArray<St_DataElement*>& elements) {
+    int32_t m = 0;
+    for (const St_DataElement* e : elements) {
+        if (!e) continue;
+        const int32_t id = e->getID();
+        const int32_t a = id == INT32_MIN ? INT32_MAX : std::abs(id);
+        if (a > m) m = a;
+    }
+    return m;
+}
 
-void St_Writer::addRecord(St_DataElement*) {}
+} // namespace
+
+St_Writer::St_Writer(St_DocumentTag* doc, std::FILE* file)
+    : doc_(doc),
+      file_(new St_FileOutputStream(file)),
+      packets_(new TARVPacketOutputStream(*file_)),
+      fmt_(new TARVStreamFormatter(*packets_)),
+      catalogue_(new St_IndexCatalogue(this)) {
+    setUp(*fmt_);
+}
+
+St_Writer::St_Writer(St_DocumentTag* doc, TARVOutputStream& out)
+    : doc_(doc), fmt_(new TARVStreamFormatter(out)), catalogue_(new St_IndexCatalogue(this)) {
+    setUp(*fmt_);
+}
+
+St_Writer::~St_Writer() {
+    catalogue_.reset();
+    if (fmt_) fmt_->flush();
+    fmt_.reset();
+    packets_.reset();
+    file_.reset();
+}
+
+void St_Writer::addRecord(St_DataElement* element) {
+    if (repository_ && element) repository_->append(element);
+}
+
+bool St_Writer::outputOk() const { return !file_ || !file_->failed(); }
+
+bool St_Writer::writeExchangeFile(St_Repository& repository, St_Header* header, bool recordFlag) {
+    repository_ = &repository;
+    int32_t top = largestNumber(repository.elements());
+    if (header) {
+        const int32_t h = largestNumber(header->elements());
+        if (h > top) top = h;
+    }
+    catalogue_->startAbove(top);
+
+    TARVStreamFormatter& out = *fmt_;
+    const int start = TARVOptionUtils::GetIntValue(St_OptionDoc::WriteStartLineNo, 1);
+    for (int i = 1; i < start; ++i) out.writeLineEnd();
+    out << "ISO-10303-21;";
+    out.writeLineEnd();
+    if (header) header->serialize(this);
+    repository.writeDataSection(this, recordFlag);
+    out << "END-ISO-10303-21;";
+    out.writeLineEnd();
+    out.flush();
+    repository_ = nullptr;
+    return outputOk();
+}
 
 int32_t St_IndexCatalogue::assign(St_DataElement* element, bool addToDocument, bool positive) {
     if (!element) {

@@ -7,10 +7,14 @@
 #include "st_element.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 class St_Writer;
 class St_DocumentTag;
+class St_Repository;
+class St_Header;
+class St_FileOutputStream;
 
 class St_IndexCatalogue {
 public:
@@ -30,19 +34,34 @@ private:
 
 class St_Writer {
 public:
-    // Over an output stream (not owned); the formatter writes reals with
-    // "%#.*G" at precision 15, trailing zeros removed.
+    // Over an open C stream (not owned), through the file output stream with
+    // the configured line layout and 2048-byte packets.
+    St_Writer(St_DocumentTag* doc, std::FILE* file);
+    // Over any output stream (not owned), without a line layout.
     St_Writer(St_DocumentTag* doc, TARVOutputStream& out);
     virtual ~St_Writer();
 
-    TARVStreamFormatter& formatter() { return fmt_; }
+    // Writes the whole file: leading empty lines up to the start line, the
+    // envelope, HEADER and DATA. Instance numbers never repeat: numbers given
+    // here start above every number the repository's and the header's
+    // elements already carry. False when the output failed (a full disk, a
+    // closed stream); the file is then incomplete.
+    bool writeExchangeFile(St_Repository& repository, St_Header* header, bool recordFlag);
+
+    TARVStreamFormatter& formatter() { return *fmt_; }
     St_IndexCatalogue* catalogue() { return catalogue_.get(); }
     St_DocumentTag* getDocument() const { return doc_; }
-    // Queues an element numbered on first use for writing.
+    // Queues an element numbered on first use for writing: it is appended to
+    // the repository being written.
     virtual void addRecord(St_DataElement* element);
+    // True when everything written so far reached the output.
+    bool outputOk() const;
 
 private:
     St_DocumentTag* doc_;
-    TARVStreamFormatter fmt_;
+    St_Repository* repository_ = nullptr;
+    std::unique_ptr<St_FileOutputStream> file_;
+    std::unique_ptr<TARVPacketOutputStream> packets_;
+    std::unique_ptr<TARVStreamFormatter> fmt_;
     std::unique_ptr<St_IndexCatalogue> catalogue_;
 };

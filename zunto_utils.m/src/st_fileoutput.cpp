@@ -1,5 +1,8 @@
 #include "st_fileoutput.h"
 
+#include "TARVOptions.h"
+#include "st_optiondoc.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -19,8 +22,9 @@ void St_OutputFileState::configure(int lineLength, int lineIncrement, int startL
 }
 
 void St_OutputFileState::setFromOptions() {
-    // Wired to the write options by the option module; until then the layout
-    // stays as configured.
+    configure(TARVOptionUtils::GetIntValue(St_OptionDoc::WriteLineLength, -1),
+              TARVOptionUtils::GetIntValue(St_OptionDoc::WriteLineIncrement, 1),
+              TARVOptionUtils::GetIntValue(St_OptionDoc::WriteStartLineNo, 1));
 }
 
 void St_OutputFileState::reset() {

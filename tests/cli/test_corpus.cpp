@@ -1,0 +1,155 @@
+// Every corpus file parses, rewrites deterministically to a fixed point, and
+// (when the independent kernel is available, ZUNTO_PEER=path) means to that
+// kernel what the original means.
+#include "zunto_run.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kCorpus = ZUNTO_CORPUS_DIR;
+
+std::vector<std::string> corpusFiles() {
+    std::vector<std::string> files;
+    if (DIR* d = opendir(kCorpus.c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            std::string lower = n;
+            std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+            if (lower.size() > 4 && (lower.substr(lower.size() - 4) == ".stp" || lower.substr(lower.size() - 5) == ".step")) files.push_back(n);
+        }
+        closedir(d);
+    }
+    std::sort(files.begin(), files.end());
+    if (files.empty()) files.push_back("");
+    return files;
+}
+
+// The peer column of the catalogue, by file name.
+std::map<std::string, std::string> catalogue() {
+    std::map<std::string, std::string> rows;
+    std::ifstream in(kCorpus + "/catalogue.tsv");
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t tab = line.find('\t');
+        const size_t last = line.rfind('\t');
+        if (tab == std::string::npos) continue;
+        rows[line.substr(0, tab)] = line.substr(last + 1);
+    }
+    return rows;
+}
+
+double number(const std::string& json, const std::string& key) {
+    const size_t at = json.find("\"" + key + "\":");
+    if (at == std::string::npos) return NAN;
+    return std::strtod(json.c_str() + at + key.size() + 3, nullptr);
+}
+
+std::string field(const std::string& json, const std::string& key, char open, char close) {
+    const size_t at = json.find("\"" + key + "\":");
+    if (at == std::string::npos) return std::string();
+    const size_t a = json.find(open, at);
+    if (a == std::string::npos) return std::string();
+    int depth = 0;
+    for (size_t i = a; i < json.size(); ++i) {
+        if (json[i] == open) ++depth;
+        if (json[i] == close && --depth == 0) return json.substr(a, i - a + 1);
+    }
+    return std::string();
+}
+
+std::vector<double> numbers(const std::string& list) {
+    std::vector<double> v;
+    const char* p = list.c_str();
+    while (*p) {
+        if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '.') {
+            char* end = nullptr;
+            v.push_back(std::strtod(p, &end));
+            p = end;
+        } else {
+            ++p;
+        }
+    }
+    return v;
+}
+
+void expectClose(double a, double b, double rel, const std::string& what) {
+    const double tol = rel * std::max({1.0, std::fabs(a), std::fabs(b)});
+    EXPECT_NEAR(a, b, tol) << what;
+}
+
+class Corpus : public ::testing::TestWithParam<std::string> {
+protected:
+    std::string tmp(const std::string& suffix) {
+        const std::string n = std::string("/tmp/zunto_corpus_") + std::to_string(getpid()) + "_" + suffix;
+        made_.push_back(n);
+        return n;
+    }
+    void TearDown() override {
+        for (const std::string& f : made_) std::remove(f.c_str());
+    }
+    std::vector<std::string> made_;
+};
+
+TEST_P(Corpus, RewriteMeansTheSame) {
+    const std::string name = GetParam();
+    if (name.empty()) GTEST_SKIP() << "no corpus at " << kCorpus;
+    const std::string in = kCorpus + "/" + name;
+    const std::string out1 = tmp("1.stp"), out2 = tmp("2.stp"), out3 = tmp("3.stp");
+
+    RunResult parsed = runProgram(ZUNTO_CLI, {"parse", in});
+    ASSERT_EQ(parsed.exitCode, 0) << parsed.err;
+    RunResult r = runProgram(ZUNTO_CLI, {"rewrite", in, out1});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = runProgram(ZUNTO_CLI, {"rewrite", in, out2});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string text1 = readWholeFile(out1);
+    EXPECT_EQ(text1, readWholeFile(out2)) << "two rewrites differ";
+
+    // Our reader sees the same entities, parameters and references: the
+    // rewrite of the rewrite is the same file.
+    r = runProgram(ZUNTO_CLI, {"rewrite", out1, out3});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(text1, readWholeFile(out3)) << "the rewrite is no fixed point";
+    RunResult reparsed = runProgram(ZUNTO_CLI, {"parse", out1});
+    ASSERT_EQ(reparsed.exitCode, 0) << reparsed.err;
+    EXPECT_EQ(field(parsed.out, "entities", '{', '}'), field(reparsed.out, "entities", '{', '}'));
+    EXPECT_EQ(number(parsed.out, "instances"), number(reparsed.out, "instances"));
+
+    const char* peer = std::getenv("ZUNTO_PEER");
+    if (!peer || !*peer) return;
+    const auto rows = catalogue();
+    const auto row = rows.find(name);
+    ASSERT_NE(row, rows.end());
+    const std::string& want = row->second;
+    RunResult m = runProgram(peer, {"measure", out1});
+    ASSERT_EQ(m.exitCode, 0) << "the kernel cannot read the rewrite: " << m.err;
+    const std::string& got = m.out;
+    for (const char* key : {"solids", "valid_solids", "faces", "free_edges"})
+        EXPECT_EQ(number(got, key), number(want, key)) << key;
+    for (const char* key : {"volume", "area", "wire_length"}) expectClose(number(got, key), number(want, key), 1e-6, key);
+    const std::vector<double> gb = numbers(field(got, "box", '[', ']')), wb = numbers(field(want, "box", '[', ']'));
+    ASSERT_EQ(gb.size(), wb.size());
+    for (size_t i = 0; i < gb.size(); ++i) expectClose(gb[i], wb[i], 1e-6, "box");
+    EXPECT_EQ(field(got, "colours", '[', ']'), field(want, "colours", '[', ']'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Corpus, ::testing::ValuesIn(corpusFiles()), [](const ::testing::TestParamInfo<std::string>& i) {
+    std::string n = i.param.empty() ? "none" : i.param;
+    for (char& c : n)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+});
+
+} // namespace
