@@ -83,27 +83,15 @@ bool ZuntoExchange::write(const std::string& path) {
 
 std::string ZuntoExchange::schema() const { return std::string(); }
 
-size_t ZuntoExchange::genericCount() const {
-    size_t n = 0;
-    for (St_DataElement* e : repository_.elements())
-        if (e && e->isGeneric()) ++n;
-    return n;
-}
-
-size_t ZuntoExchange::complexCount() const {
-    size_t n = 0;
-    for (St_DataElement* e : repository_.elements())
-        if (e && !complexName(e).empty()) ++n;
-    return n;
-}
-
-std::map<std::string, size_t> ZuntoExchange::entityCounts() const {
-    std::map<std::string, size_t> counts;
+ZuntoExchange::Census ZuntoExchange::census() const {
+    Census c;
     for (St_DataElement* e : repository_.elements()) {
         if (!e) continue;
+        if (e->isGeneric()) ++c.generic;
         std::string n = complexName(e);
-        if (n.empty()) n = e->name() ? e->name() : "";
-        ++counts[n];
+        if (!n.empty()) ++c.complex;
+        else n = e->name() ? e->name() : "";
+        ++c.entities[n];
     }
-    return counts;
+    return c;
 }

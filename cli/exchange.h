@@ -24,11 +24,14 @@ public:
     const std::string& error() const { return error_; }
     std::string schema() const;
     size_t instanceCount() const { return repository_.elements().size(); }
-    size_t genericCount() const;
-    size_t complexCount() const;
-    // Entity name to count; a complex instance counts under its parts'
-    // names joined by "+".
-    std::map<std::string, size_t> entityCounts() const;
+    // Counts of the elements read: generic ones, complex instances, and by
+    // entity name (a complex instance under its parts' names joined by "+").
+    struct Census {
+        size_t generic = 0;
+        size_t complex = 0;
+        std::map<std::string, size_t> entities;
+    };
+    Census census() const;
     double seconds() const { return seconds_; }
 
     St_Repository& repository() { return repository_; }

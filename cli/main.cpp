@@ -161,11 +161,12 @@ int runParse(const Args& args) {
     out += ", \"schema\": ";
     appendJsonString(out, x.schema());
     out += ", \"instances\": " + std::to_string(x.instanceCount());
-    out += ", \"generic\": " + std::to_string(x.genericCount());
-    out += ", \"complex\": " + std::to_string(x.complexCount());
+    const ZuntoExchange::Census census = x.census();
+    out += ", \"generic\": " + std::to_string(census.generic);
+    out += ", \"complex\": " + std::to_string(census.complex);
     out += ", \"entities\": {";
     bool first = true;
-    for (const auto& e : x.entityCounts()) {
+    for (const auto& e : census.entities) {
         if (!first) out += ", ";
         first = false;
         appendJsonString(out, e.first);

@@ -4,9 +4,95 @@
 #include "st_writeoptions.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 uint32_t g_serial = 0;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ST_POOLED_ELEMENTS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ST_POOLED_ELEMENTS 0
+#endif
+#endif
+#ifndef ST_POOLED_ELEMENTS
+#define ST_POOLED_ELEMENTS 1
+#endif
+
+// Segregated free lists of blocks in steps of 16 bytes up to kMaxPooled;
+// larger elements go to the heap. Blocks are carved from 64 KiB chunks that
+// live as long as the process and are reused by every document.
+class ElementPool {
+public:
+    static constexpr size_t kStep = 16;
+    static constexpr size_t kMaxPooled = 256;
+    static constexpr size_t kChunk = 64 * 1024;
+
+    void* take(size_t size) {
+        const size_t cls = (size + kStep - 1) / kStep;
+        if (cls == 0 || cls > kMaxPooled / kStep) return ::operator new(size);
+        if (Block* b = free_[cls]) {
+            free_[cls] = b->next;
+            return b;
+        }
+        const size_t bytes = cls * kStep;
+        if (left_ < bytes) {
+            chunks_.push_back(static_cast<char*>(::operator new(kChunk)));
+            cursor_ = chunks_.back();
+            left_ = kChunk;
+        }
+        void* p = cursor_;
+        cursor_ += bytes;
+        left_ -= bytes;
+        return p;
+    }
+    void give(void* p, size_t size) {
+        const size_t cls = (size + kStep - 1) / kStep;
+        if (cls == 0 || cls > kMaxPooled / kStep) {
+            ::operator delete(p);
+            return;
+        }
+        Block* b = static_cast<Block*>(p);
+        b->next = free_[cls];
+        free_[cls] = b;
+    }
+
+private:
+    struct Block {
+        Block* next;
+    };
+    Block* free_[kMaxPooled / kStep + 1] = {};
+    std::vector<char*> chunks_;
+    char* cursor_ = nullptr;
+    size_t left_ = 0;
+};
+
+ElementPool& pool() {
+    // Never destroyed: elements of static objects may outlive any order of
+    // destruction at exit.
+    static ElementPool* p = new ElementPool();
+    return *p;
+}
+
+} // namespace
+
+void* St_DataElement::operator new(size_t size) {
+#if ST_POOLED_ELEMENTS
+    return pool().take(size);
+#else
+    return ::operator new(size);
+#endif
+}
+
+void St_DataElement::operator delete(void* p, size_t size) noexcept {
+    if (!p) return;
+#if ST_POOLED_ELEMENTS
+    pool().give(p, size);
+#else
+    (void)size;
+    ::operator delete(p);
+#endif
 }
 
 St_DataElement::St_DataElement() : serial_(++g_serial) {}

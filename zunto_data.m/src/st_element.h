@@ -57,6 +57,11 @@ public:
     virtual bool GetLayerName(TARVString&) const { return false; }
     virtual bool GetLayerId(int&) const { return false; }
 
+    // Elements come from a pool of fixed-size blocks (a file holds millions
+    // of them); sanitizer builds use the global heap so that misuse shows.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size) noexcept;
+
     // Stable hash key for pointer maps and sets: a creation serial, never the
     // address. The serial counter restarts with every document
     // (resetSerials), so hash orders repeat from run to run.
