@@ -175,8 +175,9 @@ St_Reader::St_Reader(St_DocumentTag* doc, TARVInputStream* in, St_Header* header
 void St_Reader::start(St_Header* header) {
     lexer_.source().setSkipSet(";");
     St_Record first;
-    getNextRecord(first);
-    if (first.isEmpty() || !first.isAp203FileBegin()) Zr_ErrMgr::raise("STEP_BAD_FILE");
+    // Nothing at all is no exchange file; an empty first statement fails the
+    // keyword test ("ST_INVALIDDATA").
+    if (!getNextRecord(first) || !first.isAp203FileBegin()) Zr_ErrMgr::raise("STEP_BAD_FILE");
     if (header) {
         header->extract(*this);
         header->fix();
