@@ -20,6 +20,7 @@ uint32_t g_serial = 0;
 #define ST_POOLED_ELEMENTS 1
 #endif
 
+#if ST_POOLED_ELEMENTS
 // Segregated free lists of blocks in steps of 16 bytes up to kMaxPooled;
 // larger elements go to the heap. Blocks are carved from 64 KiB chunks that
 // live as long as the process and are reused by every document.
@@ -74,6 +75,7 @@ ElementPool& pool() {
     static ElementPool* p = new ElementPool();
     return *p;
 }
+#endif
 
 } // namespace
 
