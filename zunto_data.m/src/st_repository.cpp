@@ -104,7 +104,7 @@ bool St_Repository::processDataRecord(const Zr_String& text, St_Reader* reader) 
     return false;
 }
 
-void St_Repository::writeDataSection(St_Writer* writer, bool recordFlag) {
+void St_Repository::writeDataSection(St_Writer* writer, bool) {
     if (!writer) return;
     TARVStreamFormatter& out = writer->formatter();
     out << "DATA;";
@@ -116,7 +116,9 @@ void St_Repository::writeDataSection(St_Writer* writer, bool recordFlag) {
     for (size_t i = 0; i < elements_.size(); ++i) {
         St_DataElement* e = elements_[i];
         if (!e) continue;
-        const int32_t n = catalogue->assign(e, recordFlag, true);
+        // The element is in the list already: queueing it again would write
+        // it twice.
+        const int32_t n = catalogue->assign(e, false, true);
         if (n < 0) continue;
         e->useAttrib(writer);
         out << '#' << n << '=';

@@ -21,6 +21,7 @@ int32_t largestNumber(const TARVDynamicArray<St_DataElement*>& elements) {
     for (const St_DataElement* e : elements) {
         if (!e) continue;
         const int32_t id = e->getID();
+        if (id == -1) continue; // not numbered
         const int32_t a = id == INT32_MIN ? INT32_MAX : std::abs(id);
         if (a > m) m = a;
     }

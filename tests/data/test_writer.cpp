@@ -1,0 +1,90 @@
+#include "Zr_ErrMgr.h"
+#include "st_header.h"
+#include "st_reader.h"
+#include "st_repository.h"
+#include "st_writer.h"
+#include "test_entities.h"
+#include "zunto_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Instance labels "#n=" of a written file, in order.
+std::vector<int> labels(const std::string& text) {
+    std::vector<int> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.size() > 1 && line[0] == '#') out.push_back(std::stoi(line.substr(1)));
+    return out;
+}
+
+std::string writeAll(St_Repository& repo, St_Header* header) {
+    TARVStringOutputStream out;
+    {
+        St_Writer w(nullptr, out);
+        EXPECT_TRUE(w.writeExchangeFile(repo, header, true));
+    }
+    return out.text();
+}
+
+TEST(Writer, NumbersNeverRepeatAcrossReadAndNewElementsAndWrites) {
+    EngineSession engine;
+    // Read elements keep their numbers; new elements and targets numbered on
+    // first use take numbers above all of them, also on a second write.
+    const std::string text = "ISO-10303-21;HEADER;ENDSEC;DATA;#1=A(#3);#3=B();#7=C((#1,#3));ENDSEC;END-ISO-10303-21;";
+    TARVStringInputStream in(text.data(), text.size());
+    St_Header header;
+    St_Reader reader(nullptr, &in, &header);
+    St_Repository repo;
+    ASSERT_TRUE(repo.readDataSection(&reader));
+    auto* fresh = new TestPolyline();
+    auto* target = new TestPoint();
+    fresh->points.append(target);
+    fresh->points.append(repo.elements()[0]);
+    repo.append(fresh);
+    const std::string first = writeAll(repo, &header);
+    std::vector<int> ids = labels(first);
+    EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), ids.size()) << first;
+    EXPECT_EQ(ids.size(), 5u) << first;
+    EXPECT_GT(fresh->getID(), 7);
+    EXPECT_GT(target->getID(), 7);
+    EXPECT_NE(first.find("POLYLINE('',(#" + std::to_string(target->getID()) + ",#1))"), std::string::npos) << first;
+
+    auto* later = new TestPoint();
+    repo.append(later);
+    const std::string second = writeAll(repo, &header);
+    ids = labels(second);
+    EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), ids.size()) << second;
+    EXPECT_EQ(ids.size(), 6u);
+}
+
+TEST(Writer, WritesTheEnvelopeAndSections) {
+    EngineSession engine;
+    St_Repository repo;
+    repo.append(new TestPoint());
+    const std::string text = writeAll(repo, nullptr);
+    EXPECT_EQ(text, "ISO-10303-21;\nDATA;\n#1=CARTESIAN_POINT('',(0.,0.,0.));\nENDSEC;\nEND-ISO-10303-21;\n");
+}
+
+TEST(Writer, AFailedWriteIsReported) {
+    EngineSession engine;
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    if (!full) GTEST_SKIP() << "no /dev/full";
+    St_Repository repo;
+    for (int i = 0; i < 500; ++i) repo.append(new TestPoint());
+    bool ok = true;
+    {
+        St_Writer w(nullptr, full);
+        ok = w.writeExchangeFile(repo, nullptr, true);
+    }
+    std::fclose(full);
+    EXPECT_FALSE(ok);
+}
+
+} // namespace
