@@ -106,8 +106,21 @@ private:
     };
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
 
+    // Instance numbers of the waiting references are spread over the table:
+    // they are removed as their targets arrive, and a dense run of numbers
+    // in their home buckets would make every removal scan the whole run.
+    struct SpreadTraits {
+        static uint32_t hash(uint32_t k) {
+            k ^= k >> 16;
+            k *= 0x7feb352du;
+            k ^= k >> 15;
+            k *= 0x846ca68bu;
+            return k ^ (k >> 16);
+        }
+        static bool equal(uint32_t a, uint32_t b) { return a == b; }
+    };
     TARVHashMap<uint32_t, St_DataElement*> elements_;
-    TARVHashMap<uint32_t, Chain> pending_;
+    TARVHashMap<uint32_t, Chain, SpreadTraits> pending_;
     std::vector<Pending> pendingStore_;
     size_t pendingLive_ = 0;
     St_DataElement* current_ = nullptr;
