@@ -1,6 +1,7 @@
 #include "TARVStreamFormatter.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +20,8 @@ TARVStreamFormatter& TARVStreamFormatter::operator<<(const char* text) {
 
 TARVStreamFormatter& TARVStreamFormatter::operator<<(int32_t v) {
     char buf[16];
-    const int n = std::snprintf(buf, sizeof buf, "%d", static_cast<int>(v));
-    out_->write(buf, static_cast<size_t>(n));
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out_->write(buf, static_cast<size_t>(r.ptr - buf));
     return *this;
 }
 
@@ -54,14 +55,26 @@ size_t TARVStreamFormatter::formatDouble(double v, char* buf) const {
 }
 
 size_t TARVStreamFormatter::formatDoubleExact(double v, char* buf) const {
-    TARVStreamFormatter probe(*this);
-    size_t n = 0;
-    for (int p = precision_ < 1 ? 1 : precision_; p <= 17; ++p) {
-        probe.precision_ = p;
-        n = probe.formatDouble(v, buf);
-        if (!std::isfinite(v) || std::strtod(buf, nullptr) == v) break;
+    if (!std::isfinite(v)) return formatDouble(v, buf);
+    // The shortest text that reads back as v, in the exchange-file form: a
+    // decimal point in the mantissa and an upper-case exponent.
+    char tmp[40];
+    const auto r = std::to_chars(tmp, tmp + sizeof tmp, v, std::chars_format::general);
+    const size_t n = static_cast<size_t>(r.ptr - tmp);
+    size_t e = 0;
+    while (e < n && tmp[e] != 'e') ++e;
+    bool dot = false;
+    for (size_t i = 0; i < e; ++i)
+        if (tmp[i] == '.') dot = true;
+    size_t k = 0;
+    for (size_t i = 0; i < e; ++i) buf[k++] = tmp[i];
+    if (!dot) buf[k++] = '.';
+    if (e < n) {
+        buf[k++] = 'E';
+        for (size_t i = e + 1; i < n; ++i) buf[k++] = tmp[i];
     }
-    return n;
+    buf[k] = '\0';
+    return k;
 }
 
 std::string TARVStreamFormatter::formatDouble(double v) const {

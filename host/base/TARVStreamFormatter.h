@@ -36,8 +36,9 @@ public:
     // terminated); answers its length.
     size_t formatDouble(double v, char* buf) const;
     std::string formatDouble(double v) const;
-    // As formatDouble, with the precision raised (up to 17) until the text
-    // reads back as exactly v.
+    // The shortest text that reads back as exactly v, as an exchange-file
+    // real ("1.", "0.30000000000000004", "1.5E-07"); the set format plays
+    // no part.
     size_t formatDoubleExact(double v, char* buf) const;
     TARVOutputStream& stream() { return *out_; }
     void flush() { out_->flush(); }
