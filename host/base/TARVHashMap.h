@@ -58,7 +58,7 @@ class TARVHashMap {
 public:
     static constexpr size_t kInitialBuckets = 17;
 
-    TARVHashMap() : slots_(kInitialBuckets) {}
+    TARVHashMap() : slots_(kInitialBuckets) { setDivisor(); }
 
     size_t size() const { return count_; }
     size_t buckets() const { return slots_.size(); }
@@ -103,9 +103,9 @@ public:
         // bucket does not lie cyclically in (i, j].
         size_t j = i;
         for (;;) {
-            j = (j + 1) % n;
+            j = (j + 1 == n ? 0 : j + 1);
             if (!slots_[j].used) break;
-            const size_t home = Traits::hash(slots_[j].key) % n;
+            const size_t home = bucketOf(Traits::hash(slots_[j].key));
             const bool inRange = (i <= j) ? (home > i && home <= j) : (home > i || home <= j);
             if (!inRange) {
                 slots_[i] = std::move(slots_[j]);
@@ -119,6 +119,7 @@ public:
     void clear() {
         slots_.assign(kInitialBuckets, Slot());
         count_ = 0;
+        setDivisor();
     }
 
     // Calls f(key, value) in ascending bucket order.
@@ -140,14 +141,24 @@ private:
         bool used = false;
     };
 
+    // hash % buckets, computed with a precomputed reciprocal (exact for
+    // 32-bit hashes and bucket counts).
+    void setDivisor() { mult_ = ~uint64_t{0} / slots_.size() + 1; }
+    size_t bucketOf(uint32_t h) const {
+        const uint64_t low = mult_ * h;
+        const uint64_t n = slots_.size();
+        // High 64 bits of low * n, with n below 2^32.
+        return static_cast<size_t>(((low >> 32) * n + (((low & 0xFFFFFFFFu) * n) >> 32)) >> 32);
+    }
+
     bool findSlot(const K& k, size_t& out) const {
         const size_t n = slots_.size();
-        size_t i = Traits::hash(k) % n;
+        size_t i = bucketOf(Traits::hash(k));
         for (size_t probes = 0; probes < n; ++probes) {
             const Slot& s = slots_[i];
             if (!s.used) return false;
             if (Traits::equal(s.key, k)) { out = i; return true; }
-            i = (i + 1) % n;
+            i = (i + 1 == n ? 0 : i + 1);
         }
         return false;
     }
@@ -155,8 +166,8 @@ private:
     size_t insertNew(const K& k, const V& v) {
         if (static_cast<double>(count_ + 1) > static_cast<double>(slots_.size()) * 0.75) grow();
         const size_t n = slots_.size();
-        size_t i = Traits::hash(k) % n;
-        while (slots_[i].used) i = (i + 1) % n;
+        size_t i = bucketOf(Traits::hash(k));
+        while (slots_[i].used) i = (i + 1 == n ? 0 : i + 1);
         slots_[i].key = k;
         slots_[i].value = v;
         slots_[i].used = true;
@@ -167,17 +178,19 @@ private:
     void grow() {
         std::vector<Slot> old(slots_.size() * 2);
         old.swap(slots_);
+        setDivisor();
         const size_t n = slots_.size();
         for (Slot& s : old) {
             if (!s.used) continue;
-            size_t i = Traits::hash(s.key) % n;
-            while (slots_[i].used) i = (i + 1) % n;
+            size_t i = bucketOf(Traits::hash(s.key));
+            while (slots_[i].used) i = (i + 1 == n ? 0 : i + 1);
             slots_[i] = std::move(s);
         }
     }
 
     std::vector<Slot> slots_;
     size_t count_ = 0;
+    uint64_t mult_ = 0;
 };
 
 // Set of keys (for pointers: a set of objects), same table rules.
