@@ -3,6 +3,7 @@
 #include "Zr_ErrMgr.h"
 #include "st_fileoutput.h"
 #include "st_generic.h"
+#include "st_headerentities.h"
 #include "st_progress.h"
 #include "st_reader.h"
 #include "st_writer.h"
@@ -81,7 +82,16 @@ bool ZuntoExchange::write(const std::string& path) {
     return ok;
 }
 
-std::string ZuntoExchange::schema() const { return std::string(); }
+std::string ZuntoExchange::schema() const {
+    const St_HeaderFileSchema* fs = header_.getHeaderFileSchema();
+    if (!fs) return std::string();
+    std::string out;
+    for (const Zr_String& s : fs->getSchemas()) {
+        if (!out.empty()) out += ", ";
+        out += s.c_str();
+    }
+    return out;
+}
 
 ZuntoExchange::Census ZuntoExchange::census() const {
     Census c;

@@ -27,6 +27,14 @@ int g_linkRuns = 0;
 } // namespace
 
 St_System St_System::Instance;
+St_UnitData St_System::unitData;
+
+double St_UnitData::getLengthScale() const {
+    if (!St_OptionDoc::ReadScaleFactor) return 1.0;
+    const double scale = TARVOptionUtils::GetDoubleValue(St_OptionDoc::ReadScaleFactor, -1.0);
+    if (scale != -1.0) return scale;
+    return TARVOptionUtils::GetDoubleValue(St_OptionDoc::ExportScale, 1.0) * lengthFactor;
+}
 
 St_System::St_System() : Zr_Engine("Zunto") {}
 St_System::~St_System() = default;

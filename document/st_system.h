@@ -19,6 +19,28 @@
 
 class St_Header;
 
+// The unit state every reader of geometry applies; one for the process
+// (St_System::unitData), so documents are translated one at a time.
+//
+// angleInDegrees belongs to the file being read: St_Header::extract clears it
+// at the start of every HEADER section, and St_Header::fix sets it for the
+// files of the old pre-processors whose plane angles are in degrees. A file
+// read after such a one therefore starts again from radians.
+class ZUNTO_EXPORT St_UnitData {
+public:
+    // File length unit to the length unit the host asked for.
+    double lengthFactor = 1.0;
+    // File plane-angle unit to radians.
+    double angleFactor = 1.0;
+    // Plane-angle parameters are read as degrees, whatever angleFactor says.
+    bool angleInDegrees = false;
+
+    // The factor applied to every length handed to the host: an explicit read
+    // scale (St_OptionDoc::ReadScaleFactor other than -1) when one is set,
+    // else the export scale times lengthFactor; 1.0 before the engine starts.
+    double getLengthScale() const;
+};
+
 class ZUNTO_EXPORT St_System : public Zr_Engine {
 public:
     St_System();
@@ -33,6 +55,8 @@ public:
 
     // The one engine of the process.
     static St_System Instance;
+    // The unit state of the process.
+    static St_UnitData unitData;
 
     using AnchorFn = void (*)();
     // The anchors the first start calls, one per entity unit.

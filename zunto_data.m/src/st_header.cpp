@@ -1,19 +1,195 @@
 #include "st_header.h"
 
+#include "TARVOptions.h"
+#include "TARVStreams.h"
+#include "TARVTime.h"
 #include "Zr_ErrMgr.h"
+#include "st_fileprop.h"
+#include "st_headerentities.h"
 #include "st_reader.h"
+#include "st_system.h"
+#include "st_writer.h"
 
-St_Header::~St_Header() = default;
+#include <cstring>
+#include <string>
 
-void St_Header::extract(St_Reader& reader) {
-    St_Record r;
-    if (!reader.getNextRecord(r) || !r.isHeaderBegin()) Zr_ErrMgr::raise("STEP_BAD_HEADER");
-    while (reader.getNextRecord(r)) {
-        if (St_Record::isSectionEnd(r.text())) return;
-    }
-    Zr_ErrMgr::raise("STEP_BAD_HEADER");
+namespace {
+
+const char* const kProEngineer = "PRO/ENGINEER BY PARAMETRIC TECHNOLOGY CORPORATION";
+const char* const kPatran = "Patran V7.5";
+
+// Files of these originating systems write plane angles in degrees.
+bool writesDegrees(const Zr_String& system) {
+    const char* s = system.c_str();
+    if (!std::strstr(s, kProEngineer) && !std::strstr(s, kPatran)) return false;
+    std::string digits;
+    for (size_t i = 0; i < system.length(); ++i)
+        if (s[i] >= '0' && s[i] <= '9') digits.push_back(s[i]);
+    return digits == "97045" || digits == "9631" || system == kPatran;
 }
 
-void St_Header::fix() {}
+// Property values with the defaults the engine start puts in place, for a
+// registry that lacks them.
+class Properties {
+public:
+    explicit Properties(St_FilePropMgr& mgr) : mgr_(mgr) {}
 
-void St_Header::serialize(St_Writer*) {}
+    const St_FileProperty* get(const char* key) const { return mgr_.fetch(key, false); }
+
+    // The first value (a single blank when it has none), or the default.
+    Zr_String text(const char* key, const char* fallback) const {
+        const St_FileProperty* p = get(key);
+        return p ? p->getProp() : Zr_String(fallback);
+    }
+
+    // All values in order; the default alone when there are none, since the
+    // header lists need at least one entry.
+    TARVDynamicArray<Zr_String> list(const char* key, const char* fallback) const {
+        TARVDynamicArray<Zr_String> values;
+        if (const St_FileProperty* p = get(key)) values = p->getProperties();
+        if (values.isEmpty()) values.append(Zr_String(fallback));
+        return values;
+    }
+
+private:
+    St_FilePropMgr& mgr_;
+};
+
+} // namespace
+
+St_Header::~St_Header() { Clear(); }
+
+void St_Header::Clear() {
+    for (St_DataElement* e : elements_) delete e;
+    elements_.clear();
+}
+
+// --- reading ----------------------------------------------------------------
+
+void St_Header::extract(St_Reader& reader) {
+    // The list and the degrees flag describe the file being read.
+    Clear();
+    St_System::unitData.angleInDegrees = false;
+
+    St_Record r;
+    if (!reader.getNextRecord(r) || !r.isHeaderBegin()) Zr_ErrMgr::raise("STEP_BAD_HEADER");
+    for (;;) {
+        // At the end of the input the record has no word: "ST_INVALIDDATA".
+        reader.getNextRecord(r);
+        if (r.isSectionEnd()) return;
+        // An instance or the data section before "ENDSEC": the header would
+        // swallow the data section.
+        if (r.isContentRecord() || r.isDataBegin()) Zr_ErrMgr::raise("STEP_BAD_HEADER");
+        processHeaderRecord(r, &reader);
+    }
+}
+
+// The keyword runs from the first character that is no blank or tab to the
+// first blank, tab, "(" or ";"; the element reads the rest of the record.
+void St_Header::processHeaderRecord(St_Record& record, St_Reader* reader) {
+    if (!reader) return;
+    const Zr_String& text = record.text();
+    const char* s = text.c_str();
+    const size_t n = text.length();
+    size_t i = 0;
+    while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+    size_t j = i;
+    while (j < n && s[j] != ' ' && s[j] != '\t' && s[j] != '(' && s[j] != ';') ++j;
+
+    St_DataElement* e = reader->createElement(Zr_String(s + i, j - i), reader, false);
+    if (!e) return;
+    TARVStringInputStream in(s + j, n - j);
+    reader->setCurrentRecord(e);
+    try {
+        e->read(&in, reader);
+    } catch (...) {
+        reader->setCurrentRecord(nullptr);
+        reader->forgetOwner(e);
+        delete e;
+        throw;
+    }
+    reader->setCurrentRecord(nullptr);
+    elements_.append(e);
+}
+
+void St_Header::fix() {
+    const St_HeaderFileName* fileName = getHeaderFileProp();
+    if (fileName && writesDegrees(fileName->getOriginSystem())) St_System::unitData.angleInDegrees = true;
+}
+
+// --- getters ----------------------------------------------------------------
+
+St_DataElement* St_Header::find(const char* name) const {
+    for (St_DataElement* e : elements_) {
+        const char* n = e->name();
+        if (n && std::strcmp(n, name) == 0) return e;
+    }
+    return nullptr;
+}
+
+St_HeaderFileDesc* St_Header::getHeaderFileDesc() const {
+    return dynamic_cast<St_HeaderFileDesc*>(find("FILE_DESCRIPTION"));
+}
+
+St_HeaderFileName* St_Header::getHeaderFileProp() const { return dynamic_cast<St_HeaderFileName*>(find("FILE_NAME")); }
+
+St_HeaderFileSchema* St_Header::getHeaderFileSchema() const {
+    return dynamic_cast<St_HeaderFileSchema*>(find("FILE_SCHEMA"));
+}
+
+// --- writing ----------------------------------------------------------------
+
+void St_Header::serialize(St_Writer* writer) {
+    if (!writer) return;
+    TARVStreamFormatter& out = writer->formatter();
+    out << "HEADER;";
+    out.writeLineEnd();
+    for (St_DataElement* e : elements_) {
+        if (St_IndexCatalogue* catalogue = writer->catalogue()) catalogue->assign(e, false, true);
+        e->write(out, writer);
+        out << ';';
+        out.writeLineEnd();
+    }
+    out << "ENDSEC;";
+    out.writeLineEnd();
+}
+
+void St_Header::setHeaderInfo(const char* defaultFileName) { setHeaderInfo(defaultFileName, St_FilePropMgr::instance); }
+
+void St_Header::setHeaderInfo(const char* defaultFileName, St_FilePropMgr& registry) {
+    if (!elements_.isEmpty()) return;
+    const Properties props(registry);
+
+    // AP214 when the AP214 option or colour transfer is on.
+    const TARVOption* ap214 = TARVInternalOptionManager::GetOption(TARVString(TARVOptionName::Zunto_Export_FileProperties_StepAP214));
+    const TARVOption* colour = TARVInternalOptionManager::GetOption(TARVString(TARVOptionName::Zunto_Write_ColorTransfer));
+    const bool ap214On = TARVOptionUtils::GetBoolValue(ap214, false);
+    const bool colourOn = TARVOptionUtils::GetBoolValue(colour, false);
+    const bool switchOn = ap214On || colourOn;
+
+    TARVDynamicArray<Zr_String> descriptions = props.list("/Zunto/Export/FileDescription", "STEP AP203");
+    if (switchOn && descriptions.size() == 1 && descriptions[0] == "STEP AP203") descriptions[0] = Zr_String("STEP AP214");
+    if (ap214 && !ap214On && colour && colourOn)
+        TARVWarningEvent::Fire("Writing color attributes requested. Hence switching to STEP AP214\n");
+
+    auto* desc = new St_HeaderFileDesc();
+    desc->setImplLevel(props.text("/Zunto/Export/ImplementationLevel", "1"));
+    for (const Zr_String& d : descriptions) desc->addFileDesc(d);
+    elements_.append(desc);
+
+    Zr_String timeStamp = props.text("/Zunto/Export/DateTimeStamp", " ");
+    if (timeStamp.length() <= 1) timeStamp = TARVTime::FormatUtc(TARVTime::Now(), "%Y-%m-%dT%H:%M:%S", 127);
+    Zr_String fileName = props.text("/Zunto/Export/FileName", " ");
+    if (fileName.isEmpty() || fileName == " ") fileName = Zr_String(defaultFileName ? defaultFileName : " ");
+
+    auto* name = new St_HeaderFileName(fileName, timeStamp, props.text("/Zunto/Export/PreProcessorVersion", "Korvane Brimvex 3D"),
+                                       props.text("/Zunto/Export/ProgramName", " "),
+                                       props.text("/Zunto/Export/Authorization", " "));
+    for (const Zr_String& a : props.list("/Zunto/Export/AuthorName", " ")) name->addAuther(a);
+    for (const Zr_String& o : props.list("/Zunto/Export/OrganizationName", " ")) name->addOrganization(o);
+    elements_.append(name);
+
+    Zr_String schema = props.text("/Zunto/Export/SchemaName", "CONFIG_CONTROL_DESIGN");
+    if (switchOn && schema == "CONFIG_CONTROL_DESIGN") schema = Zr_String("automotive_design");
+    elements_.append(new St_HeaderFileSchema(schema));
+}

@@ -76,6 +76,22 @@ int St_SubListData::nextToken(St_ReadContext& ctx) {
 
 void St_SubListData::read(TARVStringInputStream* in, St_Reader* reader) {
     if (!reader) return;
+    if (!isDataObject() && in) {
+        // An aggregate written without its parentheses ('a' for ('a'), as
+        // some writers give the authors of FILE_NAME) is a list of one; an
+        // unset or derived aggregate holds nothing.
+        size_t k = 0;
+        const char* t = in->data();
+        while (k < in->size() && (t[k] == ' ' || t[k] == '\t')) ++k;
+        if (k == in->size() || t[k] == '$' || t[k] == '*') return;
+        if (t[k] != '(') {
+            if (St_SubElement* slot = getSubElement(0)) {
+                TARVStringInputStream item(t + k, in->size() - k);
+                slot->read(&item, reader);
+            }
+            return;
+        }
+    }
     St_ReadContextLease ctx(*reader);
     ctx->lexer.source().install(in);
     ctx->lexer.source().setSkipSet(" \t,");

@@ -26,6 +26,18 @@ public:
     virtual St_DataElement* newElement() const = 0;
 };
 
+// The creator of entity class T: makes a new empty T. One object per class
+// (instance), registered under its names by the registration table.
+template <typename T>
+class St_Creator : public St_ElementCreator {
+public:
+    St_DataElement* newElement() const override { return new T(); }
+    static const St_ElementCreator* instance() {
+        static const St_Creator creator{};
+        return &creator;
+    }
+};
+
 class St_CreationObserver {
 public:
     explicit St_CreationObserver(const char* name);

@@ -2,6 +2,7 @@
 // the library is loaded.
 #include "st_registration.h"
 
+#include "st_registrationtable.h"
 #include "st_trimselect.h"
 
 void St_RegisterAll() {
@@ -9,6 +10,11 @@ void St_RegisterAll() {
     if (done) return;
     done = true;
     St_TrimSelectGeneric::instance();
+    size_t n = 0;
+    const St_CreatorRow* creators = St_RegistrationTable::creators(n);
+    St_RegistrationTable::registerCreators(creators, n);
+    const St_ObserverRow* observers = St_RegistrationTable::observers(n);
+    St_RegistrationTable::setUpObservers(observers, n);
 }
 
 namespace {

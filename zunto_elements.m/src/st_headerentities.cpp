@@ -1,0 +1,62 @@
+#include "st_headerentities.h"
+
+// ---------------------------------------------------------------- FILE_DESCRIPTION
+
+St_HeaderFileDesc::St_HeaderFileDesc(Zr_String description, Zr_String level) : level_(level) {
+    descriptions_.append(description);
+}
+
+St_HeaderFileDesc::~St_HeaderFileDesc() = default;
+
+St_DataElement* St_HeaderFileDesc::getCompDesc() { return St_HeaderFileDescData::bind(this); }
+
+const St_ParamRow* St_HeaderFileDesc::paramTable() {
+    static const St_ParamRow rows[] = {
+        ST_ROW(St_StringList, St_HeaderFileDesc, descriptions_),
+        ST_ROW(St_String, St_HeaderFileDesc, level_),
+        ST_ROW_END,
+    };
+    return rows;
+}
+
+// ---------------------------------------------------------------- FILE_NAME
+
+St_HeaderFileName::St_HeaderFileName(Zr_String fileName, Zr_String timeStamp, Zr_String preprocessorVersion,
+                                     Zr_String originatingSystem, Zr_String authorization)
+    : fileName_(fileName), timeStamp_(timeStamp), preprocessorVersion_(preprocessorVersion),
+      originatingSystem_(originatingSystem), authorization_(authorization) {}
+
+St_HeaderFileName::~St_HeaderFileName() = default;
+
+St_DataElement* St_HeaderFileName::getCompDesc() { return St_HeaderFileNameData::bind(this); }
+
+// The two lists come third and fourth in the file.
+const St_ParamRow* St_HeaderFileName::paramTable() {
+    static const St_ParamRow rows[] = {
+        ST_ROW(St_String, St_HeaderFileName, fileName_),
+        ST_ROW(St_String, St_HeaderFileName, timeStamp_),
+        ST_ROW(St_StringList, St_HeaderFileName, authors_),
+        ST_ROW(St_StringList, St_HeaderFileName, organizations_),
+        ST_ROW(St_String, St_HeaderFileName, preprocessorVersion_),
+        ST_ROW(St_String, St_HeaderFileName, originatingSystem_),
+        ST_ROW(St_String, St_HeaderFileName, authorization_),
+        ST_ROW_END,
+    };
+    return rows;
+}
+
+// ---------------------------------------------------------------- FILE_SCHEMA
+
+St_HeaderFileSchema::St_HeaderFileSchema(Zr_String schema) { schemas_.append(schema); }
+
+St_HeaderFileSchema::~St_HeaderFileSchema() = default;
+
+St_DataElement* St_HeaderFileSchema::getCompDesc() { return St_HeaderFileSchemaData::bind(this); }
+
+const St_ParamRow* St_HeaderFileSchema::paramTable() {
+    static const St_ParamRow rows[] = {
+        ST_ROW(St_StringList, St_HeaderFileSchema, schemas_),
+        ST_ROW_END,
+    };
+    return rows;
+}
