@@ -153,3 +153,59 @@ INSTANTIATE_TEST_SUITE_P(Files, Corpus, ::testing::ValuesIn(corpusFiles()), [](c
 });
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string l;
+    while (std::getline(in, l)) out.push_back(l);
+    return out;
+}
+
+TEST(CorpusLayout, LineOptionsGiveTheLayoutAndTheFileStillReads) {
+    const std::string in = kCorpus + "/cq__red_cube_blue_cylinder.step";
+    if (!std::ifstream(in)) GTEST_SKIP() << "no corpus";
+    const std::string plain = "/tmp/zunto_layout_plain_" + std::to_string(getpid()) + ".stp";
+    const std::string laid = "/tmp/zunto_layout_" + std::to_string(getpid()) + ".stp";
+    ASSERT_EQ(runProgram(ZUNTO_CLI, {"rewrite", in, plain}).exitCode, 0);
+    const RunResult r = runProgram(ZUNTO_CLI, {"--set", "/Zunto/Write/FileLineLength=40", "--set", "/Zunto/Write/FileLineIncrement=2",
+                                               "--set", "/Zunto/Write/FileStartLineNo=4", "rewrite", in, laid});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string text = readWholeFile(laid);
+    const std::vector<std::string> ls = lines(text);
+    // Start line 4: three empty lines, then the envelope.
+    ASSERT_GT(ls.size(), 4u);
+    EXPECT_EQ(ls[0], "");
+    EXPECT_EQ(ls[1], "");
+    EXPECT_EQ(ls[2], "");
+    EXPECT_EQ(ls[3], "ISO-10303-21;");
+    // Increment 2: every line of text is followed by an empty line.
+    for (size_t i = 3; i + 1 < ls.size(); i += 2) EXPECT_EQ(ls[i + 1], "") << "line " << i + 2;
+    // Length 40: longer lines hold one token only (a string is one token).
+    for (const std::string& l : ls) {
+        const bool oneString = l.size() >= 2 && l.front() == '\'' && l.back() == '\'';
+        if (l.size() > 40 && !oneString) {
+            EXPECT_EQ(l.find_first_of(",()=; "), std::string::npos) << l;
+        }
+    }
+    // Without the added line ends the text is the plain rewrite's.
+    std::string joined, plainJoined;
+    for (char c : text)
+        if (c != '\n') joined += c;
+    for (char c : readWholeFile(plain))
+        if (c != '\n') plainJoined += c;
+    EXPECT_EQ(joined, plainJoined);
+    const RunResult a = runProgram(ZUNTO_CLI, {"parse", plain}), b = runProgram(ZUNTO_CLI, {"parse", laid});
+    EXPECT_EQ(field(a.out, "entities", '{', '}'), field(b.out, "entities", '{', '}'));
+    if (const char* peer = std::getenv("ZUNTO_PEER")) {
+        const RunResult pa = runProgram(peer, {"measure", plain}), pb = runProgram(peer, {"measure", laid});
+        ASSERT_EQ(pb.exitCode, 0) << pb.err;
+        EXPECT_EQ(pa.out, pb.out);
+    }
+    std::remove(plain.c_str());
+    std::remove(laid.c_str());
+}
+
+} // namespace
