@@ -14,7 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -79,9 +79,29 @@ TEST(TypedFile, TypedAndGenericReadsOfARealFileWriteTheSame) {
     EXPECT_EQ(typed, 49u + 13u + 9u + 2u);
     // The typed classes write what their slots hold: an unset name string as
     // '' and a trimming point in its typed form.
-    std::string expected = std::regex_replace(generic, std::regex("=(AXIS2_PLACEMENT_3D|TRIMMED_CURVE)\\(\\$,"), "=$1('',");
-    expected = std::regex_replace(expected, std::regex("(TRIMMED_CURVE\\('',#\\d+,)\\((#\\d+)\\),\\((#\\d+)\\)"),
-                                  "$1(CARTESIAN_POINT($2)),(CARTESIAN_POINT($3))");
+    std::string expected;
+    std::istringstream lines(generic);
+    for (std::string line; std::getline(lines, line);) {
+        for (const char* kind : {"=AXIS2_PLACEMENT_3D($,", "=TRIMMED_CURVE($,"}) {
+            const size_t at = line.find(kind);
+            if (at != std::string::npos) line.replace(at + std::strlen(kind) - 2, 1, "''");
+        }
+        if (line.find("=TRIMMED_CURVE(") != std::string::npos) {
+            // (#n) -> (CARTESIAN_POINT(#n)) for the two trimming aggregates.
+            std::string out;
+            for (size_t i = 0; i < line.size(); ++i) {
+                if (line[i] == '(' && i + 1 < line.size() && line[i + 1] == '#') {
+                    const size_t close = line.find(')', i);
+                    out += "(CARTESIAN_POINT" + line.substr(i, close - i + 1) + ")";
+                    i = close;
+                } else {
+                    out += line[i];
+                }
+            }
+            line = out;
+        }
+        expected += line + "\n";
+    }
     EXPECT_NE(expected, generic);
     EXPECT_EQ(viaTables, expected);
 }
