@@ -35,7 +35,24 @@ size_t TARVStreamFormatter::formatDouble(double v, char* buf) const {
         std::memcpy(buf, "0.", 3);
         return 2;
     }
-    size_t len = static_cast<size_t>(n) < cap ? static_cast<size_t>(n) : cap - 1;
+    if (static_cast<size_t>(n) >= cap) {
+        // Too long for the buffer (a fixed format of a large value): a cut
+        // text would be another number, so write all 17 digits instead.
+        n = std::snprintf(buf, cap, "%#.17G", v);
+    }
+    size_t len = static_cast<size_t>(n);
+    if (std::fabs(v) > 1.7e308 && std::isinf(std::strtod(buf, nullptr))) {
+        // Rounded past the largest double: take the last mantissa digit down
+        // by one so that the text stays a finite real.
+        char* p = buf;
+        while (*p && *p != 'E' && *p != 'e') ++p;
+        while (p > buf) {
+            --p;
+            if (*p < '0' || *p > '9') continue;
+            if (*p != '0') { --*p; break; }
+            *p = '9';
+        }
+    }
     if (trimZeros_) {
         char* dot = static_cast<char*>(std::memchr(buf, '.', len));
         if (dot) {

@@ -6,7 +6,10 @@
 // need it: 1.00000000000000 is written "1.", 1.50000000000000E-07 "1.5E-07",
 // -0.5 "-0.5", 0 "0.", -0 "-0.". A value that is not finite cannot be written
 // as an exchange-file real: NaN is written "0." and an infinity as the
-// largest finite double of its sign.
+// largest finite double of its sign. A text that would round past the largest
+// double has its last digit rounded toward zero instead ("1.79769313486231E+308"
+// at precision 15), so that it still reads back as a finite real. A text too
+// long for the buffer is written with 17 significant digits in "%#.17G".
 #pragma once
 
 #include "TARVStreams.h"

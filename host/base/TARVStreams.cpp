@@ -22,7 +22,9 @@ bool TARVPacketInputStream::fill() {
 bool TARVIndexedInputStream::fill() {
     if (cur_ < end_) return true;
     base_ += static_cast<uint64_t>(cur_ - start_);
-    inner_.consume(static_cast<size_t>(inner_.windowEnd() - inner_.windowBegin()));
+    // Hand back only what was taken: at the start the inner stream may still
+    // hold unread bytes in its window.
+    inner_.consume(static_cast<size_t>(cur_ - start_));
     if (!inner_.fill()) {
         setWindow(nullptr, nullptr);
         start_ = nullptr;

@@ -97,7 +97,7 @@ class TARVStringInputStream : public TARVInputStream {
 public:
     explicit TARVStringInputStream(const Zr_String& text);
     TARVStringInputStream(const char* data, size_t n);
-    bool fill() override { return false; }
+    bool fill() override { return cur_ < end_; }
 
     // The whole text of the stream.
     Zr_String contents() const { return Zr_String(begin_, static_cast<size_t>(stop_ - begin_)); }

@@ -64,7 +64,7 @@ public:
         return prev;
     }
     const char* skipSet() const { return skipText_; }
-    bool isSkip(int c) const { return c >= 0 && (skip_[c >> 6] >> (c & 63) & 1u); }
+    bool isSkip(int c) const { return c >= 0 && c < 256 && (skip_[c >> 6] >> (c & 63) & 1u); }
 
     // Pass over characters of the skip set.
     void skipWhite() {

@@ -31,7 +31,7 @@ public:
     char operator[](size_t i) const { return i < s_.size() ? s_[i] : '\0'; }
 
     Zr_String& append(const char* text) { if (text) { s_.append(text); has_ = true; } return *this; }
-    Zr_String& append(const char* text, size_t n) { s_.append(text, n); has_ = true; return *this; }
+    Zr_String& append(const char* text, size_t n) { if (text) { s_.append(text, n); has_ = true; } return *this; }
     Zr_String& append(char c) { s_.push_back(c); has_ = true; return *this; }
     Zr_String& operator+=(const char* text) { return append(text); }
     Zr_String& operator+=(char c) { return append(c); }

@@ -69,11 +69,29 @@ double Zr_StringParser::realValue(const char* s, size_t n) {
     // from_chars wants a digit or "." first; a bare "." never reaches here.
     auto r = std::from_chars(p, e, v, std::chars_format::general);
     if (r.ec == std::errc::result_out_of_range) {
-        // Overflow saturates; underflow gives 0.
-        bool big = false;
-        for (const char* q = p; q < e; ++q)
-            if (*q == 'E' || *q == 'e') { big = q + 1 < e && q[1] != '-'; break; }
-        v = big ? DBL_MAX : 0.0;
+        // Overflow saturates; underflow gives 0. Tell them apart by the
+        // decimal exponent of the leading nonzero digit.
+        long long mag = -1, ex = 0;
+        bool seen = false, frac = false;
+        const char* q = p;
+        for (; q < e && *q != 'E' && *q != 'e'; ++q) {
+            if (*q == '.') { frac = true; continue; }
+            if (!seen && *q == '0') {
+                if (frac && mag > -1000000000) --mag;
+                continue;
+            }
+            seen = true;
+            if (!frac && mag < 1000000000) ++mag;
+        }
+        if (q < e) {
+            ++q;
+            const bool eneg = *q == '-';
+            if (*q == '+' || *q == '-') ++q;
+            for (; q < e; ++q)
+                if (ex < 1000000000) ex = ex * 10 + (*q - '0');
+            if (eneg) ex = -ex;
+        }
+        v = seen && mag + ex >= 0 ? DBL_MAX : 0.0;
     } else if (r.ec != std::errc()) {
         v = 0.0;
     }

@@ -1,0 +1,209 @@
+#include "TARVStreamFormatter.h"
+#include "Zr_ErrMgr.h"
+#include "Zr_StringParser.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace {
+
+// [sign] digit {digit} "." {digit} ["E" [sign] digit {digit}], nothing else.
+bool isExchangeReal(const std::string& t) {
+    size_t i = 0;
+    const size_t n = t.size();
+    auto digits = [&] {
+        const size_t from = i;
+        while (i < n && t[i] >= '0' && t[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+    if (digits() == 0 || i >= n || t[i] != '.') return false;
+    ++i;
+    digits();
+    if (i < n && t[i] == 'E') {
+        ++i;
+        if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == n;
+}
+
+struct WriterFormat {
+    TARVStringOutputStream out;
+    TARVStreamFormatter f{out};
+    WriterFormat() {
+        f.setDoubleFormat("%#.*G", true, 15);
+        f.SetTrailingZerosRemovalFormat(1);
+    }
+};
+
+const double kInf = std::numeric_limits<double>::infinity();
+
+struct Case {
+    double value;
+    const char* text;
+    double readBack; // the value rounded to 15 significant digits
+};
+
+const Case kCases[] = {
+    {1.0, "1.", 1.0},
+    {1.5e-7, "1.5E-07", 1.5e-7},
+    {-0.5, "-0.5", -0.5},
+    {0.0, "0.", 0.0},
+    {-0.0, "-0.", -0.0},
+    {1e300, "1.E+300", 1e300},
+    {123456789012345678.0, "1.23456789012346E+17", 1.23456789012346e17},
+    {0.1, "0.1", 0.1},
+    {1.0 / 3.0, "0.333333333333333", 0.333333333333333},
+    {4.9406564584124654e-324, "4.94065645841247E-324", 4.94065645841247e-324},
+    // Rounding to nearest would pass the largest double: the last digit is
+    // rounded toward zero so that the text stays a finite real.
+    {DBL_MAX, "1.79769313486231E+308", 1.79769313486231e308},
+    {-DBL_MAX, "-1.79769313486231E+308", -1.79769313486231e308},
+    {100.0, "100.", 100.0},
+    {1e14, "100000000000000.", 1e14},
+    {1e15, "1.E+15", 1e15},
+    {1e16, "1.E+16", 1e16},
+    {-2.5e-3, "-0.0025", -2.5e-3},
+    {std::nan(""), "0.", 0.0},
+    {kInf, "1.79769313486231E+308", 1.79769313486231e308},
+    {-kInf, "-1.79769313486231E+308", -1.79769313486231e308},
+};
+
+} // namespace
+
+TEST(StreamFormatter, WriterRealsByHand) {
+    WriterFormat w;
+    for (const Case& c : kCases) {
+        const std::string t = w.f.formatDouble(c.value);
+        SCOPED_TRACE(t);
+        EXPECT_EQ(t, c.text);
+        EXPECT_TRUE(isExchangeReal(t));
+        EXPECT_EQ(std::strtod(t.c_str(), nullptr), c.readBack);
+        EXPECT_EQ(Zr_StringParser::realValue(t.c_str()), c.readBack);
+        EXPECT_EQ(std::signbit(std::strtod(t.c_str(), nullptr)), std::signbit(c.readBack));
+    }
+    // The stream operator writes the same texts.
+    w.f << 1.5e-7 << ' ' << -kInf;
+    w.f.writePoint(0.0, -1.0, 0.25);
+    EXPECT_EQ(w.out.text(), "1.5E-07 -1.79769313486231E+308(0.,-1.,0.25)");
+}
+
+TEST(StreamFormatter, RandomValuesRoundToFifteenDigits) {
+    WriterFormat w;
+    std::mt19937_64 rng(7);
+    char buf[64], ref[64];
+    int tested = 0;
+    while (tested < 20000) {
+        uint64_t bits = rng();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v)) continue;
+        ++tested;
+        const size_t n = w.f.formatDouble(v, buf);
+        ASSERT_EQ(n, std::strlen(buf));
+        const std::string t(buf, n);
+        ASSERT_TRUE(isExchangeReal(t)) << t;
+        std::snprintf(ref, sizeof ref, "%.14E", v);
+        double expect = std::strtod(ref, nullptr);
+        if (std::isinf(expect)) expect = std::copysign(1.79769313486231e308, v);
+        ASSERT_EQ(std::strtod(buf, nullptr), expect) << t;
+        ASSERT_EQ(Zr_StringParser::realValue(t.c_str()), expect) << t;
+    }
+}
+
+TEST(StreamFormatter, ExactRoundTripsEveryDouble) {
+    WriterFormat w;
+    std::mt19937_64 rng(11);
+    char buf[64];
+    const double fixed[] = {DBL_MAX, -DBL_MAX, DBL_MIN, 4.9406564584124654e-324, 0.1, 1.0 / 3.0, -0.0, 1e23};
+    auto check = [&](double v) {
+        const size_t n = w.f.formatDoubleExact(v, buf);
+        const std::string t(buf, n);
+        ASSERT_TRUE(isExchangeReal(t)) << t;
+        const double back = std::strtod(buf, nullptr);
+        ASSERT_EQ(std::memcmp(&back, &v, sizeof v), 0) << t;
+        ASSERT_EQ(Zr_StringParser::realValue(t.c_str()), v) << t;
+    };
+    for (double v : fixed) check(v);
+    for (int i = 0; i < 20000;) {
+        uint64_t bits = rng();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v)) continue;
+        ++i;
+        check(v);
+    }
+    // 0.1 needs no more than the writer's 15 digits.
+    w.f.formatDoubleExact(0.1, buf);
+    EXPECT_STREQ(buf, "0.1");
+}
+
+TEST(StreamFormatter, LongFixedTextIsNeverCut) {
+    // A fixed format longer than the buffer must not be cut into another number.
+    TARVStringOutputStream out;
+    TARVStreamFormatter f(out);
+    f.setDoubleFormat("%#.*f", true, 2);
+    EXPECT_EQ(f.formatDouble(2.5), "2.50");
+    for (double v : {1e300, -DBL_MAX, 1e70}) {
+        const std::string t = f.formatDouble(v);
+        SCOPED_TRACE(t);
+        EXPECT_LT(t.size(), 64u);
+        EXPECT_EQ(std::strtod(t.c_str(), nullptr), v);
+    }
+}
+
+TEST(StreamFormatter, TextAndIntegers) {
+    TARVStringOutputStream out;
+    TARVStreamFormatter f(out);
+    const char* none = nullptr;
+    f << "a" << none << Zr_String() << Zr_String("b") << int32_t{-2147483647 - 1} << ',' << int32_t{0};
+    f.writeLineEnd();
+    EXPECT_EQ(out.text(), "ab-2147483648,0\n");
+}
+
+TEST(Recorder, LongTextsAndTheKeptLimit) {
+    TARVRecorder::clear();
+    const std::string longText(2000, 'w');
+    TARVWarning::Printf("%s|%d", longText.c_str(), 42);
+    ASSERT_EQ(TARVRecorder::texts(TARVRecordKind::Warning).size(), 1u);
+    EXPECT_EQ(TARVRecorder::texts(TARVRecordKind::Warning)[0], longText + "|42");
+    for (size_t i = 0; i < TARVRecorder::kMaxKept + 5; ++i) TARVError::Printf("e%zu", i);
+    EXPECT_EQ(TARVRecorder::texts(TARVRecordKind::Error).size(), TARVRecorder::kMaxKept);
+    EXPECT_EQ(TARVRecorder::count(TARVRecordKind::Error), TARVRecorder::kMaxKept + 5);
+    EXPECT_EQ(TARVRecorder::count(TARVRecordKind::Warning), 1u);
+    std::FILE* sink = std::tmpfile();
+    ASSERT_NE(sink, nullptr);
+    TARVRecorder::printTo(sink);
+    EXPECT_EQ(TARVRecorder::count(TARVRecordKind::Error), 0u);
+    std::rewind(sink);
+    std::string printed;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, sink)) > 0;) printed.append(buf, n);
+    std::fclose(sink);
+    EXPECT_NE(printed.find("error: e999\n"), std::string::npos);
+    EXPECT_EQ(printed.find("e1000"), std::string::npos);
+    EXPECT_NE(printed.find("error: 5 more not shown\n"), std::string::npos);
+}
+
+TEST(ErrMgr, RaiseAndAbort) {
+    try {
+        Zr_ErrMgr::raise("STEP_BAD_FILE");
+        FAIL();
+    } catch (const Zr_Exception& e) {
+        EXPECT_STREQ(e.getText(), "STEP_BAD_FILE");
+    }
+    EXPECT_NO_THROW(Zr_ErrMgr::checkAbort());
+    Zr_ErrMgr::setAbortHook([] { return true; });
+    EXPECT_THROW(Zr_ErrMgr::checkAbort(), TARVAbortException);
+    Zr_ErrMgr::setAbortHook(nullptr);
+    EXPECT_NO_THROW(Zr_ErrMgr::checkAbort());
+}
