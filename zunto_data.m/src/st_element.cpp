@@ -170,7 +170,10 @@ void St_SupElement::SetAttribArray(const TARVDynamicArray<St_Attrib*>& attribs) 
 
 void St_SupElement::moveAttribsTo(St_SupElement& target) {
     if (&target == this) return;
-    for (St_Attrib* a : attribs_) target.attribs_.append(a);
+    for (St_Attrib* a : attribs_) {
+        if (a) a->setElm(&target);
+        target.attribs_.append(a);
+    }
     attribs_.clear();
 }
 

@@ -86,6 +86,7 @@ public:
     // A new attribute of the same class belonging to the element.
     virtual St_Attrib* clone(St_DataElement* element) const = 0;
     St_DataElement* getElm() const { return element_; }
+    void setElm(St_DataElement* element) { element_ = element; }
 
 protected:
     St_DataElement* element_;

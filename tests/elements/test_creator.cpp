@@ -1,0 +1,163 @@
+#include "Zr_ErrMgr.h"
+#include "st_creator.h"
+#include "st_creatormap.h"
+#include "st_generic.h"
+#include "st_reader.h"
+#include "st_repository.h"
+#include "test_entities.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Recording : public St_CreationObserver {
+public:
+    using St_CreationObserver::St_CreationObserver;
+    void notify(St_Reader*, bool compound, St_DataElement* e) override {
+        seen.push_back(e);
+        compounds += compound ? 1 : 0;
+    }
+    void forget(St_DataElement* e) override {
+        for (auto& s : seen)
+            if (s == e) s = nullptr;
+    }
+    std::vector<St_DataElement*> seen;
+    int compounds = 0;
+};
+
+// Wires a creator for the life of the object.
+class Wired {
+public:
+    Wired(const char* key, const St_ElementCreator* c) : p_(St_CreatorMap::findCreator(key, static_cast<uint32_t>(std::strlen(key) + 1))) {
+        saved_ = p_->creator;
+        p_->creator = const_cast<St_ElementCreator*>(c);
+    }
+    ~Wired() { p_->creator = saved_; }
+
+private:
+    St_HashPair* p_;
+    St_ElementCreator* saved_;
+};
+
+TEST(Creators, FactoryFallsBackToGenericAndObserversHearOfTypedElements) {
+    Wired point("CARTESIAN_POINT", St_Creator<TestPoint>::instance());
+    Wired shortPoint("CRTPNT", St_Creator<TestPoint>::instance());
+    Wired part("B_SPLINE_CURVEcompound_data", St_Creator<TestPolyline>::instance());
+    Recording obs("CARTESIAN_POINT");
+    Recording shortObs("CRTPNT");
+    St_Reader reader;
+
+    std::unique_ptr<St_DataElement> a(reader.createElement(Zr_String("CARTESIAN_POINT"), &reader, false));
+    std::unique_ptr<St_DataElement> b(reader.createElement(Zr_String("CRTPNT"), &reader, false));
+    EXPECT_STREQ(a->name(), "CARTESIAN_POINT");
+    EXPECT_FALSE(a->isGeneric());
+    EXPECT_FALSE(b->isGeneric());
+    ASSERT_EQ(obs.seen.size(), 1u);
+    EXPECT_EQ(obs.seen[0], a.get());
+    EXPECT_EQ(shortObs.seen.size(), 1u);
+
+    struct {
+        const char* name;
+        bool compound;
+        bool generic;
+    } cases[] = {{"DM", false, true}, {"NO_SUCH_ENTITY", false, true}, {"", false, true}, {"cartesian_point", false, true},
+                 {"B_SPLINE_CURVE", true, false}, {"B_SPLINE_CURVE", false, true}, {"CARTESIAN_POINT", true, true}};
+    for (auto& c : cases) {
+        std::unique_ptr<St_DataElement> e(reader.createElement(Zr_String(c.name), &reader, c.compound));
+        ASSERT_NE(e, nullptr) << c.name;
+        EXPECT_EQ(e->isGeneric(), c.generic) << c.name << " " << c.compound;
+        if (c.generic) {
+            EXPECT_STREQ(e->name(), c.name);
+        }
+    }
+    EXPECT_EQ(St_ElementFactory::create(Zr_String(""), &reader, false), nullptr);
+    // A compound part notifies nobody: no observer stands under a compound key.
+    EXPECT_EQ(obs.seen.size(), 1u);
+    EXPECT_EQ(obs.compounds, 0);
+}
+
+TEST(Creators, AttachingTwiceNotifiesOnceAndDetachingReportsTheLastObserver) {
+    Wired point("CARTESIAN_POINT", St_Creator<TestPoint>::instance());
+    St_Reader reader;
+    {
+        Recording obs("CARTESIAN_POINT");
+        EXPECT_TRUE(St_ElementFactory::attachObserver("CARTESIAN_POINT", &obs));
+        std::unique_ptr<St_DataElement> e(reader.createElement(Zr_String("CARTESIAN_POINT"), &reader, false));
+        EXPECT_EQ(obs.seen.size(), 1u);
+        EXPECT_FALSE(St_ElementFactory::detachObserver("NOBODY_HERE", &obs));
+        EXPECT_TRUE(St_ElementFactory::detachObserver("CARTESIAN_POINT", &obs));
+        std::unique_ptr<St_DataElement> f(reader.createElement(Zr_String("CARTESIAN_POINT"), &reader, false));
+        EXPECT_EQ(obs.seen.size(), 1u);
+    }
+    // The destroyed observer left no trace: creating notifies nobody.
+    std::unique_ptr<St_DataElement> g(reader.createElement(Zr_String("CARTESIAN_POINT"), &reader, false));
+}
+
+TEST(Creators, AnElementWhoseReadFailsIsForgottenByItsObservers) {
+    Wired point("CARTESIAN_POINT", St_Creator<TestPoint>::instance());
+    Recording obs("CARTESIAN_POINT");
+    TARVRecorder::clear();
+    const std::string text = "DATA;#1=CARTESIAN_POINT('',(1.,2.));#2=CARTESIAN_POINT('',(1.,2.,3.,4.));#3=CARTESIAN_POINT('',());ENDSEC;";
+    TARVStringInputStream in(text.data(), text.size());
+    St_Reader reader;
+    reader.lexer().source().install(&in);
+    St_Repository repo;
+    EXPECT_FALSE(repo.readDataSection(&reader));
+    EXPECT_STREQ(repo.lastError().c_str(), "Bad Data");
+    ASSERT_EQ(repo.elements().size(), 1u);
+    ASSERT_EQ(obs.seen.size(), 2u);
+    EXPECT_EQ(obs.seen[0], repo.elements()[0]);
+    EXPECT_EQ(obs.seen[1], nullptr);
+    const auto errors = TARVRecorder::texts(TARVRecordKind::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Problem with processing entity #2: Bad Data");
+    TARVRecorder::clear();
+}
+
+class TestNameAttrib : public St_Attrib {
+public:
+    explicit TestNameAttrib(St_DataElement* e = nullptr, int* alive = nullptr) : St_Attrib(e), alive_(alive) {
+        if (alive_) ++*alive_;
+    }
+    ~TestNameAttrib() override {
+        if (alive_) --*alive_;
+    }
+    const char* getName() const override { return "STRING_ATTRIB"; }
+    St_Attrib* clone(St_DataElement* e) const override { return new TestNameAttrib(e, alive_); }
+
+private:
+    int* alive_;
+};
+
+TEST(Elements, CopiesAndMovesNeverShareAttributes) {
+    int alive = 0;
+    {
+        TestPoint a;
+        for (int i = 0; i < 3; ++i) a.setAttrib(new TestNameAttrib(&a, &alive));
+        EXPECT_EQ(alive, 3);
+        {
+            TestPoint copy(a);
+            EXPECT_EQ(alive, 6);
+            ASSERT_EQ(copy.attribs().size(), 3u);
+            EXPECT_NE(copy.attribs()[0], a.attribs()[0]);
+            EXPECT_EQ(copy.attribs()[0]->getElm(), &copy);
+        }
+        EXPECT_EQ(alive, 3);
+        TestPoint b;
+        a.moveAttribsTo(b);
+        EXPECT_TRUE(a.attribs().isEmpty());
+        EXPECT_EQ(b.attribs().size(), 3u);
+        EXPECT_EQ(b.attribs()[0]->getElm(), &b);
+        // Handing an element its own array changes nothing.
+        b.SetAttribArray(b.attribs());
+        EXPECT_EQ(b.attribs().size(), 3u);
+        EXPECT_EQ(alive, 3);
+    }
+    EXPECT_EQ(alive, 0);
+}
+
+} // namespace
