@@ -48,7 +48,6 @@ bool ZuntoExchange::read(const std::string& path) {
     }
     bool ok = false;
     St_FileProgressUpdate::readCount = 0;
-    St_DataElement::resetSerials();
     try {
         St_Reader reader(nullptr, f, false, &header_);
         ok = repository_.readDataSection(&reader);

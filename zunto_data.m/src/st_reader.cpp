@@ -173,6 +173,9 @@ St_Reader::St_Reader(St_DocumentTag* doc, TARVInputStream* in, St_Header* header
 }
 
 void St_Reader::start(St_Header* header) {
+    // Every parse numbers its elements' hash keys from the start, so that
+    // hash orders do not depend on what the process read before.
+    St_DataElement::resetSerials();
     lexer_.source().setSkipSet(";");
     St_Record first;
     // Nothing at all is no exchange file; an empty first statement fails the
