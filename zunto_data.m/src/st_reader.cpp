@@ -4,6 +4,7 @@
 #include "st_creator.h"
 #include "st_generic.h"
 #include "st_header.h"
+#include "st_repository.h"
 
 // --- read contexts -------------------------------------------------------
 
@@ -218,3 +219,12 @@ void St_Reader::pushBackRecord(const St_Record& record) {
 void St_Reader::onReferenceResolved(St_DataElement* owner, St_DataElement* target) {
     if (owner) owner->idCallback(this, target);
 }
+
+bool St_Reader::readDataSection(St_Repository& repository) { return repository.readDataSection(this); }
+
+// The translator document receives the bodies, shape representations and
+// selection sets that creation observers hand over; a reader without a
+// document (a plain parse) keeps nothing.
+void St_Reader::appendSolid(St_DataElement* element) { (void)element; }
+void St_Reader::appendBrepRep(St_DataElement* element) { (void)element; }
+void St_Reader::appendSelectionSet(St_DataElement* element) { (void)element; }
