@@ -3,7 +3,11 @@
 // small random-mutation driver: zunto_fuzz [--seconds N] [--seed S] [files...]
 #include "Zr_ErrMgr.h"
 #include "Zr_StringParser.h"
+#include "st_creator.h"
+#include "st_creatormap.h"
+#include "st_header.h"
 #include "st_reader.h"
+#include "st_repository.h"
 #include "st_source.h"
 #include "st_writer.h"
 #include "test_entities.h"
@@ -21,60 +25,39 @@
 
 namespace {
 
-St_DataElement* typedFor(const Zr_String& name) {
-    if (name == "CARTESIAN_POINT") return new TestPoint();
-    if (name == "DIRECTION") return new TestDirection();
-    if (name == "AXIS2_PLACEMENT_3D") return new TestAxis2();
-    if (name == "POLYLINE") return new TestPolyline();
-    if (name == "TRIMMED_CURVE") return new TestTrimmedCurve();
-    if (name == "TEST_GRID") return new TestGridEntity();
-    return nullptr;
+// Typed test classes take some names, through the keyword table, so that the
+// typed parameter slots are fuzzed beside the generic values.
+void wireTypedClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    struct {
+        const char* key;
+        const St_ElementCreator* creator;
+    } rows[] = {{"CARTESIAN_POINT", St_Creator<TestPoint>::instance()},     {"DIRECTION", St_Creator<TestDirection>::instance()},
+                {"AXIS2_PLACEMENT_3D", St_Creator<TestAxis2>::instance()},  {"POLYLINE", St_Creator<TestPolyline>::instance()},
+                {"TRIMMED_CURVE", St_Creator<TestTrimmedCurve>::instance()}, {"B_SPLINE_CURVEcompound_data", St_Creator<TestGridEntity>::instance()}};
+    for (auto& r : rows)
+        if (St_HashPair* p = St_CreatorMap::findCreator(r.key, static_cast<uint32_t>(std::strlen(r.key) + 1)))
+            p->creator = const_cast<St_ElementCreator*>(r.creator);
 }
 
+// Reads the bytes as a whole exchange file (envelope, HEADER, DATA) and
+// writes what was read back.
 void runOne(const uint8_t* data, size_t size) {
+    wireTypedClasses();
     TARVStringInputStream in(reinterpret_cast<const char*>(data), size);
-    St_Reader reader;
-    reader.lexer().source().install(&in);
-    std::vector<std::unique_ptr<St_DataElement>> elements;
-    St_Record rec;
-    int records = 0;
-    while (reader.getNextRecord(rec) && ++records < 10000) {
-        const Zr_String& t = rec.text();
-        const char* s = t.c_str();
-        const size_t n = t.length();
-        size_t open = 0;
-        while (open < n && s[open] != '(') ++open;
-        size_t eq = 0;
-        while (eq < open && s[eq] != '=') ++eq;
-        if (n == 0 || s[0] != '#' || eq >= open) continue;
-        const int32_t id = Zr_StringParser::intValue(s + 1, eq - 1);
-        size_t nameStart = eq + 1;
-        while (nameStart < open && (s[nameStart] == ' ' || s[nameStart] == '!')) ++nameStart;
-        const Zr_String name(s + nameStart, open - nameStart);
-        St_DataElement* e = typedFor(name);
-        if (!e) e = reader.createElement(name, &reader, false);
-        e->setID(id);
-        TARVStringInputStream params(s + open, n - open);
-        reader.setCurrentRecord(e);
-        try {
-            e->read(&params, &reader);
-        } catch (const Zr_Exception&) {
-            reader.forgetOwner(e);
-            delete e;
-            continue;
-        }
-        if (id <= 0 || !reader.addElement(static_cast<uint32_t>(id), e)) {
-            reader.forgetOwner(e);
-            delete e;
-            continue;
-        }
-        elements.emplace_back(e);
+    St_Header header;
+    St_Repository repo;
+    try {
+        St_Reader reader(nullptr, &in, &header);
+        repo.readDataSection(&reader);
+    } catch (const Zr_Exception&) {
     }
     TARVStringOutputStream out;
-    St_Writer writer(nullptr, out);
-    for (auto& e : elements) {
-        e->write(writer.formatter(), &writer);
-        writer.formatter() << ";\n";
+    {
+        St_Writer writer(nullptr, out);
+        writer.writeExchangeFile(repo, &header, true);
     }
     TARVRecorder::clear();
 }
@@ -93,10 +76,10 @@ namespace {
 const char* kSeeds[] = {
     "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1=CARTESIAN_POINT('',(0.,1.,2.));\n#2=DIRECTION('',(0.,0.,1.));\n"
     "#3=AXIS2_PLACEMENT_3D('a',#1,#2,#2);\n#4=POLYLINE('',(#1,#5,#1));\n#5=CARTESIAN_POINT('p''q',(1.E-3,2.5,-3.));\nENDSEC;\n",
-    "#6=TRIMMED_CURVE($,#7,(#1),(PARAMETER_VALUE(0.5),#5),.T.,.PARAMETER.);\n#7=CIRCLE('',#3,10.);\n",
-    "#8=TEST_GRID(((1.,2.),(3.,4.)),((#1,#5),(#5,#1)),(1,2),('x','y'),*,$,3,LENGTH_MEASURE(1.5),CARTESIAN_POINT('',(1.,2.,3.)));\n",
-    "#9=(BOUNDED_CURVE()B_SPLINE_CURVE(1,(#1,#5),.UNSPECIFIED.,.F.,.F.)CURVE()RATIONAL_B_SPLINE_CURVE((1.,1.)));\n",
-    "#10=UNKNOWN(1,'a''b',#5,.T.,*,$,(3,(4,(5))),!USER(1),.MADE.,'it's' ,/* c */ 2);\n",
+    "ISO-10303-21;HEADER;ENDSEC;DATA;#6=TRIMMED_CURVE($,#7,(#1),(PARAMETER_VALUE(0.5),#5),.T.,.PARAMETER.);\n#7=CIRCLE('',#3,10.);\n",
+    "ISO-10303-21;HEADER;FILE_NAME('a','b',('c'),('d'),'e','f','g');ENDSEC;DATA;#8=TEST_GRID(((1.,2.),(3.,4.)),((#1,#5),(#5,#1)),(1,2),('x','y'),*,$,3,LENGTH_MEASURE(1.5),CARTESIAN_POINT('',(1.,2.,3.)));\n",
+    "ISO-10303-21;HEADER;FILE_SCHEMA(('X'));ENDSEC;DATA;#9=(BOUNDED_CURVE()B_SPLINE_CURVE(1,(#1,#5),.UNSPECIFIED.,.F.,.F.)CURVE()RATIONAL_B_SPLINE_CURVE((1.,1.)));\n",
+    "ISO-10303-21;HEADER;ENDSEC;DATA;#10=UNKNOWN(1,'a''b',#5,.T.,*,$,(3,(4,(5))),!USER(1),.MADE.,'it's' ,/* c */ 2);\n",
 };
 
 std::string mutate(std::string s, std::mt19937& rng) {
