@@ -266,6 +266,7 @@ TEST_F(Params, GenericValuesKeepWhatWasRead) {
         {"#26=UNKNOWN(!USER_TYPE(1))", "UNKNOWN(USER_TYPE(1) )"},
         {"#27=UNKNOWN(#99)", "UNKNOWN($)"},
         {"#28=UNKNOWN(0.30000000000000004,1.E300)", "UNKNOWN(0.30000000000000004,1.E+300)"},
+        {"#29=UNKNOWN(\"0FF\",(\"1\",2),'a\"b')", "UNKNOWN(\"0FF\",(\"1\",2),'a\"b')"},
     };
     for (auto& c : cases) {
         St_DataElement* e = owned.keep(TestReadRecord(reader, c.record));

@@ -55,6 +55,19 @@ void St_StringData::write(TARVStreamFormatter& out, St_Writer*) {
     St_WriteStringLiteral(out, text.c_str(), text.length(), true);
 }
 
+void St_BinaryData::read(TARVStringInputStream* in, St_Reader*) {
+    if (!in) return;
+    // Only hex digits stand between the quotes of a binary value; anything
+    // else is dropped so that the value stays a valid token.
+    text.clear();
+    text.append('"');
+    for (size_t i = 1; i + 1 < in->size(); ++i) {
+        const char c = in->data()[i];
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')) text.append(c);
+    }
+    text.append('"');
+}
+
 void St_ReferenceData::read(TARVStringInputStream* in, St_Reader* reader) {
     if (!in || !reader || in->size() < 2) return;
     const int32_t n = Zr_StringParser::intValue(in->data() + 1, in->size() - 1);
@@ -145,6 +158,7 @@ St_CompElement* St_ListData::createValue(const char* t, size_t n) {
     const char first = t[0], last = t[n - 1];
     if (n >= 2 && first == '\'' && last == '\'') return new St_StringData();
     if (first == '#') return new St_ReferenceData();
+    if (n >= 2 && first == '"' && last == '"') return new St_BinaryData();
     if (n >= 2 && first == '.' && last == '.') return new St_EnumData();
     if (first == '(' && last == ')') return new St_ListData();
     if (first == '*') return new St_DefaultData();

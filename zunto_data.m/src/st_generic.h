@@ -42,6 +42,15 @@ public:
     Zr_String text;
 };
 
+// A binary value "0FF..." (a count of unused bits, then hex digits), kept and
+// written as read.
+class St_BinaryData : public St_CompElement {
+public:
+    void read(TARVStringInputStream* in, St_Reader*) override;
+    void write(TARVStreamFormatter& out, St_Writer*) override { out << text; }
+    Zr_String text;
+};
+
 class St_ReferenceData : public St_CompElement {
 public:
     void read(TARVStringInputStream* in, St_Reader* reader) override;
