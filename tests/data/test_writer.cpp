@@ -64,6 +64,27 @@ TEST(Writer, NumbersNeverRepeatAcrossReadAndNewElementsAndWrites) {
     EXPECT_EQ(ids.size(), 6u);
 }
 
+TEST(Writer, NumbersAtTheTopOfTheRangeAreGivenAnew) {
+    EngineSession engine;
+    const std::string text = "ISO-10303-21;HEADER;ENDSEC;DATA;#2147483647=A(#5);#5=B();ENDSEC;END-ISO-10303-21;";
+    TARVStringInputStream in(text.data(), text.size());
+    St_Header header;
+    St_Reader reader(nullptr, &in, &header);
+    St_Repository repo;
+    ASSERT_TRUE(repo.readDataSection(&reader));
+    repo.append(new TestPoint());
+    const std::string out = writeAll(repo, &header);
+    const std::vector<int> ids = labels(out);
+    ASSERT_EQ(ids.size(), 3u) << out;
+    EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), 3u) << out;
+    for (int id : ids) EXPECT_LE(id, 3) << out;
+    // The reference still names the record B.
+    const size_t a = out.find("=A(#");
+    ASSERT_NE(a, std::string::npos) << out;
+    const int target = std::stoi(out.substr(a + 4));
+    EXPECT_NE(out.find("#" + std::to_string(target) + "=B()"), std::string::npos) << out;
+}
+
 TEST(Writer, WritesTheEnvelopeAndSections) {
     EngineSession engine;
     St_Repository repo;

@@ -7,9 +7,13 @@
 #include "st_optiondoc.h"
 #include "st_repository.h"
 
+#include <climits>
 #include <cstdlib>
 
 namespace {
+
+// Instance numbers above this are given anew before a write.
+constexpr int32_t kRenumberAbove = INT32_MAX / 2;
 
 void setUp(TARVStreamFormatter& f) {
     f.setDoubleFormat("%#.*G", true, 15);
@@ -65,6 +69,17 @@ bool St_Writer::writeExchangeFile(St_Repository& repository, St_Header* header, 
         const int32_t h = largestNumber(header->elements());
         if (h > top) top = h;
     }
+    if (top > kRenumberAbove) {
+        // Numbers this high leave no room for new ones: number the records
+        // anew, in list order, keeping every reference.
+        int32_t k = 0;
+        for (St_DataElement* e : repository.elements())
+            if (e && e->getID() != -1) e->setID(e->getID() > 0 ? ++k : -(++k));
+        if (header)
+            for (St_DataElement* e : header->elements())
+                if (e) e->setID(-1);
+        top = k;
+    }
     catalogue_->startAbove(top);
 
     TARVStreamFormatter& out = *fmt_;
@@ -89,6 +104,7 @@ int32_t St_IndexCatalogue::assign(St_DataElement* element, bool addToDocument, b
     }
     const int32_t id = element->getID();
     if (id != -1) return id;
+    if (counter_ == INT32_MAX) Zr_ErrMgr::raise("Too many instances to number");
     ++counter_;
     const int32_t n = positive ? counter_ : -counter_;
     element->setID(n);
