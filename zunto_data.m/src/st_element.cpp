@@ -3,8 +3,14 @@
 #include "st_sublist.h"
 #include "st_writeoptions.h"
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 uint32_t g_serial = 0;
@@ -22,13 +28,15 @@ uint32_t g_serial = 0;
 
 #if ST_POOLED_ELEMENTS
 // Segregated free lists of blocks in steps of 16 bytes up to kMaxPooled;
-// larger elements go to the heap. Blocks are carved from 64 KiB chunks that
-// live as long as the process and are reused by every document.
+// larger elements go to the heap. Blocks are carved from 2 MiB chunks that
+// live as long as the process and are reused by every document. On Linux a
+// chunk is one aligned mapping that the kernel may back with a huge page: a
+// large file then costs a page fault per 2 MiB of elements, not per 4 KiB.
 class ElementPool {
 public:
     static constexpr size_t kStep = 16;
     static constexpr size_t kMaxPooled = 256;
-    static constexpr size_t kChunk = 64 * 1024;
+    static constexpr size_t kChunk = 2 * 1024 * 1024;
 
     void* take(size_t size) {
         const size_t cls = (size + kStep - 1) / kStep;
@@ -39,7 +47,7 @@ public:
         }
         const size_t bytes = cls * kStep;
         if (left_ < bytes) {
-            chunks_.push_back(static_cast<char*>(::operator new(kChunk)));
+            chunks_.push_back(newChunk());
             cursor_ = chunks_.back();
             left_ = kChunk;
         }
@@ -63,6 +71,23 @@ private:
     struct Block {
         Block* next;
     };
+    static char* newChunk() {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        // Map twice the size and keep the aligned middle.
+        void* m = mmap(nullptr, 2 * kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) throw std::bad_alloc();
+        char* base = static_cast<char*>(m);
+        const uintptr_t a = reinterpret_cast<uintptr_t>(base);
+        char* aligned = base + ((kChunk - a % kChunk) % kChunk);
+        if (aligned > base) munmap(base, static_cast<size_t>(aligned - base));
+        char* tail = aligned + kChunk;
+        if (tail < base + 2 * kChunk) munmap(tail, static_cast<size_t>(base + 2 * kChunk - tail));
+        madvise(aligned, kChunk, MADV_HUGEPAGE);
+        return aligned;
+#else
+        return static_cast<char*>(::operator new(kChunk));
+#endif
+    }
     Block* free_[kMaxPooled / kStep + 1] = {};
     std::vector<char*> chunks_;
     char* cursor_ = nullptr;

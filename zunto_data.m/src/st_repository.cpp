@@ -50,8 +50,8 @@ bool St_Repository::processDataRecord(const Zr_String& text, St_Reader* reader) 
     size_t i = 0;
     while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
     const size_t headStart = i;
-    size_t open = i;
-    while (open < n && s[open] != '(') ++open;
+    const void* paren = n > i ? std::memchr(s + i, '(', n - i) : nullptr;
+    const size_t open = paren ? static_cast<size_t>(static_cast<const char*>(paren) - s) : n;
     // The head is everything before the first "(".
     size_t headEnd = open;
     while (headEnd > headStart && (s[headEnd - 1] == ' ' || s[headEnd - 1] == '\t')) --headEnd;

@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 St_Source::~St_Source() = default;
 
 St_Source::CommentPair St_Source::setEmbeddedComment(const char* opener, const char* closer) {
@@ -45,6 +49,36 @@ void St_Source::skipComment() {
         }
     }
 }
+
+namespace {
+
+// Steps over whole 16-byte blocks of [p, e) that hold no byte the record
+// lexer must look at: none above 0x7F and none of ";", "/" (outside strings
+// only), apostrophe and line ends. The byte-wise scan takes over from there.
+const char* skipPlainBlocks(const char* p, const char* e, bool inString) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('\'');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    // Inside strings ";" and "/" are plain: compare with the apostrophe again.
+    const __m128i semi = _mm_set1_epi8(inString ? '\'' : ';');
+    const __m128i slash = _mm_set1_epi8(inString ? '\'' : '/');
+    while (e - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, lf)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_or_si128(_mm_cmpeq_epi8(v, semi), _mm_cmpeq_epi8(v, slash))));
+        // The high bit of each byte marks bytes above 0x7F.
+        if (_mm_movemask_epi8(_mm_or_si128(hit, v)) != 0) break;
+        p += 16;
+    }
+#else
+    (void)e;
+    (void)inString;
+#endif
+    return p;
+}
+
+} // namespace
 
 St_Record St_Source::GetNextRecord() {
     St_Record r;
@@ -92,7 +126,7 @@ bool St_Source::GetNextRecord(St_Record& out) {
             const bool* special = inString ? classes.in : classes.out;
             const char* p = stream->windowBegin();
             const char* e = stream->windowEnd();
-            const char* q = p;
+            const char* q = skipPlainBlocks(p, e, inString);
             while (q < e && !special[static_cast<unsigned char>(*q)]) ++q;
             if (q > p) {
                 text.append(p, static_cast<size_t>(q - p));
