@@ -1,5 +1,6 @@
 #include "st_progress.h"
 
+#include "st_optiondoc.h"
 #include "st_system.h"
 
 #include "Zr_Observable.h"
@@ -11,11 +12,18 @@ int St_FileProgressUpdate::writeCount = 0;
 
 namespace {
 
-void countRecord(int& counter, const char* phase) {
+// The phase's observable: the one the engine start made and keeps in its
+// holder, else the one of that name in the engine's domain.
+void countRecord(int& counter, const Zr_ObsWraper& holder, const char* phase) {
     const int n = counter;
     // The counter stops at INT_MAX rather than wrapping.
     if (n < INT_MAX) counter = n + 1;
     if (n % 10 != 0) return;
+    if (!holder.isEmpty()) {
+        Zr_ObsWraper obs = holder;
+        obs.setDone(n);
+        return;
+    }
     Zr_ObsWraper obs = Zr_ObservableDoc::fetchObservable(St_System::Instance.markerName(), TARVString(phase));
     obs.setDone(n);
     obs.release();
@@ -23,9 +31,9 @@ void countRecord(int& counter, const char* phase) {
 
 } // namespace
 
-void St_FileProgressUpdate::readUpdate() { countRecord(readCount, "ReadPhase"); }
+void St_FileProgressUpdate::readUpdate() { countRecord(readCount, St_OptionDoc::ReadPhase, "ReadPhase"); }
 
-void St_FileProgressUpdate::writeUpdate() { countRecord(writeCount, "WritePhase"); }
+void St_FileProgressUpdate::writeUpdate() { countRecord(writeCount, St_OptionDoc::WritePhase, "WritePhase"); }
 
 void St_Messanger::deliverMessage(const char* text, messageType type) {
     const Zr_String copy(text);

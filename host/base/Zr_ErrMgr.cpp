@@ -70,6 +70,10 @@ void TARVRecorder::add(TARVRecordKind kind, std::string text) {
     s.records.push_back(TARVRecord{kind, std::move(text)});
 }
 
+bool TARVRecorder::keeps(TARVRecordKind kind) { return state().kept[static_cast<int>(kind)] < kMaxKept; }
+
+void TARVRecorder::skip(TARVRecordKind kind) { ++state().seen[static_cast<int>(kind)]; }
+
 const std::vector<TARVRecord>& TARVRecorder::records() { return state().records; }
 
 std::vector<std::string> TARVRecorder::texts(TARVRecordKind kind) {

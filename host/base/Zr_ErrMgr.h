@@ -69,6 +69,10 @@ public:
     static constexpr size_t kMaxKept = 1000;
 
     static void add(TARVRecordKind kind, std::string text);
+    // Whether an entry of the kind would be kept; callers that build costly
+    // texts ask first and count the entry with skip() otherwise.
+    static bool keeps(TARVRecordKind kind);
+    static void skip(TARVRecordKind kind);
     static const std::vector<TARVRecord>& records();
     // Entries of one kind, in order (only those kept).
     static std::vector<std::string> texts(TARVRecordKind kind);

@@ -35,11 +35,13 @@ void record(const TARVString& name, const char* call, const std::string& arg = s
 void Zr_Observable::setMax(long long n) {
     max_ = n;
     over_ = false;
+    if (!TARVRecorder::keeps(TARVRecordKind::Observable)) return TARVRecorder::skip(TARVRecordKind::Observable);
     record(name_, "setMax", std::to_string(n));
 }
 
 void Zr_Observable::setDone(long long n) {
     done_ = n;
+    if (!TARVRecorder::keeps(TARVRecordKind::Observable)) return TARVRecorder::skip(TARVRecordKind::Observable);
     record(name_, "setDone", std::to_string(n));
 }
 
