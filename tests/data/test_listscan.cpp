@@ -1,9 +1,11 @@
-// The list reader scans its input in place; nextToken takes it one character
-// at a time through a lexer. Both must cut the same tokens and leave the
-// stream at the same place.
+// The list tokenizer scans its input in place. Here it is checked against a
+// plain oracle that takes the input one character at a time through a lexer,
+// as the tokenizer's rules read: both must cut the same tokens and leave the
+// stream at the same place, in the generic and the typed mode.
 #include "Zr_ErrMgr.h"
 #include "st_generic.h"
 #include "st_reader.h"
+#include "st_sublist.h"
 #include "test_entities.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +40,57 @@ Cut byListRead(St_Reader& reader, const std::string& text) {
     return c;
 }
 
+// The oracle: one token of the list through the context's lexer.
+int oracleToken(St_ReadContext& ctx, int& bracket, bool typed) {
+    std::string& buf = ctx.buffer;
+    buf.clear();
+    if (bracket == 0) return 0;
+    if (bracket == -1) bracket = 0;
+    Zr_Source& src = ctx.lexer.source();
+    const char* listSkip = src.setSkipSet(" \t");
+    ctx.lexer.skipComment();
+    src.setSkipSet(listSkip);
+    bool inString = false;
+    for (;;) {
+        const int c = src.get();
+        if (c == Zr_Source::kEnd) break;
+        if (!inString) {
+            if (c == '(') {
+                if (++bracket == 1) {
+                    ctx.lexer.skipComment();
+                    continue;
+                }
+            } else if (c == ')') {
+                if (--bracket == 0) break;
+            } else if (c == ',' && bracket == 1) {
+                break;
+            }
+        }
+        if (bracket >= 1 && c != '\n' && c != '\r') buf.push_back(static_cast<char>(c));
+        if (c != '\'') continue;
+        inString = !inString;
+        if (inString) continue;
+        const char* prev = src.setSkipSet(" \t");
+        src.skipWhite();
+        src.setSkipSet(prev);
+        const int n = src.get();
+        if (n == Zr_Source::kEnd) break;
+        if (n == '\'') {
+            inString = true;
+            if (!typed && bracket >= 1) buf.push_back('\'');
+        } else if (n == ',' || n == ')' || (typed && (n == '\n' || n == '\r'))) {
+            src.unget(n);
+        } else {
+            inString = true;
+            if (bracket < 1) continue;
+            if (!typed) buf.push_back('\'');
+            if (typed || (n != '\n' && n != '\r')) buf.push_back(static_cast<char>(n));
+        }
+    }
+    while (buf.size() > 1 && src.isSkip(static_cast<unsigned char>(buf.back()))) buf.pop_back();
+    return static_cast<int>(buf.size()) + 1;
+}
+
 Cut byNextToken(St_Reader& reader, const std::string& text) {
     TARVStringInputStream in(text.data(), text.size());
     St_ListData list;
@@ -45,7 +98,7 @@ Cut byNextToken(St_Reader& reader, const std::string& text) {
         St_ReadContextLease ctx(reader);
         ctx->lexer.source().install(&in);
         ctx->lexer.source().setSkipSet(" \t,");
-        for (int count = list.nextToken(*ctx); count > 1; count = list.nextToken(*ctx)) {
+        for (int count = oracleToken(*ctx, list.bracket, false); count > 1; count = oracleToken(*ctx, list.bracket, false)) {
             St_CompElement* value = St_ListData::createValue(ctx->buffer.data(), ctx->buffer.size());
             if (!value) continue;
             list.items.append(value);
@@ -61,6 +114,34 @@ Cut byNextToken(St_Reader& reader, const std::string& text) {
     return c;
 }
 
+// A typed parameter list that only cuts tokens.
+class Tokens : public St_SubListData {
+public:
+    St_SubElement* getSubElement(int) override { return nullptr; }
+    int& bracket() { return bracket_; }
+};
+
+// The typed tokens of the text, by the tokenizer (oracle false) or the
+// oracle.
+Cut typedTokens(St_Reader& reader, const std::string& text, bool oracle) {
+    TARVStringInputStream in(text.data(), text.size());
+    Tokens list;
+    Cut c;
+    {
+        St_ReadContextLease ctx(reader);
+        ctx->lexer.source().install(&in);
+        ctx->lexer.source().setSkipSet(" \t,");
+        for (;;) {
+            const int count = oracle ? oracleToken(*ctx, list.bracket(), true) : list.nextToken(*ctx);
+            if (count <= 1) break;
+            c.items.push_back(ctx->buffer);
+        }
+    }
+    c.position = static_cast<size_t>(in.windowBegin() - in.data());
+    c.bracket = list.bracket();
+    return c;
+}
+
 class ListScan : public ::testing::Test {
 protected:
     void SetUp() override { TARVRecorder::clear(); }
@@ -68,7 +149,7 @@ protected:
     St_Reader reader;
 };
 
-TEST_F(ListScan, HandPickedTextsCutAsTheCharacterTokenizer) {
+TEST_F(ListScan, HandPickedTextsCutAsTheOracle) {
     const char* cases[] = {
         "('',(1.,2.,3.))",
         "( 'a' , #1 ,\t.T. )rest",
@@ -94,11 +175,14 @@ TEST_F(ListScan, HandPickedTextsCutAsTheCharacterTokenizer) {
     for (const char* c : cases) {
         const Cut a = byListRead(reader, c);
         const Cut b = byNextToken(reader, c);
-        EXPECT_TRUE(a == b) << c << "\n  read:      " << show(a) << "\n  nextToken: " << show(b);
+        EXPECT_TRUE(a == b) << c << "\n  read:      " << show(a) << "\n  oracle:    " << show(b);
+        const Cut t = typedTokens(reader, c, false);
+        const Cut o = typedTokens(reader, c, true);
+        EXPECT_TRUE(t == o) << c << "\n  typed:     " << show(t) << "\n  oracle:    " << show(o);
     }
 }
 
-TEST_F(ListScan, RandomTextsCutAsTheCharacterTokenizer) {
+TEST_F(ListScan, RandomTextsCutAsTheOracle) {
     const char alphabet[] = "((()),,,''' \t\n\r/*A1.#$E-";
     std::mt19937 rng(12345);
     for (int round = 0; round < 20000; ++round) {
@@ -107,7 +191,10 @@ TEST_F(ListScan, RandomTextsCutAsTheCharacterTokenizer) {
         for (size_t i = 0; i < n; ++i) s += alphabet[rng() % (sizeof alphabet - 1)];
         const Cut a = byListRead(reader, s);
         const Cut b = byNextToken(reader, s);
-        ASSERT_TRUE(a == b) << "[" << s << "]\n  read:      " << show(a) << "\n  nextToken: " << show(b);
+        ASSERT_TRUE(a == b) << "[" << s << "]\n  read:      " << show(a) << "\n  oracle:    " << show(b);
+        const Cut t = typedTokens(reader, s, false);
+        const Cut o = typedTokens(reader, s, true);
+        ASSERT_TRUE(t == o) << "[" << s << "]\n  typed:     " << show(t) << "\n  oracle:    " << show(o);
     }
     EXPECT_EQ(reader.contextsInUse(), 0);
 }

@@ -4,6 +4,7 @@
 #include "Zr_StringParser.h"
 #include "st_reader.h"
 #include "st_stringout.h"
+#include "st_tokenscan.h"
 #include "st_writer.h"
 
 #include <cmath>
@@ -22,144 +23,6 @@ bool isIntegerToken(const char* s, size_t n) {
 void deleteAll(TARVDynamicArray<St_DataElement*>& items) {
     for (St_DataElement* e : items) delete e;
     items.clear();
-}
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-// Blanks, tabs (and commas when asked) and comments from p on, as
-// St_Source::skipComment passes them with that skip set; "/*/" opens and
-// closes. Answers the position after them.
-const char* skipCommentsIn(const char* p, const char* e, bool commas) {
-    for (;;) {
-        while (p < e && (isBlank(*p) || (commas && *p == ','))) ++p;
-        if (e - p < 2 || p[0] != '/' || p[1] != '*') return p;
-        p += 2;
-        char prev = '*';
-        for (;;) {
-            if (p == e) return p;
-            const char c = *p++;
-            if (prev == '*' && c == '/') break;
-            prev = c;
-        }
-    }
-}
-
-// The text of a token as scanToken builds it: a run of the input while the
-// bytes taken follow each other there, copied to the buffer from the first
-// byte that breaks the run (a dropped line end, blanks passed, an added
-// apostrophe). Most tokens are never copied.
-class TokenText {
-public:
-    explicit TokenText(std::string& buf) : buf_(buf) { buf_.clear(); }
-
-    // Input bytes [from, to) belong to the token.
-    void take(const char* from, const char* to) {
-        if (!copied_) {
-            if (!start_) start_ = from;
-            else if (from != end_) copy();
-            if (!copied_) {
-                end_ = to;
-                return;
-            }
-        }
-        buf_.append(from, static_cast<size_t>(to - from));
-    }
-    // A byte that is not the next one of the input.
-    void add(char c) {
-        if (!copied_) copy();
-        buf_.push_back(c);
-    }
-    // Drops blanks, tabs and commas at the end (the list's skip set), keeping
-    // the first byte.
-    void trim() {
-        if (copied_) {
-            while (buf_.size() > 1 && isSkip(buf_.back())) buf_.pop_back();
-            return;
-        }
-        while (end_ - start_ > 1 && isSkip(end_[-1])) --end_;
-    }
-    const char* data() const { return copied_ ? buf_.data() : start_; }
-    size_t size() const { return copied_ ? buf_.size() : static_cast<size_t>(end_ - start_); }
-
-private:
-    static bool isSkip(char c) { return isBlank(c) || c == ','; }
-    void copy() {
-        if (start_) buf_.assign(start_, static_cast<size_t>(end_ - start_));
-        copied_ = true;
-    }
-    std::string& buf_;
-    const char* start_ = nullptr;
-    const char* end_ = nullptr;
-    bool copied_ = false;
-};
-
-// St_ListData::nextToken over text held in memory (the list reader's input
-// is a string stream, whose window is all that is left of it): the same cuts
-// and the same token text, with the read position as a pointer instead of
-// characters taken one at a time. The skip set is the reader's " \t,".
-// Answers the position after the token.
-const char* scanToken(const char* p, const char* e, int& bracket, TokenText& out) {
-    // Bytes that end a plain run: outside strings "(", ")", ",", apostrophe
-    // and line ends; inside strings the apostrophe and line ends.
-    static const struct Classes {
-        bool out[256];
-        bool in[256];
-        Classes() : out(), in() {
-            for (unsigned char c : {'(', ')', ',', '\'', '\n', '\r'}) out[c] = true;
-            for (unsigned char c : {'\'', '\n', '\r'}) in[c] = true;
-        }
-    } classes;
-
-    if (bracket == 0) return p;
-    if (bracket == -1) bracket = 0;
-    p = skipCommentsIn(p, e, false);
-    bool inString = false;
-    for (;;) {
-        if (bracket >= 1) {
-            const bool* special = inString ? classes.in : classes.out;
-            const char* q = p;
-            while (q < e && !special[static_cast<unsigned char>(*q)]) ++q;
-            if (q > p) out.take(p, q);
-            p = q;
-        }
-        if (p == e) break;
-        const char c = *p++;
-        if (!inString) {
-            if (c == '(') {
-                if (++bracket == 1) {
-                    p = skipCommentsIn(p, e, true);
-                    continue;
-                }
-            } else if (c == ')') {
-                if (--bracket == 0) break;
-            } else if (c == ',' && bracket == 1) {
-                break;
-            }
-        }
-        if (bracket >= 1 && c != '\n' && c != '\r') out.take(p - 1, p);
-        if (c == '\'') {
-            inString = !inString;
-            if (!inString) {
-                while (p < e && isBlank(*p)) ++p;
-                if (p == e) break;
-                const char n = *p++;
-                if (n == '\'') {
-                    inString = true;
-                    if (bracket >= 1) out.take(p - 1, p);
-                } else if (n == ',' || n == ')') {
-                    --p;
-                } else {
-                    inString = true;
-                    if (bracket >= 1) {
-                        out.add('\'');
-                        if (n != '\n' && n != '\r') out.add(n);
-                    }
-                }
-            }
-        }
-    }
-    out.trim();
-    return p;
 }
 
 } // namespace
@@ -231,64 +94,20 @@ void St_EnumData::write(TARVStreamFormatter& out, St_Writer*) { out << St_Enum::
 
 St_ListData::~St_ListData() { deleteAll(items); }
 
-// As the parameter-list tokenizer, but doubled apostrophes stay doubled. An
-// apostrophe followed by text is taken as part of the string and doubled, so
-// the value is written back as a valid string.
+// The tokenizer in its generic mode: doubled apostrophes stay doubled (see
+// st_tokenscan.h), on the context's in-memory stream.
 int St_ListData::nextToken(St_ReadContext& ctx) {
-    std::string& buf = ctx.buffer;
-    buf.clear();
-    if (bracket == 0) return 0;
-    if (bracket == -1) bracket = 0;
-    Zr_Source& src = ctx.lexer.source();
-    // Blanks, tabs and comments before the token; a comma here is an empty
-    // parameter, which ends the list.
-    const char* listSkip = src.setSkipSet(" \t");
-    ctx.lexer.skipComment();
-    src.setSkipSet(listSkip);
-
-    bool inString = false;
-    for (;;) {
-        if (bracket >= 1) St_TakePlainRun(src, buf, inString);
-        const int c = src.get();
-        if (c == Zr_Source::kEnd) break;
-        if (!inString) {
-            if (c == '(') {
-                if (++bracket == 1) {
-                    ctx.lexer.skipComment();
-                    continue;
-                }
-            } else if (c == ')') {
-                if (--bracket == 0) break;
-            } else if (c == ',' && bracket == 1) {
-                break;
-            }
-        }
-        if (bracket >= 1 && c != '\n' && c != '\r') buf.push_back(static_cast<char>(c));
-        if (c == '\'') {
-            inString = !inString;
-            if (!inString) {
-                const char* prev = src.setSkipSet(" \t");
-                src.skipWhite();
-                src.setSkipSet(prev);
-                const int n = src.get();
-                if (n == Zr_Source::kEnd) break;
-                if (n == '\'') {
-                    inString = true;
-                    if (bracket >= 1) buf.push_back('\'');
-                } else if (n == ',' || n == ')') {
-                    src.unget(n);
-                } else {
-                    inString = true;
-                    if (bracket >= 1) {
-                        buf.push_back('\'');
-                        if (n != '\n' && n != '\r') buf.push_back(static_cast<char>(n));
-                    }
-                }
-            }
-        }
+    if (bracket == 0) {
+        ctx.buffer.clear();
+        return 0;
     }
-    while (buf.size() > 1 && src.isSkip(static_cast<unsigned char>(buf.back()))) buf.pop_back();
-    return static_cast<int>(buf.size()) + 1;
+    TARVInputStream* in = ctx.lexer.source().stream();
+    const char* p = in ? in->windowBegin() : nullptr;
+    St_TokenText text(ctx.buffer);
+    const char* next = St_ScanToken(p, in ? in->windowEnd() : nullptr, bracket, text, St_QuoteMode::Generic);
+    if (in) in->consume(static_cast<size_t>(next - p));
+    text.settle();
+    return static_cast<int>(ctx.buffer.size()) + 1;
 }
 
 St_CompElement* St_ListData::createValue(const char* t, size_t n) {
@@ -310,13 +129,12 @@ void St_ListData::read(TARVStringInputStream* in, St_Reader* reader) {
     St_ReadContextLease ctx(*reader);
     std::string& buf = ctx->buffer;
     items.reserve(8);
-    // Cut as nextToken would with the context's lexer on the stream; the
-    // stream is stepped past each token before its value is read.
+    // The stream is stepped past each token before its value is read.
     const char* p = in ? in->windowBegin() : nullptr;
     const char* const e = in ? in->windowEnd() : nullptr;
     for (;;) {
-        TokenText text(buf);
-        const char* next = scanToken(p, e, bracket, text);
+        St_TokenText text(buf);
+        const char* next = St_ScanToken(p, e, bracket, text, St_QuoteMode::Generic);
         if (in) in->consume(static_cast<size_t>(next - p));
         p = next;
         if (text.size() == 0) break;

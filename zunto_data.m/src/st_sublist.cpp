@@ -5,73 +5,22 @@
 #include "st_reader.h"
 #include "st_subscalar.h"
 #include "st_sublists.h"
+#include "st_tokenscan.h"
 
-namespace {
-
-// Drops trailing skip-set characters of the token (never its first one).
-void trimToken(St_ReadContext& ctx) {
-    std::string& b = ctx.buffer;
-    Zr_Source& src = ctx.lexer.source();
-    while (b.size() > 1 && src.isSkip(static_cast<unsigned char>(b.back()))) b.pop_back();
-}
-
-} // namespace
-
-// The list's parameters, one token each: "(" and ")" of the list itself are
-// not stored, a nested list stays one token, "," at depth 1 ends a token,
-// line ends are dropped. A doubled apostrophe inside a string is kept as one.
+// The tokenizer in its typed mode: a doubled apostrophe is kept as one (see
+// st_tokenscan.h), on the context's in-memory stream.
 int St_SubListData::nextToken(St_ReadContext& ctx) {
-    std::string& buf = ctx.buffer;
-    buf.clear();
-    if (bracket_ == 0) return 0;
-    if (bracket_ == -1) bracket_ = 0;
-    Zr_Source& src = ctx.lexer.source();
-    // Blanks, tabs and comments before the token; a comma here is an empty
-    // parameter, which ends the list.
-    const char* listSkip = src.setSkipSet(" \t");
-    ctx.lexer.skipComment();
-    src.setSkipSet(listSkip);
-
-    bool inString = false;
-    for (;;) {
-        if (bracket_ >= 1) St_TakePlainRun(src, buf, inString);
-        const int c = src.get();
-        if (c == Zr_Source::kEnd) break;
-        if (!inString) {
-            if (c == '(') {
-                if (++bracket_ == 1) {
-                    ctx.lexer.skipComment();
-                    continue;
-                }
-            } else if (c == ')') {
-                if (--bracket_ == 0) break;
-            } else if (c == ',' && bracket_ == 1) {
-                break;
-            }
-        }
-        if (bracket_ >= 1 && c != '\n' && c != '\r') buf.push_back(static_cast<char>(c));
-        if (c == '\'') {
-            inString = !inString;
-            if (!inString) {
-                const char* prev = src.setSkipSet(" \t");
-                src.skipWhite();
-                src.setSkipSet(prev);
-                const int n = src.get();
-                if (n == Zr_Source::kEnd) break;
-                if (n == '\'') {
-                    inString = true;
-                } else if (n == ',' || n == ' ' || n == ')' || n == '\n' || n == '\r') {
-                    src.unget(n);
-                } else {
-                    // An apostrophe followed by text stays part of the string.
-                    inString = true;
-                    if (bracket_ >= 1) buf.push_back(static_cast<char>(n));
-                }
-            }
-        }
+    if (bracket_ == 0) {
+        ctx.buffer.clear();
+        return 0;
     }
-    trimToken(ctx);
-    return static_cast<int>(buf.size()) + 1;
+    TARVInputStream* in = ctx.lexer.source().stream();
+    const char* p = in ? in->windowBegin() : nullptr;
+    St_TokenText text(ctx.buffer);
+    const char* next = St_ScanToken(p, in ? in->windowEnd() : nullptr, bracket_, text, St_QuoteMode::Typed);
+    if (in) in->consume(static_cast<size_t>(next - p));
+    text.settle();
+    return static_cast<int>(ctx.buffer.size()) + 1;
 }
 
 void St_SubListData::read(TARVStringInputStream* in, St_Reader* reader) {
@@ -92,14 +41,19 @@ void St_SubListData::read(TARVStringInputStream* in, St_Reader* reader) {
             return;
         }
     }
+    if (!in) return;
+    // The context bounds the nesting and holds tokens that had to be copied.
     St_ReadContextLease ctx(*reader);
-    ctx->lexer.source().install(in);
-    ctx->lexer.source().setSkipSet(" \t,");
-
+    const char* p = in->windowBegin();
+    const char* const e = in->windowEnd();
     int i = 0;
-    int count = nextToken(*ctx);
-    while (count > 1) {
-        const std::string& token = ctx->buffer;
+    for (;;) {
+        St_TokenText text(ctx->buffer);
+        const char* next = St_ScanToken(p, e, bracket_, text, St_QuoteMode::Typed);
+        in->consume(static_cast<size_t>(next - p));
+        p = next;
+        if (text.size() == 0) break;
+        const char* token = text.data();
         St_SubElement* slot = getSubElement(i);
         if (i == 0) {
             const bool quoted = token[0] == '\'' || token[0] == '"';
@@ -110,18 +64,16 @@ void St_SubListData::read(TARVStringInputStream* in, St_Reader* reader) {
                     i = 1;
                 }
             } else if (quoted && (!slot || (!slot->isOfType(0) && !slot->isOfType(1)))) {
-                count = nextToken(*ctx);
                 continue;
             }
         }
         if (slot) {
             // The slot reads the token in place; nested levels take their own
-            // contexts, so the buffer stays put while it does.
-            TARVStringInputStream tokenStream(token.data(), token.size());
+            // contexts, so the text stays put while it does.
+            TARVStringInputStream tokenStream(token, text.size());
             slot->read(&tokenStream, reader);
         }
         ++i;
-        count = nextToken(*ctx);
     }
 }
 

@@ -40,32 +40,6 @@ private:
     Zr_String text_;
 };
 
-// Appends to buf the run of bytes at the read position of src that carry no
-// meaning for the parameter tokenizers (outside strings anything but "(",
-// ")", ",", apostrophe and line ends; inside strings anything but the
-// apostrophe and line ends), taken straight from the stream's window.
-inline void St_TakePlainRun(Zr_Source& src, std::string& buf, bool inString) {
-    static const struct Classes {
-        bool out[256];
-        bool in[256];
-        Classes() : out(), in() {
-            for (unsigned char c : {'(', ')', ',', '\'', '\n', '\r'}) out[c] = true;
-            for (unsigned char c : {'\'', '\n', '\r'}) in[c] = true;
-        }
-    } classes;
-    TARVInputStream* stream = src.stream();
-    if (!stream || !src.noPushback()) return;
-    const bool* special = inString ? classes.in : classes.out;
-    const char* p = stream->windowBegin();
-    const char* e = stream->windowEnd();
-    const char* q = p;
-    while (q < e && !special[static_cast<unsigned char>(*q)]) ++q;
-    if (q > p) {
-        buf.append(p, static_cast<size_t>(q - p));
-        stream->consume(static_cast<size_t>(q - p));
-    }
-}
-
 class St_Source {
 public:
     explicit St_Source(TARVInputStream* in = nullptr) : source_(in) {}
