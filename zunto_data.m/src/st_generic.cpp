@@ -128,7 +128,7 @@ void St_ListData::read(TARVStringInputStream* in, St_Reader* reader) {
     if (!reader) return;
     St_ReadContextLease ctx(*reader);
     std::string& buf = ctx->buffer;
-    items.reserve(8);
+    items.reserve(4);
     // The stream is stepped past each token before its value is read.
     const char* p = in ? in->windowBegin() : nullptr;
     const char* const e = in ? in->windowEnd() : nullptr;
