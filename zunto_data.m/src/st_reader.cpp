@@ -1,6 +1,8 @@
 #include "st_reader.h"
 
 #include "Zr_ErrMgr.h"
+
+#include <random>
 #include "st_creator.h"
 #include "st_generic.h"
 #include "st_header.h"
@@ -119,9 +121,9 @@ bool St_IdMgr::resolvePendingReferences(uint32_t n, St_DataElement* element) {
 }
 
 bool St_IdMgr::addElement(uint32_t n, St_DataElement* element) {
-    if (elements_.contains(n)) return false;
+    if (!elements_.putUnique(n, element)) return false;
+    order_.append(element);
     resolvePendingReferences(n, element);
-    elements_.put(n, element);
     return true;
 }
 
@@ -130,11 +132,17 @@ St_DataElement* St_IdMgr::getElement(uint32_t n) const {
     return e ? *e : nullptr;
 }
 
-TARVDynamicArray<St_DataElement*>* St_IdMgr::getAllElements() const {
-    auto* out = new TARVDynamicArray<St_DataElement*>();
-    out->reserve(elements_.size());
-    elements_.forEach([&](uint32_t, St_DataElement* e) { out->append(e); });
-    return out;
+TARVDynamicArray<St_DataElement*>* St_IdMgr::getAllElements() const { return new TARVDynamicArray<St_DataElement*>(order_); }
+
+uint32_t St_IdMgr::KeyedTraits::hash(uint32_t k) {
+    static const uint64_t key = [] {
+        std::random_device rd;
+        return (static_cast<uint64_t>(rd()) << 32) ^ rd() ^ 0x9E3779B97F4A7C15ull;
+    }();
+    uint64_t x = (k ^ key) * 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 31;
+    x *= 0x94D049BB133111EBull;
+    return static_cast<uint32_t>(x >> 32);
 }
 
 void St_IdMgr::forgetOwner(const St_DataElement* owner) {

@@ -80,7 +80,7 @@ public:
     // False when the number is known already.
     virtual bool addElement(uint32_t n, St_DataElement* element);
     virtual St_DataElement* getElement(uint32_t n) const;
-    // All known elements, in the order of the element map's buckets.
+    // All known elements, in the order they were added.
     virtual TARVDynamicArray<St_DataElement*>* getAllElements() const;
 
     // The record element whose parameters are being read; references met
@@ -106,21 +106,17 @@ private:
     };
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
 
-    // Instance numbers of the waiting references are spread over the table:
-    // they are removed as their targets arrive, and a dense run of numbers
-    // in their home buckets would make every removal scan the whole run.
-    struct SpreadTraits {
-        static uint32_t hash(uint32_t k) {
-            k ^= k >> 16;
-            k *= 0x7feb352du;
-            k ^= k >> 15;
-            k *= 0x846ca68bu;
-            return k ^ (k >> 16);
-        }
+    // Instance numbers come from the file, so both maps hash them with a key
+    // chosen at random for the process: no file can crowd them into one
+    // probe run (which would make reading quadratic). Nothing iterates the
+    // maps for output; the elements are also kept in the order they came.
+    struct KeyedTraits {
+        static uint32_t hash(uint32_t k);
         static bool equal(uint32_t a, uint32_t b) { return a == b; }
     };
-    TARVHashMap<uint32_t, St_DataElement*> elements_;
-    TARVHashMap<uint32_t, Chain, SpreadTraits> pending_;
+    TARVHashMap<uint32_t, St_DataElement*, KeyedTraits> elements_;
+    TARVHashMap<uint32_t, Chain, KeyedTraits> pending_;
+    TARVDynamicArray<St_DataElement*> order_;
     std::vector<Pending> pendingStore_;
     size_t pendingLive_ = 0;
     St_DataElement* current_ = nullptr;
