@@ -161,3 +161,30 @@ TEST(Elements, CopiesAndMovesNeverShareAttributes) {
 }
 
 } // namespace
+
+namespace {
+
+class AbortOnThird : public St_CreationObserver {
+public:
+    AbortOnThird() : St_CreationObserver("CARTESIAN_POINT") {}
+    void notify(St_Reader*, bool, St_DataElement*) override {
+        if (++count == 3) throw TARVAbortException();
+    }
+    int count = 0;
+};
+
+TEST(Creators, AnAbortKeepsTheElementsReadSoFarAndLosesNone) {
+    Wired point("CARTESIAN_POINT", St_Creator<TestPoint>::instance());
+    AbortOnThird obs;
+    const std::string text = "DATA;#1=CARTESIAN_POINT('',());#2=CARTESIAN_POINT('',());#3=CARTESIAN_POINT('',());ENDSEC;";
+    TARVStringInputStream in(text.data(), text.size());
+    St_Reader reader;
+    reader.lexer().source().install(&in);
+    St_Repository repo;
+    EXPECT_THROW(repo.readDataSection(&reader), TARVAbortException);
+    // The two elements read before the abort belong to the repository (the
+    // leak checker of the sanitizer build sees the third one freed).
+    EXPECT_EQ(repo.elements().size(), 2u);
+}
+
+} // namespace

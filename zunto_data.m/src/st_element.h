@@ -139,9 +139,9 @@ public:
 
     // A copy of the attribute array; the attributes stay owned here.
     TARVDynamicArray<St_Attrib*>* GetAttribArray() const;
-    // Takes over the attributes of the array; the previous ones are released
-    // without being deleted. Use moveAttribsTo to hand attributes from one
-    // element to another, so that only one of them owns them.
+    // Takes over the attributes of the array; the previous ones that the
+    // array does not hold again are deleted. Use moveAttribsTo to hand
+    // attributes from one element to another, so that only one owns them.
     void SetAttribArray(const TARVDynamicArray<St_Attrib*>& attribs);
     void moveAttribsTo(St_SupElement& target);
     const TARVDynamicArray<St_Attrib*>& attribs() const { return attribs_; }

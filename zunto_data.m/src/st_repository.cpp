@@ -20,6 +20,17 @@ bool St_Repository::readDataSection(St_Reader* reader) {
     if (!reader->getNextRecord(rec) || !rec.isDataBegin()) Zr_ErrMgr::raise("STEP_BAD_DATA");
     lastError_.setNull();
     bool complete = false;
+    // The elements read so far always come over, also when an abort passes.
+    struct TakeElements {
+        St_Repository& repo;
+        St_Reader& reader;
+        ~TakeElements() {
+            std::unique_ptr<TARVDynamicArray<St_DataElement*>> all(reader.getAllElements());
+            if (repo.elements_.isEmpty()) repo.elements_ = *all;
+            else
+                for (St_DataElement* e : *all) repo.elements_.append(e);
+        }
+    } take{*this, *reader};
     try {
         for (;;) {
             reader->getNextRecord(rec);
@@ -36,10 +47,6 @@ bool St_Repository::readDataSection(St_Reader* reader) {
     } catch (...) {
         lastError_ = Zr_String("unknown error");
     }
-    std::unique_ptr<TARVDynamicArray<St_DataElement*>> all(reader->getAllElements());
-    if (elements_.isEmpty()) elements_ = *all;
-    else
-        for (St_DataElement* e : *all) elements_.append(e);
     return complete;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Zr_ErrMgr.h"
 #include "Zr_StringParser.h"
+#include "st_creator.h"
 #include "st_enum.h"
 #include "st_reader.h"
 #include "st_stringout.h"
@@ -98,6 +99,7 @@ void St_SubElementData::read(TARVStringInputStream* in, St_Reader* reader) {
         e->read(in, reader);
     } catch (...) {
         reader->forgetOwner(e);
+        St_ElementFactory::forgetElement(keyword, true, e);
         delete e;
         throw;
     }

@@ -68,16 +68,23 @@ St_CreationObserver::~St_CreationObserver() {
 
 St_DataElement* St_ElementFactory::create(const Zr_String& name, St_Reader* reader, bool compound) {
     if (name.isEmpty()) return nullptr;
-    St_DataElement* e = St_ElementCreator::create(name, compound);
+    std::unique_ptr<St_DataElement> e(St_ElementCreator::create(name, compound));
     if (!e) return nullptr;
     auto& r = registry();
     if (r && !r->isEmpty()) {
         Zr_String key;
         makeKey(key, name.c_str(), name.length(), compound ? "compound_data" : nullptr);
-        if (const ObserverSet* set = r->get(key))
-            set->forEach([&](St_CreationObserver* o) { o->notify(reader, compound, e); });
+        if (const ObserverSet* set = r->get(key)) {
+            try {
+                set->forEach([&](St_CreationObserver* o) { o->notify(reader, compound, e.get()); });
+            } catch (...) {
+                // Observers told before the failure forget the element.
+                set->forEach([&](St_CreationObserver* o) { o->forget(e.get()); });
+                throw;
+            }
+        }
     }
-    return e;
+    return e.release();
 }
 
 void St_ElementFactory::forgetElement(const Zr_String& name, bool compound, St_DataElement* element) {
