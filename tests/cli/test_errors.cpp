@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"zero_id", kHead + "DATA;\n#0=X();\nENDSEC;\n", "BAD_ENTITY_ID"},
         ErrorCase{"reused_id", kHead + "DATA;\n#1=X();\n#1=Y();\nENDSEC;\n", "BAD_ENTITY_ID"},
         ErrorCase{"no_id", kHead + "DATA;\nX();\nENDSEC;\n", "BAD_ENTITY_ID"},
+        ErrorCase{"id_out_of_range", kHead + "DATA;\n#2147483647=X();\n#3000000000=Y();\nENDSEC;\n", "BAD_ENTITY_ID"},
         ErrorCase{"truncated", kHead + "DATA;\n#1=X(1,2);\n#2=Y(", "Possible incomplete file"},
         ErrorCase{"no_endsec", kHead + "DATA;\n#1=X(1,2);\n", "Possible incomplete file"},
         ErrorCase{"cut_in_string", kHead + "DATA;\n#1=X('abc", "Possible incomplete file"},

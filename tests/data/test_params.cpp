@@ -265,6 +265,7 @@ TEST_F(Params, GenericValuesKeepWhatWasRead) {
         {"#25=UNKNOWN('it's')", "UNKNOWN('it''s')"},
         {"#26=UNKNOWN(!USER_TYPE(1))", "UNKNOWN(USER_TYPE(1) )"},
         {"#27=UNKNOWN(#99)", "UNKNOWN($)"},
+        {"#30=UNKNOWN(#5,#4294967301,#99999999999)", "UNKNOWN(#5,$,$)"},
         {"#28=UNKNOWN(0.30000000000000004,1.E300)", "UNKNOWN(0.30000000000000004,1.E+300)"},
         {"#29=UNKNOWN(\"0FF\",(\"1\",2),'a\"b')", "UNKNOWN(\"0FF\",(\"1\",2),'a\"b')"},
     };

@@ -71,7 +71,7 @@ void St_BinaryData::read(TARVStringInputStream* in, St_Reader*) {
 
 void St_ReferenceData::read(TARVStringInputStream* in, St_Reader* reader) {
     if (!in || !reader || in->size() < 2) return;
-    const int32_t n = Zr_StringParser::intValue(in->data() + 1, in->size() - 1);
+    const int32_t n = St_ParseInstanceNumber(in->data() + 1, in->size() - 1);
     if (n > 0) reader->findOrDefer(static_cast<uint32_t>(n), St_RefSlot::field(this, &target));
 }
 

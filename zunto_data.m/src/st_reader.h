@@ -10,6 +10,7 @@
 #include "st_readcontext.h"
 #include "st_source.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -17,6 +18,22 @@
 
 class St_Header;
 class St_DocumentTag;
+
+// The instance number written in s (digits, blanks and tabs before them
+// passed over), or 0 when there is none or it is beyond the signed 32-bit
+// range: such a number names no instance (numbers never saturate into
+// another instance's number).
+inline int32_t St_ParseInstanceNumber(const char* s, size_t n) {
+    size_t i = 0;
+    while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+    int64_t v = 0;
+    size_t digits = 0;
+    for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i, ++digits) {
+        v = v * 10 + (s[i] - '0');
+        if (v > INT32_MAX) return 0;
+    }
+    return digits > 0 ? static_cast<int32_t>(v) : 0;
+}
 
 // A reference field waiting for (or receiving) its target. The place is kept
 // in a form that stays valid while the owner is read: a field of the owner,

@@ -72,7 +72,7 @@ bool St_Repository::processDataRecord(const Zr_String& text, St_Reader* reader) 
     size_t q = p;
     while (q < headEnd && !sep(s[q])) ++q;
     int32_t id = -1;
-    if (q > p && Zr_StringParser::numberLength(s + p, q - p) == q - p) id = Zr_StringParser::intValue(s + p, q - p);
+    if (q > p && Zr_StringParser::numberLength(s + p, q - p) == q - p) id = St_ParseInstanceNumber(s + p, q - p);
     if (id <= 0 || reader->getElement(static_cast<uint32_t>(id))) Zr_ErrMgr::raise("BAD_ENTITY_ID");
     p = q;
     while (p < headEnd && sep(s[p])) ++p;

@@ -38,7 +38,7 @@ public:
         case Ref:
         case RowRef: {
             if (kind_ == Ref && (n == 0 || s[0] != '#')) Zr_ErrMgr::doAssert("st_element", 70);
-            const int32_t v = n > 0 ? Zr_StringParser::intValue(s + 1, n - 1) : 0;
+            const int32_t v = n > 0 ? St_ParseInstanceNumber(s + 1, n - 1) : 0;
             if (kind_ == Ref && v < 1) Zr_ErrMgr::doAssert("st_element", 75);
             *static_cast<int32_t*>(addr) = v;
             break;

@@ -69,7 +69,7 @@ void St_SubReferenceData::read(TARVStringInputStream* in, St_Reader* reader) {
     St_DataElement* holder = nullptr;
     auto* f = fieldOf<St_DataElement*>(*this, &holder);
     if (!in || !f || !reader || in->size() < 2 || in->data()[0] != '#') return;
-    const int32_t n = Zr_StringParser::intValue(in->data() + 1, in->size() - 1);
+    const int32_t n = St_ParseInstanceNumber(in->data() + 1, in->size() - 1);
     if (n <= 0) return;
     reader->findOrDefer(static_cast<uint32_t>(n), St_RefSlot::field(holder, f, refCheck()));
 }
