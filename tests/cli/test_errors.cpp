@@ -73,3 +73,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ErrorCase>& i) { return std::string(i.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST(CliRewrite, UserDefinedKeywordsKeepTheirMark) {
+    const std::string in = "/tmp/zunto_user_" + std::to_string(getpid()) + ".stp", out = in + ".out";
+    {
+        std::FILE* f = std::fopen(in.c_str(), "wb");
+        const std::string text = kHead + "DATA;\n#1=!MY_THING(1,!OTHER(2));\n#2=!  SPACED(3);\nENDSEC;\nEND-ISO-10303-21;\n";
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    const RunResult r = runProgram(ZUNTO_CLI, {"rewrite", in, out});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string text = readWholeFile(out);
+    EXPECT_NE(text.find("#1=!MY_THING(1,!OTHER(2) );"), std::string::npos) << text;
+    EXPECT_NE(text.find("#2=!SPACED(3);"), std::string::npos) << text;
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+}
+
+} // namespace

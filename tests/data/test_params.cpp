@@ -263,7 +263,7 @@ TEST_F(Params, GenericValuesKeepWhatWasRead) {
         {"#23=UNKNOWN(LENGTH_MEASURE(2.5),#5)", "UNKNOWN(LENGTH_MEASURE(2.5) ,#5)"},
         {"#24=UNKNOWN(.MADE.,.BOUGHT.)", "UNKNOWN(.MADE.,.BOUGHT.)"},
         {"#25=UNKNOWN('it's')", "UNKNOWN('it''s')"},
-        {"#26=UNKNOWN(!USER_TYPE(1))", "UNKNOWN(USER_TYPE(1) )"},
+        {"#26=UNKNOWN(!USER_TYPE(1))", "UNKNOWN(!USER_TYPE(1) )"},
         {"#27=UNKNOWN(#99)", "UNKNOWN($)"},
         {"#30=UNKNOWN(#5,#4294967301,#99999999999)", "UNKNOWN(#5,$,$)"},
         {"#28=UNKNOWN(0.30000000000000004,1.E300)", "UNKNOWN(0.30000000000000004,1.E+300)"},

@@ -177,7 +177,7 @@ void St_CompoundData::read(TARVStringInputStream* in, St_Reader* reader) {
     St_ReadContextLease ctx(*reader);
     Zr_Source& src = ctx->lexer.source();
     src.install(in);
-    src.setSkipSet(" \t(!");
+    src.setSkipSet(" \t(");
     for (Zr_String name = src.next(); !name.isEmpty(); name = src.next()) {
         St_DataElement* part = reader->createElement(name, reader, true);
         if (!part) continue;
@@ -186,7 +186,7 @@ void St_CompoundData::read(TARVStringInputStream* in, St_Reader* reader) {
         // The part read up to its own closing parenthesis; the words that
         // follow name the next parts.
         src.install(in);
-        src.setSkipSet(" \t(!");
+        src.setSkipSet(" \t(");
     }
 }
 

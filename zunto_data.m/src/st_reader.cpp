@@ -160,6 +160,9 @@ void St_IdMgr::forgetOwner(const St_DataElement* owner) {
 St_RecordFactory::~St_RecordFactory() = default;
 
 St_DataElement* St_RecordFactory::createElement(const Zr_String& name, St_Reader* reader, bool compound) {
+    // A user-defined keyword ("!" and a name) has no creator; its generic
+    // element keeps the "!", so that it is written back as what it is.
+    if (name[0] == '!') return new St_GenericDataElement(name);
     if (St_DataElement* e = St_ElementFactory::create(name, reader, compound)) return e;
     return new St_GenericDataElement(name);
 }

@@ -65,8 +65,9 @@ bool St_Repository::processDataRecord(const Zr_String& text, St_Reader* reader) 
     if (headEnd == headStart) Zr_ErrMgr::raise("Possible incomplete file");
     if (headEnd - headStart >= 6 && std::memcmp(s + headStart, "ENDSEC", 6) == 0) return true;
 
-    // Words of the head, separated by blanks, tabs, "#", "=" and "!".
-    auto sep = [](char c) { return c == ' ' || c == '\t' || c == '#' || c == '=' || c == '!'; };
+    // Words of the head, separated by blanks, tabs, "#" and "="; the "!" of
+    // a user-defined keyword stays with its name.
+    auto sep = [](char c) { return c == ' ' || c == '\t' || c == '#' || c == '='; };
     size_t p = headStart;
     while (p < headEnd && sep(s[p])) ++p;
     size_t q = p;
@@ -78,7 +79,15 @@ bool St_Repository::processDataRecord(const Zr_String& text, St_Reader* reader) 
     while (p < headEnd && sep(s[p])) ++p;
     q = p;
     while (q < headEnd && !sep(s[q])) ++q;
-    const Zr_String name(s + p, q - p);
+    Zr_String name(s + p, q - p);
+    if (name == "!") {
+        // "! NAME": the keyword is the word after the "!".
+        p = q;
+        while (p < headEnd && sep(s[p])) ++p;
+        q = p;
+        while (q < headEnd && !sep(s[q])) ++q;
+        name.append(s + p, q - p);
+    }
 
     St_DataElement* element = reader->createElement(name, reader, false);
     if (!element) return false;

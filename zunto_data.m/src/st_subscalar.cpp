@@ -90,7 +90,7 @@ void St_SubElementData::read(TARVStringInputStream* in, St_Reader* reader) {
     St_ReadContextLease ctx(*reader);
     Zr_Source& src = ctx->lexer.source();
     src.install(in);
-    src.setSkipSet(" \t(!");
+    src.setSkipSet(" \t(");
     const Zr_String keyword = src.next();
     if (keyword.isEmpty()) return;
     St_DataElement* e = reader->createElement(keyword, reader, true);
