@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
@@ -83,6 +84,25 @@ TEST(Writer, NumbersAtTheTopOfTheRangeAreGivenAnew) {
     ASSERT_NE(a, std::string::npos) << out;
     const int target = std::stoi(out.substr(a + 4));
     EXPECT_NE(out.find("#" + std::to_string(target) + "=B()"), std::string::npos) << out;
+}
+
+TEST(Writer, TwoFilesReadIntoOneRepositoryWriteDistinctNumbers) {
+    EngineSession engine;
+    St_Repository repo;
+    St_Header header;
+    for (const char* text : {"ISO-10303-21;HEADER;ENDSEC;DATA;#1=A(#2);#2=B();ENDSEC;", "ISO-10303-21;HEADER;ENDSEC;DATA;#1=C(#2);#2=D();ENDSEC;"}) {
+        TARVStringInputStream in(text, std::strlen(text));
+        St_Header h;
+        St_Reader reader(nullptr, &in, &h);
+        ASSERT_TRUE(repo.readDataSection(&reader));
+    }
+    const std::string out = writeAll(repo, nullptr);
+    const std::vector<int> ids = labels(out);
+    ASSERT_EQ(ids.size(), 4u) << out;
+    EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), 4u) << out;
+    // Each reference still names its own file's record.
+    EXPECT_NE(out.find("#1=A(#2)"), std::string::npos) << out;
+    EXPECT_NE(out.find("#3=C(#4)"), std::string::npos) << out;
 }
 
 TEST(Writer, WritesTheEnvelopeAndSections) {

@@ -7,7 +7,9 @@
 #include "st_optiondoc.h"
 #include "st_repository.h"
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 #include <cstdlib>
 
 namespace {
@@ -30,6 +32,15 @@ int32_t largestNumber(const TARVDynamicArray<St_DataElement*>& elements) {
         if (a > m) m = a;
     }
     return m;
+}
+
+bool hasRepeatedNumbers(const TARVDynamicArray<St_DataElement*>& elements) {
+    std::vector<int32_t> ids;
+    ids.reserve(elements.size());
+    for (const St_DataElement* e : elements)
+        if (e && e->getID() != -1) ids.push_back(e->getID() < 0 ? -e->getID() : e->getID());
+    std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.begin(), ids.end()) != ids.end();
 }
 
 } // namespace
@@ -69,9 +80,11 @@ bool St_Writer::writeExchangeFile(St_Repository& repository, St_Header* header, 
         const int32_t h = largestNumber(header->elements());
         if (h > top) top = h;
     }
-    if (top > kRenumberAbove) {
-        // Numbers this high leave no room for new ones: number the records
-        // anew, in list order, keeping every reference.
+    if (top > kRenumberAbove || hasRepeatedNumbers(repository.elements())) {
+        // Numbers this high leave no room for new ones, and a number given
+        // twice (two files read into one repository) would make two records
+        // one: number the records anew, in list order, keeping every
+        // reference.
         int32_t k = 0;
         for (St_DataElement* e : repository.elements())
             if (e && e->getID() != -1) e->setID(e->getID() > 0 ? ++k : -(++k));
