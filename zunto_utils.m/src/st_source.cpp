@@ -132,6 +132,9 @@ bool St_Source::GetNextRecord(St_Record& out) {
                 text.append(p, static_cast<size_t>(q - p));
                 stream->consume(static_cast<size_t>(q - p));
                 any = true;
+                // A statement this long is no statement of a valid file (a
+                // string or a ";" that never closes): the input ends here.
+                if (text.length() > kMaxRecordLength) Zr_ErrMgr::raise("Possible incomplete file");
                 if (q == e) continue;
             }
         }
@@ -192,6 +195,7 @@ bool St_Source::GetNextRecord(St_Record& out) {
         }
         if (c == '\n' || c == '\r') continue;
         text.append(static_cast<char>(c));
+        if (text.length() > kMaxRecordLength) Zr_ErrMgr::raise("Possible incomplete file");
     }
     return any && !text.isEmpty();
 }

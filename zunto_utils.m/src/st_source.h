@@ -42,6 +42,10 @@ private:
 
 class St_Source {
 public:
+    // Longest statement read, in bytes; longer ones raise "Possible
+    // incomplete file".
+    static constexpr size_t kMaxRecordLength = size_t{256} << 20;
+
     explicit St_Source(TARVInputStream* in = nullptr) : source_(in) {}
     St_Source(const St_Source&) = default;
     St_Source& operator=(const St_Source&) = default;
