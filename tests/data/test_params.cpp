@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -223,6 +224,26 @@ TEST_F(Params, ListsOfListsIntegersStringsTypedAndEmbedded) {
     TestReadRecord(reader, "#11=TEST_GRID((),(),(),(),*,$,0,0.75,$)", h);
     EXPECT_EQ(h->length.value, 0.75);
     EXPECT_EQ(TestWrite(h), "TEST_GRID((),(),(),(),*,$,0,LENGTH_MEASURE(0.75),$)");
+}
+
+TEST_F(Params, StringListInATypedRecordUndoublesApostrophesOnce) {
+    const struct {
+        const char* names;
+        std::vector<std::string> texts;
+        const char* written;
+    } cases[] = {
+        {"('a'', b','x''y')", {"a', b", "x'y"}, "('a'', b','x''y')"},
+        {"('a ''quoted'' desc','''')", {"a 'quoted' desc", "'"}, "('a ''quoted'' desc','''')"},
+        {"('it's','(x'')')", {"it's", "(x')"}, "('it''s','(x'')')"},
+    };
+    for (const auto& c : cases) {
+        auto* g = owned.make<TestGridEntity>();
+        TestReadRecord(reader, std::string("#1=TEST_GRID((),(),(),") + c.names + ",*,$,0,LENGTH_MEASURE(1.),$)", g);
+        std::vector<std::string> got;
+        for (const Zr_String& n : g->names) got.emplace_back(n.c_str());
+        EXPECT_EQ(got, c.texts) << c.names;
+        EXPECT_EQ(TestWrite(g), std::string("TEST_GRID((),(),(),") + c.written + ",*,$,0,LENGTH_MEASURE(1.),$)") << c.names;
+    }
 }
 
 TEST_F(Params, TrimmingSelectsFromARealFile) {
