@@ -153,6 +153,12 @@ St_Enum St_Enum::fetchEnum(const char* text, size_t n) {
     return value;
 }
 
+St_Enum St_Enum::fetchCode(const char* text, size_t n) {
+    if (!text) return St_Enum();
+    if (const int32_t* code = literalMap().get(TextKey{text, n})) return St_Enum(*code);
+    return St_Enum();
+}
+
 const char* St_Enum::fetchString(const St_Enum& value) {
     const int32_t code = value.m_code;
     if (code >= 0 && code <= kLastCode && kLiterals[code]) return kLiterals[code];
