@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +52,18 @@ size_t TARVStreamFormatter::formatDouble(double v, char* buf) const {
             if (*p < '0' || *p > '9') continue;
             if (*p != '0') { --*p; break; }
             *p = '9';
+        }
+    }
+    // The C library writes the locale's decimal point; the file wants ".".
+    const char* point = std::localeconv()->decimal_point;
+    if (point && (point[0] != '.' || point[1] != '\0') && point[0] != '\0') {
+        const size_t pn = std::strlen(point);
+        for (size_t i = 0; i + pn <= len; ++i) {
+            if (std::memcmp(buf + i, point, pn) != 0) continue;
+            buf[i] = '.';
+            std::memmove(buf + i + 1, buf + i + pn, len - i - pn);
+            len -= pn - 1;
+            break;
         }
     }
     if (trimZeros_) {

@@ -1,5 +1,6 @@
 #include "st_enum.h"
 
+#include "TARVHashMap.h"
 #include "Zr_ErrMgr.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -176,6 +178,25 @@ TEST(EnumLiteralPool, Bounds) {
     }
     EXPECT_EQ(wide.intern(".ONE_MORE.", 10), 0u);
     EXPECT_STREQ(wide.text(St_EnumLiteralPool::kMaxTexts), ".L4095.");
+}
+
+// Texts that all hash alike under h * 33 + c ("Ab" and "BA" do) get their own
+// ids and texts, and are found again.
+TEST(EnumLiteralPool, CollidingTextsKeepTheirIds) {
+    std::vector<std::string> texts;
+    for (uint32_t bits = 0; bits < 4096; ++bits) {
+        std::string t = ".";
+        for (int b = 0; b < 12; ++b) t += (bits >> b & 1) ? "BA" : "Ab";
+        texts.push_back(t + ".");
+    }
+    ASSERT_EQ(TARVHashText(texts[1].data(), texts[1].size()), TARVHashText(texts[4095].data(), texts[4095].size()));
+    St_EnumLiteralPool pool;
+    for (size_t i = 0; i < texts.size(); ++i) ASSERT_EQ(pool.intern(texts[i].data(), texts[i].size()), i + 1);
+    for (size_t i = 0; i < texts.size(); i += 97) {
+        EXPECT_EQ(pool.intern(texts[i].data(), texts[i].size()), i + 1);
+        EXPECT_EQ(pool.text(static_cast<uint32_t>(i + 1)), texts[i]);
+    }
+    EXPECT_EQ(pool.size(), 4096u);
 }
 
 // Every enumeration literal of the sample files is written back as read.

@@ -155,6 +155,25 @@ TEST_F(Header, EntitiesKeepFileOrderListsAndUnknownEntities) {
     EXPECT_STREQ(h.getHeaderFileProp()->getOriginSystem().c_str(), "x");
 }
 
+TEST_F(Header, DoubledApostrophesInANestedListAreUndoubledOnce) {
+    St_Header h;
+    readHeader("ISO-10303-21;\nHEADER;\n"
+               "FILE_DESCRIPTION(('a'', b','x''y','a ''quoted'' desc'),'2;1');\n"
+               "FILE_NAME('n','t',('O''Neil'),(),'p','o','a');\n"
+               "FILE_SCHEMA(('CONFIG_CONTROL_DESIGN'));\n"
+               "ENDSEC;\n",
+               h);
+    ASSERT_NE(h.getHeaderFileDesc(), nullptr);
+    EXPECT_EQ(texts(h.getHeaderFileDesc()->getDesc()), (std::vector<std::string>{"a', b", "x'y", "a 'quoted' desc"}));
+    EXPECT_STREQ(h.getHeaderFileDesc()->getLevel().c_str(), "2;1");
+    EXPECT_EQ(texts(h.getHeaderFileProp()->getAuthorList()), (std::vector<std::string>{"O'Neil"}));
+    EXPECT_EQ(writeHeader(h), "HEADER;\n"
+                              "FILE_DESCRIPTION(('a'', b','x''y','a ''quoted'' desc'),'2;1');\n"
+                              "FILE_NAME('n','t',('O''Neil'),(),'p','o','a');\n"
+                              "FILE_SCHEMA(('CONFIG_CONTROL_DESIGN'));\n"
+                              "ENDSEC;\n");
+}
+
 TEST_F(Header, BrokenHeaderSectionsEndTheParse) {
     const struct {
         const char* text;

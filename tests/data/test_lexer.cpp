@@ -60,6 +60,18 @@ TEST(Lexer, HighBytesBecomeUnderscoreWithWarning) {
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(w[0], "Unsupported character detected (0xE9) - converting to '_'");
     TARVRecorder::clear();
+
+    // Past the recorder's limit every byte is still converted and counted.
+    const size_t n = TARVRecorder::kMaxKept + 40;
+    std::string high;
+    for (size_t i = 0; i < n; ++i) high += static_cast<char>(0x80 + i % 0x80);
+    EXPECT_EQ(lex("#1=A('" + high + "');"), std::vector<std::string>{"#1=A('" + std::string(n, '_') + "')"});
+    const auto kept = TARVRecorder::texts(TARVRecordKind::Warning);
+    ASSERT_EQ(kept.size(), TARVRecorder::kMaxKept);
+    EXPECT_EQ(kept.front(), "Unsupported character detected (0x80) - converting to '_'");
+    EXPECT_EQ(kept.back(), "Unsupported character detected (0xE7) - converting to '_'"); // byte 999
+    EXPECT_EQ(TARVRecorder::count(TARVRecordKind::Warning), n);
+    TARVRecorder::clear();
 }
 
 TEST(Lexer, KeywordTests) {

@@ -77,7 +77,7 @@ int oracleToken(St_ReadContext& ctx, int& bracket, bool typed) {
         if (n == Zr_Source::kEnd) break;
         if (n == '\'') {
             inString = true;
-            if (!typed && bracket >= 1) buf.push_back('\'');
+            if (bracket >= (typed ? 2 : 1)) buf.push_back('\'');
         } else if (n == ',' || n == ')' || (typed && (n == '\n' || n == '\r'))) {
             src.unget(n);
         } else {
@@ -171,6 +171,7 @@ TEST_F(ListScan, HandPickedTextsCutAsTheOracle) {
         "( ) ",
         "(1 , 2 ,\t, 3)",
         "('\xe9t\xe9',\xff)",
+        "(('a'', b','x''y',('''')),'2;1')",
     };
     for (const char* c : cases) {
         const Cut a = byListRead(reader, c);

@@ -1,4 +1,5 @@
 #include "Zr_ErrMgr.h"
+#include "st_enum.h"
 #include "st_generic.h"
 #include "st_reader.h"
 #include "test_entities.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -225,6 +227,26 @@ TEST_F(Params, ListsOfListsIntegersStringsTypedAndEmbedded) {
     EXPECT_EQ(TestWrite(h), "TEST_GRID((),(),(),(),*,$,0,LENGTH_MEASURE(0.75),$)");
 }
 
+TEST_F(Params, StringListInATypedRecordUndoublesApostrophesOnce) {
+    const struct {
+        const char* names;
+        std::vector<std::string> texts;
+        const char* written;
+    } cases[] = {
+        {"('a'', b','x''y')", {"a', b", "x'y"}, "('a'', b','x''y')"},
+        {"('a ''quoted'' desc','''')", {"a 'quoted' desc", "'"}, "('a ''quoted'' desc','''')"},
+        {"('it's','(x'')')", {"it's", "(x')"}, "('it''s','(x'')')"},
+    };
+    for (const auto& c : cases) {
+        auto* g = owned.make<TestGridEntity>();
+        TestReadRecord(reader, std::string("#1=TEST_GRID((),(),(),") + c.names + ",*,$,0,LENGTH_MEASURE(1.),$)", g);
+        std::vector<std::string> got;
+        for (const Zr_String& n : g->names) got.emplace_back(n.c_str());
+        EXPECT_EQ(got, c.texts) << c.names;
+        EXPECT_EQ(TestWrite(g), std::string("TEST_GRID((),(),(),") + c.written + ",*,$,0,LENGTH_MEASURE(1.),$)") << c.names;
+    }
+}
+
 TEST_F(Params, TrimmingSelectsFromARealFile) {
     // Records as one exporter writes them.
     owned.keep(TestReadRecord(reader, "#58=CIRCLE('',#171,10.)"));
@@ -278,6 +300,30 @@ TEST_F(Params, GenericValuesKeepWhatWasRead) {
     auto* list = static_cast<St_ListData*>(g->getCompElement());
     ASSERT_EQ(list->items.size(), 7u);
     EXPECT_EQ(static_cast<St_ReferenceData*>(list->items[2])->target, t);
+}
+
+TEST_F(Params, GenericEnumerationsKeepTheirTextOutsideThePool) {
+    const std::string longLiteral = "." + std::string(300, 'L') + ".";
+    const uint32_t pooled = St_EnumLiteralPool::process().size();
+    const struct {
+        std::string record;
+        std::string written;
+    } cases[] = {
+        {"#30=UNKNOWN(.A-B.,.T.,.UNSPECIFIED.)", "UNKNOWN(.A-B.,.T.,.UNSPECIFIED.)"},
+        {"#31=UNKNOWN((.GENERIC_ONLY_LITERAL.,.x y.),..)", "UNKNOWN((.GENERIC_ONLY_LITERAL.,.x y.),..)"},
+        {"#32=UNKNOWN(" + longLiteral + ")", "UNKNOWN(" + longLiteral + ")"},
+    };
+    for (const auto& c : cases) {
+        St_DataElement* e = owned.keep(TestReadRecord(reader, c.record));
+        EXPECT_EQ(TestWrite(e), c.written) << c.record;
+    }
+    // Known literals still take their codes; the others no pool slot.
+    auto* list = static_cast<St_ListData*>(static_cast<St_GenericDataElement*>(reader.getElement(30))->getCompElement());
+    ASSERT_EQ(list->items.size(), 3u);
+    EXPECT_EQ(static_cast<St_EnumData*>(list->items[0])->code.getEnum(), St_Enum::E_NONE);
+    EXPECT_EQ(static_cast<St_EnumData*>(list->items[1])->code.getEnum(), St_Enum::E_T);
+    EXPECT_EQ(St_EnumLiteralPool::process().size(), pooled);
+    EXPECT_EQ(TARVRecorder::count(TARVRecordKind::Warning), 0u);
 }
 
 TEST_F(Params, ComplexInstanceIsOneCompoundValue) {

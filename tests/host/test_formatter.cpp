@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -159,6 +160,38 @@ TEST(StreamFormatter, LongFixedTextIsNeverCut) {
         EXPECT_LT(t.size(), 64u);
         EXPECT_EQ(std::strtod(t.c_str(), nullptr), v);
     }
+}
+
+// A host that sets a numeric locale with a decimal comma still gets reals
+// with a point. Skipped where no such locale is installed.
+TEST(StreamFormatter, RealsIgnoreTheNumericLocale) {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    const char* comma = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8", "de_DE", "fr_FR"}) {
+        if (std::setlocale(LC_NUMERIC, name) && std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
+            comma = name;
+            break;
+        }
+    }
+    if (!comma) {
+        std::setlocale(LC_NUMERIC, saved.c_str());
+        GTEST_SKIP() << "no locale with a decimal comma";
+    }
+    std::string fixed;
+    {
+        WriterFormat w;
+        for (const Case& c : kCases) EXPECT_EQ(w.f.formatDouble(c.value), c.text) << comma;
+        w.f << 1.5 << ' ';
+        w.f.writePoint(0.0, -1.0, 0.25);
+        EXPECT_EQ(w.out.text(), "1.5 (0.,-1.,0.25)");
+        TARVStringOutputStream out;
+        TARVStreamFormatter f(out);
+        f.setDoubleFormat("%#.*f", true, 2);
+        fixed = f.formatDouble(2.5);
+    }
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(fixed, "2.50");
+    EXPECT_STREQ(std::localeconv()->decimal_point, ".");
 }
 
 TEST(StreamFormatter, TextAndIntegers) {

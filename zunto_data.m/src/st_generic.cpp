@@ -85,10 +85,19 @@ void St_ReferenceData::write(TARVStreamFormatter& out, St_Writer* writer) {
 }
 
 void St_EnumData::read(TARVStringInputStream* in, St_Reader*) {
-    if (in) code = St_Enum::fetchEnum(in->data(), in->size());
+    if (!in) return;
+    // The process pool of unknown literals is bounded; a generic value keeps
+    // its own text so that no literal is lost or shared between files.
+    code = St_Enum::fetchCode(in->data(), in->size());
+    text.clear();
+    if (code.getEnum() == St_Enum::E_NONE) text.assign(in->data(), in->size());
 }
 
-void St_EnumData::write(TARVStreamFormatter& out, St_Writer*) { out << St_Enum::fetchString(code); }
+void St_EnumData::write(TARVStreamFormatter& out, St_Writer*) {
+    if (code.getEnum() != St_Enum::E_NONE) out << St_Enum::fetchString(code);
+    else if (!text.isEmpty()) out << text;
+    else out << '$';
+}
 
 // --- lists ----------------------------------------------------------------------
 

@@ -58,11 +58,14 @@ public:
     St_DataElement* target = nullptr;
 };
 
+// An enumeration value: the table's code, or (code 0) the token's text as
+// read, written back as it stands.
 class St_EnumData : public St_CompElement {
 public:
     void read(TARVStringInputStream* in, St_Reader*) override;
     void write(TARVStreamFormatter& out, St_Writer*) override;
     St_Enum code;
+    Zr_String text;
 };
 
 class St_ListData : public St_CompElement {

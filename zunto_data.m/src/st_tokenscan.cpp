@@ -80,8 +80,10 @@ const char* St_ScanToken(const char* p, const char* e, int& bracket, St_TokenTex
         if (p == e) break;
         const char n = *p++;
         if (n == '\'') {
+            // A typed list un-doubles only its own strings; a nested list's
+            // token keeps both apostrophes for that list to un-double.
             inString = true;
-            if (!typed && bracket >= 1) out.take(p - 1, p);
+            if (bracket >= (typed ? 2 : 1)) out.take(p - 1, p);
         } else if (n == ',' || n == ')' || (typed && (n == '\n' || n == '\r'))) {
             --p;
         } else {

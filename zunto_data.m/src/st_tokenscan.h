@@ -13,7 +13,9 @@
 // Strings: a closing apostrophe is looked at together with the character
 // after it (blanks and tabs passed over):
 // - a second apostrophe (a doubled one) keeps the string open; the typed
-//   mode keeps one apostrophe for the two, the generic mode both;
+//   mode keeps one apostrophe for the two in a string of the list's own
+//   level and both in a nested list (which un-doubles them when it is read),
+//   the generic mode both;
 // - ",", ")" and, in the typed mode, a line end close the string;
 // - anything else is text of a writer that left an apostrophe unescaped: the
 //   string goes on; the generic mode doubles that apostrophe, so that the

@@ -57,6 +57,36 @@ struct TextKeyTraits {
     }
 };
 
+// The pool's index takes texts from files: a hash that mixes every byte into
+// all bits, so that literals made to collide under a simple multiply-add hash
+// spread over the table. Fixed constants: the same text hashes the same in
+// every run.
+uint64_t mix64(uint64_t k) {
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdull;
+    k ^= k >> 33;
+    k *= 0xc4ceb9fe1a85ec53ull;
+    k ^= k >> 33;
+    return k;
+}
+
+struct MixedTextKeyTraits {
+    static uint32_t hash(const TextKey& k) {
+        uint64_t h = 0x9e3779b97f4a7c15ull ^ (k.length * 0x100000001b3ull);
+        size_t i = 0;
+        for (; i + 8 <= k.length; i += 8) {
+            uint64_t chunk;
+            std::memcpy(&chunk, k.text + i, 8);
+            h = mix64(h ^ chunk) + 0x9e3779b97f4a7c15ull;
+        }
+        uint64_t tail = 0;
+        for (size_t j = 0; i + j < k.length; ++j) tail |= static_cast<uint64_t>(static_cast<unsigned char>(k.text[i + j])) << (8 * j);
+        h = mix64(h ^ tail);
+        return static_cast<uint32_t>(h ^ (h >> 32));
+    }
+    static bool equal(const TextKey& a, const TextKey& b) { return TextKeyTraits::equal(a, b); }
+};
+
 using LiteralMap = TARVHashMap<TextKey, int32_t, TextKeyTraits>;
 
 // Codes are entered in this order and a literal already present is refused,
@@ -100,7 +130,7 @@ bool isLiteralSyntax(const char* s, size_t n) {
 } // namespace
 
 struct St_EnumLiteralPool::Index {
-    TARVHashMap<TextKey, uint32_t, TextKeyTraits> map;
+    TARVHashMap<TextKey, uint32_t, MixedTextKeyTraits> map;
 };
 
 St_EnumLiteralPool::St_EnumLiteralPool(uint32_t capacity)
@@ -151,6 +181,12 @@ St_Enum St_Enum::fetchEnum(const char* text, size_t n) {
         TARVWarning::Printf("Enumeration literal not kept: %.*s%s", shown, text, n > 64 ? "..." : "");
     }
     return value;
+}
+
+St_Enum St_Enum::fetchCode(const char* text, size_t n) {
+    if (!text) return St_Enum();
+    if (const int32_t* code = literalMap().get(TextKey{text, n})) return St_Enum(*code);
+    return St_Enum();
 }
 
 const char* St_Enum::fetchString(const St_Enum& value) {

@@ -13,7 +13,8 @@
 // blanks, quotes, brackets, "*", a number, an embedded NUL) keeps no text and
 // writes " ": written verbatim where an enumeration stands it could break the
 // record or change its meaning (a "#12" would read as a reference), and the
-// writer has no way to renumber or re-escape it.
+// writer has no way to renumber or re-escape it. Generic values keep their own
+// token text instead and take only the table's codes (fetchCode).
 //
 // The pool is bounded: at most St_EnumLiteralPool::kMaxTexts distinct texts of
 // at most kMaxLength characters (dots included) for the life of the process.
@@ -159,6 +160,9 @@ public:
     // table lacks it.
     static St_Enum fetchEnum(const Zr_String& text) { return fetchEnum(text.c_str(), text.length()); }
     static St_Enum fetchEnum(const char* text, size_t n);
+    // The code of the literal in the table alone, 0 when the table lacks it;
+    // nothing is entered in the pool.
+    static St_Enum fetchCode(const char* text, size_t n);
     // The literal of the value: the table's literal of its code, the unknown
     // literal it keeps, or " " (one blank).
     static const char* fetchString(const St_Enum& value);

@@ -142,7 +142,12 @@ bool St_Source::GetNextRecord(St_Record& out) {
         if (c == Zr_Source::kEnd) break;
         any = true;
         if (c > 0x7F) {
-            TARVWarning::Printf("Unsupported character detected (0x%.2X) - converting to '_'", static_cast<unsigned>(c));
+            // Past the recorder's limit the warning is only counted, not
+            // formatted.
+            if (TARVRecorder::keeps(TARVRecordKind::Warning))
+                TARVWarning::Printf("Unsupported character detected (0x%.2X) - converting to '_'", static_cast<unsigned>(c));
+            else
+                TARVRecorder::skip(TARVRecordKind::Warning);
             c = '_';
         }
         if (c == '\'') {
