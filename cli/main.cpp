@@ -13,6 +13,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -98,11 +99,8 @@ void appendJsonString(std::string& out, const std::string& s) {
 std::string jsonDouble(double d) {
     if (!std::isfinite(d)) return "null";
     char buf[40];
-    for (int p = 1; p <= 17; ++p) {
-        std::snprintf(buf, sizeof buf, "%.*g", p, d);
-        if (std::strtod(buf, nullptr) == d) break;
-    }
-    std::string s = buf;
+    const auto r = std::to_chars(buf, buf + sizeof buf, d);
+    std::string s(buf, r.ptr);
     if (s.find_first_of(".eE") == std::string::npos) s += ".0";
     return s;
 }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -65,16 +66,14 @@ bool doubleToInt(double d, int& out) {
     return true;
 }
 
-// Shortest "%.*g" form that reads back as the same double.
+// Shortest form that reads back as the same double.
 std::string shortestDouble(double d) {
     if (std::isnan(d)) return "nan";
     if (std::isinf(d)) return d < 0 ? "-inf" : "inf";
+    // The shortest text that reads back as d, whatever the C locale.
     char buf[40];
-    for (int p = 1; p <= 17; ++p) {
-        std::snprintf(buf, sizeof buf, "%.*g", p, d);
-        if (std::strtod(buf, nullptr) == d) break;
-    }
-    return buf;
+    const auto r = std::to_chars(buf, buf + sizeof buf, d);
+    return std::string(buf, r.ptr);
 }
 
 } // namespace
