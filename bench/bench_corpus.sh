@@ -7,8 +7,10 @@
 # the kernel built by ../shared/peer/build; BIG_MB=0 leaves the big file out)
 #
 # parse MB/s is the reader's own time (the "seconds" zunto parse prints);
-# rewrite MB/s is the wall time of zunto rewrite (read and write); ratio is
-# the kernel's parse time over ours; peak memory is the maximum resident set
+# rewrite MB/s is the wall time of zunto rewrite (read and write); rw/parse
+# is that wall time over the wall time of zunto parse (both whole runs of the
+# command, start-up included); ratio is the kernel's parse time over ours
+# (the reader's own); peak memory is the maximum resident set
 # (/usr/bin/time), ours that of zunto parse; B/B is bytes per input byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,11 +45,13 @@ peak() {
   awk '{ v = $1 } END { printf "%d", v * 1024 }' "$out/rss"
 }
 
-printf '%-50s %8s %10s %10s %10s %8s %9s %9s %9s %9s\n' file MB parse_MB/s rewrite_MB/s peer_MB/s ratio ours_MiB ours_B/B peer_MiB peer_B/B
+printf '%-50s %8s %10s %10s %8s %10s %8s %9s %9s %9s %9s\n' file MB parse_MB/s rewrite_MB/s rw/parse peer_MB/s ratio ours_MiB ours_B/B peer_MiB peer_B/B
 echo "$files" | while read -r f; do
   [ -n "$f" ] || continue
   bytes=$(stat -c %s "$f")
+  t0=$(now)
   rss=$(peak "$zunto" parse "$f") || { echo "$(basename "$f"): zunto parse failed" >&2; continue; }
+  t1=$(now)
   parse=$(sed -n 's/.*"seconds": \([0-9.eE+-]*\)}.*/\1/p' "$out/stdout")
   t2=$(now); "$zunto" rewrite "$f" "$out/x.stp" 2>/dev/null; t3=$(now)
   peerrate=n/a; ratio=n/a; peerrss=n/a; peerbb=n/a
@@ -63,7 +67,8 @@ echo "$files" | while read -r f; do
   fi
   name=$(basename "$f")
   [ ${#name} -le 50 ] || name=${name:0:47}...
-  printf '%-50s %8.1f %10s %10s %10s %8s %9s %9s %9s %9s\n' "$name" "$(awk -v b="$bytes" 'BEGIN { print b / 1048576 }')" \
-    "$(mbps "$bytes" "$parse")" "$(mbps "$bytes" "$(minus "$t3" "$t2")")" "$peerrate" "$ratio" \
+  rwparse=$(awk -v a="$(minus "$t3" "$t2")" -v b="$(minus "$t1" "$t0")" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }')
+  printf '%-50s %8.1f %10s %10s %8s %10s %8s %9s %9s %9s %9s\n' "$name" "$(awk -v b="$bytes" 'BEGIN { print b / 1048576 }')" \
+    "$(mbps "$bytes" "$parse")" "$(mbps "$bytes" "$(minus "$t3" "$t2")")" "$rwparse" "$peerrate" "$ratio" \
     "$(awk -v r="$rss" 'BEGIN { printf "%.0f", r / 1048576 }')" "$(awk -v r="$rss" -v b="$bytes" 'BEGIN { printf "%.1f", r / b }')" "$peerrss" "$peerbb"
 done

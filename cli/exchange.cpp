@@ -1,6 +1,11 @@
 #include "exchange.h"
 
+#include "TARVFile.h"
+#include "TARVFileHeader.h"
+#include "TARVStringISO1030321.h"
 #include "Zr_ErrMgr.h"
+#include "records.h"
+#include "st_document.h"
 #include "st_fileoutput.h"
 #include "st_contexts.h"
 #include "st_generic.h"
@@ -249,15 +254,141 @@ std::string instanceOf(const std::string& text, const St_Repository& repository,
     return "#" + digits;
 }
 
+// Forgets the last error recorded with the text (the command line reports
+// it itself); everything else stays as recorded.
+void forgetError(const std::string& text) {
+    constexpr int kKinds = static_cast<int>(TARVRecordKind::Observable) + 1;
+    std::vector<TARVRecord> records = TARVRecorder::records();
+    size_t seen[kKinds] = {};
+    for (int k = 0; k < kKinds; ++k) seen[k] = TARVRecorder::count(static_cast<TARVRecordKind>(k));
+    size_t at = records.size();
+    for (size_t i = records.size(); i-- > 0;)
+        if (records[i].kind == TARVRecordKind::Error && records[i].text == text) {
+            at = i;
+            break;
+        }
+    if (at == records.size()) return;
+    records.erase(records.begin() + static_cast<std::ptrdiff_t>(at));
+    --seen[static_cast<int>(TARVRecordKind::Error)];
+    TARVRecorder::clear();
+    size_t kept[kKinds] = {};
+    for (TARVRecord& r : records) {
+        ++kept[static_cast<int>(r.kind)];
+        TARVRecorder::add(r.kind, std::move(r.text));
+    }
+    for (int k = 0; k < kKinds; ++k)
+        for (size_t n = kept[k]; n < seen[k]; ++n) TARVRecorder::skip(static_cast<TARVRecordKind>(k));
+}
+
+// A C stream over an open file that shows the progress of the phase while
+// the translator reads or writes through it, on the translator's own
+// thread. Closing it leaves the file open.
+class ProgressStream {
+public:
+    ProgressStream(std::FILE* file, const char* verb, const char* observable, long long whole, bool byBytes)
+        : file_(file), progress_(stderr, verb, observable, ZuntoProgress::Clock::now()), whole_(whole), byBytes_(byBytes) {
+        cookie_io_functions_t io{};
+        io.read = &ProgressStream::read;
+        io.write = &ProgressStream::write;
+        io.seek = &ProgressStream::seek;
+        io.close = &ProgressStream::close;
+        stream_ = fopencookie(this, byBytes ? "rb" : "wb", io);
+    }
+    ~ProgressStream() {
+        if (stream_) std::fclose(stream_);
+        progress_.finish();
+    }
+    ProgressStream(const ProgressStream&) = delete;
+    ProgressStream& operator=(const ProgressStream&) = delete;
+
+    std::FILE* stream() const { return stream_; }
+    // Flushes and lets go of the stream; false when a write failed.
+    bool close() {
+        const bool ok = stream_ && std::fclose(stream_) == 0;
+        stream_ = nullptr;
+        progress_.finish();
+        return ok;
+    }
+    bool failed() const { return failed_; }
+
+private:
+    void tick() {
+        const long long part = byBytes_ ? bytes_ : progress_.records();
+        progress_.update(part, whole_, ZuntoProgress::Clock::now());
+    }
+    static ssize_t read(void* cookie, char* buf, size_t n) {
+        auto* s = static_cast<ProgressStream*>(cookie);
+        const size_t got = std::fread(buf, 1, n, s->file_);
+        if (got == 0 && std::ferror(s->file_)) {
+            s->failed_ = true;
+            return -1;
+        }
+        s->bytes_ += static_cast<long long>(got);
+        s->tick();
+        return static_cast<ssize_t>(got);
+    }
+    static ssize_t write(void* cookie, const char* buf, size_t n) {
+        auto* s = static_cast<ProgressStream*>(cookie);
+        const size_t put = std::fwrite(buf, 1, n, s->file_);
+        s->bytes_ += static_cast<long long>(put);
+        s->tick();
+        if (put != n) s->failed_ = true;
+        return put == 0 && n > 0 ? -1 : static_cast<ssize_t>(put);
+    }
+    static int seek(void* cookie, off64_t* offset, int whence) {
+        auto* s = static_cast<ProgressStream*>(cookie);
+        if (fseeko(s->file_, static_cast<off_t>(*offset), whence) != 0) return -1;
+        const off_t at = ftello(s->file_);
+        if (at < 0) return -1;
+        *offset = at;
+        if (s->byBytes_) s->bytes_ = at;
+        return 0;
+    }
+    static int close(void* cookie) {
+        auto* s = static_cast<ProgressStream*>(cookie);
+        return std::fflush(s->file_) == 0 ? 0 : -1;
+    }
+
+    std::FILE* file_;
+    std::FILE* stream_ = nullptr;
+    ZuntoProgress progress_;
+    long long whole_;
+    bool byBytes_;
+    long long bytes_ = 0;
+    bool failed_ = false;
+};
+
 } // namespace
 
-ZuntoExchange::ZuntoExchange() = default;
+ZuntoExchange::ZuntoExchange() {
+    TARVDocument* made = nullptr;
+    if (TARVStepCreateReaderDocument(&made) == 0 && made) {
+        handle_ = TARVReferenceHandle<TARVDocument>(made);
+        doc_ = dynamic_cast<St_DocumentTag*>(made);
+    }
+}
+
 ZuntoExchange::~ZuntoExchange() = default;
 
-bool ZuntoExchange::read(const std::string& path) {
+St_Repository& ZuntoExchange::repository() { return doc_ ? doc_->getRepository() : emptyRepository_; }
+const St_Repository& ZuntoExchange::repository() const { return doc_ ? doc_->getRepository() : emptyRepository_; }
+St_Header& ZuntoExchange::header() { return doc_ ? doc_->header() : emptyHeader_; }
+const St_Header& ZuntoExchange::header() const { return doc_ ? doc_->getHeader() : emptyHeader_; }
+
+void ZuntoExchange::setUserOption(const TARVString& key, const TARVValue& value) {
+    if (doc_) doc_->SetUserOption(key, value);
+}
+
+bool ZuntoExchange::processUserOptions() { return doc_ && doc_->ProcessUserOptions().IsSuccess(); }
+
+bool ZuntoExchange::read(const std::string& path, bool progress) {
     const auto t0 = std::chrono::steady_clock::now();
     error_.clear();
     detail_.clear();
+    if (!doc_) {
+        error_ = "cannot make a reader document";
+        return false;
+    }
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         error_ = "cannot open " + path + ": is a directory";
@@ -268,31 +399,74 @@ bool ZuntoExchange::read(const std::string& path) {
         error_ = "cannot open " + path + ": " + std::strerror(errno);
         return false;
     }
-    bool ok = false;
-    St_FileProgressUpdate::readCount = 0;
-    // The reader's usual stream chain, held here so that the place where
-    // reading stopped can still be asked after an error.
+    const std::vector<std::string> errorsBefore = TARVRecorder::texts(TARVRecordKind::Error);
+    QELMResult r;
+    if (progress) {
+        // The host's stream road: the document reads through a stream that
+        // shows how far it got.
+        std::unique_ptr<ProgressStream> shown;
+        if (::fstat(fileno(f), &st) == 0) shown = std::make_unique<ProgressStream>(f, "reading", "ReadPhase", static_cast<long long>(st.st_size), true);
+        if (shown && shown->stream()) {
+            r = doc_->LoadHeader(TARVFileHandle::OnStream(shown->stream()));
+            // The stream goes now: the document keeps the file by its path.
+            doc_->SetFileHandle(TARVFileHandle::OnPath(path.c_str()));
+            shown.reset();
+            std::fclose(f);
+        } else {
+            std::fclose(f);
+            shown.reset();
+            r = doc_->LoadHeader(TARVFileHandle::OnPath(path.c_str()));
+        }
+    } else {
+        std::fclose(f);
+        r = doc_->LoadHeader(TARVFileHandle::OnPath(path.c_str()));
+    }
+    seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (r.IsSuccess()) return true;
+    // The document reports what ended the parse as an error; the command
+    // line names it itself.
+    const std::vector<std::string> errors = TARVRecorder::texts(TARVRecordKind::Error);
+    if (errors.size() > errorsBefore.size()) {
+        error_ = errors.back();
+        forgetError(error_);
+    }
+    if (r == QELMResult(QELMResult::CannotOpenFile) && error_.empty()) error_ = "cannot open " + path;
+    describeFailure(path);
+    if (error_.empty()) error_ = "STEP_BAD_FILE";
+    return false;
+}
+
+void ZuntoExchange::describeFailure(const std::string& path) {
+    // Where the parse stopped, from a reading of the file of its own: what
+    // it reports is said already.
+    const RecorderSnapshot keep;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return;
+    St_Header header;
+    St_Repository repository;
+    std::string error;
     TARVFileInputStream file(f);
     TARVPacketInputStream packets(file);
     TARVIndexedInputStream in(packets);
+    bool ok = false;
     try {
-        St_Reader reader(nullptr, &in, &header_);
-        ok = repository_.readDataSection(&reader);
-        if (!ok) error_ = repository_.lastError().isEmpty() ? "STEP_BAD_DATA" : repository_.lastError().c_str();
+        St_Reader reader(nullptr, &in, &header);
+        ok = repository.readDataSection(&reader);
+        if (!ok) error = repository.lastError().isEmpty() ? "STEP_BAD_DATA" : repository.lastError().c_str();
     } catch (const TARVAbortException&) {
         std::fclose(f);
         throw;
     } catch (const std::exception& e) {
-        error_ = e.what();
+        error = e.what();
     }
     const int readErrno = file.failed() ? errno : 0;
     std::fclose(f);
-    if (!ok) describeStop(path, in.position(), readErrno);
-    seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    return ok;
+    if (ok) return;
+    if (error_.empty()) error_ = error;
+    describeStop(path, in.position(), readErrno, repository);
 }
 
-void ZuntoExchange::describeStop(const std::string& path, uint64_t stop, int readErrno) {
+void ZuntoExchange::describeStop(const std::string& path, uint64_t stop, int readErrno, const St_Repository& read) {
     if (readErrno != 0) {
         detail_ = std::string("read error: ") + std::strerror(readErrno);
         return;
@@ -306,11 +480,11 @@ void ZuntoExchange::describeStop(const std::string& path, uint64_t stop, int rea
         return;
     }
     detail_ = "line " + std::to_string(lineOf(path, at.start));
-    const std::string instance = instanceOf(at.text, repository_, error_ == "BAD_ENTITY_ID");
+    const std::string instance = instanceOf(at.text, read, error_ == "BAD_ENTITY_ID");
     if (!instance.empty()) detail_ += ", " + instance;
 }
 
-bool ZuntoExchange::write(const std::string& path) {
+bool ZuntoExchange::write(const std::string& path, bool progress) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         error_ = "cannot open " + path + " for writing: " + std::strerror(errno);
@@ -318,18 +492,22 @@ bool ZuntoExchange::write(const std::string& path) {
     }
     St_FileProgressUpdate::writeCount = 0;
     St_OutputFileState::instance().setFromOptions();
+    std::unique_ptr<ProgressStream> shown;
+    if (progress) shown = std::make_unique<ProgressStream>(f, "writing", "WritePhase", static_cast<long long>(instanceCount()), false);
+    std::FILE* out = shown && shown->stream() ? shown->stream() : f;
     bool ok;
     {
-        St_Writer writer(nullptr, f);
-        ok = writer.writeExchangeFile(repository_, &header_, true);
+        St_Writer writer(nullptr, out);
+        ok = writer.writeExchangeFile(repository(), &header(), true);
     }
+    if (shown && (!shown->close() || shown->failed())) ok = false;
     if (std::fclose(f) != 0) ok = false;
     if (!ok) error_ = "writing " + path + " failed: the output is incomplete";
     return ok;
 }
 
 std::string ZuntoExchange::schema() const {
-    const St_HeaderFileSchema* fs = header_.getHeaderFileSchema();
+    const St_HeaderFileSchema* fs = header().getHeaderFileSchema();
     if (!fs) return std::string();
     std::string out;
     for (const Zr_String& s : fs->getSchemas()) {
@@ -339,11 +517,33 @@ std::string ZuntoExchange::schema() const {
     return out;
 }
 
+std::vector<std::pair<std::string, std::string>> ZuntoExchange::fileHeader() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    TARVFileHeader* fh = nullptr;
+    if (!doc_ || !doc_->GetFileHeader(fh).IsSuccess() || !fh) return out;
+    for (int i = 0; i < fh->GetCount(); ++i) {
+        TARVString key;
+        TARVValue value;
+        if (!fh->GetEntryAt(i, key, value).IsSuccess()) continue;
+        TARVString text;
+        if (value.GetType() == TARVValue::String) {
+            // The file's own text, with its escapes.
+            Zr_String raw;
+            value.GetValue(raw);
+            TARVStringISO1030321Reader::ConvertFromASCII(raw, text);
+        } else {
+            value.GetValue(text);
+        }
+        out.emplace_back(key.toUtf8(), text.toUtf8());
+    }
+    return out;
+}
+
 ZuntoExchange::Census ZuntoExchange::census() const {
     Census c;
     NameIds ids;
     std::vector<size_t> counts;
-    for (St_DataElement* e : repository_.elements()) {
+    for (St_DataElement* e : repository().elements()) {
         if (!e) continue;
         if (e->isGeneric()) ++c.generic;
         const St_Value* parts = complexParts(e);
@@ -362,7 +562,7 @@ ZuntoExchange::Census ZuntoExchange::census() const {
 ZuntoExchange::Units ZuntoExchange::units() const {
     Units u;
     St_ContextUnits c;
-    if (!St_FirstContextUnits(repository_, c)) return u;
+    if (!St_FirstContextUnits(repository(), c)) return u;
     u.found = true;
     u.length = c.lengthName.c_str();
     u.lengthFactor = c.lengthFactor;
@@ -372,6 +572,6 @@ ZuntoExchange::Units ZuntoExchange::units() const {
 
 std::vector<std::pair<std::string, std::string>> ZuntoExchange::products() const {
     std::vector<std::pair<std::string, std::string>> out;
-    for (const St_ProductListEntry& p : St_ListProducts(repository_)) out.emplace_back(p.idText.toUtf8(), p.nameText.toUtf8());
+    for (const St_ProductListEntry& p : St_ListProducts(repository())) out.emplace_back(p.idText.toUtf8(), p.nameText.toUtf8());
     return out;
 }

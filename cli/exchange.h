@@ -1,7 +1,12 @@
-// Reading and writing whole exchange files through the translator's reader,
-// repository, header and writer classes.
+// Reading an exchange file through a reader document as a host drives it
+// (the exported entry point makes the document, its user options are
+// processed, then the file handle is set and the header is loaded), and
+// writing the document's HEADER and DATA back through the translator's
+// writer.
 #pragma once
 
+#include "TARVDocument.h"
+#include "TARVReferenceCount.h"
 #include "st_header.h"
 #include "st_repository.h"
 
@@ -12,17 +17,32 @@
 #include <memory>
 #include <string>
 
+class St_DocumentTag;
+
 class ZuntoExchange {
 public:
+    // Makes the reader document (TARVStepCreateReaderDocument); the
+    // translator must have started.
     ZuntoExchange();
     ~ZuntoExchange();
+    ZuntoExchange(const ZuntoExchange&) = delete;
+    ZuntoExchange& operator=(const ZuntoExchange&) = delete;
+
+    // A reader document was made.
+    bool ready() const { return doc_ != nullptr; }
+    // Attaches a user option to the document, as a host does.
+    void setUserOption(const TARVString& key, const TARVValue& value);
+    // The document maps its user options onto the internal options; false
+    // when one or more were not applied (each is warned of).
+    bool processUserOptions();
 
     // Parses the file; false with error() set when it cannot be translated.
-    // The instances read before a data error stay.
-    bool read(const std::string& path);
+    // The instances read before a data error stay. With progress, a read that
+    // takes longer than a second shows its progress on stderr.
+    bool read(const std::string& path, bool progress = false);
     // Writes HEADER and DATA to the file; false with error() set when the
     // file cannot be opened or written completely.
-    bool write(const std::string& path);
+    bool write(const std::string& path, bool progress = false);
 
     // The error as the translator names it, and what the command line adds
     // to it (empty when it knows nothing more): the line of the record the
@@ -32,7 +52,7 @@ public:
     // The error and, in parentheses, its detail.
     std::string errorMessage() const { return detail_.empty() ? error_ : error_ + " (" + detail_ + ")"; }
     std::string schema() const;
-    size_t instanceCount() const { return repository_.elements().size(); }
+    size_t instanceCount() const { return repository().elements().size(); }
     // Counts of the elements read: generic ones, complex instances, and by
     // entity name (a complex instance under its parts' names joined by "+").
     struct Census {
@@ -53,17 +73,27 @@ public:
     Units units() const;
     // Every PRODUCT: its id and name, decoded (UTF-8).
     std::vector<std::pair<std::string, std::string>> products() const;
+    // The host file header the document filled, key by key in its order,
+    // texts decoded (UTF-8); empty before a successful read.
+    std::vector<std::pair<std::string, std::string>> fileHeader() const;
     double seconds() const { return seconds_; }
 
-    St_Repository& repository() { return repository_; }
-    St_Header& header() { return header_; }
+    St_Repository& repository();
+    const St_Repository& repository() const;
+    St_Header& header();
+    const St_Header& header() const;
 
 private:
+    // Sets the error detail from where a reading of the file stops.
+    void describeFailure(const std::string& path);
     // Sets the error detail from where the reader stopped (bytes taken).
-    void describeStop(const std::string& path, uint64_t stop, int readErrno);
+    void describeStop(const std::string& path, uint64_t stop, int readErrno, const St_Repository& read);
 
-    St_Header header_;
-    St_Repository repository_;
+    TARVReferenceHandle<TARVDocument> handle_;
+    St_DocumentTag* doc_ = nullptr;
+    // Stands in for the document's when none could be made.
+    St_Header emptyHeader_;
+    St_Repository emptyRepository_;
     std::string error_;
     std::string detail_;
     double seconds_ = 0;

@@ -5,6 +5,12 @@
 // (warnings, errors, assertion reports) is printed on stderr at the end,
 // each text that repeats shown a few times and then counted.
 //
+// Files are read through a reader document made by the exported entry point,
+// as a host reads them: the document takes the user options (--option), the
+// file handle and loads the header. Reads and writes that take longer than a
+// second show their progress on stderr when it is a terminal (not with
+// --quiet).
+//
 // Exit codes: 0 success, 1 the action or the plug-in failed, 2 bad usage.
 
 #include "TARVOptions.h"
@@ -45,34 +51,45 @@ constexpr int kExitUsage = 2;
 
 using Args = std::vector<std::string>;
 
+// What every action is given besides its arguments: the reader document
+// (with the user options processed) and whether progress is shown.
+struct Session {
+    ZuntoExchange& exchange;
+    bool progress;
+};
+
 struct Action {
     const char* name;
     const char* synopsis; // arguments after the action name
     const char* summary;
     size_t minArgs;
     size_t maxArgs;
-    int (*run)(const Args& args);
+    int (*run)(const Args& args, Session& session);
 };
 
-int runOptions(const Args& args);
-int runParse(const Args& args);
-int runRewrite(const Args& args);
-int runCurves(const Args& args);
+int runOptions(const Args& args, Session& session);
+int runParse(const Args& args, Session& session);
+int runHeader(const Args& args, Session& session);
+int runRewrite(const Args& args, Session& session);
+int runCurves(const Args& args, Session& session);
 
 const Action kActions[] = {
     {"options", "", "print the internal options with their types and values as JSON", 0, 0, &runOptions},
     {"parse", "FILE", "parse a STEP file and print what it holds as JSON", 1, 1, &runParse},
+    {"header", "FILE", "parse a STEP file and print the host file header it fills as JSON", 1, 1, &runHeader},
     {"rewrite", "IN OUT", "parse IN and write its HEADER and DATA back to OUT", 2, 2, &runRewrite},
     {"curves", "FILE [--samples N]", "sample every curve of FILE at N+1 parameters (default 10), one JSON line each", 1, 3,
      &runCurves},
 };
 
 void printUsage(std::FILE* out) {
-    std::fprintf(out, "usage: zunto [--option NAME=VALUE]... [--set KEY=VALUE]... <action> [arguments]\n       zunto --help\n"
+    std::fprintf(out, "usage: zunto [--quiet] [--option NAME=VALUE]... [--set KEY=VALUE]... <action> [arguments]\n"
+                      "       zunto --help\n"
                       "       zunto --version\n\n"
-                      "--option sets a user option by the host's name, as a host passes it; --set sets\n"
-                      "an internal option by its key (both as 'zunto options' lists them) after the\n"
-                      "translator has started.\n\nactions:\n");
+                      "--option sets a user option by the host's name, as a host passes it to the\n"
+                      "reader document; --set sets an internal option by its key (both as 'zunto\n"
+                      "options' lists them) after the user options. --quiet shows no progress of\n"
+                      "long reads and writes (shown only when stderr is a terminal).\n\nactions:\n");
     for (const Action& a : kActions) {
         std::string head = a.name;
         if (*a.synopsis) head += std::string(" ") + a.synopsis;
@@ -141,7 +158,7 @@ std::string jsonValue(const TARVValue& v) {
 
 // ---------------------------------------------------------------- actions
 
-int runOptions(const Args&) {
+int runOptions(const Args&, Session&) {
     const TARVDynamicArray<TARVOption*> options = TARVInternalOptionManager::GetOptions();
     std::string out = "{";
     bool first = true;
@@ -180,9 +197,9 @@ int runOptions(const Args&) {
     return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
 }
 
-int runParse(const Args& args) {
-    ZuntoExchange x;
-    const bool ok = x.read(args[0]);
+int runParse(const Args& args, Session& session) {
+    ZuntoExchange& x = session.exchange;
+    const bool ok = x.read(args[0], session.progress);
     std::string out = "{";
     out += "\"file\": ";
     appendJsonString(out, args[0]);
@@ -247,20 +264,41 @@ int runParse(const Args& args) {
     return ok ? kExitOk : kExitFailed;
 }
 
-int runRewrite(const Args& args) {
-    ZuntoExchange x;
-    if (!x.read(args[0])) {
+// The host file header, key by key in the order the document filled it.
+int runHeader(const Args& args, Session& session) {
+    ZuntoExchange& x = session.exchange;
+    if (!x.read(args[0], session.progress)) {
         std::fprintf(stderr, "zunto: %s\n", x.errorMessage().c_str());
         return kExitFailed;
     }
-    if (!x.write(args[1])) {
+    std::string out = "{";
+    bool first = true;
+    for (const auto& entry : x.fileHeader()) {
+        out += first ? "\n  " : ",\n  ";
+        first = false;
+        appendJsonString(out, entry.first);
+        out += ": ";
+        appendJsonString(out, entry.second);
+    }
+    out += first ? "}\n" : "\n}\n";
+    std::fputs(out.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+}
+
+int runRewrite(const Args& args, Session& session) {
+    ZuntoExchange& x = session.exchange;
+    if (!x.read(args[0], session.progress)) {
+        std::fprintf(stderr, "zunto: %s\n", x.errorMessage().c_str());
+        return kExitFailed;
+    }
+    if (!x.write(args[1], session.progress)) {
         std::fprintf(stderr, "zunto: %s\n", x.errorMessage().c_str());
         return kExitFailed;
     }
     return kExitOk;
 }
 
-int runCurves(const Args& args) {
+int runCurves(const Args& args, Session& session) {
     constexpr int kDefaultSamples = 10;
     int samples = kDefaultSamples;
     if (args.size() == 3 && args[1] == "--samples") {
@@ -277,8 +315,8 @@ int runCurves(const Args& args) {
         std::fprintf(stderr, "zunto: curves wants FILE [--samples N]\n");
         return kExitUsage;
     }
-    ZuntoExchange x;
-    if (!x.read(args[0])) {
+    ZuntoExchange& x = session.exchange;
+    if (!x.read(args[0], session.progress)) {
         std::fprintf(stderr, "zunto: %s\n", x.errorMessage().c_str());
         return kExitFailed;
     }
@@ -346,27 +384,79 @@ private:
     EntryFn unloader_ = nullptr;
 };
 
+// Makes the reader document, hands it the user options as a host does
+// (typed by their rows), sets the internal options, and runs the action.
+int runAction(const Action& action, const Args& args, const std::vector<std::string>& userOptions,
+              const std::vector<std::pair<std::string, std::string>>& settings, bool progress) {
+    St_UserOptionSet set;
+    std::string why;
+    for (const std::string& pair : userOptions) {
+        if (!set.setText(pair, why)) {
+            std::fprintf(stderr, "zunto: %s\n", why.c_str());
+            return kExitUsage;
+        }
+    }
+    int rc = kExitFailed;
+    try {
+        ZuntoExchange exchange;
+        if (!exchange.ready()) {
+            std::fprintf(stderr, "zunto: cannot make a reader document\n");
+            return kExitFailed;
+        }
+        for (const St_UserOptionInfo& row : St_UserOptions::describe()) {
+            const TARVString key(row.name);
+            if (const TARVOption* o = set.GetUserOption(key)) exchange.setUserOption(key, o->Value());
+        }
+        if (!exchange.processUserOptions()) {
+            std::fprintf(stderr, "zunto: the user options were not all applied\n");
+            return kExitUsage;
+        }
+        for (const auto& kv : settings) {
+            TARVOption* o = TARVInternalOptionManager::GetOption(kv.first.c_str());
+            if (!o || !o->SetValue(kv.second.c_str()).IsSuccess()) {
+                std::fprintf(stderr, "zunto: cannot set option '%s' to '%s'\n", kv.first.c_str(), kv.second.c_str());
+                return kExitUsage;
+            }
+        }
+        Session session{exchange, progress};
+        rc = action.run(args, session);
+    } catch (const TARVAbortException&) {
+        std::fprintf(stderr, "zunto: aborted\n");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zunto: %s\n", e.what());
+    }
+    return rc;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::pair<std::string, std::string>> settings;
     std::vector<std::string> userOptions;
+    bool quiet = false;
     int first = 1;
-    while (first < argc && std::strcmp(argv[first], "--option") == 0) {
-        userOptions.push_back(first + 1 < argc ? argv[first + 1] : "");
-        first += 2;
-    }
-    while (first < argc && std::strcmp(argv[first], "--set") == 0) {
-        const std::string kv = first + 1 < argc ? argv[first + 1] : "";
-        const size_t eq = kv.find('=');
-        if (eq == std::string::npos || eq == 0) {
-            std::fprintf(stderr, "zunto: --set wants KEY=VALUE\n");
-            printUsage(stderr);
-            return kExitUsage;
+    for (;;) {
+        if (first < argc && std::strcmp(argv[first], "--quiet") == 0) {
+            quiet = true;
+            ++first;
+        } else if (first < argc && std::strcmp(argv[first], "--option") == 0) {
+            userOptions.push_back(first + 1 < argc ? argv[first + 1] : "");
+            first += 2;
+        } else if (first < argc && std::strcmp(argv[first], "--set") == 0) {
+            const std::string kv = first + 1 < argc ? argv[first + 1] : "";
+            const size_t eq = kv.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                std::fprintf(stderr, "zunto: --set wants KEY=VALUE\n");
+                printUsage(stderr);
+                return kExitUsage;
+            }
+            settings.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+            first += 2;
+        } else {
+            break;
         }
-        settings.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
-        first += 2;
     }
+    if (first > argc) first = argc;
     argc -= first - 1;
     argv += first - 1;
     if (argc < 2) {
@@ -410,40 +500,7 @@ int main(int argc, char** argv) {
         return kExitFailed;
     }
     plugin.start();
-    // User options first, as a host hands them over; then internal settings.
-    if (!userOptions.empty()) {
-        St_UserOptionSet set;
-        std::string why;
-        for (const std::string& pair : userOptions) {
-            if (!set.setText(pair, why)) {
-                std::fprintf(stderr, "zunto: %s\n", why.c_str());
-                plugin.stop();
-                return kExitUsage;
-            }
-        }
-        std::vector<St_UserOptionProblem> problems;
-        if (!St_UserOptions::apply(set, &problems).IsSuccess()) {
-            for (const St_UserOptionProblem& p : problems) std::fprintf(stderr, "zunto: %s\n", p.text.c_str());
-            plugin.stop();
-            return kExitUsage;
-        }
-    }
-    for (const auto& kv : settings) {
-        TARVOption* o = TARVInternalOptionManager::GetOption(kv.first.c_str());
-        if (!o || !o->SetValue(kv.second.c_str()).IsSuccess()) {
-            std::fprintf(stderr, "zunto: cannot set option '%s' to '%s'\n", kv.first.c_str(), kv.second.c_str());
-            plugin.stop();
-            return kExitUsage;
-        }
-    }
-    int rc = kExitFailed;
-    try {
-        rc = action->run(args);
-    } catch (const TARVAbortException&) {
-        std::fprintf(stderr, "zunto: aborted\n");
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "zunto: %s\n", e.what());
-    }
+    const int rc = runAction(*action, args, userOptions, settings, !quiet && isatty(STDERR_FILENO) == 1);
     plugin.stop();
     zuntoPrintRecords(stderr);
     return rc;

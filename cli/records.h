@@ -1,8 +1,12 @@
-// Printing what the host layer recorded, for the command-line host.
+// Printing what the host layer recorded, and the progress of long reads and
+// writes, for the command-line host.
 #pragma once
 
+#include "TARVString.h"
 #include "Zr_ErrMgr.h"
+#include "Zr_Observable.h"
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -47,3 +51,61 @@ inline void zuntoPrintRecords(std::FILE* out) {
     }
     TARVRecorder::clear();
 }
+
+// Progress of a long read or write, for a terminal: nothing during the first
+// second; then one line, written over in place at most ten times a second,
+// with the records the phase's observable ("ReadPhase", "WritePhase") has
+// counted and, when the whole is known, the share done; finish ends the line
+// (nothing when nothing was shown).
+class ZuntoProgress {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    ZuntoProgress(std::FILE* out, const char* verb, const char* observable, Clock::time_point start)
+        : out_(out), verb_(verb), observable_(observable), start_(start) {}
+    ~ZuntoProgress() { finish(); }
+    ZuntoProgress(const ZuntoProgress&) = delete;
+    ZuntoProgress& operator=(const ZuntoProgress&) = delete;
+
+    // The records counted so far by the phase's observable; 0 without it.
+    long long records() const {
+        const Zr_ObsWraper o = Zr_ObservableDoc::fetchObservable("Zunto", TARVString(observable_));
+        return o.observable() ? o.observable()->done() : 0;
+    }
+    // part of whole done (whole 0: not known).
+    void update(long long part, long long whole, Clock::time_point now) {
+        if (now - start_ < std::chrono::seconds(1)) return;
+        if (shown_ && now - last_ < std::chrono::milliseconds(100)) return;
+        last_ = now;
+        std::fprintf(out_, "\r%s", line(part, whole).c_str());
+        std::fflush(out_);
+        shown_ = true;
+    }
+    void finish() {
+        if (!shown_) return;
+        std::fputc('\n', out_);
+        std::fflush(out_);
+        shown_ = false;
+    }
+    bool shown() const { return shown_; }
+    // "zunto: reading 42% (12340 records)", "zunto: writing 12340 records".
+    std::string line(long long part, long long whole) const {
+        std::string t = std::string("zunto: ") + verb_;
+        if (whole > 0) {
+            const long long share = part >= whole ? 100 : (part <= 0 ? 0 : part * 100 / whole);
+            t += " " + std::to_string(share) + "% (" + std::to_string(records()) + " records)";
+        } else {
+            t += " " + std::to_string(records()) + " records";
+        }
+        // Blanks over what a longer line before left.
+        return t + "   ";
+    }
+
+private:
+    std::FILE* out_;
+    const char* verb_;
+    const char* observable_;
+    Clock::time_point start_;
+    Clock::time_point last_{};
+    bool shown_ = false;
+};

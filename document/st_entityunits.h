@@ -29,6 +29,7 @@
     X(linkUnit_st_repitems) \
     X(linkUnit_st_reprelation) \
     X(linkUnit_st_roles) \
+    X(linkUnit_st_shaperep) \
     X(linkUnit_st_surfacecurve) \
     X(linkUnit_st_trimmed) \
     X(linkUnit_st_trimselect) \

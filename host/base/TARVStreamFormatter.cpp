@@ -15,15 +15,62 @@ void TARVStreamFormatter::setDoubleFormat(const char* format, bool usePrecision,
 }
 
 TARVStreamFormatter& TARVStreamFormatter::operator<<(const char* text) {
-    if (text) out_->write(text, std::strlen(text));
+    if (text) out_->putBytes(text, std::strlen(text));
     return *this;
 }
 
 TARVStreamFormatter& TARVStreamFormatter::operator<<(int32_t v) {
     char buf[16];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out_->write(buf, static_cast<size_t>(r.ptr - buf));
+    out_->putBytes(buf, static_cast<size_t>(r.ptr - buf));
     return *this;
+}
+
+size_t TARVStreamFormatter::shortestAsG(double v, char* buf) const {
+    // For a precision of at most 15, a value whose shortest round-trip text
+    // has at most that many significant digits prints under "%#.*G" as those
+    // digits followed by zeros: the double lies within a ninth of a unit of
+    // the 15th digit from that text, so rounding there gives the same digits.
+    // The shortest form is much cheaper to make than the rounded one.
+    char tmp[40];
+    const auto r = std::to_chars(tmp, tmp + sizeof tmp, v, std::chars_format::scientific);
+    const char* p = tmp;
+    const char* end = r.ptr;
+    size_t k = 0;
+    if (*p == '-') buf[k++] = *p++;
+    char digits[20];
+    int nd = 0;
+    for (; p < end && *p != 'e'; ++p) {
+        if (*p == '.') continue;
+        if (nd == precision_) return 0;
+        digits[nd++] = *p;
+    }
+    if (p == end || nd == 0) return 0;
+    ++p; // 'e'
+    const bool negExp = *p == '-';
+    ++p;
+    int x = 0;
+    for (const char* q = p; q < end; ++q) x = x * 10 + (*q - '0');
+    if (negExp) x = -x;
+    if (x < -4 || x >= precision_) {
+        buf[k++] = digits[0];
+        buf[k++] = '.';
+        for (int i = 1; i < nd; ++i) buf[k++] = digits[i];
+        buf[k++] = 'E';
+        buf[k++] = negExp ? '-' : '+';
+        for (const char* q = p; q < end; ++q) buf[k++] = *q;
+    } else if (x >= 0) {
+        for (int i = 0; i <= x; ++i) buf[k++] = i < nd ? digits[i] : '0';
+        buf[k++] = '.';
+        for (int i = x + 1; i < nd; ++i) buf[k++] = digits[i];
+    } else {
+        buf[k++] = '0';
+        buf[k++] = '.';
+        for (int i = -1; i > x; --i) buf[k++] = '0';
+        for (int i = 0; i < nd; ++i) buf[k++] = digits[i];
+    }
+    buf[k] = '\0';
+    return k;
 }
 
 size_t TARVStreamFormatter::formatDouble(double v, char* buf) const {
@@ -37,6 +84,10 @@ size_t TARVStreamFormatter::formatDouble(double v, char* buf) const {
         // library: to_chars rounds as printf does, and its text takes the
         // exchange-file form (a point in the mantissa, upper-case exponent).
         char tmp[48];
+        // (Subnormal values carry fewer digits: the rounded path.)
+        const bool normal = v == 0.0 || std::fabs(v) >= DBL_MIN;
+        const size_t fast = precision_ <= 15 && normal ? shortestAsG(v, buf) : 0;
+        if (fast != 0) return fast;
         const auto r = std::to_chars(tmp, tmp + sizeof tmp, v, std::chars_format::general, precision_);
         const size_t m = static_cast<size_t>(r.ptr - tmp);
         size_t e = 0;
@@ -142,7 +193,7 @@ std::string TARVStreamFormatter::formatDouble(double v) const {
 TARVStreamFormatter& TARVStreamFormatter::operator<<(double v) {
     char buf[64];
     const size_t n = formatDouble(v, buf);
-    out_->write(buf, n);
+    out_->putBytes(buf, n);
     return *this;
 }
 

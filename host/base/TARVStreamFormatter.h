@@ -27,11 +27,11 @@ public:
 
     TARVStreamFormatter& operator<<(const char* text);
     TARVStreamFormatter& operator<<(const Zr_String& text) { return write(text.c_str(), text.length()); }
-    TARVStreamFormatter& operator<<(char c) { out_->write(c); return *this; }
+    TARVStreamFormatter& operator<<(char c) { out_->put(c); return *this; }
     TARVStreamFormatter& operator<<(int32_t v);
     TARVStreamFormatter& operator<<(double v);
-    TARVStreamFormatter& write(const char* bytes, size_t n) { out_->write(bytes, n); return *this; }
-    TARVStreamFormatter& writeLineEnd() { out_->write('\n'); return *this; }
+    TARVStreamFormatter& write(const char* bytes, size_t n) { out_->putBytes(bytes, n); return *this; }
+    TARVStreamFormatter& writeLineEnd() { out_->put('\n'); return *this; }
     // Three coordinates, comma separated, in parentheses.
     TARVStreamFormatter& writePoint(double x, double y, double z);
 
@@ -50,6 +50,9 @@ private:
     TARVOutputStream* out_;
     std::string format_ = "%#.*G";
     bool usePrecision_ = true;
+    // The trimmed "%#.*G" text from the shortest form; 0 when that has more
+    // than precision_ digits.
+    size_t shortestAsG(double v, char* buf) const;
     int precision_ = 15;
     bool trimZeros_ = false;
 };

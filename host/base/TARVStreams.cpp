@@ -51,20 +51,21 @@ TARVPacketOutputStream::~TARVPacketOutputStream() = default;
 
 void TARVPacketOutputStream::write(const char* bytes, size_t n) {
     while (n > 0) {
-        const size_t room = buf_.size() - fill_;
+        const size_t room = static_cast<size_t>(end_ - cur_);
         const size_t k = n < room ? n : room;
-        std::memcpy(buf_.data() + fill_, bytes, k);
-        fill_ += k;
+        std::memcpy(cur_, bytes, k);
+        cur_ += k;
         bytes += k;
         n -= k;
-        if (fill_ == buf_.size()) emit();
+        if (cur_ == end_) emit();
     }
 }
 
 void TARVPacketOutputStream::emit() {
-    if (fill_ == 0) return;
-    sink_.write(buf_.data(), fill_);
-    fill_ = 0;
+    const size_t n = fill();
+    if (n == 0) return;
+    cur_ = buf_.data();
+    sink_.write(buf_.data(), n);
 }
 
 void TARVPacketOutputStream::flush() {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 
 class TARVInputStream {
@@ -113,6 +114,10 @@ private:
     const char* stop_;
 };
 
+// An output stream may offer a window of free bytes (cur_ to end_) that put
+// and putBytes fill without a virtual call; a full or absent window sends the
+// bytes through write. A stream that offers a window keeps its own count in
+// step with cur_ (the window is part of its state).
 class TARVOutputStream {
 public:
     virtual ~TARVOutputStream();
@@ -120,6 +125,23 @@ public:
     virtual void write(const char* bytes, size_t n) = 0;
     virtual void flush() {}
     virtual void spare() {}
+
+    void put(char c) {
+        if (cur_ != end_) *cur_++ = c;
+        else write(c);
+    }
+    void putBytes(const char* bytes, size_t n) {
+        if (static_cast<size_t>(end_ - cur_) >= n) {
+            if (n) std::memcpy(cur_, bytes, n);
+            cur_ += n;
+        } else {
+            write(bytes, n);
+        }
+    }
+
+protected:
+    char* cur_ = nullptr;
+    char* end_ = nullptr;
 };
 
 // Collects bytes in packets of kPacketSize and hands each full packet, and the
@@ -130,20 +152,24 @@ public:
     // Packets of kPacketSize bytes, or of the size given (writers of large
     // files hand a megabyte or more at a time to the file).
     explicit TARVPacketOutputStream(TARVOutputStream& sink, size_t packetSize = kPacketSize)
-        : sink_(sink), buf_(packetSize > 0 ? packetSize : kPacketSize) {}
+        : sink_(sink), buf_(packetSize > 0 ? packetSize : kPacketSize) {
+        cur_ = buf_.data();
+        end_ = buf_.data() + buf_.size();
+    }
     ~TARVPacketOutputStream() override;
     void write(char c) override {
-        buf_[fill_++] = c;
-        if (fill_ == buf_.size()) emit();
+        if (cur_ == end_) emit();
+        *cur_++ = c;
     }
     void write(const char* bytes, size_t n) override;
     void flush() override;
 
 private:
+    // The packet's bytes so far: the window's used part.
+    size_t fill() const { return static_cast<size_t>(cur_ - buf_.data()); }
     void emit();
     TARVOutputStream& sink_;
     std::vector<char> buf_;
-    size_t fill_ = 0;
 };
 
 // Output into a Zr_String-like buffer (tests, in-memory files).

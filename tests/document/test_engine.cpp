@@ -80,7 +80,7 @@ TEST(Engine, NestedStartsCountAndRunTheAnchorsOnce) {
     // One anchor per module that defines entity classes, each its own.
     size_t n = 0;
     const St_System::AnchorFn* anchors = St_System::entityUnitAnchors(n);
-    EXPECT_EQ(n, 28u);
+    EXPECT_EQ(n, 29u);
     std::set<St_System::AnchorFn> distinct;
     for (size_t i = 0; i < n; ++i) {
         EXPECT_NE(anchors[i], nullptr);

@@ -9,6 +9,7 @@
 #include "st_optiondoc.h"
 #include "st_placement.h"
 #include "st_repitems.h"
+#include "st_shaperep.h"
 #include "st_system.h"
 #include "test_file_read.h"
 #include "zunto_engine.h"
@@ -321,6 +322,31 @@ TEST(MappedItems, SharedAndCyclicMapsAreWalkedOnce) {
     std::unique_ptr<St_ColElemType> colour(St_ColElemType::createOfKind(1));
     top.item.useColorElm(colour.get());
     for (const auto& body : bodies) EXPECT_EQ(body->colours, 1);
+}
+
+TEST(MappedItems, BodiesOfAShapeRepresentationAreItsBodyItems) {
+    // A mapped SHAPE_REPRESENTATION gives the items that are bodies (data
+    // type 1), through its nested mapped items too; its other items (a
+    // placement, a representation used as an item) are no bodies.
+    EngineSession engine;
+    struct Body : FakeBody {
+        DataType getDataType() const override { return DataType_Body; }
+    } a, b;
+    St_ShapeRepresentation inner, outer, usedAsItem;
+    St_Axis2Placement3d frame;
+    inner.addToNodeList(&frame);
+    inner.addToNodeList(&a);
+    Mapping toInner(&inner);
+    outer.addToNodeList(&usedAsItem);
+    outer.addToNodeList(&b);
+    outer.addToNodeList(&toInner.item);
+    outer.addToNodeList(&a);
+    Mapping toOuter(&outer);
+    TARVDynamicArray<St_BRepItem*> all;
+    toOuter.item.getAllBodies(all);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], &b);
+    EXPECT_EQ(all[1], &a);
 }
 
 TEST(RepresentationMaps, TheMappedRepresentationIsNoFreeRootWhateverTheOrder) {

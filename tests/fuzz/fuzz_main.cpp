@@ -8,6 +8,10 @@
 #include "Zr_StringParser.h"
 #include "st_creator.h"
 #include "st_creatormap.h"
+#include "st_document.h"
+#include "st_optiondoc.h"
+#include "st_system.h"
+#include "TARVDocument.h"
 #include "st_generic.h"
 #include "st_header.h"
 #include "st_reader.h"
@@ -48,6 +52,8 @@ void wireTypedClasses() {
     static bool done = false;
     if (done) return;
     done = true;
+    // The engine's options, as the document road reads them.
+    TARVStepLoader();
     struct {
         const char* key;
         const St_ElementCreator* creator;
@@ -141,6 +147,47 @@ void roundTripFault(const uint8_t* data, size_t size, const std::string& why, co
     std::abort();
 }
 
+// The document road over the same bytes: a reader document made by the
+// entry point loads them from a host stream, runs the full load, hands out
+// its selection sets and fills the host file header; it accepts what the
+// plain reading accepts and writes back the same bytes. The process-wide
+// unit state the load sets is put back after.
+void documentRoad(const uint8_t* data, size_t size, bool accepted, const std::string& w1) {
+    const St_UnitData units = St_System::unitData;
+    const double scale = TARVOptionUtils::GetDoubleValue(St_OptionDoc::ExportScale, 1.0);
+    std::string why, w3;
+    {
+        TARVDocument* made = nullptr;
+        if (TARVStepCreateReaderDocument(&made) != 0 || !made) return;
+        TARVReferenceHandle<TARVDocument> handle(made);
+        auto* doc = static_cast<St_DocumentTag*>(made);
+        const bool loaded =
+            doc->LoadHeader(TARVFileHandle::OnBytes(std::string(reinterpret_cast<const char*>(data), size))).IsSuccess();
+        if (loaded != accepted) {
+            why = loaded ? "the document accepts what the reader refuses" : "the document refuses what the reader accepts";
+        } else if (loaded) {
+            doc->LoadEntities();
+            int sets = 0;
+            doc->GetNumberOfSelectionSets(sets);
+            for (int i = -1; i <= sets; ++i) {
+                void* set = nullptr;
+                doc->GetIthSelectionSet(i, set);
+            }
+            doc->UpdateFileHeaderInfo();
+            TARVStringOutputStream out;
+            {
+                St_Writer writer(doc, out);
+                writer.writeExchangeFile(doc->getRepository(), &doc->header(), true);
+            }
+            w3 = out.text();
+            if (w3 != w1) why = "the document writes otherwise";
+        }
+    }
+    St_System::unitData = units;
+    if (St_OptionDoc::ExportScale) St_OptionDoc::ExportScale->SetValue(scale);
+    if (!why.empty()) roundTripFault(data, size, why, w1, w3);
+}
+
 // Reads the bytes as a whole exchange file (envelope, HEADER, DATA) and
 // writes what was read back. What the reader accepts must come back: the
 // rewrite is plain text, reads without error to the same values, and its own
@@ -179,6 +226,7 @@ void runOne(const uint8_t* data, size_t size) {
             else if (writeOut(scanned) != w1) why = "the token scanner's reading writes otherwise";
             if (!why.empty()) roundTripFault(data, size, "one pass and scanner differ: " + why, w1, writeOut(scanned));
         }
+        documentRoad(data, size, accepted, w1);
         if (accepted) {
             TARVRecorder::clear();
             Parsed second;

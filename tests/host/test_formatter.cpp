@@ -147,7 +147,19 @@ TEST(StreamFormatter, WriterRealsAreTheCLibraryTextsTrimmed) {
         if (!std::isfinite(v) || std::fabs(v) > 1.7e308) continue;
         ASSERT_EQ(w.f.formatDouble(v), reference(v)) << v;
     }
+    // Values of at most 15 significant digits, as exchange files hold them.
+    std::uniform_int_distribution<int> ndig(1, 17);
+    for (int i = 0; i < 20000; ++i) {
+        const int n = ndig(rng);
+        std::string digits;
+        for (int d = 0; d < n; ++d) digits += static_cast<char>('0' + rng() % 10);
+        const std::string text = (rng() % 2 ? "-" : "") + digits.substr(0, 1) + "." + digits.substr(1) + "E" +
+                                 std::to_string(exp10(rng) / 10);
+        const double v = std::strtod(text.c_str(), nullptr);
+        ASSERT_EQ(w.f.formatDouble(v), reference(v)) << text;
+    }
     for (double v : {1e-5, 1e-4, 9.99999999999999e-5, 0.999999999999999, 0.9999999999999999, 99999999999999.9, 999999999999999.0,
+                     1e15, 1e14, 123456789012345.0, 0.0001, 0.00012345, 1.7e308, 100.0, 1e-300,
                      1e21, 5e-324, 123.0, -0.0, 7.0})
         EXPECT_EQ(w.f.formatDouble(v), reference(v)) << v;
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "TARVStreams.h"
 #include "Zr_Source.h"
 #include "Zr_StringParser.h"
@@ -276,6 +277,27 @@ TEST(OutputStreams, PacketsAreFullButTheLast) {
     EXPECT_EQ(sink.writes.size(), 3u);
     out.write(data.data(), 2048);
     EXPECT_EQ(sink.writes.back(), 2048u);
+}
+
+TEST(OutputStreams, WindowWritesMeetThePacketBoundaries) {
+    // put and putBytes fill the packet in place; every packet handed over is
+    // full but the last, whatever the mix of pieces around the boundaries.
+    for (size_t packet : {1u, 2u, 7u, 64u}) {
+        RecordingSink sink;
+        TARVPacketOutputStream out(sink, packet);
+        const std::string data = patternBytes(3000);
+        size_t at = 0, chunk = 0;
+        while (at < data.size()) {
+            const size_t n = std::min(data.size() - at, chunk % 11);
+            if (n == 0) out.put(data[at++]);
+            else if (chunk % 3 == 0) out.write(data.data() + at, n), at += n;
+            else out.putBytes(data.data() + at, n), at += n;
+            ++chunk;
+        }
+        out.flush();
+        ASSERT_EQ(sink.bytes, data) << packet;
+        for (size_t i = 0; i + 1 < sink.writes.size(); ++i) ASSERT_EQ(sink.writes[i], packet) << packet;
+    }
 }
 
 TEST(OutputStreams, FileDescriptorReportsAFullDevice) {

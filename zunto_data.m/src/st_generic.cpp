@@ -677,7 +677,13 @@ void St_Value::write(TARVStreamFormatter& out, St_Writer* writer) const {
     case Number: {
         char buf[64];
         if (isInteger()) {
-            const int n = std::snprintf(buf, sizeof buf, "%.0f", u_.real);
+            const double v = u_.real;
+            if (v > -9.2e18 && v < 9.2e18 && !(v == 0.0 && std::signbit(v))) {
+                const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(v));
+                out.write(buf, static_cast<size_t>(r.ptr - buf));
+                return;
+            }
+            const int n = std::snprintf(buf, sizeof buf, "%.0f", v);
             out.write(buf, static_cast<size_t>(n));
             return;
         }

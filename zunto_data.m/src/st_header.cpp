@@ -4,6 +4,7 @@
 #include "TARVStreams.h"
 #include "TARVTime.h"
 #include "Zr_ErrMgr.h"
+#include "st_appcontext.h"
 #include "st_fileprop.h"
 #include "st_headerentities.h"
 #include "st_reader.h"
@@ -196,12 +197,13 @@ void St_Header::setHeaderInfo(const char* defaultFileName, St_FilePropMgr& regis
     if (!elements_.isEmpty()) return;
     const Properties props(registry);
 
-    // AP214 when the AP214 option or colour transfer is on.
+    // AP214 when the records are written in that form (the AP214 option,
+    // colour or layer transfer), so that the header names their schema.
     const TARVOption* ap214 = TARVInternalOptionManager::GetOption(TARVString(TARVOptionName::Zunto_Export_FileProperties_StepAP214));
     const TARVOption* colour = TARVInternalOptionManager::GetOption(TARVString(TARVOptionName::Zunto_Write_ColorTransfer));
     const bool ap214On = TARVOptionUtils::GetBoolValue(ap214, false);
     const bool colourOn = TARVOptionUtils::GetBoolValue(colour, false);
-    const bool switchOn = ap214On || colourOn;
+    const bool switchOn = St_WritesAP214Form();
 
     TARVDynamicArray<Zr_String> descriptions = props.list("/Zunto/Export/FileDescription", "STEP AP203");
     if (switchOn && descriptions.size() == 1 && descriptions[0] == "STEP AP203") descriptions[0] = Zr_String("STEP AP214");

@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <random>
+#include "st_assemblytags.h"
 #include "st_creator.h"
+#include "st_document.h"
 #include "st_generic.h"
+#include "st_group.h"
 #include "st_header.h"
 #include "st_repository.h"
+#include "st_tags.h"
 
 // --- read contexts -------------------------------------------------------
 
@@ -418,6 +422,17 @@ bool St_Reader::readDataSection(St_Repository& repository) { return repository.r
 // The translator document receives the bodies, shape representations and
 // selection sets that creation observers hand over; a reader without a
 // document (a plain parse) keeps nothing.
-void St_Reader::appendSolid(St_DataElement* element) { (void)element; }
-void St_Reader::appendBrepRep(St_DataElement* element) { (void)element; }
-void St_Reader::appendSelectionSet(St_DataElement* element) { (void)element; }
+void St_Reader::appendSolid(St_DataElement* element) {
+    if (!doc_) return;
+    if (auto* body = dynamic_cast<St_BodyTag*>(element)) doc_->appendSolid(body);
+}
+
+void St_Reader::appendBrepRep(St_DataElement* element) {
+    if (!doc_) return;
+    if (auto* definition = dynamic_cast<St_AssemDefTag*>(element)) doc_->appendBrepRep(definition);
+}
+
+void St_Reader::appendSelectionSet(St_DataElement* element) {
+    if (!doc_) return;
+    if (auto* assignment = dynamic_cast<St_AppGroupAssign*>(element)) doc_->appendSelectionSet(assignment);
+}

@@ -3,6 +3,7 @@
 #include "Zr_ErrMgr.h"
 #include "Zr_StringParser.h"
 #include "st_creator.h"
+#include "st_document.h"
 #include "st_progress.h"
 #include "st_reader.h"
 #include "st_tokenscan.h"
@@ -253,19 +254,30 @@ void St_Repository::writeDataSection(St_Writer* writer, bool) {
     if (!catalogue) return;
     // Elements appended while writing (targets numbered on first use) are
     // written too: the count is read again at every step.
-    for (size_t i = 0; i < elements_.size(); ++i) {
-        St_DataElement* e = elements_[i];
-        if (!e) continue;
-        // The element is in the list already: queueing it again would write
-        // it twice.
-        const int32_t n = catalogue->assign(e, false, true);
-        if (n < 0) continue;
-        e->useAttrib(writer);
-        out << '#' << n << '=';
-        e->write(out, writer);
-        out << ';';
-        out.writeLineEnd();
-        St_FileProgressUpdate::writeUpdate();
+    auto writeFrom = [&](size_t from) {
+        for (size_t i = from; i < elements_.size(); ++i) {
+            St_DataElement* e = elements_[i];
+            if (!e) continue;
+            // The element is in the list already: queueing it again would
+            // write it twice.
+            const int32_t n = catalogue->assign(e, false, true);
+            if (n < 0) continue;
+            e->useAttrib(writer);
+            out << '#' << n << '=';
+            e->write(out, writer);
+            out << ';';
+            out.writeLineEnd();
+            St_FileProgressUpdate::writeUpdate();
+        }
+    };
+    writeFrom(0);
+    // The document's records made from what was written: the layer
+    // assignments, numbered as they come, after every other record.
+    if (St_DocumentTag* document = writer->getDocument()) {
+        const size_t from = elements_.size();
+        for (St_DataElement* e : document->GetNewElements())
+            if (e) elements_.append(e);
+        writeFrom(from);
     }
     out << "ENDSEC;";
     out.writeLineEnd();

@@ -48,7 +48,9 @@ public:
     // begins a record ("#", "ENDSEC") is a record whose ";" was left out: it
     // is read as the next record; any other text there is left out.
     bool processDataRecord(const Zr_String& text, St_Reader* reader);
-    // "DATA;", the records, "ENDSEC;".
+    // "DATA;", the records, "ENDSEC;". After the last record, the records
+    // that the writer's document makes from what was written (its layer
+    // assignments) are appended and written, numbered as they come.
     void writeDataSection(St_Writer* writer, bool recordFlag);
 
     TARVDynamicArray<St_DataElement*>& elements() { return elements_; }

@@ -2,6 +2,7 @@
 
 #include "st_attrib.h"
 #include "st_visitor.h"
+#include "st_writer.h"
 
 #include <cstring>
 
@@ -342,7 +343,7 @@ void St_TakeNameAndLayer(St_SupElement& e, Zr_String& label, St_Writer* writer) 
         if (!nameAttrib && std::strcmp(a->getName(), nameKind.getName()) == 0) {
             nameAttrib = static_cast<const St_NameAttrib*>(a);
         } else if (!layerUsed && St_AttribAccess::asLayer(a)) {
-            e.St_SupElement::useAttrib(writer);
+            if (writer) writer->useLayerAttrib(a);
             layerUsed = true;
         }
         if (nameAttrib && layerUsed) break;

@@ -2,6 +2,8 @@
 
 #include "TARVOptions.h"
 #include "Zr_ErrMgr.h"
+#include "st_attrib.h"
+#include "st_document.h"
 #include "st_fileoutput.h"
 #include "st_header.h"
 #include "st_optiondoc.h"
@@ -84,6 +86,10 @@ St_Writer::~St_Writer() {
 void St_Writer::addRecord(St_DataElement* element) {
     if (!repository_ || !element || listedUnnumbered_.count(element)) return;
     repository_->append(element);
+}
+
+void St_Writer::useLayerAttrib(St_Attrib* attribute) {
+    if (doc_ && attribute && St_AttribAccess::asLayer(attribute)) doc_->UseAttrib(attribute);
 }
 
 bool St_Writer::outputOk() const { return !file_ || !file_->failed(); }

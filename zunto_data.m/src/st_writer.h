@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+class St_Attrib;
 class St_Writer;
 class St_DocumentTag;
 class St_Repository;
@@ -64,6 +65,11 @@ public:
     // Queues an element numbered on first use for writing: it is appended to
     // the repository being written.
     virtual void addRecord(St_DataElement* element);
+    // An element being written hands over its layer attribute here: the
+    // document records the element under the layer, for the layer
+    // assignments at the end of the data section. Other attributes, and a
+    // writer without document, are ignored.
+    void useLayerAttrib(St_Attrib* attribute);
     // True when everything written so far reached the output.
     bool outputOk() const;
     // The number written for a reference to instance n that the file read

@@ -15,6 +15,7 @@
 #include "st_prodshape.h"
 #include "st_assembly_usage.h"
 #include "st_reprelation.h"
+#include "st_shaperep.h"
 #include "st_placement.h"
 #include "st_point.h"
 #include "st_conics.h"
@@ -83,8 +84,8 @@ constexpr St_CreatorRow kCreators[] = {
     {"St_FaceBoundCreator", {"FACE_BOUND", "FCBND"}, nullptr, false, nullptr}, // 52
     {"St_FacetedBodyCreator", {"FACETED_BREP", "FCTBR"}, nullptr, false, nullptr}, // 53
     {"St_FillAreaStyleColourCreator", {"FILL_AREA_STYLE_COLOUR", "FASC"}, nullptr, false, nullptr}, // 54
-    {"St_GeomBndedSrfShapeRepresentationCreator", {"GEOMETRICALLY_BOUNDED_SURFACE_SHAPE_REPRESENTATION", "GBSSR"}, nullptr, false, nullptr}, // 55
-    {"St_GeomBndedWirShapeRepresentationCreator", {"GEOMETRICALLY_BOUNDED_WIREFRAME_SHAPE_REPRESENTATION", "GBWSR"}, nullptr, false, nullptr}, // 56
+    {"St_GeomBndedSrfShapeRepresentationCreator", {"GEOMETRICALLY_BOUNDED_SURFACE_SHAPE_REPRESENTATION", "GBSSR"}, nullptr, false, &St_GeomBndedSrfShapeRepresentationCreator::instance}, // 55
+    {"St_GeomBndedWirShapeRepresentationCreator", {"GEOMETRICALLY_BOUNDED_WIREFRAME_SHAPE_REPRESENTATION", "GBWSR"}, nullptr, false, &St_GeomBndedWirShapeRepresentationCreator::instance}, // 56
     {"St_GeomCurveSetBodyCreator", {"GEOMETRIC_CURVE_SET", "GMCRST"}, nullptr, false, nullptr}, // 57
     {"St_GeomSetBodyCreator", {"GEOMETRIC_SET", "GMTST"}, nullptr, false, nullptr}, // 58
     {"St_HeaderFileDescCreator", {"FILE_DESCRIPTION"}, nullptr, true, &St_HeaderFileDescCreator::instance}, // 59
@@ -100,11 +101,11 @@ constexpr St_CreatorRow kCreators[] = {
     {"St_LinearExtrusionSrfCreator", {"SURFACE_OF_LINEAR_EXTRUSION", "SL"}, nullptr, false, nullptr}, // 69
     {"St_EdgeLoopCreator", {"EDGE_LOOP", "EDGLP"}, nullptr, false, nullptr}, // 70
     {"St_VertexLoopCreator", {"VERTEX_LOOP", "VRTLP"}, nullptr, false, nullptr}, // 71
-    {"St_ManiSurfShapeCreator", {"MANIFOLD_SURFACE_SHAPE_REPRESENTATION", "MSSR"}, nullptr, false, nullptr}, // 72
+    {"St_ManiSurfShapeCreator", {"MANIFOLD_SURFACE_SHAPE_REPRESENTATION", "MSSR"}, nullptr, false, &St_ManiSurfShapeCreator::instance}, // 72
     {"St_PlnAngMeasureWUnitCreator", {"PLANE_ANGLE_MEASURE_WITH_UNIT", "PAMWU"}, nullptr, false, &St_PlnAngMeasureWUnitCreator::instance}, // 73
     {"St_LenMeasureWUnitCreator", {"LENGTH_MEASURE_WITH_UNIT", "LMWU"}, nullptr, false, &St_LenMeasureWUnitCreator::instance}, // 74
     {"St_UncertaintyMeasrWUnitCreator", {"UNCERTAINTY_MEASURE_WITH_UNIT", "UMWU"}, nullptr, false, &St_UncertaintyMeasrWUnitCreator::instance}, // 75
-    {"St_NonManiSurfShapeCreator", {"NON_MANIFOLD_SURFACE_SHAPE_REPRESENTATION", "NMSSR"}, nullptr, false, nullptr}, // 76
+    {"St_NonManiSurfShapeCreator", {"NON_MANIFOLD_SURFACE_SHAPE_REPRESENTATION", "NMSSR"}, nullptr, false, &St_NonManiSurfShapeCreator::instance}, // 76
     {"St_OffsetSurfCreator", {"OFFSET_SURFACE", "OFFSRF"}, nullptr, false, nullptr}, // 77
     {"St_OrientedEdgeCreator", {"ORIENTED_EDGE", "ORNEDG"}, nullptr, false, nullptr}, // 78
     {"St_OrientedShellCreator", {"ORIENTED_CLOSED_SHELL", "ORCLSH"}, nullptr, false, nullptr}, // 79
@@ -153,16 +154,16 @@ constexpr St_CreatorRow kCreators[] = {
     {"St_ObjectRoleCreator", {"OBJECT_ROLE", "OBJRL"}, nullptr, false, &St_ObjectRoleCreator::instance}, // 122
     {"St_RoleAssocCreator", {"ROLE_ASSOCIATION", "RLASS"}, nullptr, false, &St_RoleAssocCreator::instance}, // 123
     {"St_SeamCurveCreator", {"SEAM_CURVE", "SMCRV"}, nullptr, false, &St_SeamCurveCreator::instance}, // 124
-    {"St_AdvBRepShapeCreator", {"ADVANCED_BREP_SHAPE_REPRESENTATION", "ABSR", "FACETED_BREP_SHAPE_REPRESENTATION", "FBSR"}, nullptr, false, nullptr}, // 125
-    {"St_BrepShapeRepCreator", {"ADVANCED_BREP_REPRESENTATION"}, nullptr, true, nullptr}, // 126
-    {"St_ShapeDefRepresentationCreator", {"SHAPE_DEFINITION_REPRESENTATION", "SHDFRP"}, nullptr, false, nullptr}, // 127
-    {"St_ShapeRepresentationCreator", {"SHAPE_REPRESENTATION", "SHPRPR"}, nullptr, false, nullptr}, // 128
-    {"St_MechDesignGeomPresentRepresentationCreator", {"MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION", "MDGPR"}, nullptr, false, nullptr}, // 129
+    {"St_AdvBRepShapeCreator", {"ADVANCED_BREP_SHAPE_REPRESENTATION", "ABSR", "FACETED_BREP_SHAPE_REPRESENTATION", "FBSR"}, nullptr, false, &St_AdvBRepShapeCreator::instance}, // 125
+    {"St_BrepShapeRepCreator", {"ADVANCED_BREP_REPRESENTATION"}, nullptr, true, &St_BrepShapeRepCreator::instance}, // 126
+    {"St_ShapeDefRepresentationCreator", {"SHAPE_DEFINITION_REPRESENTATION", "SHDFRP"}, nullptr, false, &St_ShapeDefRepresentationCreator::instance}, // 127
+    {"St_ShapeRepresentationCreator", {"SHAPE_REPRESENTATION", "SHPRPR"}, nullptr, false, &St_ShapeRepresentationCreator::instance}, // 128
+    {"St_MechDesignGeomPresentRepresentationCreator", {"MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION", "MDGPR"}, nullptr, false, &St_MechDesignGeomPresentRepresentationCreator::instance}, // 129
     {"St_ShellCreator", {"CLOSED_SHELL", "CLSSHL", "OPEN_SHELL", "OPNSHL", "CONNECTED_FACE_SET", "CNFCST"}, nullptr, false, nullptr}, // 130
     {"St_ShellBodyCreator", {"SHELL_BASED_SURFACE_MODEL", "SBSM"}, nullptr, false, nullptr}, // 131
     {"St_ShellWireBodyCreator", {"SHELL_BASED_WIREFRAME_MODEL", "SBWM"}, nullptr, false, nullptr}, // 132
     {"St_EdgeWireBodyCreator", {"EDGE_BASED_WIREFRAME_MODEL", "EBWM"}, nullptr, false, nullptr}, // 133
-    {"St_ShellWireShapeCreator", {"SHELL_BASED_WIREFRAME_SHAPE_REPRESENTATION", "SBWSR", "EDGE_BASED_WIREFRAME_SHAPE_REPRESENTATION", "EBWSR"}, nullptr, false, nullptr}, // 134
+    {"St_ShellWireShapeCreator", {"SHELL_BASED_WIREFRAME_SHAPE_REPRESENTATION", "SBWSR", "EDGE_BASED_WIREFRAME_SHAPE_REPRESENTATION", "EBWSR"}, nullptr, false, &St_ShellWireShapeCreator::instance}, // 134
     {"St_SolidBodyCreator", {"MANIFOLD_SOLID_BREP", "MNSLBR"}, nullptr, false, nullptr}, // 135
     {"St_SphereCreator", {"SPHERICAL_SURFACE", "SPHSRF"}, nullptr, false, nullptr}, // 136
     {"St_SrfStyleFillAreaCreator", {"SURFACE_STYLE_FILL_AREA", "SSFA"}, nullptr, false, nullptr}, // 137
@@ -210,20 +211,20 @@ constexpr St_ObserverRow kObservers[] = {
     {"St_DraughtingModelObserver", {"DRAUGHTING_MODEL", "DM"}, false, nullptr}, // 2
     {"St_BodyCreationObserver", {"FACE_BASED_SURFACE_MODEL", "FBSM"}, false, nullptr}, // 3
     {"St_BodyCreationObserver", {"FACETED_BREP", "FCTBR"}, false, nullptr}, // 4
-    {"St_BrepShapeCreationObserver", {"GEOMETRICALLY_BOUNDED_SURFACE_SHAPE_REPRESENTATION", "GBSSR"}, false, nullptr}, // 5
-    {"St_BrepShapeCreationObserver", {"GEOMETRICALLY_BOUNDED_WIREFRAME_SHAPE_REPRESENTATION", "GBWSR"}, false, nullptr}, // 6
+    {"St_BrepShapeCreationObserver", {"GEOMETRICALLY_BOUNDED_SURFACE_SHAPE_REPRESENTATION", "GBSSR"}, false, &St_MakeObserver<St_BrepShapeCreationObserver>}, // 5
+    {"St_BrepShapeCreationObserver", {"GEOMETRICALLY_BOUNDED_WIREFRAME_SHAPE_REPRESENTATION", "GBWSR"}, false, &St_MakeObserver<St_BrepShapeCreationObserver>}, // 6
     {"St_BodyCreationObserver", {"GEOMETRIC_CURVE_SET", "GMCRST"}, false, nullptr}, // 7
     {"St_BodyCreationObserver", {"GEOMETRIC_SET", "GMTST"}, false, nullptr}, // 8
-    {"St_BrepShapeCreationObserver", {"MANIFOLD_SURFACE_SHAPE_REPRESENTATION", "MSSR"}, false, nullptr}, // 9
-    {"St_BrepShapeCreationObserver", {"NON_MANIFOLD_SURFACE_SHAPE_REPRESENTATION", "NMSSR"}, false, nullptr}, // 10
-    {"St_BrepShapeCreationObserver", {"ADVANCED_BREP_SHAPE_REPRESENTATION", "ABSR", "FACETED_BREP_SHAPE_REPRESENTATION", "FBSR"}, false, nullptr}, // 11
-    {"St_BrepShapeCreationObserver", {"ADVANCED_BREP_REPRESENTATION"}, true, nullptr}, // 12
-    {"St_BrepShapeCreationObserver", {"SHAPE_REPRESENTATION", "SHPRPR"}, false, nullptr}, // 13
-    {"St_BrepShapeCreationObserver", {"MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION", "MDGPR"}, false, nullptr}, // 14
+    {"St_BrepShapeCreationObserver", {"MANIFOLD_SURFACE_SHAPE_REPRESENTATION", "MSSR"}, false, &St_MakeObserver<St_BrepShapeCreationObserver>}, // 9
+    {"St_BrepShapeCreationObserver", {"NON_MANIFOLD_SURFACE_SHAPE_REPRESENTATION", "NMSSR"}, false, &St_MakeObserver<St_BrepShapeCreationObserver>}, // 10
+    {"St_BrepShapeCreationObserver", {"ADVANCED_BREP_SHAPE_REPRESENTATION", "ABSR", "FACETED_BREP_SHAPE_REPRESENTATION", "FBSR"}, false, &St_MakeObserver<St_BrepShapeCreationObserver>}, // 11
+    {"St_BrepShapeCreationObserver", {"ADVANCED_BREP_REPRESENTATION"}, true, &St_MakeObserver<St_BrepShapeCreationObserver>}, // 12
+    {"St_BrepShapeCreationObserver", {"SHAPE_REPRESENTATION", "SHPRPR"}, false, &St_MakeObserver<St_BrepShapeCreationObserver>}, // 13
+    {"St_BrepShapeCreationObserver", {"MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION", "MDGPR"}, false, &St_MakeObserver<St_BrepShapeCreationObserver>}, // 14
     {"St_BodyCreationObserver", {"SHELL_BASED_SURFACE_MODEL", "SBSM"}, false, nullptr}, // 15
     {"St_BodyCreationObserver", {"SHELL_BASED_WIREFRAME_MODEL", "SBWM"}, false, nullptr}, // 16
     {"St_BodyCreationObserver", {"EDGE_BASED_WIREFRAME_MODEL", "EBWM"}, false, nullptr}, // 17
-    {"St_BrepShapeCreationObserver", {"SHELL_BASED_WIREFRAME_SHAPE_REPRESENTATION", "SBWSR", "EDGE_BASED_WIREFRAME_SHAPE_REPRESENTATION", "EBWSR"}, false, nullptr}, // 18
+    {"St_BrepShapeCreationObserver", {"SHELL_BASED_WIREFRAME_SHAPE_REPRESENTATION", "SBWSR", "EDGE_BASED_WIREFRAME_SHAPE_REPRESENTATION", "EBWSR"}, false, &St_MakeObserver<St_BrepShapeCreationObserver>}, // 18
     {"St_BodyCreationObserver", {"MANIFOLD_SOLID_BREP", "MNSLBR"}, false, nullptr}, // 19
     {"St_BodyCreationObserver", {"BREP_WITH_VOIDS", "BRWTVD"}, false, nullptr}, // 20
     {"St_ContextFormObserver", {"PRODUCT_CONTEXT", "PRDCNT"}, false, &St_MakeObserver<St_ContextFormObserver>}, // 21

@@ -5,6 +5,7 @@
 #include "Zr_Unit.h"
 #include "st_colour.h"
 #include "st_placement.h"
+#include "st_shaperep.h"
 #include "st_system.h"
 
 #include <unordered_set>
@@ -157,36 +158,49 @@ TARVDynamicArray<St_BRepItem*> St_MappedItem::getBodies() const {
 }
 
 void St_MappedItem::getAllBodies(TARVDynamicArray<St_BRepItem*>& out) const {
-    // Walked with an explicit stack: a file may nest maps deeply or map a
-    // representation into itself. Each representation is walked once; the
-    // bodies come in item order, depth first, each once.
+    // The body items of the mapped representation, and those of the
+    // representations its own mapped items map, in item order, depth first,
+    // each once. Walked with an explicit stack: a file may nest maps deeply
+    // or map a representation into itself; each representation is walked
+    // once.
     std::unordered_set<const St_DataElement*> walked;
     std::unordered_set<const St_BRepItem*> have(out.begin(), out.end());
     struct Frame {
-        TARVDynamicArray<St_BRepItem*> children;
+        TARVDynamicArray<St_DataElement*> items;
         size_t next;
+        bool bodiesOnly; // the items are bodies and mapped items already
     };
     std::vector<Frame> stack;
     auto enter = [&](const St_MappedItem* item) {
         St_DataElement* rep = item->getMappedRep();
-        auto* def = dynamic_cast<St_AssemDefTag*>(rep);
-        if (!def || rep->getDataType() != DataType_ShapeRep || !walked.insert(rep).second) return;
-        stack.push_back(Frame{def->GetAllChild(), 0});
+        if (!rep || !walked.insert(rep).second) return;
+        if (const auto* shape = dynamic_cast<const St_BaseShapeRepresentation*>(rep)) {
+            stack.push_back(Frame{shape->getNodeList(), 0, false});
+        } else if (auto* def = dynamic_cast<St_AssemDefTag*>(rep)) {
+            // Another kind of definition: its children, bodies among them.
+            TARVDynamicArray<St_DataElement*> children;
+            for (St_BRepItem* child : def->GetAllChild())
+                if (child && child->isBody()) children.append(child);
+                else if (dynamic_cast<St_MappedItem*>(child)) children.append(child);
+            stack.push_back(Frame{children, 0, true});
+        }
     };
     enter(this);
     while (!stack.empty()) {
         Frame& f = stack.back();
-        if (f.next >= f.children.size()) {
+        if (f.next >= f.items.size()) {
             stack.pop_back();
             continue;
         }
-        St_BRepItem* child = f.children[f.next++];
-        if (!child) continue;
-        if (const auto* nested = dynamic_cast<const St_MappedItem*>(child)) {
+        St_DataElement* item = f.items[f.next++];
+        if (!item) continue;
+        if (const auto* nested = dynamic_cast<const St_MappedItem*>(item)) {
             enter(nested); // may grow the stack: f is not used after this
             continue;
         }
-        if (child->isBody() && have.insert(child).second) out.append(child);
+        const bool bodiesOnly = f.bodiesOnly;
+        auto* body = dynamic_cast<St_BRepItem*>(item);
+        if (body && (bodiesOnly || item->getDataType() == DataType_Body) && have.insert(body).second) out.append(body);
     }
 }
 

@@ -1,0 +1,117 @@
+// The host file header of a read document: the HEADER section's texts, the
+// document type and the file's length unit.
+#include "st_document.h"
+
+#include "TARVFileHeader.h"
+#include "TARVOptions.h"
+#include "st_assemblytags.h"
+#include "st_headerentities.h"
+#include "st_tags.h"
+
+namespace {
+
+// The text under the key, when it is not empty; the header keeps it as the
+// file's own (narrow) text.
+void setText(TARVFileHeader& header, const TARVString& key, const Zr_String& text) {
+    if (text.length() == 0) return;
+    header.SetValue(key, TARVValue(text));
+}
+
+void setFirst(TARVFileHeader& header, const TARVString& key, const TARVDynamicArray<Zr_String>& list) {
+    if (!list.isEmpty()) setText(header, key, list[0]);
+}
+
+} // namespace
+
+QELMResult St_DocumentTag::UpdateFileHeaderInfo() {
+    TARVFileHeader* header = nullptr;
+    if (!GetFileHeader(header).IsSuccess() || !header) {
+        if (InitializeFileHeader().IsSuccess()) GetFileHeader(header);
+    }
+    if (header) {
+        if (const St_HeaderFileName* name = header_.getHeaderFileProp()) {
+            setText(*header, TARVFileHeader::MODIFICATION_DATE, name->getTimeStamp());
+            setText(*header, u"File Name", name->getFileName());
+            setFirst(*header, u"Author", name->getAuthorList());
+            setFirst(*header, u"Organization", name->getOrganizationList());
+            setText(*header, TARVFileHeader::SOURCE_SYSTEM, name->getOriginSystem());
+            setText(*header, TARVFileHeader::VERSION, name->getPreprocessorVer());
+            setText(*header, u"Authorization", name->getAuthorization());
+        }
+        if (const St_HeaderFileDesc* desc = header_.getHeaderFileDesc()) {
+            setFirst(*header, u"File Description", desc->getDesc());
+            setText(*header, u"Implementation Level", desc->getLevel());
+        }
+        if (const St_HeaderFileSchema* schema = header_.getHeaderFileSchema()) {
+            const TARVDynamicArray<Zr_String> schemas = schema->getSchemas();
+            setFirst(*header, u"File Schema Name", schemas);
+            if (schemas.size() >= 2) setText(*header, u"Schema ObjId", schemas[1]);
+        }
+        TARVString type;
+        DetermineDocumentType(type);
+        header->SetValue(u"Document Type", TARVValue(type));
+    }
+    FillUnitInfo(header);
+    return QELMResult(QELMResult::Success);
+}
+
+QELMResult St_DocumentTag::DetermineDocumentType(TARVString& type) const {
+    bool part = false, assembly = false;
+    // Definitions unrelated to the top-level representations of the product
+    // structure are passed over; without such representations none is.
+    for (St_AssemDefTag* d : definitions_) {
+        if (!d || !d->isFree()) continue;
+        bool holdsAssembly = false, holdsBodies = false;
+        TARVDynamicArray<St_BRepItem*> items;
+        d->PreSyncAssemblyInfo(holdsAssembly, holdsBodies, items);
+        if (holdsBodies && !holdsAssembly) {
+            if (!part && !items.isEmpty() && !bodies_.isEmpty()) {
+                for (const St_BodyTag* b : bodies_) {
+                    const St_BRepItem* body = b;
+                    bool found = false;
+                    for (const St_BRepItem* item : items)
+                        if (item && item == body) found = true;
+                    if (found) {
+                        part = true;
+                        break;
+                    }
+                }
+            }
+        } else if (holdsAssembly) {
+            // Only a definition that holds a sub-assembly or a mapped item
+            // makes the file an assembly; one that holds neither bodies nor
+            // an assembly (a placement, the styled items of a presentation)
+            // is no evidence either way.
+            assembly = true;
+        }
+        if (part && assembly) break;
+    }
+    if (!part && !bodies_.isEmpty()) {
+        if (assemAsFree_) {
+            part = true;
+        } else {
+            for (const St_BodyTag* b : bodies_)
+                if (b && b->isFree()) {
+                    part = true;
+                    break;
+                }
+        }
+    }
+    if (part && assembly) type = TARVString("Part+Assembly");
+    else if (part) type = TARVString("Part");
+    else if (assembly) type = TARVString("Assembly");
+    else type = TARVString("Undetermined");
+    return QELMResult(QELMResult::Success);
+}
+
+void St_DocumentTag::FillUnitInfo(TARVFileHeader*& header) {
+    if (!header) return;
+    std::vector<St_UnitRecord> census = takeUnitCensus();
+    // The unit most definitions use, as the full load chooses it without a
+    // single root or a single free definition.
+    const double factor = census.size() <= 1 ? (census.empty() ? 1.0 : census.front().factor) : orderCensusByUse(census);
+    TARVUnit sending = TARVUnitUnknown, document = TARVUnitMeter;
+    unitCodeFromFactor(factor, sending, document);
+    unit_ = document;
+    header->SetValue(TARVFileHeader::UNITS, TARVValue(TARVUnitValue::GetUnitAsString(sending)));
+}

@@ -1,0 +1,304 @@
+// The translator document: one exchange file being read or written, as the
+// host holds it (a TARVDocument), and the owner of what the file contains
+// (HEADER, the repository of elements, and the lists of bodies, definitions
+// and selection sets that reading collects or writing stages hand in).
+//
+// Reading: DoLoadHeader parses the file once and fills the host file header;
+// LoadEntities runs the full load (repairs, free parts, file unit) once, on
+// the first stage that asks. Writing: stages add bodies and assemblies, then
+// DoSave writes HEADER and DATA with the default product structure and
+// context of every part.
+//
+// Sources: st_document.cpp (construction, the host-facing operations, the
+// parse, selection sets and layers), st_docload.cpp (the full load),
+// st_docunit.cpp (the file unit on read), st_docheader.cpp (the host file
+// header), st_docsave.cpp (the save road and the layer assignments),
+// st_docparts.cpp (the records of every written part), st_docctx.cpp (the
+// default representation context and the written length unit).
+//
+// Order: every list keeps arrival order; the layer map keeps the order in
+// which layer names first arrive and each layer's elements in the order they
+// were first added, so instance numbers never depend on addresses. Layer
+// names are compared exactly: "Top" and "TOP" are two layers.
+//
+// One document is translated at a time: the options, the unit data, the
+// presentation managers and the file properties are process-wide. The
+// constructor resets the write-side factors and the Unit file property that
+// an earlier document may have changed, so nothing carries over from one
+// document to the next.
+#pragma once
+
+#include "st_export.h"
+
+#include "QELMResult.h"
+#include "TARVDocument.h"
+#include "TARVDynamicArray.h"
+#include "TARVString.h"
+#include "Zr_String.h"
+#include "Zr_Unit.h"
+#include "st_header.h"
+#include "st_repository.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class St_AppGroupAssign;
+class St_Attrib;
+class St_AssemDefTag;
+class St_BodyTag;
+class St_BRepItem;
+class St_BrepShapeRep;
+class St_CtxDpShpRep;
+class St_DataElement;
+class St_PartTag;
+class St_Product;
+class St_ProductDefinitionShape;
+class St_ShpRepRelation;
+class St_UniversalRepContext;
+class TARVExportRepresentation;
+class TARVImportRepresentation;
+
+// One length unit of the census of a read file's definitions.
+struct ZUNTO_EXPORT St_UnitRecord {
+    double factor = 1.0; // metres per unit
+    Zr_String name;      // as the context names it; may be empty
+    int count = 0;       // definitions that use it
+};
+
+class ZUNTO_EXPORT St_DocumentTag : public TARVDocument {
+public:
+    St_DocumentTag(bool reader, bool writer);
+    ~St_DocumentTag() override;
+    St_DocumentTag(const St_DocumentTag&) = delete;
+    St_DocumentTag& operator=(const St_DocumentTag&) = delete;
+    const char* GetName() const override { return "St_DocumentTag"; }
+
+    // ---- host-facing (st_document.cpp) ----
+    QELMResult GetType(TARVString& type) const override;
+    // The scale-owner flag and the presentation step of the B-rep options.
+    QELMResult Initialize() override;
+    QELMResult GetSupportedExportRepTypes(TARVRepTypes& types) override;
+    QELMResult GetSupportedImportRepTypes(const TARVRepTypes& asked, TARVRepTypes& types) override;
+    QELMResult GetPreferredExportRepTypes(TARVRepTypes& types) override;
+    QELMResult SetInternalOption(const TARVString& name, const TARVValue& value) override;
+    QELMResult GetKorvaneExportRep(const TARVRepType& type, TARVExportRepresentation*& rep) override;
+    QELMResult GetKorvaneImportRep(const TARVRepType& type, TARVImportRepresentation*& rep) override;
+    QELMResult DoLoadHeader() override;
+    QELMResult DoLoad() override { return QELMResult(QELMResult::Success); }
+    QELMResult DoPostProcess() override { return QELMResult(QELMResult::Success); }
+    QELMResult DoSave() override;                      // st_docsave.cpp
+    QELMResult GetDefaultUnit(TARVUnit& unit) override; // st_docunit.cpp
+    bool AddBody(void* body, bool flag) override;
+    bool AddAssembly(void* definition) override;
+    // Maps the user options of the representation, or the document's own
+    // when it is null, onto the internal options.
+    QELMResult ProcessUserOptions(TARVRepresentation* rep) override;
+    using TARVDocument::ProcessUserOptions;
+    QELMResult GetNumberOfSelectionSets(int& count) override;
+    QELMResult GetIthSelectionSet(int index, void*& set) override;
+    QELMResult UpdateFileHeaderInfo() override; // st_docheader.cpp
+
+    // ---- translator side (st_document.cpp) ----
+    const St_Header& getHeader() const { return header_; }
+    St_Header& header() { return header_; }
+    St_Repository& getRepository() { return repository_; }
+    const St_Repository& getRepository() const { return repository_; }
+
+    // Reads only the HEADER section; true.
+    bool loadHeader(std::FILE* stream, bool flag);
+    // The full load on request: 0, 0x1000001 (no file), 0x1000002 (failed).
+    QELMResult LoadEntities();
+    // The full load itself (st_docload.cpp).
+    bool load(std::FILE* stream, bool flag);
+    void setReadFlg() { loaded_ = true; }
+    bool isLoaded() const { return loaded_; }
+    bool isParsed() const { return parsed_; }
+
+    // Hand-over points of the reader.
+    bool appendSolid(St_BodyTag* body);
+    bool appendBrepRep(St_AssemDefTag* definition);
+    bool appendAssembly(St_AssemDefTag* definition);
+    bool appendSelectionSet(St_AppGroupAssign* assignment);
+    // The writer queues every element it numbers here.
+    void addRecord(St_DataElement* element);
+
+    void updateUnitData();
+    TARVDynamicArray<St_BodyTag*> getSolids() const { return solids_; }
+    int GetNumberOfSolids() const { return static_cast<int>(solids_.size()); }
+    St_BodyTag* GetSolidAt(int index) const;
+    TARVDynamicArray<St_AssemDefTag*> GetAssemblies() const;
+    static TARVDynamicArray<St_BodyTag*> extractSolids(St_BodyTag* body);
+    const TARVDynamicArray<St_BodyTag*>& bodies() const { return bodies_; }
+    const TARVDynamicArray<St_AssemDefTag*>& definitions() const { return definitions_; }
+    TARVDynamicArray<St_CtxDpShpRep*> GetCtxDpShpReps() const { return ctxDpShpReps_; }
+    TARVDynamicArray<St_DataElement*> GetTopLevelRecords() const { return topLevel_; }
+    TARVDynamicArray<St_BodyTag*> GetAssemblyBodies() const { return assemblyBodies_; }
+    void fillCache();
+    void ClearEntities();
+    bool enableDoc();
+    void InitGlobals(bool flag);
+    void SetAssemAsFree(bool flag) { assemAsFree_ = flag; }
+    bool assemAsFree() const { return assemAsFree_; }
+    void setScaleOwnerFlag(bool flag) { scaleOwner_ = flag; }
+    bool scaleOwner() const { return scaleOwner_; }
+    bool hasSingleUnit() const { return singleUnit_; }
+    void clearFilter();
+    void finalize() {}
+
+    // Selection sets and layers.
+    const TARVDynamicArray<St_AppGroupAssign*>& selectionSets() const { return selectionSets_; }
+    void MigrateSelectionSet(St_BodyTag* body);
+    // The group names of the selection sets holding the element (the element
+    // itself; a set that holds it twice names itself twice).
+    TARVDynamicArray<TARVString> GetSelectionSetForEntity(const St_DataElement* element) const;
+    // Records the element of a layer attribute under its layer name.
+    void UseAttrib(St_Attrib* attribute);
+    // Layers in first-arrival order, each with its elements.
+    struct Layer {
+        TARVString name;
+        std::vector<St_DataElement*> elements;
+    };
+    const std::vector<Layer>& layers() const { return layers_; }
+
+    // ---- file unit (st_docunit.cpp) ----
+    static void addUnitRecord(const St_DataElement* context, std::vector<St_UnitRecord>& census);
+    static void unitCodeFromFactor(double factor, TARVUnit& sending, TARVUnit& document);
+    // Chooses the file unit of a full load and applies it.
+    void chooseFileUnit(std::vector<St_UnitRecord>& census, int freeCount,
+                        const TARVDynamicArray<St_AssemDefTag*>& topLevelReps);
+    // Lengths reach the host in `unit`: ExportScale := units per metre
+    // (Zr_Unit::meter.mapTo(unit)); the length factor := metres per file unit,
+    // the unit's own here (the file is taken to be in it), so the length scale
+    // is 1; the document unit := the unit's code when it has one.
+    void applyUnit(const Zr_Unit& unit);
+    // The same for a file whose lengths are in units of metresPerFileUnit:
+    // the length scale becomes units of `unit` per file unit. Nothing of an
+    // earlier load or unit is kept.
+    void applyUnit(const Zr_Unit& unit, double metresPerFileUnit);
+    Zr_Unit getDefaultUnit() const;
+    // The sending-system unit code of the last unit choice (0 when none).
+    TARVUnit sendingSystemUnit() const { return sendingUnit_; }
+    // Puts the census in descending order of count (ties keep their order of
+    // first appearance) and answers the first record's factor: the unit most
+    // definitions use; 1.0 for an empty census.
+    static double orderCensusByUse(std::vector<St_UnitRecord>& census);
+    // The representation context of a shape-representation definition; null
+    // for any other definition or one without a context.
+    static const St_DataElement* definitionContext(const St_AssemDefTag* definition);
+    // The census over the definition list (definitions without a context are
+    // left out).
+    std::vector<St_UnitRecord> takeUnitCensus() const;
+
+    // ---- host file header (st_docheader.cpp) ----
+    QELMResult DetermineDocumentType(TARVString& type) const;
+    void FillUnitInfo(TARVFileHeader*& header);
+
+    // ---- save (st_docsave.cpp, st_docparts.cpp, st_docctx.cpp) ----
+    QELMResult save();
+    QELMResult save(std::FILE* stream);
+    void addRecordElements();
+    // One layer assignment per layer, for the end of the data section.
+    TARVDynamicArray<St_DataElement*> GetNewElements();
+    bool CopyAssemblyInfo(St_DocumentTag* other);
+    St_ProductDefinitionShape* createProductEntities(TARVDynamicArray<St_DataElement*>& records, const Zr_String& name);
+    St_UniversalRepContext* createDummyCtxt();
+    void ManageImportUnit(const Zr_Unit& incoming);
+    void ManageAssemblyImportUnit(const Zr_Unit& incoming);
+    const Zr_Unit& incomingUnit() const { return incomingUnit_; }
+    int partCounter() const { return partCounter_; }
+    // The name of a written part: the write name of the representation when
+    // it has one (the counter steps back), else the counter ("%d", or
+    // "Assem%d" for an assembly), also given to the element and the
+    // representation.
+    static Zr_String makeWriteName(St_DataElement* element, St_BrepShapeRep* rep, int32_t& counter, bool assembly);
+    // Gives the representation's product its id, name and description.
+    static void nameProductOfRep(St_BrepShapeRep* rep, int32_t& counter, bool assembly);
+    // The product's id and name become the name, its description
+    // "PART-" + name + "-DESC"; nothing for a null product.
+    static void nameProduct(St_Product* product, const Zr_String& name);
+    // The definitions to write: each definition's sub-definitions, then the
+    // definition, each once, in the order first met; shared and cyclic
+    // structures are walked once, without recursion.
+    static TARVDynamicArray<St_AssemDefTag*> collectAssemblyDefinitions(TARVDynamicArray<St_AssemDefTag*> definitions);
+    // The default context of the records written so far; null before the
+    // first save.
+    St_UniversalRepContext* defaultContext() const { return defaultContext_; }
+
+protected:
+    bool ParseAllRecords(std::FILE* stream, bool flag);
+
+private:
+    QELMResult saveTo(std::FILE* stream);
+    void manageUnit(const Zr_Unit& incoming, bool setDocumentUnit);
+    St_BodyTag* GetCompoundBody(const TARVDynamicArray<St_BodyTag*>& bodies);
+    void FixAssemblyLinks();
+    void collectFreeBodies();
+
+    St_Header header_;
+    St_Repository repository_;
+    TARVDynamicArray<St_BodyTag*> bodies_;
+    TARVDynamicArray<St_BodyTag*> solids_;
+    TARVDynamicArray<St_AssemDefTag*> definitions_;
+    TARVDynamicArray<St_DataElement*> topLevel_;
+    Zr_Unit incomingUnit_ = Zr_Unit::meter;
+    bool scaleOwner_ = false;
+    bool loaded_ = false;
+    Zr_Unit targetUnit_ = Zr_Unit::meter;
+    int32_t partCounter_ = 0;
+    TARVDynamicArray<St_BodyTag*> assemblyBodies_;
+    TARVDynamicArray<St_AppGroupAssign*> selectionSets_;
+    bool assemAsFree_ = false;
+    bool singleUnit_ = true;
+    TARVDynamicArray<St_CtxDpShpRep*> ctxDpShpReps_;
+    TARVDynamicArray<St_ShpRepRelation*> shpRepRelations_;
+    std::vector<Layer> layers_;
+    std::unordered_map<std::string, size_t> layerIndex_; // name (UTF-8) -> index in layers_
+    bool parsed_ = false;
+    bool parseFailed_ = false; // a parse ended in an error: none is tried again
+    bool fullLoadDone_ = false; // the full load ran once: a later one only collects the solids again
+    std::vector<std::unordered_set<const St_DataElement*>> layerMembers_; // per layer, for lookups only
+    // Parts made while the assembly links are fixed; owned.
+    TARVHashMap<St_BRepItem*, St_PartTag*> partMap_;
+    std::vector<St_PartTag*> partsMade_; // the part map's values, in making order
+    TARVUnit sendingUnit_ = TARVUnitUnknown;
+    // The records of every save are added once (a second save writes the same).
+    bool recordsAdded_ = false;
+    // Save road (st_docsave.cpp): what earlier saves added, so that a later
+    // save adds only what arrived since; per entry of layers_, how many of
+    // its elements an assignment holds already; whether a save built the
+    // header.
+    St_UniversalRepContext* defaultContext_ = nullptr;
+    size_t bodiesWritten_ = 0;
+    size_t assemblyBodiesWritten_ = 0;
+    size_t selectionSetsWritten_ = 0;
+    std::unordered_set<const St_AssemDefTag*> definitionsWritten_; // looked up only
+    std::vector<size_t> layerItemsWritten_;
+    bool headerBySave_ = false;
+    // Elements the save road made (product and management records, units,
+    // placements): the writer queues each in the repository when it first
+    // meets one; after every save, also one that failed or threw, and at
+    // destruction, the repository adopts those it has not met, so none is
+    // lost and none freed twice.
+    std::vector<St_DataElement*> made_;
+    // Set while addRecordElements runs: what createDummyCtxt and
+    // createProductEntities make then is the save road's; called from
+    // elsewhere they hand everything to their caller.
+    bool collecting_ = false;
+    void madeHere(std::initializer_list<St_DataElement*> elements);
+    // A placement and the point and directions it made.
+    void madePlacement(St_DataElement* placement);
+    void adoptMade();
+};
+
+// The exported entry points that make documents: 0, or 0x1000002 with a null
+// document when none could be made.
+extern "C" {
+ZUNTO_EXPORT int TARVStepCreateReaderDocument(TARVDocument** document);
+ZUNTO_EXPORT int TARVStepCreateWriterDocument(TARVDocument** document);
+}

@@ -1,0 +1,267 @@
+// The host file header a reader document fills after its parse: the HEADER
+// texts under their keys in a fixed order (only those not empty), the
+// document type and the unit most of the file's shape representations use.
+#include "TARVDocument.h"
+#include "TARVFile.h"
+#include "TARVFileHeader.h"
+#include "Zr_ErrMgr.h"
+#include "st_document.h"
+#include "st_optiondoc.h"
+#include "st_system.h"
+#include "zunto_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const char kUnits[] =
+    "#1=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));\n"
+    "#2=(NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($,.RADIAN.));\n"
+    "#3=(NAMED_UNIT(*)SI_UNIT($,.STERADIAN.)SOLID_ANGLE_UNIT());\n"
+    "#4=DIMENSIONAL_EXPONENTS(1.,0.,0.,0.,0.,0.,0.);\n"
+    "#5=LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(25.4),#1);\n"
+    "#6=(CONVERSION_BASED_UNIT('INCH',#5)LENGTH_UNIT()NAMED_UNIT(#4));\n"
+    "#7=LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(25.),#1);\n"
+    "#8=(CONVERSION_BASED_UNIT('QUARTER',#7)LENGTH_UNIT()NAMED_UNIT(#4));\n"
+    "#10=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNIT_ASSIGNED_CONTEXT((#1,#2,#3))REPRESENTATION_CONTEXT('',''));\n"
+    "#11=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNIT_ASSIGNED_CONTEXT((#6,#2,#3))REPRESENTATION_CONTEXT('',''));\n"
+    "#12=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNIT_ASSIGNED_CONTEXT((#8,#2,#3))REPRESENTATION_CONTEXT('',''));\n"
+    "#20=CARTESIAN_POINT('',(0.,0.,0.));\n"
+    "#21=AXIS2_PLACEMENT_3D('',#20,$,$);\n";
+
+// Shape representations, one per context given ("#10" millimetre, "#11"
+// inch, "#12" a unit outside the code table).
+std::string reps(const std::vector<const char*>& contexts) {
+    std::string out;
+    int id = 30;
+    for (const char* c : contexts) out += "#" + std::to_string(id++) + "=SHAPE_REPRESENTATION('',(#21)," + c + ");\n";
+    return out;
+}
+
+std::string fileText(const std::string& header, const std::string& data) {
+    return "ISO-10303-21;\nHEADER;\n" + header + "ENDSEC;\nDATA;\n" + data + "ENDSEC;\nEND-ISO-10303-21;\n";
+}
+
+const char kStandardHeader[] = "FILE_DESCRIPTION(('d'),'2;1');\nFILE_NAME('n','t',('a'),('o'),'p','s','z');\nFILE_SCHEMA(('S'));\n";
+
+struct Entry {
+    std::string key;
+    std::string value;
+    bool narrow; // a text of the file, not a host text
+
+    friend bool operator==(const Entry& a, const Entry& b) { return a.key == b.key && a.value == b.value && a.narrow == b.narrow; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Entry& e) { return os << e.key << "=" << e.value << (e.narrow ? "" : " (host text)"); }
+
+std::vector<Entry> entries(TARVDocument& doc) {
+    std::vector<Entry> out;
+    TARVFileHeader* h = nullptr;
+    if (!doc.GetFileHeader(h).IsSuccess() || !h) return out;
+    for (int i = 0; i < h->GetCount(); ++i) {
+        TARVString key;
+        TARVValue value;
+        h->GetEntryAt(i, key, value);
+        TARVString text;
+        value.GetValue(text);
+        out.push_back({key.toUtf8(), text.toUtf8(), value.GetType() == TARVValue::String});
+    }
+    return out;
+}
+
+class FileHeader : public ::testing::Test {
+protected:
+    void TearDown() override {
+        St_System::unitData = saved_;
+        St_OptionDoc::ExportScale->SetValue(1.0);
+        TARVRecorder::clear();
+    }
+    // A reader document that has loaded the text's header from memory.
+    TARVReferenceHandle<TARVDocument> load(const std::string& text) {
+        TARVDocument* made = nullptr;
+        EXPECT_EQ(TARVStepCreateReaderDocument(&made), 0);
+        TARVReferenceHandle<TARVDocument> doc(made);
+        EXPECT_EQ(made->LoadHeader(TARVFileHandle::OnBytes(text)).code(), 0u);
+        return doc;
+    }
+    static St_DocumentTag& tag(const TARVReferenceHandle<TARVDocument>& doc) { return *dynamic_cast<St_DocumentTag*>(doc.get()); }
+
+    EngineSession engine_;
+    St_UnitData saved_ = St_System::unitData;
+};
+
+} // namespace
+
+TEST_F(FileHeader, KeysInOrderOnlyForTextsThatAreNotEmpty) {
+    const struct {
+        const char* name;
+        std::string header;
+        std::vector<Entry> want;
+    } cases[] = {
+        {"all",
+         kStandardHeader,
+         {{"Modification Date", "t", true},
+          {"File Name", "n", true},
+          {"Author", "a", true},
+          {"Organization", "o", true},
+          {"Source System", "s", true},
+          {"Version", "p", true},
+          {"Authorization", "z", true},
+          {"File Description", "d", true},
+          {"Implementation Level", "2;1", true},
+          {"File Schema Name", "S", true},
+          {"Document Type", "Undetermined", false},
+          {"Units", "Meter", false}}},
+        {"no author, one organization, one schema",
+         "FILE_DESCRIPTION((''),'');\nFILE_NAME('','',(),('o1','o2'),'','','');\nFILE_SCHEMA(('CONFIG_CONTROL_DESIGN'));\n",
+         {{"Organization", "o1", true},
+          {"File Schema Name", "CONFIG_CONTROL_DESIGN", true},
+          {"Document Type", "Undetermined", false},
+          {"Units", "Meter", false}}},
+        // The file's own text, escapes and all; the host decodes it.
+        {"two schemas, escaped text",
+         "FILE_DESCRIPTION(('d1','d2'),'1');\nFILE_NAME('Jos\\X2\\00E9\\X0\\','',(''),(''),'','','');\n"
+         "FILE_SCHEMA(('AUTOMOTIVE_DESIGN','{ 1 0 10303 214 1 1 1 1 }'));\n",
+         {{"File Name", "Jos\\X2\\00E9\\X0\\", true},
+          {"File Description", "d1", true},
+          {"Implementation Level", "1", true},
+          {"File Schema Name", "AUTOMOTIVE_DESIGN", true},
+          {"Schema ObjId", "{ 1 0 10303 214 1 1 1 1 }", true},
+          {"Document Type", "Undetermined", false},
+          {"Units", "Meter", false}}},
+    };
+    for (const auto& c : cases) {
+        auto doc = load(fileText(c.header, ""));
+        EXPECT_EQ(entries(*doc), c.want) << c.name;
+    }
+}
+
+// The unit most representations use (a tie goes to the first met), as the
+// host names its code; a unit outside the code table has code 0. The
+// document unit follows (metre for code 0).
+TEST_F(FileHeader, UnitsOfTheMostUsedContext) {
+    const struct {
+        std::vector<const char*> contexts;
+        const char* text;
+        TARVUnit document;
+    } cases[] = {
+        {{"#11", "#11"}, "Inch", TARVUnitInch},
+        {{"#11", "#10", "#10", "#10"}, "Millimeter", TARVUnitMillimeter},
+        {{"#11", "#10", "#10", "#11"}, "Inch", TARVUnitInch},
+        {{"#12"}, "Unknown", TARVUnitMeter},
+        {{}, "Meter", TARVUnitMeter},
+    };
+    for (const auto& c : cases) {
+        auto doc = load(fileText(kStandardHeader, kUnits + reps(c.contexts)));
+        const std::vector<Entry> e = entries(*doc);
+        ASSERT_FALSE(e.empty());
+        EXPECT_EQ(e.back(), (Entry{"Units", c.text, false})) << c.text;
+        TARVUnit unit = TARVUnitUnknown;
+        doc->GetUnit(unit);
+        EXPECT_EQ(unit, c.document) << c.text;
+        EXPECT_TRUE(TARVRecorder::texts(TARVRecordKind::Warning).empty()) << "the header gives no unit warning";
+    }
+    // No header: nothing to fill, nothing changed.
+    St_DocumentTag doc(true, false);
+    TARVFileHeader* none = nullptr;
+    doc.FillUnitInfo(none);
+    TARVUnit unit = TARVUnitMil;
+    EXPECT_FALSE(doc.GetUnit(unit).IsSuccess());
+}
+
+// A definition that maps another (a sub-assembly) makes an assembly; one
+// that holds neither bodies nor an assembly (only a placement) is no evidence
+// either way; nothing at all is undetermined.
+TEST_F(FileHeader, DocumentType) {
+    auto empty = load(fileText(kStandardHeader, kUnits));
+    TARVString type;
+    EXPECT_TRUE(tag(empty).DetermineDocumentType(type).IsSuccess());
+    EXPECT_EQ(type.toUtf8(), "Undetermined");
+    auto placementsOnly = load(fileText(kStandardHeader, kUnits + reps({"#10", "#10"})));
+    tag(placementsOnly).DetermineDocumentType(type);
+    EXPECT_EQ(type.toUtf8(), "Undetermined");
+    tag(placementsOnly).SetAssemAsFree(true);
+    tag(placementsOnly).DetermineDocumentType(type);
+    EXPECT_EQ(type.toUtf8(), "Undetermined") << "no body: the flag changes nothing";
+    // #31 maps #30 through a mapped item: #31 holds an assembly.
+    auto mapping = load(fileText(kStandardHeader, std::string(kUnits) + reps({"#10"}) +
+                                                      "#40=REPRESENTATION_MAP(#21,#30);\n#41=MAPPED_ITEM('',#40,#21);\n"
+                                                      "#31=SHAPE_REPRESENTATION('',(#41),#10);\n"));
+    tag(mapping).DetermineDocumentType(type);
+    EXPECT_EQ(type.toUtf8(), "Assembly");
+}
+
+// Updating again replaces the values in place: no key twice.
+TEST_F(FileHeader, UpdatingAgainKeepsOneEntryPerKey) {
+    auto doc = load(fileText(kStandardHeader, kUnits + reps({"#11"})));
+    const std::vector<Entry> first = entries(*doc);
+    EXPECT_TRUE(doc->UpdateFileHeaderInfo().IsSuccess());
+    EXPECT_EQ(entries(*doc), first);
+}
+
+// The full load of a file with two units warns of them, most used first,
+// and names the unit it chose; the header names the same unit.
+TEST_F(FileHeader, TheFullLoadOfATwoUnitFileWarnsOfBoth) {
+    auto doc = load(fileText(kStandardHeader, kUnits + reps({"#11", "#10", "#10", "#10"})));
+    TARVRecorder::clear();
+    ASSERT_EQ(tag(doc).LoadEntities().code(), 0u);
+    const std::vector<std::string> want = {"The step file has multiple units. \nThey are:\n", "1: MILLIMETER\n", "2: INCH\n",
+                                           "We are using \"mm\" as STEP file unit\n"};
+    EXPECT_EQ(TARVRecorder::texts(TARVRecordKind::Warning), want);
+    EXPECT_EQ(entries(*doc).back(), (Entry{"Units", "Millimeter", false}));
+    EXPECT_EQ(tag(doc).sendingSystemUnit(), TARVUnitMillimeter);
+    EXPECT_NEAR(St_System::unitData.getLengthScale(), 1.0, 1e-12);
+}
+
+// A corpus file whose representations use centimetres and millimetres.
+TEST_F(FileHeader, CorpusFileWithTwoUnits) {
+    const std::string path = std::string(ZUNTO_CORPUS_DIR) + "/voron2__XY Joint.stp";
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) GTEST_SKIP() << "no corpus file " << path;
+    std::fclose(f);
+    TARVDocument* made = nullptr;
+    ASSERT_EQ(TARVStepCreateReaderDocument(&made), 0);
+    TARVReferenceHandle<TARVDocument> doc(made);
+    ASSERT_EQ(made->LoadHeader(TARVFileHandle::OnPath(path.c_str())).code(), 0u);
+    const std::vector<Entry> e = entries(*doc);
+    ASSERT_FALSE(e.empty());
+    const std::string unit = e.back().value;
+    EXPECT_TRUE(unit == "Centimeter" || unit == "Millimeter") << unit;
+    TARVRecorder::clear();
+    ASSERT_EQ(tag(doc).LoadEntities().code(), 0u);
+    const std::vector<std::string> w = TARVRecorder::texts(TARVRecordKind::Warning);
+    const auto at = std::find(w.begin(), w.end(), "The step file has multiple units. \nThey are:\n");
+    ASSERT_NE(at, w.end());
+    ASSERT_GE(w.end() - at, 4);
+    const std::vector<std::string> listed(at + 1, at + 3);
+    EXPECT_TRUE((listed == std::vector<std::string>{"1: CENTIMETER\n", "2: MILLIMETER\n"}) ||
+                (listed == std::vector<std::string>{"1: MILLIMETER\n", "2: CENTIMETER\n"}))
+        << listed[0] << listed[1];
+    EXPECT_EQ(at[3], std::string("We are using \"") + (tag(doc).sendingSystemUnit() == TARVUnitCentimeter ? "cm" : "mm") +
+                         "\" as STEP file unit\n");
+}
+
+// With one free definition its own unit is the file unit, even when most
+// representations use another: here the inch root maps two millimetre
+// representations, which are therefore not free.
+TEST_F(FileHeader, TheOnlyFreeDefinitionDecidesTheFullLoad) {
+    const std::string data = std::string(kUnits) +
+                             "#40=REPRESENTATION_MAP(#21,#31);\n#41=MAPPED_ITEM('',#40,#21);\n"
+                             "#42=REPRESENTATION_MAP(#21,#32);\n#43=MAPPED_ITEM('',#42,#21);\n"
+                             "#30=SHAPE_REPRESENTATION('',(#41,#43,#21),#11);\n"
+                             "#31=SHAPE_REPRESENTATION('',(#21),#10);\n#32=SHAPE_REPRESENTATION('',(#21),#10);\n";
+    auto doc = load(fileText(kStandardHeader, data));
+    EXPECT_EQ(entries(*doc).back(), (Entry{"Units", "Millimeter", false})) << "the header counts all";
+    TARVRecorder::clear();
+    ASSERT_EQ(tag(doc).LoadEntities().code(), 0u);
+    EXPECT_EQ(tag(doc).sendingSystemUnit(), TARVUnitInch);
+    const std::vector<std::string> want = {"The step file has multiple units. \nThey are:\n", "1: MILLIMETER\n", "2: INCH\n",
+                                           "We are using \"inch\" as STEP file unit\n"};
+    EXPECT_EQ(TARVRecorder::texts(TARVRecordKind::Warning), want);
+}
