@@ -45,7 +45,11 @@ public:
     // Empty text (not null).
     void clear() { s_.clear(); has_ = true; }
     void setNull() { s_.clear(); has_ = false; }
-    void assign(const char* text, size_t n) { s_.assign(text, n); has_ = true; }
+    void assign(const char* text, size_t n) {
+        // The same text again (a run of records of one entity) changes nothing.
+        if (!(has_ && s_.size() == n && (n == 0 || std::memcmp(s_.data(), text, n) == 0))) s_.assign(text, n);
+        has_ = true;
+    }
     void reserve(size_t n) { s_.reserve(n); }
 
     bool startsWith(const char* prefix) const { return prefix && s_.compare(0, std::strlen(prefix), prefix) == 0; }

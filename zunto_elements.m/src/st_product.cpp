@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <string>
-#include <typeinfo>
 #include <utility>
 
 // --- PRODUCT -------------------------------------------------------------------
@@ -129,10 +128,10 @@ const St_ParamRow St_ProductDefinitionContext::kParamTable[] = {
 std::vector<St_ProductListEntry> St_ListProducts(const St_Repository& repository) {
     std::vector<St_ProductListEntry> out;
     for (St_DataElement* e : repository.elements()) {
-        // The exact class first (every element of a file is asked), then the
-        // class tree.
-        const auto* p = e && typeid(*e) == typeid(St_Product) ? static_cast<const St_Product*>(e)
-                                                               : dynamic_cast<const St_Product*>(e);
+        // Every element of the file is asked: the name first, the class
+        // only of those named PRODUCT (a generic PRODUCT is no product).
+        if (!e || std::strcmp(e->name(), "PRODUCT") != 0) continue;
+        const auto* p = dynamic_cast<const St_Product*>(e);
         if (!p) continue;
         St_ProductListEntry entry;
         entry.instance = p->getID();
