@@ -26,6 +26,70 @@ TARVStreamFormatter& TARVStreamFormatter::operator<<(int32_t v) {
     return *this;
 }
 
+int TARVStreamFormatter::scaledAsG(double v, char* buf) const {
+    // "%#.15G" of a value in [1e-4, 1e15) that has a decimal text of at most
+    // 15 significant digits: N = v scaled to 15 digits and rounded is that
+    // text's digits when N scaled back gives v again (the double lies within
+    // a ninth of a unit of the 15th digit of such a text, the scaling adds
+    // at most a sixteenth, so the rounding lands on it; scaling back divides
+    // by an exact power of ten and rounds once). Answers the length, 0 when
+    // the value is outside that range, -1 when it needs more digits.
+    static const double kTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    const double a = std::fabs(v);
+    if (!(a >= 1e-4 && a < 1e15)) return 0;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int e2 = static_cast<int>((bits >> 52) & 0x7FF) - 1023; // a = 1.f * 2^e2
+    // log10 a from the binary exponent, one off at most: the loop corrects.
+    int x = static_cast<int>(e2 * 0.30102999566398120);
+    if (x < -4) x = -4;
+    if (x > 14) x = 14;
+    double n = 0.0;
+    for (int tries = 0; tries < 3; ++tries) {
+        const int m = 14 - x;
+        if (m < 0 || m > 18) return 0;
+        // Rounded to an integer, ties to even, by the addition of 2^52 (the
+        // scaled value is below 2^52).
+        n = (a * kTen[m] + 4503599627370496.0) - 4503599627370496.0;
+        if (n >= 1e15 && x < 14) {
+            ++x;
+            continue;
+        }
+        if (n < 1e14 && x > -4) {
+            --x;
+            continue;
+        }
+        if (n >= 1e15 || n < 1e14) return 0;
+        if (n / kTen[m] != a) return -1;
+        break;
+    }
+    if (n >= 1e15 || n < 1e14) return 0;
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(n));
+    if (r.ptr - digits != 15) return 0;
+    int last = 14; // the last digit kept: trailing zeros go
+    size_t k = 0;
+    if (std::signbit(v)) buf[k++] = '-';
+    if (x >= 0) {
+        while (last > x && digits[last] == '0') --last;
+        std::memcpy(buf + k, digits, static_cast<size_t>(x) + 1);
+        k += static_cast<size_t>(x) + 1;
+        buf[k++] = '.';
+        std::memcpy(buf + k, digits + x + 1, static_cast<size_t>(last - x));
+        k += static_cast<size_t>(last - x);
+    } else {
+        while (last > 0 && digits[last] == '0') --last;
+        buf[k++] = '0';
+        buf[k++] = '.';
+        for (int i = -1; i > x; --i) buf[k++] = '0';
+        std::memcpy(buf + k, digits, static_cast<size_t>(last) + 1);
+        k += static_cast<size_t>(last) + 1;
+    }
+    buf[k] = '\0';
+    return static_cast<int>(k);
+}
+
 size_t TARVStreamFormatter::shortestAsG(double v, char* buf) const {
     // For a precision of at most 15, a value whose shortest round-trip text
     // has at most that many significant digits prints under "%#.*G" as those
@@ -38,36 +102,45 @@ size_t TARVStreamFormatter::shortestAsG(double v, char* buf) const {
     const char* end = r.ptr;
     size_t k = 0;
     if (*p == '-') buf[k++] = *p++;
-    char digits[20];
-    int nd = 0;
-    for (; p < end && *p != 'e'; ++p) {
-        if (*p == '.') continue;
-        if (nd == precision_) return 0;
-        digits[nd++] = *p;
-    }
-    if (p == end || nd == 0) return 0;
-    ++p; // 'e'
-    const bool negExp = *p == '-';
-    ++p;
+    // "d[.ddd]e+XX": the first digit, the fraction digits, the exponent.
+    const char* e = static_cast<const char*>(std::memchr(p, 'e', static_cast<size_t>(end - p)));
+    if (!e || e == p || end - e < 3) return 0;
+    const char* frac = p + 1 < e && p[1] == '.' ? p + 2 : e;
+    const size_t nf = static_cast<size_t>(e - frac);
+    const int nd = 1 + static_cast<int>(nf);
+    if (nd > precision_) return 0;
+    const bool negExp = e[1] == '-';
+    const char* xd = e + 2;
     int x = 0;
-    for (const char* q = p; q < end; ++q) x = x * 10 + (*q - '0');
+    for (const char* q = xd; q < end; ++q) x = x * 10 + (*q - '0');
     if (negExp) x = -x;
     if (x < -4 || x >= precision_) {
-        buf[k++] = digits[0];
+        buf[k++] = *p;
         buf[k++] = '.';
-        for (int i = 1; i < nd; ++i) buf[k++] = digits[i];
+        std::memcpy(buf + k, frac, nf);
+        k += nf;
         buf[k++] = 'E';
         buf[k++] = negExp ? '-' : '+';
-        for (const char* q = p; q < end; ++q) buf[k++] = *q;
+        std::memcpy(buf + k, xd, static_cast<size_t>(end - xd));
+        k += static_cast<size_t>(end - xd);
     } else if (x >= 0) {
-        for (int i = 0; i <= x; ++i) buf[k++] = i < nd ? digits[i] : '0';
+        // x + 1 digits before the point (zeros after the last), the rest after.
+        buf[k++] = *p;
+        const size_t before = static_cast<size_t>(x);
+        const size_t fromFrac = before < nf ? before : nf;
+        std::memcpy(buf + k, frac, fromFrac);
+        k += fromFrac;
+        for (size_t i = fromFrac; i < before; ++i) buf[k++] = '0';
         buf[k++] = '.';
-        for (int i = x + 1; i < nd; ++i) buf[k++] = digits[i];
+        std::memcpy(buf + k, frac + fromFrac, nf - fromFrac);
+        k += nf - fromFrac;
     } else {
         buf[k++] = '0';
         buf[k++] = '.';
         for (int i = -1; i > x; --i) buf[k++] = '0';
-        for (int i = 0; i < nd; ++i) buf[k++] = digits[i];
+        buf[k++] = *p;
+        std::memcpy(buf + k, frac, nf);
+        k += nf;
     }
     buf[k] = '\0';
     return k;
@@ -86,7 +159,9 @@ size_t TARVStreamFormatter::formatDouble(double v, char* buf) const {
         char tmp[48];
         // (Subnormal values carry fewer digits: the rounded path.)
         const bool normal = v == 0.0 || std::fabs(v) >= DBL_MIN;
-        const size_t fast = precision_ <= 15 && normal ? shortestAsG(v, buf) : 0;
+        int scaled = precision_ == 15 ? scaledAsG(v, buf) : 0;
+        if (scaled > 0) return static_cast<size_t>(scaled);
+        const size_t fast = scaled == 0 && precision_ <= 15 && normal ? shortestAsG(v, buf) : 0;
         if (fast != 0) return fast;
         const auto r = std::to_chars(tmp, tmp + sizeof tmp, v, std::chars_format::general, precision_);
         const size_t m = static_cast<size_t>(r.ptr - tmp);

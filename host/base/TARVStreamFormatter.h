@@ -53,6 +53,9 @@ private:
     // The trimmed "%#.*G" text from the shortest form; 0 when that has more
     // than precision_ digits.
     size_t shortestAsG(double v, char* buf) const;
+    // The same for precision 15 by scaling to 15 digits; 0 outside
+    // [1e-4, 1e15), -1 for a value that needs more than 15 digits.
+    int scaledAsG(double v, char* buf) const;
     int precision_ = 15;
     bool trimZeros_ = false;
 };

@@ -158,7 +158,19 @@ TEST(StreamFormatter, WriterRealsAreTheCLibraryTextsTrimmed) {
         const double v = std::strtod(text.c_str(), nullptr);
         ASSERT_EQ(w.f.formatDouble(v), reference(v)) << text;
     }
+    // The same near every decade of the fixed form, [1e-5, 1e16).
+    std::uniform_int_distribution<int> decade(-5, 15);
+    for (int i = 0; i < 50000; ++i) {
+        const int n = ndig(rng);
+        std::string digits;
+        for (int d = 0; d < n; ++d) digits += static_cast<char>('0' + rng() % 10);
+        const std::string text = digits.substr(0, 1) + "." + digits.substr(1) + "E" + std::to_string(decade(rng));
+        const double v = std::strtod(text.c_str(), nullptr);
+        ASSERT_EQ(w.f.formatDouble(v), reference(v)) << text;
+        ASSERT_EQ(w.f.formatDouble(-v), reference(-v)) << text;
+    }
     for (double v : {1e-5, 1e-4, 9.99999999999999e-5, 0.999999999999999, 0.9999999999999999, 99999999999999.9, 999999999999999.0,
+                     999999999999999.9, 0.000100000000000001, 0.29, 1.0 / 3.0,
                      1e15, 1e14, 123456789012345.0, 0.0001, 0.00012345, 1.7e308, 100.0, 1e-300,
                      1e21, 5e-324, 123.0, -0.0, 7.0})
         EXPECT_EQ(w.f.formatDouble(v), reference(v)) << v;
