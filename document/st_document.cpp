@@ -72,10 +72,7 @@ St_DocumentTag::~St_DocumentTag() {
     partMap_.forEach([&parts](St_BRepItem* const&, St_PartTag* const& part) {
         if (part) parts.insert(part);
     });
-    for (St_PartTag* part : partsMade_)
-        if (part) parts.insert(part);
     partMap_.clear();
-    partsMade_.clear();
     for (St_PartTag* part : parts) delete part;
 }
 

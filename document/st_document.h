@@ -59,7 +59,6 @@ class St_DataElement;
 class St_PartTag;
 class St_Product;
 class St_ProductDefinitionShape;
-class St_ShpRepRelation;
 class St_UniversalRepContext;
 class TARVExportRepresentation;
 class TARVImportRepresentation;
@@ -256,7 +255,6 @@ private:
     bool assemAsFree_ = false;
     bool singleUnit_ = true;
     TARVDynamicArray<St_CtxDpShpRep*> ctxDpShpReps_;
-    TARVDynamicArray<St_ShpRepRelation*> shpRepRelations_;
     std::vector<Layer> layers_;
     std::unordered_map<std::string, size_t> layerIndex_; // name (UTF-8) -> index in layers_
     bool parsed_ = false;
@@ -265,7 +263,6 @@ private:
     std::vector<std::unordered_set<const St_DataElement*>> layerMembers_; // per layer, for lookups only
     // Parts made while the assembly links are fixed; owned.
     TARVHashMap<St_BRepItem*, St_PartTag*> partMap_;
-    std::vector<St_PartTag*> partsMade_; // the part map's values, in making order
     TARVUnit sendingUnit_ = TARVUnitUnknown;
     // The records of every save are added once (a second save writes the same).
     bool recordsAdded_ = false;

@@ -37,6 +37,14 @@ int TARVStreamFormatter::scaledAsG(double v, char* buf) const {
     static const double kTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
     const double a = std::fabs(v);
+    if (a == 0.0) {
+        size_t k = 0;
+        if (std::signbit(v)) buf[k++] = '-';
+        buf[k++] = '0';
+        buf[k++] = '.';
+        buf[k] = '\0';
+        return static_cast<int>(k);
+    }
     if (!(a >= 1e-4 && a < 1e15)) return 0;
     uint64_t bits = 0;
     std::memcpy(&bits, &a, sizeof bits);
@@ -90,62 +98,6 @@ int TARVStreamFormatter::scaledAsG(double v, char* buf) const {
     return static_cast<int>(k);
 }
 
-size_t TARVStreamFormatter::shortestAsG(double v, char* buf) const {
-    // For a precision of at most 15, a value whose shortest round-trip text
-    // has at most that many significant digits prints under "%#.*G" as those
-    // digits followed by zeros: the double lies within a ninth of a unit of
-    // the 15th digit from that text, so rounding there gives the same digits.
-    // The shortest form is much cheaper to make than the rounded one.
-    char tmp[40];
-    const auto r = std::to_chars(tmp, tmp + sizeof tmp, v, std::chars_format::scientific);
-    const char* p = tmp;
-    const char* end = r.ptr;
-    size_t k = 0;
-    if (*p == '-') buf[k++] = *p++;
-    // "d[.ddd]e+XX": the first digit, the fraction digits, the exponent.
-    const char* e = static_cast<const char*>(std::memchr(p, 'e', static_cast<size_t>(end - p)));
-    if (!e || e == p || end - e < 3) return 0;
-    const char* frac = p + 1 < e && p[1] == '.' ? p + 2 : e;
-    const size_t nf = static_cast<size_t>(e - frac);
-    const int nd = 1 + static_cast<int>(nf);
-    if (nd > precision_) return 0;
-    const bool negExp = e[1] == '-';
-    const char* xd = e + 2;
-    int x = 0;
-    for (const char* q = xd; q < end; ++q) x = x * 10 + (*q - '0');
-    if (negExp) x = -x;
-    if (x < -4 || x >= precision_) {
-        buf[k++] = *p;
-        buf[k++] = '.';
-        std::memcpy(buf + k, frac, nf);
-        k += nf;
-        buf[k++] = 'E';
-        buf[k++] = negExp ? '-' : '+';
-        std::memcpy(buf + k, xd, static_cast<size_t>(end - xd));
-        k += static_cast<size_t>(end - xd);
-    } else if (x >= 0) {
-        // x + 1 digits before the point (zeros after the last), the rest after.
-        buf[k++] = *p;
-        const size_t before = static_cast<size_t>(x);
-        const size_t fromFrac = before < nf ? before : nf;
-        std::memcpy(buf + k, frac, fromFrac);
-        k += fromFrac;
-        for (size_t i = fromFrac; i < before; ++i) buf[k++] = '0';
-        buf[k++] = '.';
-        std::memcpy(buf + k, frac + fromFrac, nf - fromFrac);
-        k += nf - fromFrac;
-    } else {
-        buf[k++] = '0';
-        buf[k++] = '.';
-        for (int i = -1; i > x; --i) buf[k++] = '0';
-        buf[k++] = *p;
-        std::memcpy(buf + k, frac, nf);
-        k += nf;
-    }
-    buf[k] = '\0';
-    return k;
-}
-
 size_t TARVStreamFormatter::formatDouble(double v, char* buf) const {
     if (std::isnan(v)) v = 0.0;
     else if (std::isinf(v)) v = v > 0 ? DBL_MAX : -DBL_MAX;
@@ -157,12 +109,8 @@ size_t TARVStreamFormatter::formatDouble(double v, char* buf) const {
         // library: to_chars rounds as printf does, and its text takes the
         // exchange-file form (a point in the mantissa, upper-case exponent).
         char tmp[48];
-        // (Subnormal values carry fewer digits: the rounded path.)
-        const bool normal = v == 0.0 || std::fabs(v) >= DBL_MIN;
-        int scaled = precision_ == 15 ? scaledAsG(v, buf) : 0;
+        const int scaled = precision_ == 15 ? scaledAsG(v, buf) : 0;
         if (scaled > 0) return static_cast<size_t>(scaled);
-        const size_t fast = scaled == 0 && precision_ <= 15 && normal ? shortestAsG(v, buf) : 0;
-        if (fast != 0) return fast;
         const auto r = std::to_chars(tmp, tmp + sizeof tmp, v, std::chars_format::general, precision_);
         const size_t m = static_cast<size_t>(r.ptr - tmp);
         size_t e = 0;

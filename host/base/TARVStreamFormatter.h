@@ -50,11 +50,9 @@ private:
     TARVOutputStream* out_;
     std::string format_ = "%#.*G";
     bool usePrecision_ = true;
-    // The trimmed "%#.*G" text from the shortest form; 0 when that has more
-    // than precision_ digits.
-    size_t shortestAsG(double v, char* buf) const;
-    // The same for precision 15 by scaling to 15 digits; 0 outside
-    // [1e-4, 1e15), -1 for a value that needs more than 15 digits.
+    // The trimmed "%#.15G" text of v by scaling to 15 digits (zero as
+    // "0."); 0 outside [1e-4, 1e15), -1 for a value that needs more than 15
+    // digits.
     int scaledAsG(double v, char* buf) const;
     int precision_ = 15;
     bool trimZeros_ = false;

@@ -325,6 +325,32 @@ std::vector<int> definitionIds(const St_DocumentTag& d) {
 // Real files by path and by host stream: the header load succeeds, the
 // definitions are the file's shape representations in file order, and the
 // full load succeeds on them.
+// Representations that map themselves and each other: the full load, the
+// header's questions and the structure fixing end (no walk follows the
+// cycle), and nothing is lost.
+TEST_F(DocLoadTest, CyclicMappedRepresentationsLoad) {
+    const std::string text = testfile::exchangeText(
+        "#10=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));\n"
+        "#14=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNIT_ASSIGNED_CONTEXT((#10))REPRESENTATION_CONTEXT('c','3D'));\n"
+        "#20=CARTESIAN_POINT('',(0.,0.,0.));\n#23=AXIS2_PLACEMENT_3D('',#20,$,$);\n"
+        "#30=SHAPE_REPRESENTATION('a',(#23,#51,#52),#14);\n#31=SHAPE_REPRESENTATION('b',(#23,#50),#14);\n"
+        "#40=REPRESENTATION_MAP(#23,#30);\n#41=REPRESENTATION_MAP(#23,#31);\n"
+        "#50=MAPPED_ITEM('',#40,#23);\n#51=MAPPED_ITEM('',#41,#23);\n#52=MAPPED_ITEM('',#40,#23);\n");
+    Handle doc = makeReader();
+    St_DocumentTag& d = tagOf(doc);
+    ASSERT_EQ(doc->LoadHeader(TARVFileHandle::OnBytes(text)).code(), 0u);
+    ASSERT_EQ(d.definitions().size(), 2u);
+    TARVString type;
+    d.DetermineDocumentType(type);
+    ASSERT_EQ(d.LoadEntities().code(), 0u);
+    for (St_AssemDefTag* def : d.definitions()) {
+        def->GetSubReferences();
+        def->GetAllChild();
+        def->getBodies();
+    }
+    EXPECT_EQ(d.getRepository().elements().size(), 11u);
+}
+
 TEST_F(DocLoadTest, CorpusFilesByPathAndByHostStream) {
     const char* const files[] = {"axom__sliced_cylinder.step", "cq__red_cube_blue_cylinder.step", "pyocc__splinecage.stp",
                                  "pyocc__face_recognition_sample_part.stp", "pyocc__as1_pe_203.stp"};
