@@ -10,6 +10,7 @@
 
 void TARVStreamFormatter::setDoubleFormat(const char* format, bool usePrecision, int precision) {
     format_ = format ? format : "%#.*G";
+    usualFormat_ = format_ == "%#.*G";
     usePrecision_ = usePrecision;
     precision_ = precision;
 }
@@ -25,6 +26,30 @@ TARVStreamFormatter& TARVStreamFormatter::operator<<(int32_t v) {
     out_->putBytes(buf, static_cast<size_t>(r.ptr - buf));
     return *this;
 }
+
+namespace {
+
+// v (below 10^8) as eight decimal digits, leading zeros included.
+void putEightDigits(char* out, uint32_t v) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // All eight at once: two lanes of four digits, each split into two
+    // pairs, each pair into tens and ones (the multiplications divide by 100
+    // and by 10 exactly in the ranges met), one byte per digit.
+    const uint64_t merged = (v / 10000u) | (static_cast<uint64_t>(v % 10000u) << 32);
+    const uint64_t hundreds = ((merged * 10486u) >> 20) & 0x0000007F0000007Full;
+    const uint64_t pairs = hundreds | ((merged - hundreds * 100u) << 16);
+    const uint64_t tens = ((pairs * 103u) >> 10) & 0x000F000F000F000Full;
+    const uint64_t bytes = (tens | ((pairs - tens * 10u) << 8)) + 0x3030303030303030ull;
+    std::memcpy(out, &bytes, 8);
+#else
+    for (int i = 7; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + v % 10u);
+        v /= 10u;
+    }
+#endif
+}
+
+} // namespace
 
 int TARVStreamFormatter::scaledAsG(double v, char* buf) const {
     // "%#.15G" of a value in [1e-4, 1e15) that has a decimal text of at most
@@ -73,25 +98,47 @@ int TARVStreamFormatter::scaledAsG(double v, char* buf) const {
         break;
     }
     if (n >= 1e15 || n < 1e14) return 0;
-    char digits[24];
-    const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(n));
-    if (r.ptr - digits != 15) return 0;
-    int last = 14; // the last digit kept: trailing zeros go
+    // The 15 digits: 7 and 8 of them (the first run with a leading zero).
+    const uint64_t whole = static_cast<uint64_t>(n);
+    char text[32] = {};
+    putEightDigits(text, static_cast<uint32_t>(whole / 100000000u));
+    putEightDigits(text + 8, static_cast<uint32_t>(whole % 100000000u));
+    const char* const digits = text + 1;
+    // The last digit that is no zero (trailing zeros go).
+    int last = 14;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    {
+        constexpr uint64_t kZeros = 0x3030303030303030ull;
+        uint64_t w;
+        std::memcpy(&w, digits + 7, 8);
+        w ^= kZeros;
+        if (w) {
+            last = 7 + (63 - __builtin_clzll(w)) / 8;
+        } else {
+            std::memcpy(&w, digits, 8);
+            w ^= kZeros;
+            last = w ? (63 - __builtin_clzll(w)) / 8 : 0;
+        }
+    }
+#else
+    while (last > 0 && digits[last] == '0') --last;
+#endif
     size_t k = 0;
     if (std::signbit(v)) buf[k++] = '-';
+    // Pieces are copied 16 bytes at a time (buf holds 64, digits 32), the
+    // length then advanced by what counts.
     if (x >= 0) {
-        while (last > x && digits[last] == '0') --last;
-        std::memcpy(buf + k, digits, static_cast<size_t>(x) + 1);
+        if (last < x) last = x;
+        std::memcpy(buf + k, digits, 16);
         k += static_cast<size_t>(x) + 1;
         buf[k++] = '.';
-        std::memcpy(buf + k, digits + x + 1, static_cast<size_t>(last - x));
+        std::memcpy(buf + k, digits + x + 1, 16);
         k += static_cast<size_t>(last - x);
     } else {
-        while (last > 0 && digits[last] == '0') --last;
         buf[k++] = '0';
         buf[k++] = '.';
         for (int i = -1; i > x; --i) buf[k++] = '0';
-        std::memcpy(buf + k, digits, static_cast<size_t>(last) + 1);
+        std::memcpy(buf + k, digits, 16);
         k += static_cast<size_t>(last) + 1;
     }
     buf[k] = '\0';
@@ -104,7 +151,7 @@ size_t TARVStreamFormatter::formatDouble(double v, char* buf) const {
     const size_t cap = 64;
     int n = -1;
     bool ownDigits = false; // to_chars wrote it: "." whatever the locale
-    if (trimZeros_ && usePrecision_ && precision_ >= 1 && precision_ <= 17 && format_ == "%#.*G") {
+    if (trimZeros_ && usePrecision_ && precision_ >= 1 && precision_ <= 17 && usualFormat_) {
         // The usual form ("%#.*G" with the zeros trimmed) without the C
         // library: to_chars rounds as printf does, and its text takes the
         // exchange-file form (a point in the mantissa, upper-case exponent).

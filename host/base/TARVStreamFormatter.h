@@ -49,6 +49,7 @@ public:
 private:
     TARVOutputStream* out_;
     std::string format_ = "%#.*G";
+    bool usualFormat_ = true; // format_ is "%#.*G"
     bool usePrecision_ = true;
     // The trimmed "%#.15G" text of v by scaling to 15 digits (zero as
     // "0."); 0 outside [1e-4, 1e15), -1 for a value that needs more than 15

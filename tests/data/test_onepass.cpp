@@ -5,6 +5,7 @@
 #include "Zr_ErrMgr.h"
 #include "st_generic.h"
 #include "st_header.h"
+#include "st_plainnumber.h"
 #include "st_reader.h"
 #include "st_repository.h"
 #include "st_writer.h"
@@ -12,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -173,4 +179,178 @@ TEST(OnePass, RandomRecordsReadTheSameBothWays) {
     EXPECT_GT(taken, 3000u);
 }
 
+// Typed records (classes of plain tables) read both ways: numbers of every
+// length ending where the record ends, integers and exponents in lists of
+// reals, blanks left by joined lines, unset values, and records the one pass
+// gives back to the slots after it has filled a list of reals.
+TEST(OnePass, TypedRecordsReadAsTheSlotsReadThem) {
+    struct Case {
+        const char* records;
+        size_t taken;
+    };
+    const Case cases[] = {
+        {"#1=CARTESIAN_POINT('',(0.,0.,0.));", 1},
+        {"#1=CARTESIAN_POINT('',(11.15,-2.5,0.4));", 1},
+        {"#1=CARTESIAN_POINT('',(10.077467860418,-8.605776895509,    11.758570951851));", 1},
+        {"#1=CARTESIAN_POINT('p',(1.110223024625E-016,-1.E-3,2.5e+10));", 1},
+        {"#1=CARTESIAN_POINT('',(1,-2,+3));", 1},
+        {"#1=CARTESIAN_POINT('',(0.1234567,0.12345678,0.123456789,1234567.1234567890123));", 1},
+        {"#1=CARTESIAN_POINT('',(12345678.5,9007199254740993.,0.30000000000000004,1E23));", 1},
+        {"#1=CARTESIAN_POINT('',(.5,5.,-0.,00.0012));", 1},
+        {"#1=CARTESIAN_POINT('',());", 1},
+        {"#1=CARTESIAN_POINT('',$);", 1},
+        {"#1=CARTESIAN_POINT($,(1.,2.));", 1},
+        // A derived name holds the name's place for the slots too: the
+        // coordinates are kept.
+        {"#1=CARTESIAN_POINT(*,(1.,2.));", 1},
+        {"#1=CARTESIAN_POINT( '' , ( 1. , 2. , 3. ) );", 1},
+        {"#1=DIRECTION('',(0.,0.,1.));#2=VECTOR('',#1,2.5);#3=CARTESIAN_POINT('',(1.,2.,3.));#4=LINE('',#3,#2);", 4},
+        {"#1=CARTESIAN_POINT('',(0.,0.,0.));#2=AXIS2_PLACEMENT_3D('',#1,$,$);", 2},
+        {"#1=CARTESIAN_POINT('',(0.,0.,0.));#2=CARTESIAN_POINT('',(1.,0.,0.));"
+         "#3=B_SPLINE_CURVE_WITH_KNOTS('',1,(#1,#2),.UNSPECIFIED.,.F.,.F.,(2,2),(0.,1.),.UNSPECIFIED.);",
+         3},
+        // Given back to the slots: a parameter too many after the list, an
+        // item no number, a real beyond a double, a list left open.
+        {"#1=CARTESIAN_POINT('',(1.,2.,3.),4.);", 0},
+        {"#1=CARTESIAN_POINT('',(1.,2.,X));", 0},
+        {"#1=CARTESIAN_POINT('',(1.,2.,1E999));", 0},
+        {"#1=CARTESIAN_POINT('',(1.,2.,3.);", 0},
+        {"#1=CARTESIAN_POINT('',(1.,2.,3.)) X;", 0},
+        {"#1=CARTESIAN_POINT('',(1.5 2.5));", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.records);
+        EXPECT_EQ(expectSameBothWays(file(c.records)), c.taken);
+    }
+}
+
+// The number reading as it was written first, digit by digit: the oracle of
+// the faster one.
+const char* digitByDigitNumber(const char* p, const char* e, double& value, bool& integer) {
+    const char* q = p;
+    if (q == e) return nullptr;
+    const bool neg = *q == '-';
+    if (*q == '+' || *q == '-') ++q;
+    const char* digits = q;
+    uint64_t mantissa = 0;
+    int significant = 0;
+    int scale = 0;
+    size_t count = 0;
+    auto take = [&](char c, bool fraction) {
+        ++count;
+        if (significant == 0 && c == '0') {
+            if (fraction) --scale;
+            return;
+        }
+        if (significant < 19) {
+            mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+            ++significant;
+            if (fraction) --scale;
+        } else {
+            significant = 20;
+        }
+    };
+    while (q < e && *q >= '0' && *q <= '9') take(*q++, false);
+    integer = true;
+    if (q < e && *q == '.') {
+        integer = false;
+        ++q;
+        while (q < e && *q >= '0' && *q <= '9') take(*q++, true);
+    }
+    if (count == 0) return nullptr;
+    int exponent = 0;
+    if (q < e && (*q == 'E' || *q == 'e')) {
+        const char* x = q + 1;
+        bool negExp = false;
+        if (x < e && (*x == '+' || *x == '-')) negExp = *x++ == '-';
+        const char* xd = x;
+        while (x < e && *x >= '0' && *x <= '9') {
+            if (exponent < 100000) exponent = exponent * 10 + (*x - '0');
+            ++x;
+        }
+        if (x == xd) return nullptr;
+        if (negExp) exponent = -exponent;
+        integer = false;
+        q = x;
+    }
+    double v = 0.0;
+    const int e10 = scale + exponent;
+    static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (significant <= 19 && mantissa <= (uint64_t{1} << 53) && e10 >= -22 && e10 <= 22) {
+        const double m = static_cast<double>(mantissa);
+        v = e10 >= 0 ? m * kPow10[e10] : m / kPow10[-e10];
+    } else {
+        const auto r = std::from_chars(digits, q, v, std::chars_format::general);
+        if (r.ec != std::errc() || r.ptr != q) return nullptr;
+    }
+    if (integer && v >= 9007199254740992.0) return nullptr;
+    value = neg ? -v : v;
+    return q;
+}
+
+// Reads text as the whole of a buffer of its size (a read past its end is a
+// fault the sanitizers see) both ways; the values also as strtod reads them.
+void expectNumberReadAlike(const std::string& text) {
+    SCOPED_TRACE("[" + text + "]");
+    std::unique_ptr<char[]> buffer(new char[text.size() + 1]);
+    std::memcpy(buffer.get(), text.data(), text.size());
+    const char* p = buffer.get();
+    const char* e = p + text.size();
+    double fast = -1.0, slow = -1.0;
+    bool fastInteger = false, slowInteger = false;
+    const char* f = St_ReadPlainNumber(p, e, fast, fastInteger);
+    const char* s = digitByDigitNumber(p, e, slow, slowInteger);
+    ASSERT_EQ(f, s);
+    if (!f) return;
+    EXPECT_EQ(fastInteger, slowInteger);
+    EXPECT_EQ(std::memcmp(&fast, &slow, sizeof fast), 0) << fast << " " << slow;
+    const std::string number(p, f);
+    const double expected = std::strtod(number.c_str(), nullptr);
+    EXPECT_EQ(std::memcmp(&fast, &expected, sizeof fast), 0) << fast << " " << expected;
+}
+
+TEST(PlainNumber, ReadsAsDigitByDigitWhereverTheTextEnds) {
+    // Shapes around the steps of eight digits and the bounds of the exact
+    // case, each cut at every length and followed by the usual delimiters.
+    const char* numbers[] = {
+        "0.", "-0.", "1.", "+7", "12", "0.4", "-2.5", "11.15", "10.077467860418", "-8.605776895509",
+        "0.12345678", "0.123456789", "1234567.", "12345678.", "1234567.123456789012345", "0.0000000000000000000000001",
+        "123456789012345678", "9007199254740991", "9007199254740992", "9007199254740993.", "1.110223024625E-016",
+        "2.5E+10", "1E22", "1E23", "1.7976931348623157E308", "4.9E-324", "1E999", "00000000000000000000001.5",
+        "99999999999999999999", "0.30000000000000004", "1234567.12345678", "1.2345678901234567", ".5", "5.E", "1e",
+        "-", "+", ".", "",
+    };
+    const char* after[] = {"", ",", ")", "))", ",1.5)", " ,", "E5)", ".", "x", "0"};
+    for (const char* n : numbers) {
+        const std::string number(n);
+        for (size_t cut = 0; cut <= number.size(); ++cut)
+            for (const char* a : after) expectNumberReadAlike(number.substr(0, cut) + a);
+    }
+}
+
+TEST(PlainNumber, RandomNumbersReadAsDigitByDigit) {
+    std::mt19937 rng(12291229);
+    auto digits = [&](size_t most) {
+        std::string d;
+        const size_t n = rng() % (most + 1);
+        for (size_t i = 0; i < n; ++i) d += static_cast<char>('0' + (rng() % 4 == 0 ? 0 : rng() % 10));
+        return d;
+    };
+    const char* after[] = {"", ",", "))", " ", "E", "e-3", ".1"};
+    for (int i = 0; i < 20000; ++i) {
+        std::string t;
+        const unsigned sign = rng() % 4;
+        if (sign == 1) t += '-';
+        if (sign == 2) t += '+';
+        t += digits(rng() % 2 ? 3 : 22);
+        if (rng() % 5) t += '.' + digits(rng() % 2 ? 4 : 24);
+        if (rng() % 6 == 0) t += (rng() % 2 ? "E" : "e") + std::string(rng() % 2 ? "-" : "") + digits(4);
+        t += after[rng() % (sizeof after / sizeof after[0])];
+        expectNumberReadAlike(t);
+        if (HasFailure()) break;
+    }
+}
+
 } // namespace
+

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -397,6 +398,142 @@ TEST(ParamsLifetime, ForgottenRecordsReceiveNoLaterTargets) {
     EXPECT_EQ(reader.pendingCount(), 0u);
     std::unique_ptr<St_DataElement> target(TestReadRecord(reader, "#9=CARTESIAN_POINT('',(0.,0.,0.))", new TestPoint()));
     EXPECT_EQ(reader.getElement(9), target.get());
+}
+
+} // namespace
+
+namespace {
+
+// The numbers of the references in a record's text, in the order written.
+std::vector<uint32_t> referencesInText(const std::string& record) {
+    std::vector<uint32_t> out;
+    for (size_t i = record.find('=') + 1; i < record.size(); ++i) {
+        if (record[i] != '#') continue;
+        uint32_t v = 0;
+        while (i + 1 < record.size() && record[i + 1] >= '0' && record[i + 1] <= '9') v = v * 10 + static_cast<uint32_t>(record[++i] - '0');
+        out.push_back(v);
+    }
+    return out;
+}
+
+// The reference cells of a value tree, depth first.
+void referenceCells(const St_Value& v, std::vector<const St_Value*>& out) {
+    if (v.kind() == St_Value::Reference) out.push_back(&v);
+    for (const St_Value& item : v) referenceCells(item, out);
+}
+
+std::string numbered(const char* prefix, int from, int count, const char* separator = ",") {
+    std::string s;
+    for (int i = 0; i < count; ++i) s += (i ? separator : "") + std::string(prefix) + std::to_string(from + i);
+    return s;
+}
+
+struct GenericRead {
+    std::string written;
+    std::vector<uint32_t> order; // of the references waiting, as the manager met them
+    bool onePass = false;
+    bool targetsFound = true;
+};
+
+// Reads the record (its references all forward) into a fresh reader, then
+// the records they name, and checks that every reference cell got the
+// instance of its own number.
+GenericRead readGeneric(const std::string& record, bool onePass) {
+    GenericRead r;
+    St_Reader reader;
+    reader.setOnePass(onePass);
+    std::unique_ptr<St_DataElement> e(TestReadRecord(reader, record));
+    r.onePass = reader.onePassRecords() == 1;
+    for (const auto& u : reader.unresolvedReferences()) r.order.push_back(u.number);
+    std::vector<std::unique_ptr<St_DataElement>> targets;
+    std::vector<uint32_t> numbers = r.order;
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    for (uint32_t n : numbers) targets.emplace_back(TestReadRecord(reader, "#" + std::to_string(n) + "=TARGET(1)"));
+    std::vector<const St_Value*> cells;
+    referenceCells(static_cast<St_GenericDataElement*>(e.get())->values(), cells);
+    for (const St_Value* c : cells)
+        if (!c->target() || c->target()->getID() != c->number()) r.targetsFound = false;
+    r.written = TestWrite(e.get());
+    return r;
+}
+
+TEST(GenericOnePass, ReferencesReachTheManagerInTheOrderOfTheFile) {
+    // Lists nested around and between references, lists longer than the
+    // references the one pass notes on its way (those are registered by a
+    // second walk) and than its first scratch, with a list after the
+    // scratch grew.
+    const std::string cases[] = {
+        "#1=HOLDER(#5,(#6,(#7,#8),#9),#10)",
+        "#1=HOLDER('',(#6),(),((#7)),*,$,.T.)",
+        "#1=HOLDER(((((#11))),#12),#13)",
+        "#1=HOLDER((" + numbered("#", 100, 64) + "))",
+        "#1=HOLDER((" + numbered("#", 100, 65) + "))",
+        "#1=HOLDER(#7,(" + numbered("#", 100, 40) + "),(" + numbered("#", 200, 40) + "),#8)",
+        "#1=HOLDER((" + numbered("", 1, 300) + "),(#7,#8),#9)",
+        "#1=HOLDER((" + numbered("#", 1000, 300) + "),((#7,#8)),#9)",
+        "#1=HOLDER(#5,#5,(#5,#6),#5)",
+        "#1=HOLDER(#0000000000007,#2147483647)",
+    };
+    for (const std::string& record : cases) {
+        SCOPED_TRACE(record.substr(0, 80));
+        const GenericRead fast = readGeneric(record, true);
+        const GenericRead scanned = readGeneric(record, false);
+        EXPECT_TRUE(fast.onePass);
+        EXPECT_FALSE(scanned.onePass);
+        EXPECT_EQ(fast.order, referencesInText(record));
+        EXPECT_EQ(fast.order, scanned.order);
+        EXPECT_TRUE(fast.targetsFound);
+        EXPECT_TRUE(scanned.targetsFound);
+        EXPECT_EQ(fast.written, scanned.written);
+        EXPECT_EQ("#1=" + fast.written, record.find("#0000") == std::string::npos ? record : "#1=HOLDER(#7,#2147483647)");
+    }
+}
+
+TEST(GenericOnePass, EnumerationsTakeTheCodesOfTheCodeTable) {
+    // Every literal of the table, as the table's own lookup answers it
+    // (".UNSPECIFIED." stands for several codes and reads as the curve form).
+    for (int32_t c = 1; c <= St_Enum::kLastCode; ++c) {
+        const std::string literal = St_Enum::fetchString(St_Enum(c));
+        if (literal.size() < 3 || literal.front() != '.' || literal.back() != '.') continue;
+        SCOPED_TRACE(literal);
+        St_Reader reader;
+        std::unique_ptr<St_DataElement> e(TestReadRecord(reader, "#1=HOLDER(" + literal + ",(" + literal + "))"));
+        EXPECT_EQ(reader.onePassRecords(), 1u);
+        const St_Value& list = static_cast<St_GenericDataElement*>(e.get())->values();
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_EQ(list[0].kind(), St_Value::Enum);
+        EXPECT_EQ(list[0].enumCode().getEnum(), St_Enum::fetchCode(literal.data(), literal.size()).getEnum());
+        EXPECT_EQ(list[1][0].enumCode().getEnum(), list[0].enumCode().getEnum());
+        EXPECT_EQ(TestWrite(e.get()), "HOLDER(" + literal + ",(" + literal + "))");
+    }
+    {
+        St_Reader reader;
+        std::unique_ptr<St_DataElement> e(TestReadRecord(reader, "#1=HOLDER(.UNSPECIFIED.,.METRE.,.T.)"));
+        const St_Value& list = static_cast<St_GenericDataElement*>(e.get())->values();
+        ASSERT_EQ(list.size(), 3u);
+        EXPECT_EQ(list[0].enumCode().getEnum(), St_Enum::E_UNSPECIFIED_CURVE_FORM);
+        EXPECT_EQ(list[1].enumCode().getEnum(), St_Enum::E_METRE);
+        EXPECT_EQ(list[2].enumCode().getEnum(), St_Enum::E_T);
+    }
+    // Near misses keep their text, read in one pass or by the scanner alike.
+    const std::string others[] = {".t.",       ".TT.",           ".T1.",           ".UNSPECIFIE.", ".UNSPECIFIED_.",
+                                  ".INVALID.", ".METRES.",       ".METR.",         ".X.",          ".CIRCULAR_ARCS.",
+                                  ".A_.",      "." + std::string(300, 'T') + ".", ".POSITIVE_SIDE."};
+    for (const std::string& literal : others) {
+        SCOPED_TRACE(literal.substr(0, 40));
+        for (bool onePass : {true, false}) {
+            St_Reader reader;
+            reader.setOnePass(onePass);
+            std::unique_ptr<St_DataElement> e(TestReadRecord(reader, "#1=HOLDER(" + literal + ")"));
+            EXPECT_EQ(reader.onePassRecords(), onePass ? 1u : 0u);
+            const St_Value& list = static_cast<St_GenericDataElement*>(e.get())->values();
+            ASSERT_EQ(list.size(), 1u);
+            EXPECT_EQ(list[0].kind(), St_Value::EnumText);
+            EXPECT_EQ(std::string(list[0].text()), literal);
+            EXPECT_EQ(TestWrite(e.get()), "HOLDER(" + literal + ")");
+        }
+    }
 }
 
 } // namespace

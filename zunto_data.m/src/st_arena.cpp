@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <random>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -19,8 +24,20 @@ uint32_t nameHash(const char* s, size_t n) {
         std::random_device rd;
         return (static_cast<uint64_t>(rd()) << 32) ^ rd() ^ 0xCBF29CE484222325ull;
     }();
-    uint64_t h = key;
-    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(s[i])) * 0x100000001B3ull;
+    // Eight bytes at a time, the tail zero-padded, the length mixed in.
+    uint64_t h = key ^ (n * 0x9E3779B97F4A7C15ull);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s + i, 8);
+        h = (h ^ w) * 0x9FB21C651E98DF25ull;
+        h ^= h >> 32;
+    }
+    if (i < n) {
+        uint64_t w = 0;
+        for (size_t k = 0; i + k < n; ++k) w |= static_cast<uint64_t>(static_cast<unsigned char>(s[i + k])) << (8 * k);
+        h = (h ^ w) * 0x9FB21C651E98DF25ull;
+    }
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ull;
     h ^= h >> 32;
@@ -29,14 +46,64 @@ uint32_t nameHash(const char* s, size_t n) {
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ST_MAPPED_BLOCKS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ST_MAPPED_BLOCKS 0
+#endif
+#endif
+#if !defined(ST_MAPPED_BLOCKS) && defined(__linux__) && defined(MADV_HUGEPAGE)
+#define ST_MAPPED_BLOCKS 1
+#endif
+#ifndef ST_MAPPED_BLOCKS
+#define ST_MAPPED_BLOCKS 0
+#endif
+
+char* St_LargeBlocks::take(size_t n) {
+    n = rounded(n);
+#if ST_MAPPED_BLOCKS
+    // Map one unit more and keep the aligned part.
+    void* m = mmap(nullptr, n + kUnit, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) throw std::bad_alloc();
+    char* base = static_cast<char*>(m);
+    const uintptr_t a = reinterpret_cast<uintptr_t>(base);
+    char* aligned = base + ((kUnit - a % kUnit) % kUnit);
+    if (aligned > base) munmap(base, static_cast<size_t>(aligned - base));
+    char* tail = aligned + n;
+    if (tail < base + n + kUnit) munmap(tail, static_cast<size_t>(base + n + kUnit - tail));
+    madvise(aligned, n, MADV_HUGEPAGE);
+    return aligned;
+#else
+    return static_cast<char*>(::operator new(n));
+#endif
+}
+
+void St_LargeBlocks::give(char* p, size_t n) noexcept {
+    if (!p) return;
+#if ST_MAPPED_BLOCKS
+    munmap(p, rounded(n));
+#else
+    (void)n;
+    ::operator delete(p);
+#endif
+}
+
 St_ValueArena::~St_ValueArena() {
-    for (const Block& b : blocks_) ::operator delete(b.data);
+    for (const Block& b : blocks_) {
+        if (b.size >= St_LargeBlocks::kUnit)
+            St_LargeBlocks::give(b.data, b.size);
+        else
+            ::operator delete(b.data);
+    }
 }
 
 void* St_ValueArena::grow(size_t n) {
     size_t size = blocks_.empty() ? kFirstBlock : std::min(blocks_.back().size * 2, kLargestBlock);
     if (size < n) size = n;
-    char* data = static_cast<char*>(::operator new(size));
+    // Blocks of 2 MiB and more are whole units of large blocks.
+    if (size >= St_LargeBlocks::kUnit) size = St_LargeBlocks::rounded(size);
+    char* data = size >= St_LargeBlocks::kUnit ? St_LargeBlocks::take(size) : static_cast<char*>(::operator new(size));
     blocks_.push_back(Block{data, size});
     reserved_ += size;
     cursor_ = data + n;
@@ -60,7 +127,7 @@ const char* St_ValueArena::intern(const char* s, size_t n, St_NameNote** note) {
     // Records of one entity often come in runs: the last name first.
     if (last_ < names_.size()) {
         Slot& slot = names_[last_];
-        if (slot.text && slot.length == n && std::memcmp(slot.text, s, n) == 0) {
+        if (slot.text && slot.length == n && St_SameBytes(slot.text, s, n)) {
             if (note) *note = &slot.note;
             return slot.text;
         }
@@ -82,7 +149,7 @@ const char* St_ValueArena::intern(const char* s, size_t n, St_NameNote** note) {
     size_t i = h & mask;
     for (; names_[i].text; i = (i + 1) & mask) {
         Slot& slot = names_[i];
-        if (slot.hash == h && slot.length == n && std::memcmp(slot.text, s, n) == 0) {
+        if (slot.hash == h && slot.length == n && St_SameBytes(slot.text, s, n)) {
             last_ = i;
             if (note) *note = &names_[i].note;
             return slot.text;

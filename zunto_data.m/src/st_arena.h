@@ -23,6 +23,32 @@ struct St_NameNote {
     const void* creator[2] = {nullptr, nullptr};
 };
 
+// Whether the n bytes at a and b are equal; for short texts (names,
+// literals), compared eight bytes at a time without a library call.
+inline bool St_SameBytes(const char* a, const char* b, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// Memory in whole 2 MiB units, on Linux one aligned anonymous mapping per
+// request that the kernel may back with huge pages (a large file then costs
+// a page fault per 2 MiB, not per 4 KiB); elsewhere, and in sanitizer builds
+// (so that misuse shows), the global heap. Sizes are rounded up to 2 MiB.
+struct St_LargeBlocks {
+    static constexpr size_t kUnit = size_t{2} << 20;
+    static size_t rounded(size_t n) { return (n + kUnit - 1) / kUnit * kUnit; }
+    static char* take(size_t n);
+    static void give(char* p, size_t n) noexcept;
+};
+
 class St_ValueArena {
 public:
     St_ValueArena() = default;

@@ -1,5 +1,6 @@
 #include "st_element.h"
 
+#include "st_arena.h"
 #include "st_sublist.h"
 #include "st_writeoptions.h"
 
@@ -8,9 +9,6 @@
 #include <new>
 #include <vector>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace {
 uint32_t g_serial = 0;
@@ -28,10 +26,9 @@ uint32_t g_serial = 0;
 
 #if ST_POOLED_ELEMENTS
 // Segregated free lists of blocks in steps of 16 bytes up to kMaxPooled;
-// larger elements go to the heap. Blocks are carved from 2 MiB chunks that
-// live as long as the process and are reused by every document. On Linux a
-// chunk is one aligned mapping that the kernel may back with a huge page: a
-// large file then costs a page fault per 2 MiB of elements, not per 4 KiB.
+// larger elements go to the heap. Blocks are carved from 2 MiB chunks (large
+// blocks, see st_arena.h) that live as long as the process and are reused by
+// every document.
 class ElementPool {
 public:
     static constexpr size_t kStep = 16;
@@ -71,23 +68,7 @@ private:
     struct Block {
         Block* next;
     };
-    static char* newChunk() {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        // Map twice the size and keep the aligned middle.
-        void* m = mmap(nullptr, 2 * kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (m == MAP_FAILED) throw std::bad_alloc();
-        char* base = static_cast<char*>(m);
-        const uintptr_t a = reinterpret_cast<uintptr_t>(base);
-        char* aligned = base + ((kChunk - a % kChunk) % kChunk);
-        if (aligned > base) munmap(base, static_cast<size_t>(aligned - base));
-        char* tail = aligned + kChunk;
-        if (tail < base + 2 * kChunk) munmap(tail, static_cast<size_t>(base + 2 * kChunk - tail));
-        madvise(aligned, kChunk, MADV_HUGEPAGE);
-        return aligned;
-#else
-        return static_cast<char*>(::operator new(kChunk));
-#endif
-    }
+    static char* newChunk() { return St_LargeBlocks::take(kChunk); }
     Block* free_[kMaxPooled / kStep + 1] = {};
     std::vector<char*> chunks_;
     char* cursor_ = nullptr;

@@ -424,42 +424,207 @@ int readScannedList(const char* p, const char* e, St_Value& out, St_Reader& read
 
 // --- the one-pass reading ---------------------------------------------------------
 
+// The literals of the enumeration code table, for the one pass: the answers
+// of St_Enum::fetchCode for texts "." letter {letter | digit} ".", found
+// without hashing the whole text. Built from the table itself (each literal
+// with the code fetchCode gives it, so that of equal literals the first
+// wins); a text that is none of them has code 0, as there.
+class EnumCodes {
+public:
+    EnumCodes() {
+        for (int32_t c = 1; c <= St_Enum::kLastCode; ++c) {
+            const char* literal = St_Enum::fetchString(St_Enum(c));
+            const size_t n = std::strlen(literal);
+            // "$", ".INVALID" and codes without a literal never match a text
+            // the one pass asks for.
+            if (n < 3 || literal[0] != '.' || literal[n - 1] != '.') continue;
+            const int32_t code = St_Enum::fetchCode(literal, n).getEnum();
+            if (code == St_Enum::E_NONE) continue;
+            size_t h = slotOf(literal, n);
+            while (slots_[h].text) {
+                if (slots_[h].length == n && std::memcmp(slots_[h].text, literal, n) == 0) break;
+                h = (h + 1) & (kSlots - 1);
+            }
+            if (slots_[h].text) continue;
+            slots_[h] = Slot{literal, static_cast<uint32_t>(n), code};
+        }
+    }
+    // The code of t[0..n), n >= 3; E_NONE when the table lacks it.
+    int32_t find(const char* t, size_t n) const {
+        for (size_t h = slotOf(t, n);; h = (h + 1) & (kSlots - 1)) {
+            const Slot& s = slots_[h];
+            if (!s.text) return St_Enum::E_NONE;
+            if (s.length == n && St_SameBytes(s.text, t, n)) return s.code;
+        }
+    }
+
+private:
+    static constexpr size_t kSlots = 512; // a power of two, well above the table's size
+    static size_t slotOf(const char* t, size_t n) {
+        const auto b = [t](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(t[i])); };
+        return (b(1) * 31 + b(2) * 7 + b(n - 2) * 3 + n * 17) & (kSlots - 1);
+    }
+    struct Slot {
+        const char* text = nullptr;
+        uint32_t length = 0;
+        int32_t code = 0;
+    };
+    Slot slots_[kSlots];
+};
+
+const EnumCodes kEnumCodes;
+
+// A reference met while a list is cut: its number and its cell, which is
+// known once the list that holds it is closed (till then: its place in the
+// scratch).
+struct FastRef {
+    uint32_t number;
+    uint32_t index;
+    St_Value* cell;
+};
+
 // Reads plain values only and gives up (answers false) on anything that the
 // token scanner reads otherwise or reports: then nothing it did is kept.
+// The cells of the open lists are made in the scratch and copied to the
+// arena as each list closes; the references are noted in the order of the
+// file, with their final cells, for the caller to register once the whole
+// list is read.
 class FastList {
 public:
     static constexpr int kMaxDepth = 32;
+    // References noted; a record with more is walked again (referAll).
+    static constexpr size_t kRefs = 64;
 
     // maxDepth: the levels of lists the scanner would still open at this
     // point (it counts the levels of the record read around this one too).
     FastList(const char* p, const char* e, St_ValueArena& arena, std::vector<St_Value>& scratch, int maxDepth)
-        : p_(p), e_(e), arena_(arena), scratch_(scratch), maxDepth_(maxDepth < kMaxDepth ? maxDepth : kMaxDepth) {}
+        : p_(p), e_(e), arena_(arena), scratch_(scratch), maxDepth_(maxDepth < kMaxDepth ? maxDepth : kMaxDepth) {
+        if (scratch_.size() < kScratch) scratch_.resize(kScratch);
+        cells_ = scratch_.data();
+        cap_ = scratch_.size();
+    }
 
+    // The list at the position ("(" expected there). The position and the
+    // counts are kept in locals while the list is read (the members only
+    // around an inner list), so that stores of text do not make them be
+    // read again.
     bool list(St_Value& out) {
-        if (p_ == e_ || *p_ != '(' || ++depth_ > maxDepth_) return false;
-        ++p_;
-        const size_t start = scratch_.size();
-        blanks();
-        if (p_ < e_ && *p_ == ')') {
-            ++p_;
+        const char* p = p_;
+        const char* const e = e_;
+        if (p == e || *p != '(' || ++depth_ > maxDepth_) return false;
+        ++p;
+        const size_t start = top_;
+        size_t top = start;
+        size_t noted = noted_;
+        const size_t refStart = noted;
+        St_Value* cells = cells_;
+        while (p < e && isBlank(*p)) ++p;
+        if (p < e && *p == ')') {
+            ++p;
         } else {
             for (;;) {
-                // Made in its place: a cell built elsewhere and copied in
-                // would be read back before its stores land.
-                scratch_.emplace_back();
-                if (!value(scratch_.size() - 1)) return false;
-                blanks();
-                if (p_ == e_) return false;
-                const char c = *p_++;
+                if (p == e) return false;
+                if (top == cap_) {
+                    grow();
+                    cells = cells_;
+                }
+                St_Value& cell = cells[top++];
+                switch (*p) {
+                case '#': {
+                    // A number from 1 to 2^31 - 1.
+                    const char* q = p + 1;
+                    uint64_t v = 0;
+                    const char* end = st_plain::digitRun(q, e, v);
+                    if (end == q) return false;
+                    if (end - q > 10) {
+                        // Leading zeros, or a number beyond the range: digit by digit.
+                        v = 0;
+                        for (const char* d = q; d < end; ++d) {
+                            v = v * 10 + static_cast<uint64_t>(*d - '0');
+                            if (v > INT32_MAX) return false;
+                        }
+                    }
+                    if (v == 0 || v > INT32_MAX) return false;
+                    cell = St_Value::makeReference(static_cast<int32_t>(v));
+                    if (noted < kRefs) refs_[noted++] = FastRef{static_cast<uint32_t>(v), static_cast<uint32_t>(top - 1), nullptr};
+                    ++refCount_;
+                    p = end;
+                    break;
+                }
+                case '\'':
+                    if (!string(p, e, cell)) return false;
+                    break;
+                case '$':
+                    ++p;
+                    cell = St_Value::ofKind(St_Value::Optional);
+                    break;
+                case '*':
+                    ++p;
+                    cell = St_Value::ofKind(St_Value::Default);
+                    break;
+                case '(': {
+                    p_ = p;
+                    top_ = top;
+                    noted_ = noted;
+                    St_Value v;
+                    if (!list(v)) return false;
+                    p = p_;
+                    noted = noted_;
+                    // The scratch may have moved.
+                    cells = cells_;
+                    cells[top - 1] = v;
+                    break;
+                }
+                case '.':
+                    if (p + 1 < e && isLetter(p[1])) {
+                        if (!enumeration(p, e, cell)) return false;
+                    } else if (!number(p, e, cell)) {
+                        return false;
+                    }
+                    break;
+                case '+':
+                case '-':
+                case '0':
+                case '1':
+                case '2':
+                case '3':
+                case '4':
+                case '5':
+                case '6':
+                case '7':
+                case '8':
+                case '9':
+                    if (!number(p, e, cell)) return false;
+                    break;
+                default:
+                    return false;
+                }
+                if (p == e) return false;
+                char c = *p++;
+                if (c == ',') {
+                    while (p < e && isBlank(*p)) ++p;
+                    continue;
+                }
+                if (c == ')') break;
+                if (!isBlank(c)) return false;
+                while (p < e && isBlank(*p)) ++p;
+                if (p == e) return false;
+                c = *p++;
                 if (c == ')') break;
                 if (c != ',') return false;
-                blanks();
+                while (p < e && isBlank(*p)) ++p;
             }
         }
-        const size_t n = scratch_.size() - start;
+        const size_t n = top - start;
         St_Value* items = arena_.allocateArray<St_Value>(n);
-        if (n) std::memcpy(static_cast<void*>(items), scratch_.data() + start, n * sizeof(St_Value));
-        scratch_.resize(start);
+        copyCells(items, cells + start, n);
+        // The references of this list get their cells; those of the lists in
+        // it have theirs.
+        for (size_t i = refStart; i < noted; ++i)
+            if (!refs_[i].cell) refs_[i].cell = items + (refs_[i].index - start);
+        top_ = start;
+        noted_ = noted;
+        p_ = p;
         out = St_Value::makeList(items, n);
         --depth_;
         return true;
@@ -468,94 +633,82 @@ public:
     void blanks() {
         while (p_ < e_ && isBlank(*p_)) ++p_;
     }
-    size_t references() const { return refs_; }
+    // Whether refs() holds every reference read (there were at most kRefs).
+    bool allNoted() const { return refCount_ == noted_; }
+    const FastRef* refs() const { return refs_; }
+    size_t noted() const { return noted_; }
 
 private:
-    bool value(size_t at) {
-        if (p_ == e_) return false;
-        if (*p_ == '(') {
-            St_Value v;
-            if (!list(v)) return false;
-            scratch_[at] = v;
-            return true;
-        }
-        St_Value& out = scratch_[at];
-        switch (*p_) {
-        case '\'':
-            return string(out);
-        case '#':
-            return reference(out);
-        case '$':
-            ++p_;
-            out = St_Value::ofKind(St_Value::Optional);
-            return true;
-        case '*':
-            ++p_;
-            out = St_Value::ofKind(St_Value::Default);
-            return true;
-        case '.':
-            if (p_ + 1 < e_ && isLetter(p_[1])) return enumeration(out);
-            return number(out);
+    static constexpr size_t kScratch = 256;
+
+    // Most lists are short: those are copied without a call.
+    static void copyCells(St_Value* to, const St_Value* from, size_t n) {
+        switch (n) {
+        case 4:
+            to[3] = from[3];
+            [[fallthrough]];
+        case 3:
+            to[2] = from[2];
+            [[fallthrough]];
+        case 2:
+            to[1] = from[1];
+            [[fallthrough]];
+        case 1:
+            to[0] = from[0];
+            [[fallthrough]];
+        case 0:
+            return;
         default:
-            if (isDigit(*p_) || *p_ == '+' || *p_ == '-') return number(out);
-            return false;
+            std::memcpy(static_cast<void*>(to), from, n * sizeof(St_Value));
         }
     }
+
+    void grow() {
+        scratch_.resize(cap_ * 2);
+        cells_ = scratch_.data();
+        cap_ = scratch_.size();
+    }
+
     // A string closed by an apostrophe that blanks and "," or ")" follow,
     // without line ends: the scanner reads every other shape its own way.
-    bool string(St_Value& out) {
-        const char* q = p_ + 1;
+    bool string(const char*& p, const char* e, St_Value& out) {
+        const char* q = p + 1;
         for (;;) {
-            while (q < e_ && *q != '\'' && *q != '\n' && *q != '\r') ++q;
-            if (q == e_ || *q != '\'') return false;
-            if (q + 1 < e_ && q[1] == '\'') {
+            while (q < e && *q != '\'' && *q != '\n' && *q != '\r') ++q;
+            if (q == e || *q != '\'') return false;
+            if (q + 1 < e && q[1] == '\'') {
                 q += 2;
                 continue;
             }
             break;
         }
         const char* r = q + 1;
-        while (r < e_ && isBlank(*r)) ++r;
-        if (r == e_ || (*r != ',' && *r != ')')) return false;
-        const size_t n = static_cast<size_t>(q - p_ - 1);
-        out = St_Value::makeText(St_Value::String, n ? arena_.copyText(p_ + 1, n) : "", n);
-        p_ = q + 1;
+        while (r < e && isBlank(*r)) ++r;
+        if (r == e || (*r != ',' && *r != ')')) return false;
+        const size_t n = static_cast<size_t>(q - p - 1);
+        out = St_Value::makeText(St_Value::String, n ? arena_.copyText(p + 1, n) : "", n);
+        p = q + 1;
         return true;
     }
-    bool reference(St_Value& out) {
-        const char* q = p_ + 1;
-        int64_t v = 0;
-        while (q < e_ && isDigit(*q)) {
-            v = v * 10 + (*q - '0');
-            if (v > INT32_MAX) return false;
-            ++q;
-        }
-        if (q == p_ + 1 || v == 0) return false;
-        out = St_Value::makeReference(static_cast<int32_t>(v));
-        ++refs_;
-        p_ = q;
-        return true;
-    }
-    bool enumeration(St_Value& out) {
-        const char* q = p_ + 1;
-        while (q < e_ && (isLetter(*q) || isDigit(*q))) ++q;
-        if (q == e_ || *q != '.') return false;
-        const size_t n = static_cast<size_t>(q + 1 - p_);
-        const St_Enum code = St_Enum::fetchCode(p_, n);
-        out = code.getEnum() != St_Enum::E_NONE ? St_Value::makeEnum(code.getEnum())
-                                                 : St_Value::makeText(St_Value::EnumText, arena_.copyText(p_, n), n);
-        p_ = q + 1;
+    bool enumeration(const char*& p, const char* e, St_Value& out) {
+        const char* q = p + 1;
+        while (q < e && (isLetter(*q) || isDigit(*q))) ++q;
+        if (q == e || *q != '.') return false;
+        const size_t n = static_cast<size_t>(q + 1 - p);
+        const int32_t code = kEnumCodes.find(p, n);
+        out = code != St_Enum::E_NONE ? St_Value::makeEnum(code) : St_Value::makeText(St_Value::EnumText, arena_.copyText(p, n), n);
+        p = q + 1;
         return true;
     }
     // A number as the format writes it; one a double does not carry as what
     // it is is left to the scanner, which keeps its text.
-    bool number(St_Value& out) {
+    static bool number(const char*& p, const char* e, St_Value& out) {
         double v = 0.0;
         bool integer = false;
-        const char* q = St_ReadPlainNumber(p_, e_, v, integer);
+        const char* q = St_ReadPlainNumber(p, e, v, integer);
         if (!q) return false;
         out = St_Value::makeNumber(v, integer);
-        p_ = q;
+        p = q;
         return true;
     }
 
@@ -563,11 +716,15 @@ private:
     const char* e_;
     St_ValueArena& arena_;
     std::vector<St_Value>& scratch_;
+    St_Value* cells_ = nullptr;
+    size_t cap_ = 0;
+    size_t top_ = 0;
     int maxDepth_;
     int depth_ = 0;
-    size_t refs_ = 0;
+    size_t refCount_ = 0;
+    size_t noted_ = 0;
+    FastRef refs_[kRefs];
 };
-
 // Registers the references of a tree in the order of the file.
 void referAll(St_Value& list, St_Reader& reader, St_GenericDataElement* owner) {
     St_Value* items = list.mutableItems();
@@ -592,9 +749,7 @@ bool St_GenericReading::fast(TARVStringInputStream& in, St_Reader& reader, St_Ge
     const char* e = in.windowEnd();
     St_ValueArena& arena = reader.arena();
     const St_ValueArena::Mark mark = arena.mark();
-    std::vector<St_Value>& scratch = reader.valueScratch();
-    scratch.clear();
-    FastList list(p, e, arena, scratch, St_ReadContext::kMaxDepth - reader.contextsInUse());
+    FastList list(p, e, arena, reader.valueScratch(), St_ReadContext::kMaxDepth - reader.contextsInUse());
     St_Value v;
     bool ok = list.list(v);
     if (ok) {
@@ -608,7 +763,13 @@ bool St_GenericReading::fast(TARVStringInputStream& in, St_Reader& reader, St_Ge
     const uint16_t flags = owner.values_.mark();
     owner.values_ = v;
     owner.values_.setMark(flags);
-    if (list.references()) referAll(owner.values_, reader, &owner);
+    if (list.allNoted()) {
+        const FastRef* refs = list.refs();
+        for (size_t i = 0, n = list.noted(); i < n; ++i)
+            reader.findOrDefer(refs[i].number, St_RefSlot::field(&owner, refs[i].cell->targetPlace()));
+    } else {
+        referAll(owner.values_, reader, &owner);
+    }
     in.consume(static_cast<size_t>(e - p));
     if (&owner == reader.currentRecord()) reader.noteOnePass();
     return true;

@@ -3,7 +3,19 @@
 #include "Zr_ErrMgr.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <random>
+#include <typeinfo>
+#include <utility>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/mman.h>
+#include <sys/stat.h>
+#define ST_IDMGR_MAPS 1
+#else
+#define ST_IDMGR_MAPS 0
+#endif
 #include "st_assemblytags.h"
 #include "st_creator.h"
 #include "st_document.h"
@@ -70,6 +82,63 @@ St_DataElement** St_RefSlot::place() const {
 
 St_IdMgr::~St_IdMgr() = default;
 
+St_IdMgr::Mapping::~Mapping() {
+    if (!base) return;
+#if ST_IDMGR_MAPS
+    if (!heap) {
+        munmap(base, bytes);
+        return;
+    }
+#endif
+    std::free(base);
+}
+
+void St_IdMgr::expectInputSize(uint64_t bytes) {
+    if (met_ != 0 || denseSize_ != 0 || mapped_.base) return;
+    // A record takes at least "#1=A();" bytes.
+    const uint64_t most = uint64_t{0xFFFFFFFFu} + 1u;
+    const uint64_t want = std::min<uint64_t>(bytes / 6 + kDenseFloor, most);
+    if (want > SIZE_MAX / sizeof(Entry)) return;
+    const size_t count = static_cast<size_t>(want);
+    // Small inputs keep the growing table.
+    if (count * sizeof(Entry) < (size_t{1} << 16)) return;
+    void* base = nullptr;
+    bool heap = false;
+#if ST_IDMGR_MAPS
+    base = mmap(nullptr, count * sizeof(Entry), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (base == MAP_FAILED) base = nullptr;
+#else
+    base = std::calloc(count, sizeof(Entry));
+    heap = true;
+#endif
+    if (!base) return;
+    mapped_.base = base;
+    mapped_.bytes = count * sizeof(Entry);
+    mapped_.heap = heap;
+    dense_ = static_cast<Entry*>(base);
+    denseSize_ = count;
+    // Room for the elements of such an input (untouched until used).
+    try {
+        order_.reserve(static_cast<size_t>(std::min<uint64_t>(bytes / 16, most)));
+    } catch (const std::bad_alloc&) {
+        // It grows as elements come.
+    }
+}
+
+void St_IdMgr::resolvedSlowly(St_DataElement* owner, St_DataElement* target) {
+    // A plain reader's callback is the owner's; a class derived from it may
+    // add to it.
+    if (plainReader_ < 0) {
+        plainReader_ = typeid(*this) == typeid(St_Reader) ? 1 : 0;
+        self_ = plainReader_ ? static_cast<St_Reader*>(this) : nullptr;
+    }
+    if (plainReader_) {
+        if (owner) owner->idCallback(self_, target);
+        return;
+    }
+    onReferenceResolved(owner, target);
+}
+
 bool St_IdMgr::fill(const St_RefSlot& slot, uint32_t n, St_DataElement* target) {
     St_DataElement** p = slot.place();
     if (!p) return false;
@@ -80,54 +149,63 @@ bool St_IdMgr::fill(const St_RefSlot& slot, uint32_t n, St_DataElement* target) 
         return false;
     }
     *p = target;
-    onReferenceResolved(slot.owner, target);
+    resolved(slot.owner, target);
     return true;
 }
 
-const St_IdMgr::Entry* St_IdMgr::find(uint32_t n) const {
-    if (n < dense_.size()) return &dense_[n];
-    return sparse_.isEmpty() ? nullptr : sparse_.get(n);
-}
-
-St_IdMgr::Entry& St_IdMgr::entry(uint32_t n) {
-    if (n < dense_.size() || growDenseFor(n)) return dense_[n];
-    return sparse_[n];
-}
-
 bool St_IdMgr::growDenseFor(uint32_t n) {
+    if (mapped_.base) return false;
     const size_t bound = kDenseFloor + 2 * met_;
     if (n >= bound) return false;
-    const size_t old = dense_.size();
+    const size_t old = heap_.size();
     const size_t want = std::max<size_t>({static_cast<size_t>(n) + 1, 2 * old, kDenseFloor});
     if (want > bound) return false;
-    dense_.resize(want, 0);
+    heap_.resize(want, 0);
+    dense_ = heap_.data();
+    denseSize_ = want;
     if (!sparse_.isEmpty()) {
         // The numbers now covered move over; the rest stay keyed.
-        TARVHashMap<uint32_t, Entry, KeyedTraits> keep;
-        bool moved = false;
+        std::vector<uint32_t> moved;
         sparse_.forEach([&](uint32_t k, Entry e) {
             if (k < want) {
                 dense_[k] = e;
-                moved = true;
-            } else {
-                keep.put(k, e);
+                moved.push_back(k);
             }
         });
-        if (moved) sparse_ = std::move(keep);
+        if (moved.size() == sparse_.size()) {
+            sparse_.clear();
+        } else {
+            for (uint32_t k : moved) sparse_.remove(k);
+        }
     }
     return true;
 }
 
 bool St_IdMgr::findOrDefer(uint32_t n, const St_RefSlot& slot) {
     ++met_;
+    if (n < denseSize_) {
+        Entry& e = dense_[n];
+        if (isKnown(e)) {
+            St_DataElement* target = elementOf(e);
+            if (slot.kind == St_RefSlot::Field && !slot.check && slot.where) {
+                *static_cast<St_DataElement**>(slot.where) = target;
+                resolved(slot.owner, target);
+            } else {
+                fill(slot, n, target);
+            }
+            return true;
+        }
+        // The stores are apart from the table: e stays in place.
+        link(e, storePending(n, slot, current_));
+        return false;
+    }
     const Entry* e = find(n);
     if (e && isKnown(*e)) {
         fill(slot, n, elementOf(*e));
         return true;
     }
-    St_RefSlot deferred = slot;
-    deferred.record = current_;
-    addPendingReference(n, deferred);
+    const uint32_t idx = storePending(n, slot, current_);
+    link(entry(n), idx);
     return false;
 }
 
@@ -138,81 +216,76 @@ St_RefSlot St_IdMgr::slotOf(const SimplePending& p) const {
     s.kind = p.entry ? St_RefSlot::ListEntry : St_RefSlot::Field;
     s.where = p.where;
     s.row = p.row;
-    s.check = p.check ? checks_[p.check - 1u] : nullptr;
+    s.check = p.check;
     return s;
 }
 
-uint32_t St_IdMgr::storePending(uint32_t n, const St_RefSlot& slot) {
-    if (full_.size() >= kMaxPending || simple_.size() >= kMaxPending) {
-        TARVError::Printf("More than %u references wait for their targets", kMaxPending);
-        Zr_ErrMgr::raise("STEP_BAD_DATA");
-    }
-    const uint32_t seq = seq_++;
-    ++pendingLive_;
-    const St_DataElement* record = slot.record ? slot.record : current_;
-    if (slot.kind != St_RefSlot::GridEntry && slot.owner == record) {
-        // The kind tests are functions of the entity classes: a handful.
-        uint8_t check = 0;
-        if (slot.check) {
-            size_t k = 0;
-            while (k < checks_.size() && checks_[k] != slot.check) ++k;
-            if (k == checks_.size() && k < 255) checks_.push_back(slot.check);
-            check = k < 255 ? static_cast<uint8_t>(k + 1) : 0;
-        }
-        if (!slot.check || check)
-            return simple_.push(SimplePending{slot.where, slot.owner, n, kNone, seq, slot.row,
-                                              static_cast<uint8_t>(slot.kind == St_RefSlot::ListEntry), check}) |
-                   kSimpleTag;
-    }
-    Pending p;
+void St_IdMgr::tooManyPending() {
+    TARVError::Printf("More than %u references wait for their targets", kMaxPending);
+    Zr_ErrMgr::raise("STEP_BAD_DATA");
+    std::abort();
+}
+
+uint32_t St_IdMgr::storeFull(uint32_t n, const St_RefSlot& slot, const St_DataElement* record) {
+    uint32_t i;
+    Pending& p = full_.take(&i);
     p.slot = slot;
     p.slot.record = const_cast<St_DataElement*>(record);
+    p.seq = seq_++;
     p.number = n;
     p.next = kNone;
-    p.seq = seq;
-    return full_.push(p);
+    ++pendingLive_;
+    return i;
 }
 
 bool St_IdMgr::addPendingReference(uint32_t n, const St_RefSlot& slot) {
-    const uint32_t idx = storePending(n, slot);
+    const uint32_t idx = storePending(n, slot, current_);
     Entry& e = entry(n);
-    if (isPending(e)) {
-        nextOf(tailOf(e)) = idx;
-        e = chainEntry(headOf(e), idx);
-        return false;
-    }
     // A number already known keeps its element; the reference stays
     // outstanding on its own.
     if (isKnown(e)) return true;
-    e = chainEntry(idx, idx);
-    return true;
+    const bool first = !isPending(e);
+    link(e, idx);
+    return first;
 }
 
 void St_IdMgr::resolveChain(uint32_t n, uint32_t head, St_DataElement* element) {
-    // Filling may defer or add more (the stores and the tables may grow):
-    // entries are reached by index only.
-    for (uint32_t i = head; i != kNone; i = nextOf(i)) {
+    // Filling may defer or add more (the stores and the tables may grow, and
+    // entries given back may be taken again): each entry is read and given
+    // back before its slot is filled.
+    for (uint32_t i = head; i != kNone;) {
         if (i & kSimpleTag) {
-            SimplePending& p = simple_[i & kMaxPending];
-            if (!p.where) continue;
+            const uint32_t k = i & kMaxPending;
+            SimplePending& p = simple_[k];
+            i = p.next;
+            void* const where = p.where;
+            if (!where) {
+                simple_.giveBack(k);
+                continue;
+            }
             --pendingLive_;
             if (!p.entry && !p.check) {
-                auto** where = static_cast<St_DataElement**>(p.where);
+                St_DataElement* const owner = p.owner;
                 p.where = nullptr;
-                *where = element;
-                onReferenceResolved(p.owner, element);
+                simple_.giveBack(k);
+                *static_cast<St_DataElement**>(where) = element;
+                resolved(owner, element);
                 continue;
             }
             const St_RefSlot slot = slotOf(p);
             p.where = nullptr;
+            simple_.giveBack(k);
             fill(slot, n, element);
             continue;
         }
         Pending& p = full_[i];
-        if (p.slot.where) {
+        const uint32_t at = i;
+        i = p.next;
+        const St_RefSlot slot = p.slot;
+        p.slot = St_RefSlot();
+        full_.giveBack(at);
+        if (slot.where) {
             --pendingLive_;
-            const St_RefSlot slot = p.slot;
-            p.slot = St_RefSlot();
             fill(slot, n, element);
         }
     }
@@ -229,22 +302,46 @@ bool St_IdMgr::resolvePendingReferences(uint32_t n, St_DataElement* element) {
 
 bool St_IdMgr::addElement(uint32_t n, St_DataElement* element) {
     ++met_;
-    Entry& e = entry(n);
+    Entry& e = n < denseSize_ ? dense_[n] : entry(n);
     if (isKnown(e)) return false;
     const Entry was = e;
     e = entryOf(element);
     ++known_;
     order_.append(element);
-    if (isPending(was)) resolveChain(n, headOf(was), element);
+    if (!isPending(was)) return true;
+    const uint32_t head = headOf(was);
+    if (head == tailOf(was) && (head & kSimpleTag)) {
+        // One plain field waiting, the common case of files written top
+        // down.
+        const uint32_t k = head & kMaxPending;
+        SimplePending& p = simple_[k];
+        void* const where = p.where;
+        if (where && !p.entry && !p.check) {
+            St_DataElement* const owner = p.owner;
+            p.where = nullptr;
+            simple_.giveBack(k);
+            --pendingLive_;
+            *static_cast<St_DataElement**>(where) = element;
+            resolved(owner, element);
+            return true;
+        }
+    }
+    resolveChain(n, head, element);
     return true;
 }
 
-St_DataElement* St_IdMgr::getElement(uint32_t n) const {
-    const Entry* e = find(n);
-    return e && isKnown(*e) ? elementOf(*e) : nullptr;
-}
+St_DataElement* St_IdMgr::getElement(uint32_t n) const { return elementNumbered(n); }
 
 TARVDynamicArray<St_DataElement*>* St_IdMgr::getAllElements() const { return new TARVDynamicArray<St_DataElement*>(order_); }
+
+void St_IdMgr::takeElements(TARVDynamicArray<St_DataElement*>& into) {
+    if (into.isEmpty()) {
+        into = std::move(order_);
+    } else {
+        for (St_DataElement* e : order_) into.append(e);
+    }
+    order_ = TARVDynamicArray<St_DataElement*>();
+}
 
 uint32_t St_IdMgr::KeyedTraits::hash(uint32_t k) {
     static const uint64_t key = [] {
@@ -257,18 +354,37 @@ uint32_t St_IdMgr::KeyedTraits::hash(uint32_t k) {
     return static_cast<uint32_t>(x >> 32);
 }
 
+std::vector<uint32_t> St_IdMgr::waiting(bool simple) const {
+    std::vector<std::pair<uint64_t, uint32_t>> live;
+    if (simple) {
+        for (uint32_t i = 0; i < simple_.size(); ++i)
+            if (simple_[i].where) live.emplace_back(simple_[i].seq, i);
+    } else {
+        for (uint32_t i = 0; i < full_.size(); ++i)
+            if (full_[i].slot.where) live.emplace_back(full_[i].seq, i);
+    }
+    std::sort(live.begin(), live.end());
+    std::vector<uint32_t> out;
+    out.reserve(live.size());
+    for (const auto& l : live) out.push_back(l.second);
+    return out;
+}
+
 std::vector<St_IdMgr::Unresolved> St_IdMgr::unresolvedReferences() const {
-    // Both stores are in the order met: merged by their numbers in it.
+    // Both stores in the order met: merged by their numbers in it.
+    const std::vector<uint32_t> full = waiting(false);
+    const std::vector<uint32_t> simple = waiting(true);
     std::vector<Unresolved> out;
-    uint32_t i = 0, k = 0;
-    while (i < full_.size() || k < simple_.size()) {
-        const bool takeFull = k == simple_.size() || (i < full_.size() && full_[i].seq < simple_[k].seq);
+    out.reserve(full.size() + simple.size());
+    size_t i = 0, k = 0;
+    while (i < full.size() || k < simple.size()) {
+        const bool takeFull = k == simple.size() || (i < full.size() && full_[full[i]].seq < simple_[simple[k]].seq);
         if (takeFull) {
-            const Pending& p = full_[i++];
-            if (p.slot.where) out.push_back(Unresolved{p.number, p.slot.record ? p.slot.record : p.slot.owner});
+            const Pending& p = full_[full[i++]];
+            out.push_back(Unresolved{p.number, p.slot.record ? p.slot.record : p.slot.owner});
         } else {
-            const SimplePending& p = simple_[k++];
-            if (p.where) out.push_back(Unresolved{p.number, p.owner});
+            const SimplePending& p = simple_[simple[k++]];
+            out.push_back(Unresolved{p.number, p.owner});
         }
     }
     return out;
@@ -282,11 +398,13 @@ std::string St_IdMgr::recordLabel() const {
 }
 
 void St_IdMgr::forgetOwner(const St_DataElement* owner) {
+    // The entries stay in their chains (given back when the chain is
+    // filled), so a chain being walked never meets a reused entry.
     if (!owner) return;
     for (uint32_t i = 0; i < full_.size(); ++i) {
         Pending& p = full_[i];
         if (p.slot.where && (p.slot.owner == owner || p.slot.record == owner)) {
-            p.slot = St_RefSlot();
+            p.slot.where = nullptr;
             --pendingLive_;
         }
     }
@@ -318,10 +436,16 @@ St_DataElement* St_RecordFactory::createElement(const Zr_String& name, St_Reader
         if (St_DataElement* e = St_ElementFactory::create(name, reader, compound)) return e;
         return new St_GenericDataElement(name);
     }
-    St_ValueArena& arena = reader->arena();
+    return createForKeyword(name.c_str(), name.length(), *reader, compound, nullptr);
+}
+
+St_DataElement* St_RecordFactory::createForKeyword(const char* s, size_t n, St_Reader& reader, bool compound,
+                                                   const char** internedOut) {
+    St_ValueArena& arena = reader.arena();
     St_NameNote* note = nullptr;
-    const char* interned = arena.intern(name.c_str(), name.length(), &note);
-    if (name[0] == '!') return new St_GenericDataElement(interned, arena);
+    const char* interned = arena.intern(s, n, &note);
+    if (internedOut) *internedOut = interned;
+    if (n > 0 && s[0] == '!') return new St_GenericDataElement(interned, arena);
     // The name's note remembers the creator and whether observers watch the
     // name, for the registry's generation: the registry is asked once per
     // name and document.
@@ -330,14 +454,19 @@ St_DataElement* St_RecordFactory::createElement(const Zr_String& name, St_Reader
     const uint8_t bit = static_cast<uint8_t>(1u << use);
     if (note->generation != generation) *note = St_NameNote{generation, 0, 0, {nullptr, nullptr}};
     if (!(note->looked & bit)) {
+        const Zr_String name(s, n);
         note->creator[use] = St_ElementFactory::creatorOf(name, compound);
         if (St_ElementFactory::watched(name, compound)) note->watched |= bit;
         note->looked |= bit;
     }
     const auto* creator = static_cast<const St_ElementCreator*>(note->creator[use]);
-    const bool watched = (note->watched & bit) != 0;
-    if (creator)
-        if (St_DataElement* e = St_ElementFactory::createWith(creator, name, reader, compound, watched)) return e;
+    if (creator && n > 0) {
+        if (!(note->watched & bit)) {
+            if (St_DataElement* e = creator->newElement()) return e;
+        } else if (St_DataElement* e = St_ElementFactory::createWith(creator, Zr_String(s, n), &reader, compound, true)) {
+            return e;
+        }
+    }
     return new St_GenericDataElement(interned, arena);
 }
 
@@ -346,16 +475,25 @@ St_DataElement* St_RecordFactory::createElement(const Zr_String& name, St_Reader
 St_Reader::St_Reader() { lexer_.source().setSkipSet(";"); }
 
 St_Reader::St_Reader(St_DocumentTag* doc, std::FILE* file, bool, St_Header* header) : doc_(doc) {
+#if ST_IDMGR_MAPS
+    // A regular file bounds the numbers it can hold densely; a pipe tells
+    // nothing.
+    struct stat st;
+    if (file && fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        expectInputSize(static_cast<uint64_t>(st.st_size));
+#endif
     file_.reset(new TARVFileInputStream(file));
     packets_.reset(new TARVPacketInputStream(*file_, kBlockSize));
     indexed_.reset(new TARVIndexedInputStream(*packets_));
     lexer_.source().install(indexed_.get());
     start(header);
+    forgetReaderKind();
 }
 
 St_Reader::St_Reader(St_DocumentTag* doc, TARVInputStream* in, St_Header* header) : doc_(doc) {
     lexer_.source().install(in);
     start(header);
+    forgetReaderKind();
 }
 
 void St_Reader::start(St_Header* header) {

@@ -13,6 +13,9 @@
 #include "st_source.h"
 
 #include <climits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -38,8 +41,20 @@ inline int32_t St_ParseInstanceNumber(const char* s, size_t n) {
     return digits > 0 ? static_cast<int32_t>(v) : 0;
 }
 
+// Byte classes of keywords: 1 a letter or "_", 2 a digit.
+struct St_KeywordClasses {
+    unsigned char of[256];
+    constexpr St_KeywordClasses() : of() {
+        for (int c = 'A'; c <= 'Z'; ++c) of[c] = 1;
+        for (int c = 'a'; c <= 'z'; ++c) of[c] = 1;
+        of[static_cast<unsigned char>('_')] = 1;
+        for (int c = '0'; c <= '9'; ++c) of[c] = 2;
+    }
+};
+inline constexpr St_KeywordClasses kStKeywordClasses{};
+
 // A letter of a keyword of the format ("_" counts as one).
-inline bool St_IsKeywordLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+inline bool St_IsKeywordLetter(char c) { return kStKeywordClasses.of[static_cast<unsigned char>(c)] == 1; }
 
 // A keyword of the format at t[i]: an optional "!", a letter or "_", then
 // letters, digits and "_". Answers the position after it, or i when there is
@@ -48,7 +63,24 @@ inline size_t St_KeywordEnd(const char* t, size_t n, size_t i) {
     size_t j = i;
     if (j < n && t[j] == '!') ++j;
     if (j >= n || !St_IsKeywordLetter(t[j])) return i;
-    while (j < n && (St_IsKeywordLetter(t[j]) || (t[j] >= '0' && t[j] <= '9'))) ++j;
+    const unsigned char* const classes = kStKeywordClasses.of;
+    ++j;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while they lie inside the text.
+    while (n - j >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + j));
+        auto within = [&v](char lo, char hi) {
+            return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(lo - 1))),
+                                 _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(hi + 1))));
+        };
+        const __m128i ok = _mm_or_si128(_mm_or_si128(within('A', 'Z'), within('a', 'z')),
+                                        _mm_or_si128(within('0', '9'), _mm_cmpeq_epi8(v, _mm_set1_epi8('_'))));
+        const unsigned stop = ~static_cast<unsigned>(_mm_movemask_epi8(ok)) & 0xFFFFu;
+        if (stop) return j + static_cast<size_t>(__builtin_ctz(stop));
+        j += 16;
+    }
+#endif
+    while (j < n && classes[static_cast<unsigned char>(t[j])]) ++j;
     return j;
 }
 
@@ -120,6 +152,25 @@ public:
     virtual St_DataElement* getElement(uint32_t n) const;
     // All known elements, in the order they were added.
     virtual TARVDynamicArray<St_DataElement*>* getAllElements() const;
+    // Moves the elements added since the last take to the end of into, in
+    // the order they were added (the numbers stay known).
+    void takeElements(TARVDynamicArray<St_DataElement*>& into);
+
+    // The input holds at most this many bytes: the table indexed by number
+    // is laid out once for every number such an input can hold densely
+    // (about one per six bytes; pages never touched cost nothing), and does
+    // not grow. Only before the first number is met; without it the table
+    // grows with the numbers met.
+    void expectInputSize(uint64_t bytes);
+    // The element numbered n, or null.
+    St_DataElement* elementNumbered(uint32_t n) const {
+        if (n < denseSize_) {
+            const Entry e = dense_[n];
+            return isKnown(e) ? elementOf(e) : nullptr;
+        }
+        const Entry* e = sparse_.isEmpty() ? nullptr : sparse_.get(n);
+        return e && isKnown(*e) ? elementOf(*e) : nullptr;
+    }
 
     // The record element whose parameters are being read; references met
     // meanwhile belong to it.
@@ -141,16 +192,20 @@ public:
     };
     std::vector<Unresolved> unresolvedReferences() const;
     // The places (fields and list entries) still waiting, with the numbers
-    // they wait for: f(place, number).
+    // they wait for: f(place, number); the other slots first, then the
+    // fields and list entries of records, each in the order met.
     template <typename F>
     void forEachUnresolvedPlace(F&& f) const {
-        for (uint32_t i = 0; i < full_.size(); ++i)
-            if (full_[i].slot.where)
-                if (St_DataElement** place = full_[i].slot.place()) f(place, full_[i].number);
-        for (uint32_t i = 0; i < simple_.size(); ++i)
-            if (simple_[i].where)
-                if (St_DataElement** place = slotOf(simple_[i]).place()) f(place, simple_[i].number);
+        for (uint32_t i : waiting(false))
+            if (St_DataElement** place = full_[i].slot.place()) f(place, full_[i].number);
+        for (uint32_t i : waiting(true))
+            if (St_DataElement** place = slotOf(simple_[i]).place()) f(place, simple_[i].number);
     }
+
+protected:
+    // The kind of reader is asked again at the next callback (a class being
+    // made is not yet what it will be).
+    void forgetReaderKind() { plainReader_ = -1; }
 
 private:
     // Stores the target unless it fails the slot's kind test (reported).
@@ -158,55 +213,103 @@ private:
     // Fills the chain of references that waited for n, in the order they
     // were deferred.
     void resolveChain(uint32_t n, uint32_t head, St_DataElement* element);
+    // The owner's callback for a filled reference: straight to the owner
+    // when this is a plain St_Reader, else through onReferenceResolved.
+    void resolved(St_DataElement* owner, St_DataElement* target) {
+        if (plainReader_ > 0) {
+            if (owner) owner->idCallback(self_, target);
+            return;
+        }
+        resolvedSlowly(owner, target);
+    }
+    void resolvedSlowly(St_DataElement* owner, St_DataElement* target);
 
     // Pending references, each in one of two stores: a field or a list entry
     // of the record being read (the references of generic values and of
-    // most entities) in 40 bytes, its kind test by index in a small table of
-    // the tests met; any other slot in full. Entries are numbered in
-    // the order they were met (seq); a chain runs through both stores by
-    // tagged index (kSimpleTag set: the plain store). Both stores grow by
-    // chunks: entries never move, and growing copies nothing.
+    // most entities) in 48 bytes; any other slot in full. Entries carry the
+    // order they were met (seq); a chain runs through both stores by tagged
+    // index (kSimpleTag set: the plain store). Both stores grow by chunks: entries
+    // never move, and growing copies nothing. An entry filled (or forgotten
+    // and passed by its chain) is given back and taken again by the next
+    // reference deferred, so that the stores hold about as many entries as
+    // wait at one time.
     struct Pending {
-        St_RefSlot slot;
+        St_RefSlot slot; // slot.where null once filled or forgotten
+        uint64_t seq;
         uint32_t number;
         uint32_t next; // tagged index of the next pending reference of the number, or kNone
-        uint32_t seq;
     };
     struct SimplePending {
         void* where; // the field, or the array of a list entry; null once filled or forgotten
         St_DataElement* owner;
+        St_RefCheck check;
+        uint64_t seq;
         uint32_t number;
         uint32_t next;
-        uint32_t seq;
         uint32_t row;  // entry of a list
         uint8_t entry; // 1: a list entry
-        uint8_t check; // kind test: 0 none, else its index + 1 in checks_
     };
     // The slot an entry stands for.
     St_RefSlot slotOf(const SimplePending& p) const;
-    std::vector<St_RefCheck> checks_;
+    // Indices of the entries of one store still waiting, in the order met.
+    std::vector<uint32_t> waiting(bool simple) const;
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    static constexpr uint32_t kSimpleTag = 1u << 30;
+    static constexpr uint32_t kMaxPending = kSimpleTag - 1;
+    [[noreturn]] static void tooManyPending();
     template <typename T>
     class Chunked {
     public:
         static constexpr uint32_t kShift = 12;
+        // Entries made so far, those given back included.
         uint32_t size() const { return size_; }
         T& operator[](uint32_t i) { return chunks_[i >> kShift][i & ((1u << kShift) - 1)]; }
         const T& operator[](uint32_t i) const { return chunks_[i >> kShift][i & ((1u << kShift) - 1)]; }
-        uint32_t push(const T& v) {
+        // An entry given back, else a new one (none beyond kMaxPending
+        // entries); its index in *index.
+        T& take(uint32_t* index) {
+            if (free_ != kNone) {
+                const uint32_t i = free_;
+                T& t = (*this)[i];
+                free_ = t.next;
+                *index = i;
+                return t;
+            }
+            if (size_ >= kMaxPending) tooManyPending();
             if ((size_ >> kShift) == chunks_.size()) chunks_.emplace_back(new T[size_t{1} << kShift]);
-            (*this)[size_] = v;
-            return size_++;
+            *index = size_;
+            return (*this)[size_++];
+        }
+        // Entry i (no longer in any chain) may be taken again.
+        void giveBack(uint32_t i) {
+            (*this)[i].next = free_;
+            free_ = i;
         }
 
     private:
         std::vector<std::unique_ptr<T[]>> chunks_;
         uint32_t size_ = 0;
+        uint32_t free_ = kNone;
     };
-    static constexpr uint32_t kNone = 0xFFFFFFFFu;
-    static constexpr uint32_t kSimpleTag = 1u << 30;
-    static constexpr uint32_t kMaxPending = kSimpleTag - 1;
-    // Adds an entry; answers its tagged index.
-    uint32_t storePending(uint32_t n, const St_RefSlot& slot);
+    // Adds an entry for a reference met while record was read; answers its
+    // tagged index.
+    uint32_t storePending(uint32_t n, const St_RefSlot& slot, const St_DataElement* record) {
+        if (slot.record) record = slot.record;
+        if (slot.kind == St_RefSlot::GridEntry || slot.owner != record) return storeFull(n, slot, record);
+        uint32_t i;
+        SimplePending& p = simple_.take(&i);
+        p.where = slot.where;
+        p.owner = slot.owner;
+        p.check = slot.check;
+        p.seq = seq_++;
+        p.number = n;
+        p.next = kNone;
+        p.row = slot.row;
+        p.entry = static_cast<uint8_t>(slot.kind == St_RefSlot::ListEntry);
+        ++pendingLive_;
+        return i | kSimpleTag;
+    }
+    uint32_t storeFull(uint32_t n, const St_RefSlot& slot, const St_DataElement* record);
     uint32_t& nextOf(uint32_t tagged) {
         return (tagged & kSimpleTag) ? simple_[tagged & kMaxPending].next : full_[tagged].next;
     }
@@ -232,21 +335,39 @@ private:
     static Entry chainEntry(uint32_t head, uint32_t tail) {
         return (static_cast<Entry>(tail) << 32) | (static_cast<Entry>(head) << 1) | 1u;
     }
+    // Appends the entry of tagged index idx to the chain held in e (empty
+    // or pending).
+    void link(Entry& e, uint32_t idx) {
+        if (isPending(e)) {
+            nextOf(tailOf(e)) = idx;
+            e = chainEntry(headOf(e), idx);
+        } else {
+            e = chainEntry(idx, idx);
+        }
+    }
 
     // The entry of n, or null when n is in neither table.
-    const Entry* find(uint32_t n) const;
+    const Entry* find(uint32_t n) const {
+        if (n < denseSize_) return dense_ + n;
+        return sparse_.isEmpty() ? nullptr : sparse_.get(n);
+    }
     // The entry of n, made empty when absent (may grow the dense table).
-    Entry& entry(uint32_t n);
+    Entry& entry(uint32_t n) {
+        if (n < denseSize_ || growDenseFor(n)) return dense_[n];
+        return sparse_[n];
+    }
     // Grows the dense table to cover n when the bound allows it; moves the
     // numbers it then covers out of the keyed table.
     bool growDenseFor(uint32_t n);
 
-    // Numbers below dense_.size() live in dense_, an array indexed by the
-    // number; every other number lives in the keyed table. The dense table
-    // grows by doubling at least, and only while it stays below
-    // kDenseFloor + 2 * (numbers met so far): every number met took some
-    // bytes of the file, so the array stays proportional to the input, while
-    // a file of huge or scattered numbers is kept in the keyed table.
+    // Numbers below denseSize_ live in dense_, an array indexed by the
+    // number; every other number lives in the keyed table. Laid out for the
+    // input's size (a mapping of untouched pages) the array keeps its size;
+    // otherwise it is heap_, which grows by doubling at least, and only
+    // while it stays below kDenseFloor + 2 * (numbers met so far): every
+    // number met took some bytes of the file, so the array stays
+    // proportional to the input, while a file of huge or scattered numbers
+    // is kept in the keyed table.
     //
     // The keyed table hashes the numbers with a key chosen at random for the
     // process: no file can crowd them into one probe run (which would make
@@ -257,16 +378,32 @@ private:
         static uint32_t hash(uint32_t k);
         static bool equal(uint32_t a, uint32_t b) { return a == b; }
     };
-    std::vector<Entry> dense_;
+    struct Mapping {
+        Mapping() = default;
+        Mapping(const Mapping&) = delete;
+        Mapping& operator=(const Mapping&) = delete;
+        ~Mapping();
+        void* base = nullptr;
+        size_t bytes = 0;
+        bool heap = false; // calloc'd where there are no mappings
+    };
+    Entry* dense_ = nullptr;
+    size_t denseSize_ = 0;
+    std::vector<Entry> heap_;
+    Mapping mapped_;
     TARVHashMap<uint32_t, Entry, KeyedTraits> sparse_;
     size_t met_ = 0; // numbers met: elements added and references looked up
     size_t known_ = 0;
     TARVDynamicArray<St_DataElement*> order_;
     Chunked<Pending> full_;
     Chunked<SimplePending> simple_;
-    uint32_t seq_ = 0;
+    uint64_t seq_ = 0;
     size_t pendingLive_ = 0;
     St_DataElement* current_ = nullptr;
+    // Whether this is a plain St_Reader (its callback known): -1 not asked
+    // yet; self_ is this as that reader.
+    int8_t plainReader_ = -1;
+    St_Reader* self_ = nullptr;
 };
 
 // Makes elements for records: a typed element through the creator registry,
@@ -276,6 +413,10 @@ class St_RecordFactory {
 public:
     virtual ~St_RecordFactory();
     St_DataElement* createElement(const Zr_String& name, St_Reader* reader, bool compound);
+    // The same for a name s[0..n) already known to be a keyword (or empty),
+    // read by a reader: the name is interned in the reader's arena straight
+    // from the record text; *interned receives the arena's copy.
+    St_DataElement* createForKeyword(const char* s, size_t n, St_Reader& reader, bool compound, const char** interned);
 };
 
 class St_Reader : public St_IdMgr, public St_RecordFactory {
@@ -303,6 +444,10 @@ public:
     void appendSelectionSet(St_DataElement* element);
 
     void onReferenceResolved(St_DataElement* owner, St_DataElement* target) override;
+    // The manager's own, called without dispatch.
+    bool findOrDefer(uint32_t n, const St_RefSlot& slot) final { return St_IdMgr::findOrDefer(n, slot); }
+    bool addElement(uint32_t n, St_DataElement* element) final { return St_IdMgr::addElement(n, element); }
+    St_DataElement* getElement(uint32_t n) const final { return elementNumbered(n); }
 
     St_DocumentTag* document() const { return doc_; }
     TARVDynamicArray<St_ReadContextHandle>& contextPool() { return pool_; }

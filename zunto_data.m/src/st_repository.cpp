@@ -32,12 +32,7 @@ bool St_Repository::readDataSection(St_Reader* reader) {
     struct TakeElements {
         St_Repository& repo;
         St_Reader& reader;
-        ~TakeElements() {
-            std::unique_ptr<TARVDynamicArray<St_DataElement*>> all(reader.getAllElements());
-            if (repo.elements_.isEmpty()) repo.elements_ = std::move(*all);
-            else
-                for (St_DataElement* e : *all) repo.elements_.append(e);
-        }
+        ~TakeElements() { reader.takeElements(repo.elements_); }
     } take{*this, *reader};
     int sections = 1;
     try {
@@ -120,6 +115,9 @@ bool St_Repository::processDataRecord(const Zr_String& text, St_Reader* reader) 
 bool St_Repository::processOne(const char* s, size_t n, St_Reader* reader, size_t& used) {
     used = n;
     Zr_String& name = nameBuf_;
+    // The entity name: a slice of the record on the common head, else name.
+    const char* nameText = nullptr;
+    size_t nameLength = 0;
     int32_t id = -1;
     size_t open = n;
     // The common head "#n=NAME(" (blanks around "=" and before "(" allowed)
@@ -127,7 +125,8 @@ bool St_Repository::processOne(const char* s, size_t n, St_Reader* reader, size_
     size_t k = 1;
     uint64_t number = 0;
     if (n > 3 && s[0] == '#') {
-        while (k < n && k < 11 && s[k] >= '0' && s[k] <= '9') number = number * 10 + static_cast<uint64_t>(s[k++] - '0');
+        const size_t digitsEnd = n < 11 ? n : 11;
+        for (unsigned d; k < digitsEnd && (d = static_cast<unsigned char>(s[k]) - unsigned{'0'}) < 10; ++k) number = number * 10 + d;
     }
     size_t headName = 0, headNameEnd = 0, headParen = 0;
     if (k > 1 && number > 0 && number <= INT32_MAX) {
@@ -146,7 +145,8 @@ bool St_Repository::processOne(const char* s, size_t n, St_Reader* reader, size_
     if (headParen) {
         id = static_cast<int32_t>(number);
         if (reader->getElement(static_cast<uint32_t>(id))) Zr_ErrMgr::raise("BAD_ENTITY_ID");
-        name.assign(s + headName, headNameEnd - headName);
+        nameText = s + headName;
+        nameLength = headNameEnd - headName;
         open = headParen;
     } else {
         size_t i = 0;
@@ -192,9 +192,12 @@ bool St_Repository::processOne(const char* s, size_t n, St_Reader* reader, size_
                               nameStart < headEnd ? shown(s + nameStart, headEnd - nameStart).c_str() : "(none)");
             Zr_ErrMgr::raise("BAD_ENTITY_NAME");
         }
+        nameText = name.c_str();
+        nameLength = name.length();
     }
 
-    St_DataElement* element = reader->createElement(name, reader, false);
+    // The name is a keyword (or empty, for a complex instance) by now.
+    St_DataElement* element = reader->createForKeyword(nameText, nameLength, *reader, false, &nameText);
     if (!element) return false;
     element->setID(id);
     TARVStringInputStream params(s + open, n - open);
@@ -218,7 +221,7 @@ bool St_Repository::processOne(const char* s, size_t n, St_Reader* reader, size_
         // Nothing may keep a pointer to the element: neither the references
         // waiting in it nor the observers told of its creation.
         reader->forgetOwner(element);
-        St_ElementFactory::forgetElement(name, false, element);
+        St_ElementFactory::forgetElement(Zr_String(nameText, nameLength), false, element);
         delete element;
         throw;
     }

@@ -159,8 +159,23 @@ bool St_PlainRows(const St_ParamRow* rows) {
 namespace {
 
 bool isBlankChar(char c) { return c == ' ' || c == '\t'; }
-bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
+bool isDigitChar(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 bool isLetterChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+
+struct OnePassRef {
+    uint32_t number;
+    St_RefSlot slot;
+};
+
+// Storage reused from record to record: reading is single-threaded (as the
+// shared slot prototypes are) and a record's one pass never starts another.
+struct OnePassScratch {
+    std::vector<int32_t> numbers;
+    std::vector<double> reals;
+    std::vector<OnePassRef> refs;
+    std::vector<TARVDynamicArray<double>*> filled;
+};
+OnePassScratch g_onePassScratch;
 
 // Reads the parameters of a record whose tokens are all plain values of their
 // rows' codes, in one pass over the text, filling the fields in order as the
@@ -171,27 +186,16 @@ bool isLetterChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= '
 // field again: the lists of reals filled meanwhile are emptied first (a list
 // of reals that holds values is one of fixed size to its slot), and no
 // reference was registered.
+//
+// Each value is read with the blanks after it, up to the "," or ")" that
+// must follow; a field is written only once that is found.
 class RowsInOnePass {
 public:
-    struct Ref {
-        uint32_t number;
-        St_RefSlot slot;
-    };
-    // Storage reused from record to record (reading is single-threaded and a
-    // record's one pass never starts another).
-    struct Scratch {
-        std::vector<int32_t> numbers;
-        std::vector<Ref> refs;
-        std::vector<TARVDynamicArray<double>*> filled;
-    };
-
     RowsInOnePass(const St_ParamRow* rows, St_SupElement* element, St_Reader& reader, const char* p, const char* e,
-                  Scratch& scratch)
-        : rows_(rows), element_(element), reader_(reader), p_(p), e_(e), numbers_(scratch.numbers), refs_(scratch.refs),
-          filled_(scratch.filled) {
-        numbers_.clear();
-        refs_.clear();
-        filled_.clear();
+                  OnePassScratch& scratch)
+        : rows_(rows), element_(element), reader_(reader), p_(p), e_(e), scratch_(scratch) {
+        scratch_.refs.clear();
+        scratch_.filled.clear();
     }
 
     // Answers where the list ends, or null when it is the slots' to read.
@@ -202,28 +206,25 @@ public:
     }
     // Gives the record back to the slots after all.
     void undo() {
-        for (TARVDynamicArray<double>* reals : filled_) reals->clear();
+        for (TARVDynamicArray<double>* reals : scratch_.filled) reals->clear();
     }
     // Registers the references read, in the order of the file.
     void refer() {
-        for (const Ref& r : refs_) reader_.findOrDefer(r.number, r.slot);
+        for (const OnePassRef& r : scratch_.refs) reader_.findOrDefer(r.number, r.slot);
     }
 
 private:
     const char* parameters() {
         const char* p = p_;
         if (p == e_ || *p != '(') return nullptr;
-        ++p;
-        p = blanks(p);
+        p = blanks(p + 1);
         if (rows_[0].code == St_End) return p < e_ && *p == ')' ? p + 1 : nullptr;
-        for (int i = 0;; ++i) {
-            p = value(rows_[i], p);
+        for (const St_ParamRow* row = rows_;; ++row) {
+            p = value(*row, p);
             if (!p) return nullptr;
-            p = blanks(p);
-            if (p == e_) return nullptr;
-            const bool last = rows_[i + 1].code == St_End;
+            const bool last = row[1].code == St_End;
             if (*p == ')') return last ? p + 1 : nullptr;
-            if (*p != ',' || last) return nullptr;
+            if (last) return nullptr;
             p = blanks(p + 1);
         }
     }
@@ -232,70 +233,78 @@ private:
         while (p < e_ && isBlankChar(*p)) ++p;
         return p;
     }
-    // The token ends at blanks and "," or ")".
-    bool ends(const char* p) const {
+    // The "," or ")" that ends a token at p, past blanks; null when there is
+    // none.
+    const char* delimiter(const char* p) const {
+        if (p < e_ && (*p == ',' || *p == ')')) return p;
         p = blanks(p);
-        return p < e_ && (*p == ',' || *p == ')');
+        return p < e_ && (*p == ',' || *p == ')') ? p : nullptr;
     }
-    bool unset(const char* p) const { return p < e_ && (*p == '$' || *p == '*') && ends(p + 1); }
+    static bool unsetChar(char c) { return c == '$' || c == '*'; }
 
     // Every row has its field (St_PlainRows): the value is read into it.
+    // Answers the delimiter after it.
     const char* value(const St_ParamRow& row, const char* p) {
         if (p == e_) return nullptr;
         void* field = row.field ? row.field(element_) : nullptr;
         switch (row.code) {
         case St_Derived:
         case St_Omitted:
-            return unset(p) ? p + 1 : nullptr;
+            return unsetChar(*p) ? delimiter(p + 1) : nullptr;
         case St_String:
             return string(p, static_cast<Zr_String*>(field));
         case St_Real: {
-            if (unset(p)) {
-                *static_cast<double*>(field) = 0.0;
-                return p + 1;
-            }
             double v = 0.0;
-            bool integer = false;
-            const char* q = St_ReadPlainNumber(p, e_, v, integer);
-            if (!q || !ends(q)) return nullptr;
-            *static_cast<double*>(field) = v;
+            const char* q = nullptr;
+            if (unsetChar(*p)) {
+                q = delimiter(p + 1);
+            } else {
+                bool integer = false;
+                q = St_ReadPlainNumber(p, e_, v, integer);
+                if (q) q = delimiter(q);
+            }
+            if (q) *static_cast<double*>(field) = v;
             return q;
         }
         case St_Integer: {
             int32_t v = 0;
-            const char* q = unset(p) ? p + 1 : integerAt(p, v);
-            if (!q) return nullptr;
-            *static_cast<int32_t*>(field) = v;
+            const char* q = unsetChar(*p) ? p + 1 : integerAt(p, v);
+            if (q) q = delimiter(q);
+            if (q) *static_cast<int32_t*>(field) = v;
             return q;
         }
         case St_Enumeration: {
             const char* q = nullptr;
-            if (unset(p)) {
+            if (unsetChar(*p)) {
                 q = p + 1;
             } else if (*p == '.' && p + 1 < e_ && isLetterChar(p[1])) {
                 q = p + 2;
                 while (q < e_ && (isLetterChar(*q) || isDigitChar(*q))) ++q;
-                if (q == e_ || *q != '.' || !ends(q + 1)) return nullptr;
+                if (q == e_ || *q != '.') return nullptr;
                 ++q;
             } else {
                 return nullptr;
             }
-            *static_cast<St_Enum*>(field) = St_Enum::fetchEnum(p, static_cast<size_t>(q - p));
-            return q;
+            const char* d = delimiter(q);
+            if (d) *static_cast<St_Enum*>(field) = St_Enum::fetchEnum(p, static_cast<size_t>(q - p));
+            return d;
         }
         case St_Reference: {
-            if (unset(p)) return p + 1;
+            if (unsetChar(*p)) return delimiter(p + 1);
             int32_t n = 0;
             const char* q = referenceAt(p, n);
+            if (q) q = delimiter(q);
             if (q)
-                refs_.push_back(Ref{static_cast<uint32_t>(n),
-                                    St_RefSlot::field(element_, static_cast<St_DataElement**>(field), row.check)});
+                scratch_.refs.push_back(OnePassRef{static_cast<uint32_t>(n),
+                                                   St_RefSlot::field(element_, static_cast<St_DataElement**>(field), row.check)});
             return q;
         }
         case St_RealList:
+            return realList(p, static_cast<TARVDynamicArray<double>*>(field));
         case St_IntList:
+            return intList(p, static_cast<TARVDynamicArray<int32_t>*>(field));
         case St_RefList:
-            return list(row, p, field);
+            return refList(row, p, static_cast<TARVDynamicArray<St_DataElement*>*>(field));
         default:
             return nullptr;
         }
@@ -304,108 +313,134 @@ private:
     // A string without doubled apostrophes (the slots un-double them), closed
     // by an apostrophe that blanks and "," or ")" follow.
     const char* string(const char* p, Zr_String* field) {
-        if (unset(p)) {
-            if (field) field->clear();
-            return p + 1;
+        if (unsetChar(*p)) {
+            const char* d = delimiter(p + 1);
+            if (d && field) field->clear();
+            return d;
         }
         if (*p != '\'') return nullptr;
         const char* q = p + 1;
         while (q < e_ && *q != '\'' && *q != '\n' && *q != '\r') ++q;
-        if (q == e_ || *q != '\'' || (q + 1 < e_ && q[1] == '\'') || !ends(q + 1)) return nullptr;
-        if (field) field->assign(p + 1, static_cast<size_t>(q - p - 1));
-        return q + 1;
+        if (q == e_ || *q != '\'' || (q + 1 < e_ && q[1] == '\'')) return nullptr;
+        const char* d = delimiter(q + 1);
+        if (d && field) field->assign(p + 1, static_cast<size_t>(q - p - 1));
+        return d;
     }
+    // At most nine digits: after more no delimiter follows the ninth.
     const char* integerAt(const char* p, int32_t& v) const {
         const char* q = p;
         const bool neg = *q == '-';
         if (*q == '+' || *q == '-') ++q;
-        const char* d = q;
-        int64_t x = 0;
-        while (q < e_ && isDigitChar(*q) && q - d < 9) x = x * 10 + (*q++ - '0');
-        if (q == d || !ends(q)) return nullptr;
-        v = static_cast<int32_t>(neg ? -x : x);
-        return q;
+        uint64_t x = 0;
+        const char* end = st_plain::digitRun(p, q, e_, x);
+        if (end == q || end - q > 9) return nullptr;
+        v = static_cast<int32_t>(neg ? -static_cast<int64_t>(x) : static_cast<int64_t>(x));
+        return end;
     }
+    // "#" and at most ten digits, 1 to 2^31-1: after more no delimiter
+    // follows the tenth.
     const char* referenceAt(const char* p, int32_t& n) const {
         if (*p != '#') return nullptr;
-        const char* q = p + 1;
-        int64_t x = 0;
-        while (q < e_ && isDigitChar(*q) && q - p <= 10) x = x * 10 + (*q++ - '0');
-        if (q == p + 1 || x <= 0 || x > INT32_MAX || !ends(q)) return nullptr;
+        uint64_t x = 0;
+        const char* end = st_plain::digitRun(p, p + 1, e_, x);
+        if (end == p + 1 || end - p > 11 || x == 0 || x > INT32_MAX) return nullptr;
         n = static_cast<int32_t>(x);
-        return q;
+        return end;
     }
-    // A flat list of the row's items; "$" or "*" for the whole list holds
-    // nothing (a list of integers or references is then emptied, as its
-    // slot empties it).
-    const char* list(const St_ParamRow& row, const char* p, void* field) {
-        auto* reals = row.code == St_RealList ? static_cast<TARVDynamicArray<double>*>(field) : nullptr;
-        auto* ints = row.code == St_IntList ? static_cast<TARVDynamicArray<int32_t>*>(field) : nullptr;
-        auto* refs = row.code == St_RefList ? static_cast<TARVDynamicArray<St_DataElement*>*>(field) : nullptr;
-        // A list of reals that holds values already is one of fixed size:
-        // the slot's to read.
+
+    // A flat list "(" item "," ... ")" or "()": each item read by item(q),
+    // which answers the position after it or null; answers the delimiter
+    // after the list.
+    template <typename Item>
+    const char* items(const char* p, Item&& item) {
+        const char* q = blanks(p + 1);
+        if (q < e_ && *q == ')') return delimiter(q + 1);
+        for (;;) {
+            if (q == e_) return nullptr;
+            q = item(q);
+            if (!q) return nullptr;
+            if (q < e_ && isBlankChar(*q)) q = blanks(q);
+            if (q == e_) return nullptr;
+            const char c = *q++;
+            if (c == ')') return delimiter(q);
+            if (c != ',') return nullptr;
+            if (q < e_ && isBlankChar(*q)) q = blanks(q);
+        }
+    }
+
+    // A list of reals that holds values already is one of fixed size: the
+    // slot's to read. "$" or "*" for the whole list holds nothing. The items
+    // are gathered first and the field takes them at once, in storage of
+    // their number.
+    const char* realList(const char* p, TARVDynamicArray<double>* reals) {
         if (reals && !reals->isEmpty()) return nullptr;
-        if (unset(p)) {
-            if (ints) ints->clear();
-            if (refs) refs->clear();
-            return p + 1;
+        if (unsetChar(*p)) return delimiter(p + 1);
+        if (*p != '(') return nullptr;
+        std::vector<double>& values = scratch_.reals;
+        values.clear();
+        const char* d = items(p, [&](const char* q) -> const char* {
+            double v = 0.0;
+            bool integer = false;
+            q = St_ReadPlainNumber(q, e_, v, integer);
+            if (q) values.push_back(v);
+            return q;
+        });
+        if (d && reals && !values.empty()) {
+            reals->resize(values.size());
+            std::memcpy(reals->data(), values.data(), values.size() * sizeof(double));
+            scratch_.filled.push_back(reals);
+        }
+        return d;
+    }
+    // "$" or "*" for the whole list empties it, as its slot does.
+    const char* intList(const char* p, TARVDynamicArray<int32_t>* ints) {
+        if (unsetChar(*p)) {
+            const char* d = delimiter(p + 1);
+            if (d && ints) ints->clear();
+            return d;
         }
         if (*p != '(') return nullptr;
-        if (ints) ints->clear();
-        if (reals || ints) {
+        if (ints) {
+            ints->clear();
             // Room for the items at once: a flat list holds no parenthesis.
             const void* close = std::memchr(p, ')', static_cast<size_t>(e_ - p));
-            size_t items = 1;
+            size_t count = 1;
             if (close)
-                for (const char* c = p; c < static_cast<const char*>(close); ++c) items += *c == ',';
-            if (reals) reals->reserve(items);
-            if (ints) ints->reserve(items);
+                for (const char* c = p; c < static_cast<const char*>(close); ++c) count += *c == ',';
+            ints->reserve(count);
         }
-        if (row.code == St_RefList) numbers_.clear();
-        const char* q = blanks(p + 1);
-        if (q < e_ && *q == ')') {
-            ++q;
-        } else {
-            for (;;) {
-                if (q == e_) return nullptr;
-                if (row.code == St_RealList) {
-                    double v = 0.0;
-                    bool integer = false;
-                    const char* r = St_ReadPlainNumber(q, e_, v, integer);
-                    if (!r || !ends(r)) return nullptr;
-                    if (reals) {
-                        if (reals->isEmpty()) filled_.push_back(reals);
-                        reals->append(v);
-                    }
-                    q = r;
-                } else if (row.code == St_IntList) {
-                    int32_t v = 0;
-                    q = integerAt(q, v);
-                    if (!q) return nullptr;
-                    if (ints) ints->append(v);
-                } else {
-                    int32_t n = 0;
-                    q = referenceAt(q, n);
-                    if (!q) return nullptr;
-                    numbers_.push_back(n);
-                }
-                q = blanks(q);
-                if (q == e_) return nullptr;
-                const char c = *q++;
-                if (c == ')') break;
-                if (c != ',') return nullptr;
-                q = blanks(q);
-            }
+        return items(p, [&](const char* q) -> const char* {
+            int32_t v = 0;
+            q = integerAt(q, v);
+            if (q && ints) ints->append(v);
+            return q;
+        });
+    }
+    // "$" or "*" for the whole list empties it, as its slot does; the items'
+    // references are registered with the others.
+    const char* refList(const St_ParamRow& row, const char* p, TARVDynamicArray<St_DataElement*>* refs) {
+        if (unsetChar(*p)) {
+            const char* d = delimiter(p + 1);
+            if (d && refs) refs->clear();
+            return d;
         }
-        if (!ends(q)) return nullptr;
-        if (refs) {
+        if (*p != '(') return nullptr;
+        std::vector<int32_t>& numbers = scratch_.numbers;
+        numbers.clear();
+        const char* d = items(p, [&](const char* q) -> const char* {
+            int32_t n = 0;
+            q = referenceAt(q, n);
+            if (q) numbers.push_back(n);
+            return q;
+        });
+        if (d && refs) {
             refs->clear();
-            refs->resize(numbers_.size(), nullptr);
-            for (size_t i = 0; i < numbers_.size(); ++i)
-                refs_.push_back(Ref{static_cast<uint32_t>(numbers_[i]),
-                                    St_RefSlot::entry(element_, refs, static_cast<uint32_t>(i), row.check)});
+            refs->resize(numbers.size(), nullptr);
+            for (size_t i = 0; i < numbers.size(); ++i)
+                scratch_.refs.push_back(OnePassRef{static_cast<uint32_t>(numbers[i]),
+                                                   St_RefSlot::entry(element_, refs, static_cast<uint32_t>(i), row.check)});
         }
-        return q;
+        return d;
     }
 
     const St_ParamRow* rows_;
@@ -413,9 +448,7 @@ private:
     St_Reader& reader_;
     const char* p_;
     const char* e_;
-    std::vector<int32_t>& numbers_;
-    std::vector<Ref>& refs_;
-    std::vector<TARVDynamicArray<double>*>& filled_;
+    OnePassScratch& scratch_;
 };
 
 } // namespace
@@ -427,8 +460,7 @@ bool St_SubListData::readInOnePass(TARVStringInputStream& in, St_Reader& reader)
     if (!rows || !element || reader.contextsInUse() + 2 > St_ReadContext::kMaxDepth) return false;
     const char* p = in.windowBegin();
     const char* e = in.windowEnd();
-    static thread_local RowsInOnePass::Scratch scratch;
-    RowsInOnePass pass(rows, element, reader, p, e, scratch);
+    RowsInOnePass pass(rows, element, reader, p, e, g_onePassScratch);
     const char* end = pass.run();
     if (!end) return false;
     while (end < e && isBlankChar(*end)) ++end;
@@ -480,7 +512,8 @@ void St_SubListData::read(TARVStringInputStream* in, St_Reader* reader) {
         St_SubElement* slot = getSubElement(i);
         if (i == 0) {
             const bool quoted = token[0] == '\'' || token[0] == '"';
-            const bool unset = token[0] == '$';
+            // "$" or a derived "*" stands in for the leading string.
+            const bool unset = token[0] == '$' || (token[0] == '*' && text.size() == 1);
             if (record && slot && slot->isOfType(0) && !quoted) {
                 if (!unset) {
                     slot = getSubElement(1);

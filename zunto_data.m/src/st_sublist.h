@@ -249,7 +249,7 @@ protected:
     virtual bool isDataObject() const { return false; }
     // The table of a data object driven by one of plain rows (St_PlainRows),
     // else null.
-    virtual const St_ParamRow* tableRows() const { return nullptr; }
+    const St_ParamRow* tableRows() const { return plainRows_; }
     // The record's parameters read in one pass over their text when every
     // token is a plain value of its row; false, with nothing changed, when
     // the slots are to read them.
@@ -259,6 +259,9 @@ protected:
     // otherwise.
     bool writeInOnePass(TARVStreamFormatter& out, St_Writer& writer);
     int bracket_ = -1;
+    // What tableRows answers: set only where the table's own slots are the
+    // list's (St_TableData::bind).
+    const St_ParamRow* plainRows_ = nullptr;
 
 private:
     int busy_ = 0;
@@ -300,7 +303,7 @@ public:
         St_TableData* data = freeLevel(first);
         data->bracket_ = -1;
         data->setOwner(element);
-        data->plain_ = true;
+        data->plainRows_ = data->ownRows_;
         return data;
     }
     static int rowCount() {
@@ -323,13 +326,6 @@ public:
         }
         return proto;
     }
-    // Only the plain data object of bind hands out the table's own slots (a
-    // class's data object that hands out slots of its own is read by them),
-    // and only a table of plain rows is read and written in one pass.
-    const St_ParamRow* tableRows() const override {
-        static const bool plainRows = St_PlainRows(T::paramTable());
-        return plain_ && plainRows ? T::paramTable() : nullptr;
-    }
     St_DataElement* fetchData(int i, void** out) override {
         St_SupElement* e = owner();
         if (!e || i < 0 || i >= rowCount()) return nullptr;
@@ -339,7 +335,10 @@ public:
     }
 
 private:
-    bool plain_ = false;
+    // Only the plain data object of bind hands out the table's own slots (a
+    // class's data object that hands out slots of its own is read by them),
+    // and only a table of plain rows is read and written in one pass.
+    const St_ParamRow* const ownRows_ = St_PlainRows(T::paramTable()) ? T::paramTable() : nullptr;
 };
 
 // The members an entity class repeats (see the top of this file).

@@ -35,10 +35,12 @@ void St_TokenText::trim() {
     while (end_ - start_ > 1 && isTrimmed(end_[-1])) --end_;
 }
 
-St_ScanNotes& St_ScanNotes::current() {
-    static thread_local St_ScanNotes notes;
-    return notes;
-}
+namespace {
+// One reader reads at a time (the library is single-threaded).
+St_ScanNotes g_scanNotes;
+} // namespace
+
+St_ScanNotes& St_ScanNotes::current() { return g_scanNotes; }
 
 std::string St_ScanNotes::describe() const {
     std::string s;

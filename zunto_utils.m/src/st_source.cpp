@@ -3,6 +3,7 @@
 #include "Zr_ErrMgr.h"
 #include "st_stringout.h"
 
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -53,30 +54,72 @@ void St_Source::skipComment() {
 
 namespace {
 
-// Steps over whole 16-byte blocks of [p, e) that hold no byte the record
-// lexer must look at: none above 0x7F and none of ";", "/" (outside strings
-// only), apostrophe and line ends. The byte-wise scan takes over from there.
-const char* skipPlainBlocks(const char* p, const char* e, bool inString) {
-#if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('\'');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    // Inside strings ";" and "/" are plain: compare with the apostrophe again.
-    const __m128i semi = _mm_set1_epi8(inString ? '\'' : ';');
-    const __m128i slash = _mm_set1_epi8(inString ? '\'' : '/');
-    while (e - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, lf)),
-                                         _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_or_si128(_mm_cmpeq_epi8(v, semi), _mm_cmpeq_epi8(v, slash))));
-        // The high bit of each byte marks bytes above 0x7F.
-        if (_mm_movemask_epi8(_mm_or_si128(hit, v)) != 0) break;
-        p += 16;
+// Bytes that need a look: the record end, the apostrophe, a comment start,
+// line ends and bytes above 0x7F (inside strings ";" and "/" are plain, the
+// scans pass over them there). Runs of other bytes are taken as they stand.
+// follows: the bytes after an apostrophe that end a string (a comment
+// opener aside).
+struct ByteClasses {
+    bool special[256];
+    bool follows[256];
+    constexpr ByteClasses() : special(), follows() {
+        for (int b = 0x80; b < 256; ++b) special[b] = true;
+        for (unsigned char c : {';', '/', '\'', '\n', '\r'}) special[c] = true;
+        for (unsigned char c : {',', ')', ' ', '\t', ';'}) follows[c] = true;
     }
-#else
-    (void)e;
-    (void)inString;
+};
+constexpr ByteClasses kByteClasses{};
+
+// The bytes of [p, p + n) that need a look, bit i for byte i; n is at most
+// kBlock and no byte past p + n is read.
+constexpr size_t kBlock = 32;
+
+#if defined(__SSE2__)
+inline uint32_t specialMask16(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // The apostrophe (0x27) and "/" (0x2F) differ only in bit 3.
+    const __m128i quoteOrSlash = _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x08)), _mm_set1_epi8(0x2F));
+    const __m128i semi = _mm_cmpeq_epi8(v, _mm_set1_epi8(';'));
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+    // The high bit of each byte marks bytes above 0x7F.
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(quoteOrSlash, semi), _mm_or_si128(ends, v))));
+}
 #endif
-    return p;
+
+inline uint32_t specialMask(const char* p, size_t n) {
+#if defined(__SSE2__)
+    if (n == kBlock) return specialMask16(p) | specialMask16(p + 16) << 16;
+#endif
+    uint32_t m = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (kByteClasses.special[static_cast<unsigned char>(p[i])]) m |= uint32_t{1} << i;
+    return m;
+}
+
+inline unsigned lowestBit(uint32_t bits) {
+#if defined(__GNUC__) || defined(__clang__)
+    return static_cast<unsigned>(__builtin_ctz(bits));
+#else
+    unsigned i = 0;
+    while (!(bits & 1u)) {
+        bits >>= 1;
+        ++i;
+    }
+    return i;
+#endif
+}
+
+// The first byte of [p, e) that needs a look in the given state, or e.
+const char* findSpecial(const char* p, const char* e, bool inString) {
+    while (p < e) {
+        const size_t n = e - p < static_cast<std::ptrdiff_t>(kBlock) ? static_cast<size_t>(e - p) : kBlock;
+        for (uint32_t bits = specialMask(p, n); bits; bits &= bits - 1) {
+            const char* q = p + lowestBit(bits);
+            if (!inString || (*q != ';' && *q != '/')) return q;
+        }
+        p += n;
+    }
+    return e;
 }
 
 } // namespace
@@ -121,6 +164,143 @@ St_Record St_Source::GetNextRecord() {
     return r;
 }
 
+// The record read straight from the stream's window, as readRest reads it:
+// answers 1 or 0 (the record is complete; what GetNextRecord answers), or
+// -1 when the rest is readRest's (the window ends, a comment, a byte above
+// 0x7F, an apostrophe whose meaning lies beyond the window). What was taken
+// is in text, with the string state.
+//
+// The window goes in blocks of 32 bytes: one mask per block marks the bytes
+// that need a look, and the scan jumps from one marked byte to the next;
+// the bytes between them are appended in runs.
+#if defined(__GNUC__) || defined(__clang__)
+// Once a record: inlined into GetNextRecord, its only caller.
+__attribute__((always_inline))
+#endif
+inline int St_Source::scanWindow(Zr_String& text, bool& inString, bool& any) {
+    TARVInputStream* stream = source_.stream();
+    if (!stream || opener_[0] != '/' || opener_[1] != '*' || !source_.noPushback()) return -1;
+    const char* const start = stream->windowBegin();
+    const char* const e = stream->windowEnd();
+    const char* p = start;
+    while (p < e && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
+    if (p == e || *p == '/') {
+        stream->consume(static_cast<size_t>(p - start));
+        return -1;
+    }
+    // The text never outgrows the bytes taken from the window (a blank
+    // stands for at least one line end dropped): only a window longer than
+    // the limit needs the length watched.
+    const bool watchLength = text.length() + static_cast<size_t>(e - p) > kMaxRecordLength;
+    // The string state in a register while the scan runs.
+    bool quoted = inString;
+    const char* run = p; // start of the bytes not yet in text
+    const char* q = p;
+    auto flush = [&](const char* to) {
+        if (to > run) text.append(run, static_cast<size_t>(to - run));
+        run = to;
+    };
+    // Hands the rest to readRest at q.
+    auto handOver = [&]() {
+        flush(q);
+        stream->consume(static_cast<size_t>(q - start));
+        inString = quoted;
+        any = true;
+        return -1;
+    };
+    // The block held, [block, block + kBlock) or the window's shorter tail, and
+    // the mask of its bytes that need a look.
+    const char* block = p;
+    auto load = [&]() {
+        const size_t left = static_cast<size_t>(e - block);
+        return specialMask(block, left < kBlock ? left : kBlock);
+    };
+    uint32_t mask = load();
+    // The first byte from next on that needs a look, or e.
+    auto seek = [&](const char* next) {
+        const size_t k = static_cast<size_t>(next - block);
+        uint32_t bits;
+        if (k < kBlock) {
+            bits = mask & (~uint32_t{0} << k);
+        } else {
+            block = next;
+            bits = mask = load();
+        }
+        while (!bits) {
+            if (static_cast<size_t>(e - block) <= kBlock) return e;
+            block += kBlock;
+            bits = mask = load();
+        }
+        return block + lowestBit(bits);
+    };
+    const ByteClasses& classes = kByteClasses;
+    q = seek(p);
+    for (;;) {
+        if (q == e || (watchLength && text.length() + static_cast<size_t>(q - run) > kMaxRecordLength)) return handOver();
+        const char c = *q;
+        if (c == '\'') {
+            if (!quoted) {
+                // An empty string is the common case.
+                if (e - q > 2 && q[1] == '\'' && classes.follows[static_cast<unsigned char>(q[2])]) {
+                    q = seek(q + 2);
+                } else {
+                    quoted = true;
+                    q = seek(q + 1);
+                }
+                continue;
+            }
+            // A closing candidate: what follows decides, as readRest decides.
+            if (q + 1 == e) return handOver();
+            const char n = q[1];
+            if (n == '\'') {
+                q = seek(q + 2);
+            } else if (classes.follows[static_cast<unsigned char>(n)]) {
+                quoted = false;
+                q = seek(q + 1);
+            } else if (n == '\r' || n == '\n') {
+                // A blank keeps the line end's part.
+                flush(q + 1);
+                text.append(' ');
+                quoted = false;
+                run = q + 2;
+                q = seek(run);
+            } else if (n == '/') {
+                if (q + 2 >= e) return handOver();
+                if (q[2] == '*') quoted = false;
+                q = seek(q + 1);
+            } else {
+                // Unescaped apostrophe inside the text.
+                q = seek(q + 1);
+            }
+            continue;
+        }
+        if (c == ';') {
+            if (quoted) {
+                q = seek(q + 1);
+                continue;
+            }
+            flush(q);
+            stream->consume(static_cast<size_t>(q + 1 - start));
+            return 1;
+        }
+        if (c == '\n' || c == '\r') {
+            flush(q);
+            // Nor may dropping it make "/" and "*" a comment opener.
+            if (!quoted && !text.isEmpty() && text.str().back() == '/') text.append(' ');
+            // A line feed after a carriage return changes nothing more.
+            run = c == '\r' && q + 1 < e && q[1] == '\n' ? q + 2 : q + 1;
+            q = seek(run);
+            continue;
+        }
+        if (c == '/') {
+            if (!quoted && (q + 1 == e || q[1] == '*')) return handOver();
+            q = seek(q + 1);
+            continue;
+        }
+        return handOver(); // a byte above 0x7F
+    }
+}
+
 // A record: its characters up to the ";" that stands outside every string,
 // without line ends. Comments outside strings are replaced by one blank, so
 // that they can separate tokens but never become part of one. Bytes above
@@ -149,122 +329,15 @@ bool St_Source::GetNextRecord(St_Record& out) {
     return readRest(text, inString, any);
 }
 
-namespace {
-
-// Bytes that need a look: outside strings (out) the record end, a string
-// start, a comment start, line ends and bytes above 0x7F; inside strings (in)
-// the apostrophe, line ends and bytes above 0x7F. Runs of other bytes are
-// taken as they stand.
-struct ByteClasses {
-    bool out[256];
-    bool in[256];
-    ByteClasses() : out(), in() {
-        for (int b = 0x80; b < 256; ++b) out[b] = in[b] = true;
-        for (unsigned char c : {';', '\'', '/', '\n', '\r'}) out[c] = true;
-        for (unsigned char c : {'\'', '\n', '\r'}) in[c] = true;
-    }
-};
-const ByteClasses& byteClasses() {
-    static const ByteClasses classes;
-    return classes;
-}
-
-} // namespace
-
-// The record read straight from the stream's window, as readRest reads it:
-// answers 1 or 0 (the record is complete; what GetNextRecord answers), or
-// -1 when the rest is readRest's (the window ends, a comment, a byte above
-// 0x7F, an apostrophe whose meaning lies beyond the window). What was taken
-// is in text, with the string state.
-int St_Source::scanWindow(Zr_String& text, bool& inString, bool& any) {
-    TARVInputStream* stream = source_.stream();
-    if (!stream || opener_[0] != '/' || opener_[1] != '*' || !source_.noPushback()) return -1;
-    const char* p = stream->windowBegin();
-    const char* const e = stream->windowEnd();
-    while (p < e && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
-    stream->consume(static_cast<size_t>(p - stream->windowBegin()));
-    if (p == e || *p == '/') return -1;
-    const ByteClasses& classes = byteClasses();
-    const char* run = p; // start of the bytes not yet in text
-    const char* q = p;
-    auto flush = [&](const char* to) {
-        if (to > run) text.append(run, static_cast<size_t>(to - run));
-        run = to;
-    };
-    // Hands the rest to readRest at q.
-    auto handOver = [&]() {
-        flush(q);
-        stream->consume(static_cast<size_t>(q - stream->windowBegin()));
-        any = true;
-        return -1;
-    };
-    for (;;) {
-        const bool* special = inString ? classes.in : classes.out;
-        q = skipPlainBlocks(q, e, inString);
-        while (q < e && !special[static_cast<unsigned char>(*q)]) ++q;
-        if (q == e || text.length() + static_cast<size_t>(q - run) > kMaxRecordLength) return handOver();
-        const char c = *q;
-        if (c == ';') {
-            flush(q);
-            stream->consume(static_cast<size_t>(q + 1 - stream->windowBegin()));
-            return 1;
-        }
-        if (c == '\n' || c == '\r') {
-            flush(q);
-            // Nor may dropping it make "/" and "*" a comment opener.
-            if (!inString && text.length() > 0 && text[text.length() - 1] == '/') text.append(' ');
-            run = ++q;
-            continue;
-        }
-        if (c == '/') {
-            if (q + 1 == e || q[1] == '*') return handOver();
-            ++q;
-            continue;
-        }
-        if (c != '\'') return handOver(); // a byte above 0x7F
-        if (!inString) {
-            inString = true;
-            ++q;
-            continue;
-        }
-        // A closing candidate: what follows decides, as readRest decides.
-        if (q + 1 == e) return handOver();
-        const char n = q[1];
-        if (n == '\'') {
-            q += 2;
-        } else if (n == ',' || n == ')' || n == ' ' || n == '\t' || n == ';') {
-            inString = false;
-            ++q;
-        } else if (n == '\r' || n == '\n') {
-            // A blank keeps the line end's part.
-            flush(q + 1);
-            text.append(' ');
-            inString = false;
-            q += 2;
-            run = q;
-        } else if (n == '/') {
-            if (q + 2 >= e) return handOver();
-            if (q[2] == '*') inString = false;
-            ++q;
-        } else {
-            // Unescaped apostrophe inside the text.
-            ++q;
-        }
-    }
-}
-
 // The rest of a record through the character source, from the state given.
 bool St_Source::readRest(Zr_String& text, bool inString, bool any) {
-    const ByteClasses& classes = byteClasses();
     TARVInputStream* stream = source_.stream();
     const bool fastComment = opener_[0] == '/';
     for (;;) {
         if (stream && fastComment && source_.noPushback()) {
-            const bool* special = inString ? classes.in : classes.out;
             const char* p = stream->windowBegin();
             const char* e = stream->windowEnd();
-            const char* q = skipPlainBlocks(p, e, inString);
-            while (q < e && !special[static_cast<unsigned char>(*q)]) ++q;
+            const char* q = findSpecial(p, e, inString);
             if (q > p) {
                 text.append(p, static_cast<size_t>(q - p));
                 stream->consume(static_cast<size_t>(q - p));

@@ -83,7 +83,8 @@ public:
 
 private:
     void keepHighBytes(int c, Zr_String& text);
-    int scanWindow(Zr_String& text, bool& inString, bool& any);
+    // Defined and used in st_source.cpp only.
+    inline int scanWindow(Zr_String& text, bool& inString, bool& any);
     bool readRest(Zr_String& text, bool inString, bool any);
 
     Zr_Source source_;
