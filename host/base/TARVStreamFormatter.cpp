@@ -20,13 +20,6 @@ TARVStreamFormatter& TARVStreamFormatter::operator<<(const char* text) {
     return *this;
 }
 
-TARVStreamFormatter& TARVStreamFormatter::operator<<(int32_t v) {
-    char buf[16];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out_->putBytes(buf, static_cast<size_t>(r.ptr - buf));
-    return *this;
-}
-
 namespace {
 
 // v (below 10^8) as eight decimal digits, leading zeros included.
@@ -50,6 +43,38 @@ void putEightDigits(char* out, uint32_t v) {
 }
 
 } // namespace
+
+TARVStreamFormatter& TARVStreamFormatter::operator<<(int32_t v) {
+    char tmp[16];
+    char* const room = out_->room(sizeof tmp);
+    char* const buf = room ? room : tmp;
+    size_t k = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const uint32_t u = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+    if (u < 100000000u) {
+        // Eight digits at once; the leading zeros (the low bytes) shifted out.
+        if (v < 0) buf[k++] = '-';
+        char digits[8];
+        putEightDigits(digits, u);
+        uint64_t w;
+        std::memcpy(&w, digits, 8);
+        const uint64_t values = w - 0x3030303030303030ull;
+        const unsigned lead = values ? static_cast<unsigned>(__builtin_ctzll(values)) / 8 : 7;
+        w >>= 8 * lead;
+        std::memcpy(buf + k, &w, 8);
+        k += 8 - lead;
+    } else
+#endif
+    {
+        const auto r = std::to_chars(buf, buf + sizeof tmp, v);
+        k = static_cast<size_t>(r.ptr - buf);
+    }
+    if (room)
+        out_->commit(k);
+    else
+        out_->putBytes(tmp, k);
+    return *this;
+}
 
 int TARVStreamFormatter::scaledAsG(double v, char* buf) const {
     // "%#.15G" of a value in [1e-4, 1e15) that has a decimal text of at most
@@ -261,6 +286,11 @@ std::string TARVStreamFormatter::formatDouble(double v) const {
 }
 
 TARVStreamFormatter& TARVStreamFormatter::operator<<(double v) {
+    // In place when the window has room for the longest text.
+    if (char* room = out_->room(64)) {
+        out_->commit(formatDouble(v, room));
+        return *this;
+    }
     char buf[64];
     const size_t n = formatDouble(v, buf);
     out_->putBytes(buf, n);

@@ -138,6 +138,10 @@ public:
             write(bytes, n);
         }
     }
+    // Room for n bytes in the window, to be written in place, or null (then
+    // putBytes); commit(k) takes the first k of them (k <= n).
+    char* room(size_t n) { return static_cast<size_t>(end_ - cur_) >= n ? cur_ : nullptr; }
+    void commit(size_t k) { cur_ += k; }
 
 protected:
     char* cur_ = nullptr;

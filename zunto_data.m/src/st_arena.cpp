@@ -35,7 +35,12 @@ uint32_t nameHash(const char* s, size_t n) {
     }
     if (i < n) {
         uint64_t w = 0;
-        for (size_t k = 0; i + k < n; ++k) w |= static_cast<uint64_t>(static_cast<unsigned char>(s[i + k])) << (8 * k);
+        if (n >= 8) {
+            // The last eight bytes, overlapping what was hashed.
+            std::memcpy(&w, s + n - 8, 8);
+        } else {
+            for (size_t k = 0; k < n; ++k) w |= static_cast<uint64_t>(static_cast<unsigned char>(s[k])) << (8 * k);
+        }
         h = (h ^ w) * 0x9FB21C651E98DF25ull;
     }
     h ^= h >> 29;

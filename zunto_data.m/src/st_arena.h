@@ -33,6 +33,14 @@ inline bool St_SameBytes(const char* a, const char* b, size_t n) {
         std::memcpy(&y, b + i, 8);
         if (x != y) return false;
     }
+    if (i == n) return true;
+    if (n >= 8) {
+        // The last eight bytes, overlapping what was compared.
+        uint64_t x, y;
+        std::memcpy(&x, a + n - 8, 8);
+        std::memcpy(&y, b + n - 8, 8);
+        return x == y;
+    }
     for (; i < n; ++i)
         if (a[i] != b[i]) return false;
     return true;

@@ -4,6 +4,7 @@
 #include "Zr_StringParser.h"
 #include "st_creator.h"
 #include "st_document.h"
+#include "st_plainnumber.h"
 #include "st_progress.h"
 #include "st_reader.h"
 #include "st_tokenscan.h"
@@ -125,8 +126,8 @@ bool St_Repository::processOne(const char* s, size_t n, St_Reader* reader, size_
     size_t k = 1;
     uint64_t number = 0;
     if (n > 3 && s[0] == '#') {
-        const size_t digitsEnd = n < 11 ? n : 11;
-        for (unsigned d; k < digitsEnd && (d = static_cast<unsigned char>(s[k]) - unsigned{'0'}) < 10; ++k) number = number * 10 + d;
+        // At most ten digits.
+        k = static_cast<size_t>(st_plain::digitRun(s, s + 1, s + (n < 11 ? n : 11), number) - s);
     }
     size_t headName = 0, headNameEnd = 0, headParen = 0;
     if (k > 1 && number > 0 && number <= INT32_MAX) {
