@@ -578,21 +578,10 @@ RunResult runOnTerminal(const std::vector<std::string>& args) {
         if (outFd >= 0) close(outFd);
         return r;
     }
-    std::vector<std::string> all{ZUNTO_CLI};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
-    posix_spawn_file_actions_adddup2(&actions, slave, 2);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, ZUNTO_CLI, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = spawnProgram(ZUNTO_CLI, args, outFd, slave);
     close(outFd);
     close(slave);
-    if (rc == 0) {
+    if (pid > 0) {
         // Drain the terminal while the program runs, so that it never waits
         // on a full terminal buffer.
         char buf[4096];
@@ -601,8 +590,7 @@ RunResult runOnTerminal(const std::vector<std::string>& args) {
             if (n <= 0) break; // EIO once the program has closed its side
             r.err.append(buf, static_cast<size_t>(n));
         }
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+        r.exitCode = waitForExit(pid);
     }
     close(master);
     r.out = readWholeFile(outPath);

@@ -37,14 +37,9 @@ inline bool writeWholeFile(const std::string& path, const std::string& text) {
 // A path in /tmp unique to this process and the tag.
 inline std::string tempPath(const std::string& tag) { return "/tmp/zunto_" + std::to_string(getpid()) + "_" + tag; }
 
-inline RunResult runProgram(const std::string& program, const std::vector<std::string>& args) {
-    RunResult r;
-    char outPath[] = "/tmp/zunto_run_out_XXXXXX";
-    char errPath[] = "/tmp/zunto_run_err_XXXXXX";
-    const int outFd = mkstemp(outPath);
-    const int errFd = mkstemp(errPath);
-    if (outFd < 0 || errFd < 0) return r;
-
+// Starts program with args, its stdout on outFd and its stderr on errFd;
+// answers its process id, or -1 when it could not start.
+inline pid_t spawnProgram(const std::string& program, const std::vector<std::string>& args, int outFd, int errFd) {
     std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -58,12 +53,27 @@ inline RunResult runProgram(const std::string& program, const std::vector<std::s
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+// The exit code of the started process, -1 when it did not exit.
+inline int waitForExit(pid_t pid) {
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline RunResult runProgram(const std::string& program, const std::vector<std::string>& args) {
+    RunResult r;
+    char outPath[] = "/tmp/zunto_run_out_XXXXXX";
+    char errPath[] = "/tmp/zunto_run_err_XXXXXX";
+    const int outFd = mkstemp(outPath);
+    const int errFd = mkstemp(errPath);
+    if (outFd < 0 || errFd < 0) return r;
+
+    const pid_t pid = spawnProgram(program, args, outFd, errFd);
     close(outFd);
     close(errFd);
-    if (rc == 0) {
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-    }
+    r.exitCode = waitForExit(pid);
     r.out = readWholeFile(outPath);
     r.err = readWholeFile(errPath);
     std::remove(outPath);

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <new>
 #include <random>
-#include <typeinfo>
 #include <utility>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -123,20 +122,6 @@ void St_IdMgr::expectInputSize(uint64_t bytes) {
     } catch (const std::bad_alloc&) {
         // It grows as elements come.
     }
-}
-
-void St_IdMgr::resolvedSlowly(St_DataElement* owner, St_DataElement* target) {
-    // A plain reader's callback is the owner's; a class derived from it may
-    // add to it.
-    if (plainReader_ < 0) {
-        plainReader_ = typeid(*this) == typeid(St_Reader) ? 1 : 0;
-        self_ = plainReader_ ? static_cast<St_Reader*>(this) : nullptr;
-    }
-    if (plainReader_) {
-        if (owner) owner->idCallback(self_, target);
-        return;
-    }
-    onReferenceResolved(owner, target);
 }
 
 bool St_IdMgr::fill(const St_RefSlot& slot, uint32_t n, St_DataElement* target) {
@@ -263,15 +248,8 @@ void St_IdMgr::resolveChain(uint32_t n, uint32_t head, St_DataElement* element) 
                 simple_.giveBack(k);
                 continue;
             }
+            if (fillPlainField(k, element)) continue;
             --pendingLive_;
-            if (!p.entry && !p.check) {
-                St_DataElement* const owner = p.owner;
-                p.where = nullptr;
-                simple_.giveBack(k);
-                *static_cast<St_DataElement**>(where) = element;
-                resolved(owner, element);
-                continue;
-            }
             const St_RefSlot slot = slotOf(p);
             p.where = nullptr;
             simple_.giveBack(k);
@@ -310,22 +288,8 @@ bool St_IdMgr::addElement(uint32_t n, St_DataElement* element) {
     order_.append(element);
     if (!isPending(was)) return true;
     const uint32_t head = headOf(was);
-    if (head == tailOf(was) && (head & kSimpleTag)) {
-        // One plain field waiting, the common case of files written top
-        // down.
-        const uint32_t k = head & kMaxPending;
-        SimplePending& p = simple_[k];
-        void* const where = p.where;
-        if (where && !p.entry && !p.check) {
-            St_DataElement* const owner = p.owner;
-            p.where = nullptr;
-            simple_.giveBack(k);
-            --pendingLive_;
-            *static_cast<St_DataElement**>(where) = element;
-            resolved(owner, element);
-            return true;
-        }
-    }
+    // One plain field waiting, the common case of files written top down.
+    if (head == tailOf(was) && (head & kSimpleTag) && fillPlainField(head & kMaxPending, element)) return true;
     resolveChain(n, head, element);
     return true;
 }
@@ -487,13 +451,11 @@ St_Reader::St_Reader(St_DocumentTag* doc, std::FILE* file, bool, St_Header* head
     indexed_.reset(new TARVIndexedInputStream(*packets_));
     lexer_.source().install(indexed_.get());
     start(header);
-    forgetReaderKind();
 }
 
 St_Reader::St_Reader(St_DocumentTag* doc, TARVInputStream* in, St_Header* header) : doc_(doc) {
     lexer_.source().install(in);
     start(header);
-    forgetReaderKind();
 }
 
 void St_Reader::start(St_Header* header) {

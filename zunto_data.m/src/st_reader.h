@@ -202,27 +202,28 @@ public:
             if (St_DataElement** place = slotOf(simple_[i]).place()) f(place, simple_[i].number);
     }
 
-protected:
-    // The kind of reader is asked again at the next callback (a class being
-    // made is not yet what it will be).
-    void forgetReaderKind() { plainReader_ = -1; }
-
 private:
     // Stores the target unless it fails the slot's kind test (reported).
     bool fill(const St_RefSlot& slot, uint32_t n, St_DataElement* target);
     // Fills the chain of references that waited for n, in the order they
     // were deferred.
     void resolveChain(uint32_t n, uint32_t head, St_DataElement* element);
-    // The owner's callback for a filled reference: straight to the owner
-    // when this is a plain St_Reader, else through onReferenceResolved.
-    void resolved(St_DataElement* owner, St_DataElement* target) {
-        if (plainReader_ > 0) {
-            if (owner) owner->idCallback(self_, target);
-            return;
-        }
-        resolvedSlowly(owner, target);
+    // The owner's callback for a filled reference.
+    void resolved(St_DataElement* owner, St_DataElement* target) { onReferenceResolved(owner, target); }
+    // Fills the plain field of the simple entry k (no list entry, no kind
+    // test) and gives the entry back; false, and nothing done, for any other.
+    bool fillPlainField(uint32_t k, St_DataElement* element) {
+        SimplePending& p = simple_[k];
+        void* const where = p.where;
+        if (!where || p.entry || p.check) return false;
+        St_DataElement* const owner = p.owner;
+        p.where = nullptr;
+        simple_.giveBack(k);
+        --pendingLive_;
+        *static_cast<St_DataElement**>(where) = element;
+        resolved(owner, element);
+        return true;
     }
-    void resolvedSlowly(St_DataElement* owner, St_DataElement* target);
 
     // Pending references, each in one of two stores: a field or a list entry
     // of the record being read (the references of generic values and of
@@ -400,10 +401,6 @@ private:
     uint64_t seq_ = 0;
     size_t pendingLive_ = 0;
     St_DataElement* current_ = nullptr;
-    // Whether this is a plain St_Reader (its callback known): -1 not asked
-    // yet; self_ is this as that reader.
-    int8_t plainReader_ = -1;
-    St_Reader* self_ = nullptr;
 };
 
 // Makes elements for records: a typed element through the creator registry,
