@@ -7,6 +7,7 @@
 #include "TARVGeom.h"
 #include "Zr_String.h"
 #include "st_creator.h"
+#include "st_smallreals.h"
 #include "st_sublist.h"
 
 class St_FreePoint;
@@ -47,8 +48,10 @@ class St_Point : public St_SupElement {
     // The name when it is not empty, else null.
     const char* getLabel() const override;
 
-    Zr_String label = Zr_String("");
-    TARVDynamicArray<double> coordinates;
+    // Empty, not null (as Zr_String("")), without a copy of the text.
+    Zr_String label = Zr_String("", 0);
+    // Three are held in the point; more go to the heap.
+    St_SmallReals coordinates;
 
 private:
     St_FreePoint* freePoint_ = nullptr;
@@ -83,7 +86,7 @@ class St_Vector : public St_SupElement {
     // warning naming the instance (once per element).
     TARVPoint3D getVector() const;
 
-    Zr_String label = Zr_String("");
+    Zr_String label = Zr_String("", 0);
     St_DataElement* orientation = nullptr;
     double magnitude = 0.0;
 

@@ -4,7 +4,9 @@
 # once and kept in the build folder), next to the independent kernel's parse
 # of the same files in the same run.
 # Usage: bench/bench_corpus.sh [BUILD_DIR] [COUNT]   (needs ZUNTO_PEER or
-# the kernel built by ../shared/peer/build; BIG_MB=0 leaves the big file out)
+# the kernel built by ../shared/peer/build; BIG_MB=0 leaves the big file out;
+# RUNS=N runs each of our commands N times and PEER_RUNS=N the kernel, and
+# prints the medians: single runs on a shared machine vary by 10-25 %)
 #
 # parse MB/s is the reader's own time (the "seconds" zunto parse prints);
 # rewrite MB/s is the wall time of zunto rewrite (read and write); rw/parse
@@ -46,29 +48,51 @@ peak() {
 }
 
 printf '%-50s %8s %10s %10s %8s %10s %8s %9s %9s %9s %9s\n' file MB parse_MB/s rewrite_MB/s rw/parse peer_MB/s ratio ours_MiB ours_B/B peer_MiB peer_B/B
+runs=${RUNS:-1}
+peer_runs=${PEER_RUNS:-1}
+# The median of the numbers on standard input.
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
 echo "$files" | while read -r f; do
   [ -n "$f" ] || continue
   bytes=$(stat -c %s "$f")
-  t0=$(now)
-  rss=$(peak "$zunto" parse "$f") || { echo "$(basename "$f"): zunto parse failed" >&2; continue; }
-  t1=$(now)
-  parse=$(sed -n 's/.*"seconds": \([0-9.eE+-]*\)}.*/\1/p' "$out/stdout")
-  t2=$(now); "$zunto" rewrite "$f" "$out/x.stp" 2>/dev/null; t3=$(now)
+  : >"$out/ours"
+  failed=
+  for _ in $(seq "$runs"); do
+    t0=$(now)
+    rss=$(peak "$zunto" parse "$f") || { failed=1; break; }
+    t1=$(now)
+    parse=$(sed -n 's/.*"seconds": \([0-9.eE+-]*\)}.*/\1/p' "$out/stdout")
+    t2=$(now); "$zunto" rewrite "$f" "$out/x.stp" 2>/dev/null; t3=$(now)
+    echo "$parse $(minus "$t1" "$t0") $(minus "$t3" "$t2") $rss" >>"$out/ours"
+  done
+  [ -z "$failed" ] || { echo "$(basename "$f"): zunto parse failed" >&2; continue; }
+  parse=$(awk '{ print $1 }' "$out/ours" | median)
+  parsewall=$(awk '{ print $2 }' "$out/ours" | median)
+  rewrite=$(awk '{ print $3 }' "$out/ours" | median)
+  rss=$(awk '{ print $4 }' "$out/ours" | median)
   peerrate=n/a; ratio=n/a; peerrss=n/a; peerbb=n/a
   if [ -x "$peer" ]; then
-    t4=$(now)
-    if prss=$(peak "$peer" parse "$f"); then
+    : >"$out/peer"
+    for _ in $(seq "$peer_runs"); do
+      t4=$(now)
+      prss=$(peak "$peer" parse "$f") || { : >"$out/peer"; break; }
       t5=$(now)
-      peerrate=$(mbps "$bytes" "$(minus "$t5" "$t4")")
-      ratio=$(awk -v a="$(minus "$t5" "$t4")" -v b="$parse" 'BEGIN { printf "%.1fx", a / b }')
+      echo "$(minus "$t5" "$t4") $prss" >>"$out/peer"
+    done
+    if [ -s "$out/peer" ]; then
+      ptime=$(awk '{ print $1 }' "$out/peer" | median)
+      prss=$(awk '{ print $2 }' "$out/peer" | median)
+      peerrate=$(mbps "$bytes" "$ptime")
+      ratio=$(awk -v a="$ptime" -v b="$parse" 'BEGIN { printf "%.1fx", a / b }')
       peerrss=$(awk -v r="$prss" 'BEGIN { printf "%.0f", r / 1048576 }')
       peerbb=$(awk -v r="$prss" -v b="$bytes" 'BEGIN { printf "%.1f", r / b }')
     fi
   fi
   name=$(basename "$f")
   [ ${#name} -le 50 ] || name=${name:0:47}...
-  rwparse=$(awk -v a="$(minus "$t3" "$t2")" -v b="$(minus "$t1" "$t0")" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }')
-  printf '%-50s %8.1f %10s %10s %8s %10s %8s %9s %9s %9s %9s\n' "$name" "$(awk -v b="$bytes" 'BEGIN { print b / 1048576 }')" \
-    "$(mbps "$bytes" "$parse")" "$(mbps "$bytes" "$(minus "$t3" "$t2")")" "$rwparse" "$peerrate" "$ratio" \
+  rwparse=$(awk '{ print ($2 > 0) ? $3 / $2 : 0 }' "$out/ours" | median)
+  printf '%-50s %8.1f %10s %10s %8.2f %10s %8s %9s %9s %9s %9s\n' "$name" "$(awk -v b="$bytes" 'BEGIN { print b / 1048576 }')" \
+    "$(mbps "$bytes" "$parse")" "$(mbps "$bytes" "$rewrite")" "$rwparse" "$peerrate" "$ratio" \
     "$(awk -v r="$rss" 'BEGIN { printf "%.0f", r / 1048576 }')" "$(awk -v r="$rss" -v b="$bytes" 'BEGIN { printf "%.1f", r / b }')" "$peerrss" "$peerbb"
 done

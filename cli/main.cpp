@@ -342,10 +342,14 @@ public:
         if (handle_) dlclose(handle_);
     }
 
-    // From the library folder beside the executable's first, then by plain
-    // name (the copy this program links, or the loader's search path).
+    // The copy this program already links first: a second copy of the
+    // library (an executable moved away from the folder its run path names)
+    // would keep state apart from the first and both would tear the same
+    // process-wide objects down at exit. Then the library folder beside the
+    // executable, then the loader's search path.
     bool load(std::string& error) {
-        const std::string folder = exeFolder();
+        handle_ = dlopen(ZUNTO_PLUGIN_NAME, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+        const std::string folder = handle_ ? std::string() : exeFolder();
         if (!folder.empty()) {
             const std::string path = folder + "/" ZUNTO_PLUGIN_DIR "/" ZUNTO_PLUGIN_NAME;
             handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

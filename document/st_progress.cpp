@@ -31,9 +31,9 @@ void countRecord(int& counter, const Zr_ObsWraper& holder, const char* phase) {
 
 } // namespace
 
-void St_FileProgressUpdate::readUpdate() { countRecord(readCount, St_OptionDoc::ReadPhase, "ReadPhase"); }
+void St_FileProgressUpdate::reportRead() { countRecord(readCount, St_OptionDoc::ReadPhase, "ReadPhase"); }
 
-void St_FileProgressUpdate::writeUpdate() { countRecord(writeCount, St_OptionDoc::WritePhase, "WritePhase"); }
+void St_FileProgressUpdate::reportWrite() { countRecord(writeCount, St_OptionDoc::WritePhase, "WritePhase"); }
 
 void St_Messanger::deliverMessage(const char* text, messageType type) {
     const Zr_String copy(text);

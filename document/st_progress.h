@@ -14,17 +14,37 @@
 
 #include "st_export.h"
 
+#include <climits>
+
 class ZUNTO_EXPORT St_FileProgressUpdate {
 public:
     static int readCount;
     static int writeCount;
 
-    // Once per data record read and processed.
-    static void readUpdate();
+    // Once per data record read and processed: counts alone but at a
+    // multiple of 10.
+    static void readUpdate() {
+        const int n = readCount;
+        if (n % 10 == 0) {
+            reportRead();
+            return;
+        }
+        if (n < INT_MAX) readCount = n + 1;
+    }
     // Once per entity instance written.
-    static void writeUpdate();
+    static void writeUpdate() {
+        const int n = writeCount;
+        if (n % 10 == 0) {
+            reportWrite();
+            return;
+        }
+        if (n < INT_MAX) writeCount = n + 1;
+    }
 
 private:
+    // The count and report at a multiple of 10 (see above).
+    static void reportRead();
+    static void reportWrite();
     St_FileProgressUpdate() = default;
 };
 

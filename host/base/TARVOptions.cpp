@@ -334,7 +334,7 @@ void TARVInternalOptionManager::Clear() {
 
 // ---------------------------------------------------------------- utils
 
-bool TARVOptionUtils::GetBoolValue(const TARVOption* option, bool fallback) {
+bool TARVOptionUtils::GetConvertedBool(const TARVOption* option, bool fallback) {
     bool v = fallback;
     if (option && option->GetValue(v).IsSuccess()) return v;
     return fallback;

@@ -234,6 +234,8 @@ public:
 
     Type GetType() const { return type_; }
     bool IsEmpty() const { return type_ == Empty; }
+    // The value of a Bool (false for any other type).
+    bool boolValue() const { return type_ == Bool && b_; }
     // "none", "bool", "int", "double", "string", "wstring".
     static const char* TypeName(Type t);
 
@@ -346,7 +348,14 @@ public:
 // Null-safe typed reads.
 class TARVOptionUtils {
 public:
-    static bool GetBoolValue(const TARVOption* option, bool fallback = false);
+    static bool GetBoolValue(const TARVOption* option, bool fallback = false) {
+        // A boolean option is read on every record written: its value at once.
+        if (option && option->GetType() == TARVValue::Bool) return option->Value().boolValue();
+        return GetConvertedBool(option, fallback);
+    }
     static int GetIntValue(const TARVOption* option, int fallback = 0);
     static double GetDoubleValue(const TARVOption* option, double fallback = 0.0);
+
+private:
+    static bool GetConvertedBool(const TARVOption* option, bool fallback);
 };

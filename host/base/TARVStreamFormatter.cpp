@@ -285,7 +285,44 @@ std::string TARVStreamFormatter::formatDouble(double v) const {
     return std::string(buf, n);
 }
 
+bool TARVStreamFormatter::writeRecent(double v) {
+    static_assert(sizeof(RecentReal) == 32, "one slot is 32 bytes");
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    if (!recent_) recent_.reset(new RecentReal[size_t{1} << kRecentBits]());
+    RecentReal& slot = recent_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits)];
+    if (slot.length != 0 && slot.bits == bits) {
+        // The text and its length byte at once when the window has room.
+        if (char* room = out_->room(sizeof slot.text + 1)) {
+            std::memcpy(room, slot.text, sizeof slot.text + 1);
+            out_->commit(slot.length);
+        } else {
+            out_->putBytes(slot.text, slot.length);
+        }
+        return true;
+    }
+    // Only what scaling gives is kept: the other roads may depend on more
+    // than the value. Converted in place when the window has room (64 bytes
+    // either way, so that the slot takes a fixed copy).
+    char tmp[64];
+    char* const room = out_->room(sizeof tmp);
+    char* const buf = room ? room : tmp;
+    const int n = scaledAsG(v, buf);
+    if (n <= 0) return false;
+    if (static_cast<size_t>(n) <= sizeof slot.text) {
+        slot.bits = bits;
+        std::memcpy(slot.text, buf, sizeof slot.text);
+        slot.length = static_cast<uint8_t>(n);
+    }
+    if (room)
+        out_->commit(static_cast<size_t>(n));
+    else
+        out_->putBytes(tmp, static_cast<size_t>(n));
+    return true;
+}
+
 TARVStreamFormatter& TARVStreamFormatter::operator<<(double v) {
+    if (trimZeros_ && usePrecision_ && precision_ == 15 && usualFormat_ && writeRecent(v)) return *this;
     // In place when the window has room for the longest text.
     if (char* room = out_->room(64)) {
         out_->commit(formatDouble(v, room));

@@ -16,6 +16,7 @@
 #include "Zr_String.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class TARVStreamFormatter {
@@ -57,4 +58,17 @@ private:
     int scaledAsG(double v, char* buf) const;
     int precision_ = 15;
     bool trimZeros_ = false;
+
+    // The texts of reals written lately in the exchange-file form (trimmed
+    // "%#.15G"), by their bits: coordinates repeat, and a text copied costs
+    // far less than one converted. Made on the first such real; a slot is
+    // found by a hash of the bits, a text that does not fit is not kept.
+    struct RecentReal {
+        uint64_t bits;
+        char text[23];
+        uint8_t length; // 0: empty
+    };
+    static constexpr unsigned kRecentBits = 12;
+    std::unique_ptr<RecentReal[]> recent_;
+    bool writeRecent(double v);
 };

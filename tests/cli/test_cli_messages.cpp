@@ -1,11 +1,13 @@
 // What the command line prints besides its results: its version, and the
-// recorded warnings with floods of one text cut short.
+// recorded warnings with floods of one text cut short; which copy of the
+// translator it runs.
 #include "records.h"
 #include "zunto_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -31,6 +33,34 @@ TEST(CliMessages, VersionNeedsNoPlugin) {
     EXPECT_EQ(extra.exitCode, 2);
     EXPECT_NE(extra.err.find("usage: zunto"), std::string::npos);
     EXPECT_NE(runProgram(ZUNTO_CLI, {"--help"}).out.find("zunto --version"), std::string::npos);
+}
+
+// An executable copied away from its build, with a copy of the translator in
+// the library folder beside it, still finds the translator it links through
+// its run path: loading the second copy as well gave two translators in one
+// process (nothing read, and a crash at exit).
+TEST(CliMessages, AMovedExecutableRunsTheTranslatorItLinks) {
+    namespace fs = std::filesystem;
+    const fs::path cli(ZUNTO_CLI);
+    const fs::path lib(ZUNTO_LIBRARY);
+    const fs::path root = tempPath("moved");
+    fs::remove_all(root);
+    const fs::path bin = root / "bin";
+    const fs::path libs = (bin / fs::relative(lib.parent_path(), cli.parent_path())).lexically_normal();
+    fs::create_directories(bin);
+    fs::create_directories(libs);
+    fs::copy_file(cli, bin / cli.filename());
+    for (const fs::directory_entry& e : fs::directory_iterator(lib.parent_path()))
+        if (e.path().filename().string().rfind("libzunto.so", 0) == 0) fs::copy_file(e.path(), libs / e.path().filename());
+    const std::string sample = std::string(ZUNTO_SOURCE_DIR) + "/samples/red_cube_blue_cylinder.step";
+    const RunResult parsed = runProgram((bin / cli.filename()).string(), {"parse", sample});
+    EXPECT_EQ(parsed.exitCode, 0) << parsed.err;
+    EXPECT_NE(parsed.out.find("\"ok\": true"), std::string::npos) << parsed.out;
+    EXPECT_NE(parsed.out.find("\"instances\": 309"), std::string::npos) << parsed.out;
+    const RunResult rewritten = runProgram((bin / cli.filename()).string(), {"rewrite", sample, (root / "x.step").string()});
+    EXPECT_EQ(rewritten.exitCode, 0) << rewritten.err;
+    EXPECT_TRUE(fs::exists(root / "x.step"));
+    fs::remove_all(root);
 }
 
 // The printing of what was recorded, on texts made here.

@@ -179,6 +179,83 @@ TEST(OnePass, RandomRecordsReadTheSameBothWays) {
     EXPECT_GT(taken, 3000u);
 }
 
+TEST(OnePass, ReferencesOfEveryLengthAndPlace) {
+    // Instance numbers of one to twelve digits, leading zeros, the edges of
+    // the range, each followed by more text, at the end of the record's
+    // text, and in a text shorter than eight bytes; the one pass takes each
+    // number from 1 to 2^31 - 1 and leaves the others to the scanner.
+    struct Case {
+        const char* records;
+        size_t taken;
+    };
+    const Case cases[] = {
+        {"#1=F(#1);", 1},
+        {"#1=F(#1,#22,#333,#4444,#55555,#666666,#7777777,#88888888,#999999999,#1111111111);", 1},
+        {"#1=F(#1111111111,#999999999,#88888888,#7777777,#666666,#55555,#4444,#333,#22,#1);", 1},
+        {"#1=F('',#7777777);", 1},
+        {"#1=F('',#88888888);", 1},
+        {"#1=F('',#7777777 );", 1},
+        {"#1=F('',(#7777777),(#1));", 1},
+        {"#1=F(#0000001,#00000000002,#000000000000000000003);", 1},
+        {"#1=F(#2147483647);", 1},
+        {"#1=F('',#2147483647,.T.);", 1},
+        {"#1=F(#0);", 0},
+        {"#1=F('',#0000000,1);", 0},
+        {"#1=F('',#2147483648);", 0},
+        {"#1=F('',#99999999999);", 0},
+        {"#1=F('',#12345678901234567890);", 0},
+        {"#1=F('',#1.5);", 0},
+        {"#1=F('',#1A);", 0},
+        {"#1=F('',#);", 0},
+        {"#1=F('',#,1);", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.records);
+        EXPECT_EQ(expectSameBothWays(file(c.records)), c.taken);
+    }
+}
+
+TEST(OnePass, ReferencesAreRegisteredInTheOrderOfTheFile) {
+    // Many references (more than any fixed table of them), to instances
+    // before, after and not in the file, nested at every depth: the warnings
+    // for the missing targets come in the order the references were met.
+    std::string body = "#1=P(1);\n#2=Q(";
+    std::string order;
+    for (int i = 0; i < 150; ++i) {
+        if (i) body += ',';
+        const int missing = 5000 + (i * 37) % 211;
+        const std::string ref = "#" + std::to_string(missing);
+        switch (i % 5) {
+        case 0:
+            body += ref;
+            break;
+        case 1:
+            body += "(#1," + ref + ")";
+            break;
+        case 2:
+            body += "((" + ref + "),#3)";
+            break;
+        case 3:
+            body += "'',((((" + ref + "))))";
+            break;
+        default:
+            body += "(.T.,(#2,(" + ref + ",$)),*)";
+            break;
+        }
+        order += ref + " ";
+    }
+    body += ");\n#3=P(3);";
+    EXPECT_EQ(expectSameBothWays(file(body)), 3u);
+    Read r;
+    readText(file(body), true, r);
+    std::string met;
+    for (const std::string& w : r.warnings) {
+        const size_t by = w.find(" referenced by #2");
+        if (by != std::string::npos) met += w.substr(0, by) + " ";
+    }
+    EXPECT_EQ(met, order);
+}
+
 // Typed records (classes of plain tables) read both ways: numbers of every
 // length ending where the record ends, integers and exponents in lists of
 // reals, blanks left by joined lines, unset values, and records the one pass

@@ -13,6 +13,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -174,6 +175,40 @@ TEST(StreamFormatter, WriterRealsAreTheCLibraryTextsTrimmed) {
                      1e15, 1e14, 123456789012345.0, 0.0001, 0.00012345, 1.7e308, 100.0, 1e-300,
                      1e21, 5e-324, 123.0, -0.0, 7.0})
         EXPECT_EQ(w.f.formatDouble(v), reference(v)) << v;
+}
+
+// Reals written again (coordinates repeat) come from the formatter's recent
+// texts: the written text is still, value for value, what formatDouble
+// gives, for repeats, for values whose slots collide, for zeros of both
+// signs, for values the recent texts do not keep, and after a change of
+// format and back.
+TEST(StreamFormatter, RealsWrittenAgainGiveTheirTexts) {
+    WriterFormat w;
+    std::mt19937_64 rng(5);
+    std::vector<double> pool = {0.0, -0.0, 1.0, -1.0, 0.5, 1.27, -0.635, 0.707106781186548, 1e-5, 1e15, 1e300, -2.5e-300,
+                                123456789012345.0, -0.000123456789012345, std::nan(""), kInf, -kInf, 5e-324};
+    for (int i = 0; i < 6000; ++i) {
+        // Many distinct values, so that slots are taken over again and again.
+        const double v = static_cast<double>(rng() % 2000000) / 1000.0 - 1000.0;
+        pool.push_back(v);
+    }
+    std::string want;
+    for (int i = 0; i < 40000; ++i) {
+        const double v = pool[rng() % (i < 20000 ? 40 : pool.size())];
+        w.f << v << ',';
+        want += w.f.formatDouble(v) + ",";
+    }
+    // Another format in between, then the writer's again.
+    w.f.setDoubleFormat("%.3f", true, 3);
+    w.f << 1.27 << ',';
+    want += w.f.formatDouble(1.27) + ",";
+    w.f.setDoubleFormat("%#.*G", true, 15);
+    for (double v : {1.27, -0.0, 0.0, 1e300}) {
+        w.f << v << ',';
+        want += w.f.formatDouble(v) + ",";
+    }
+    w.f.flush();
+    EXPECT_EQ(w.out.text(), want);
 }
 
 TEST(StreamFormatter, ExactRoundTripsEveryDouble) {

@@ -125,18 +125,14 @@ void St_ValueArena::rewind(const Mark& m) {
     }
 }
 
-const char* St_ValueArena::intern(const char* s, size_t n, St_NameNote** note) {
-    if (note) *note = &spareNote_;
-    spareNote_ = St_NameNote();
-    if (n > UINT32_MAX) return copyText(s, n);
-    // Records of one entity often come in runs: the last name first.
-    if (last_ < names_.size()) {
-        Slot& slot = names_[last_];
-        if (slot.text && slot.length == n && St_SameBytes(slot.text, s, n)) {
-            if (note) *note = &slot.note;
-            return slot.text;
-        }
+const char* St_ValueArena::internNotRecent(const char* s, size_t n, St_NameNote** note) {
+    if (n > UINT32_MAX) {
+        if (note) *note = &spareNote_;
+        spareNote_ = St_NameNote();
+        return copyText(s, n);
     }
+    uint64_t head, tail;
+    edgeWords(s, n, head, tail);
     const uint32_t h = nameHash(s, n);
     if ((nameCount_ + 1) * 4 > names_.size() * 3) {
         std::vector<Slot> bigger(std::max<size_t>(64, names_.size() * 2), Slot{nullptr, 0, 0, St_NameNote()});
@@ -148,22 +144,26 @@ const char* St_ValueArena::intern(const char* s, size_t n, St_NameNote** note) {
             bigger[i] = old;
         }
         names_.swap(bigger);
-        last_ = SIZE_MAX;
+        for (Recent& e : recent_) e = Recent();
     }
     const size_t mask = names_.size() - 1;
     size_t i = h & mask;
+    const char* text = nullptr;
     for (; names_[i].text; i = (i + 1) & mask) {
-        Slot& slot = names_[i];
+        const Slot& slot = names_[i];
         if (slot.hash == h && slot.length == n && St_SameBytes(slot.text, s, n)) {
-            last_ = i;
-            if (note) *note = &names_[i].note;
-            return slot.text;
+            text = slot.text;
+            break;
         }
     }
-    const char* text = copyText(s, n);
-    names_[i] = Slot{text, static_cast<uint32_t>(n), h, St_NameNote()};
+    if (!text) {
+        text = copyText(s, n);
+        names_[i] = Slot{text, static_cast<uint32_t>(n), h, St_NameNote()};
+        ++nameCount_;
+    }
+    Recent* const pair = recent_ + recentIndex(head, tail, n);
+    pair[1] = pair[0];
+    pair[0] = Recent{head, tail, text, static_cast<uint32_t>(n), static_cast<uint32_t>(i)};
     if (note) *note = &names_[i].note;
-    last_ = i;
-    ++nameCount_;
     return text;
 }

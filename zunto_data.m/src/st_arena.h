@@ -46,6 +46,16 @@ inline bool St_SameBytes(const char* a, const char* b, size_t n) {
     return true;
 }
 
+// A hint that the memory at p is read soon; a null or stale pointer is fine
+// (a prefetch never faults).
+inline void St_Prefetch(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
 // Memory in whole 2 MiB units, on Linux one aligned anonymous mapping per
 // request that the kernel may back with huge pages (a large file then costs
 // a page fault per 2 MiB, not per 4 KiB); elsewhere, and in sanitizer builds
@@ -101,13 +111,57 @@ public:
     // The same, with the name's note (empty when the name is new), which the
     // caller may fill with what it found out about the name; valid until the
     // next intern.
-    const char* intern(const char* s, size_t n, St_NameNote** note);
+    const char* intern(const char* s, size_t n, St_NameNote** note) {
+        if (n <= UINT32_MAX) {
+            uint64_t head, tail;
+            edgeWords(s, n, head, tail);
+            const Recent* pair = recent_ + recentIndex(head, tail, n);
+            for (int k = 0; k < 2; ++k) {
+                const Recent& r = pair[k];
+                if (r.head == head && r.tail == tail && r.length == n && r.text && (n <= 16 || St_SameBytes(r.text, s, n))) {
+                    if (note) *note = &names_[r.slot].note;
+                    return r.text;
+                }
+            }
+        }
+        return internNotRecent(s, n, note);
+    }
 
     // Bytes taken from the system, for measurements.
     size_t reserved() const { return reserved_; }
 
 private:
     void* grow(size_t n);
+    // intern for a name not among the recent ones.
+    const char* internNotRecent(const char* s, size_t n, St_NameNote** note);
+
+    // The first and last eight bytes of a name (for a shorter one the first
+    // and last four, or its first, middle and last bytes): with the length
+    // they tell apart any two names of at most 16 bytes. No byte outside
+    // s[0..n) is read.
+    static void edgeWords(const char* s, size_t n, uint64_t& head, uint64_t& tail) {
+        if (n >= 8) {
+            std::memcpy(&head, s, 8);
+            std::memcpy(&tail, s + n - 8, 8);
+        } else if (n >= 4) {
+            uint32_t a, b;
+            std::memcpy(&a, s, 4);
+            std::memcpy(&b, s + n - 4, 4);
+            head = a;
+            tail = b;
+        } else if (n > 0) {
+            const auto* u = reinterpret_cast<const unsigned char*>(s);
+            head = u[0] | static_cast<uint64_t>(u[n / 2]) << 8;
+            tail = u[n - 1];
+        } else {
+            head = tail = 0;
+        }
+    }
+    // The first of the two entries a name may be found in.
+    static size_t recentIndex(uint64_t head, uint64_t tail, size_t n) {
+        const uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ n) * 0xBF58476D1CE4E5B9ull;
+        return static_cast<size_t>(h >> (64 - kRecentBits)) & ~size_t{1};
+    }
 
     struct Block {
         char* data;
@@ -128,8 +182,19 @@ private:
     std::vector<Slot> names_;
     size_t nameCount_ = 0;
     St_NameNote spareNote_; // the note of a name too long to keep
-    size_t last_ = SIZE_MAX;  // slot of the name found last
 
+    // Names found lately, two to each place given by their length and edge
+    // words (the newer first): the names of a file are few, and most are
+    // found here without hashing. Emptied when the set is laid out anew.
+    struct Recent {
+        uint64_t head;
+        uint64_t tail;
+        const char* text; // null: empty
+        uint32_t length;
+        uint32_t slot; // in names_
+    };
+    static constexpr unsigned kRecentBits = 8;
+    Recent recent_[size_t{1} << kRecentBits] = {};
 };
 
 using St_ValueArenaHandle = std::shared_ptr<St_ValueArena>;

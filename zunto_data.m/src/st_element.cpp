@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
-#include <vector>
+#include <type_traits>
 
 
 namespace {
@@ -35,6 +35,8 @@ public:
     static constexpr size_t kMaxPooled = 256;
     static constexpr size_t kChunk = 2 * 1024 * 1024;
 
+    constexpr ElementPool() = default;
+
     void* take(size_t size) {
         const size_t cls = (size + kStep - 1) / kStep;
         if (cls == 0 || cls > kMaxPooled / kStep) return ::operator new(size);
@@ -44,8 +46,7 @@ public:
         }
         const size_t bytes = cls * kStep;
         if (left_ < bytes) {
-            chunks_.push_back(newChunk());
-            cursor_ = chunks_.back();
+            cursor_ = newChunk();
             left_ = kChunk;
         }
         void* p = cursor_;
@@ -70,17 +71,17 @@ private:
     };
     static char* newChunk() { return St_LargeBlocks::take(kChunk); }
     Block* free_[kMaxPooled / kStep + 1] = {};
-    std::vector<char*> chunks_;
     char* cursor_ = nullptr;
     size_t left_ = 0;
 };
 
-ElementPool& pool() {
-    // Never destroyed: elements of static objects may outlive any order of
-    // destruction at exit.
-    static ElementPool* p = new ElementPool();
-    return *p;
-}
+// Initialised before any code runs (constant) and never destroyed, so that
+// elements of static objects may come and go in any order of construction
+// and destruction.
+ElementPool g_pool;
+static_assert(std::is_trivially_destructible<ElementPool>::value, "the pool outlives every element");
+
+ElementPool& pool() { return g_pool; }
 #endif
 
 } // namespace

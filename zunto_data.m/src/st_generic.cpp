@@ -448,7 +448,13 @@ public:
             if (slots_[h].text) continue;
             slots_[h] = Slot{literal, static_cast<uint32_t>(n), code};
         }
+        for (int c = 0; c < 256; ++c) {
+            const char t[3] = {'.', static_cast<char>(c), '.'};
+            single_[c] = isLetter(t[1]) ? find(t, 3) : St_Enum::E_NONE;
+        }
     }
+    // The code of ".c." for a letter c (.T., .F.: most literals read).
+    int32_t single(char c) const { return single_[static_cast<unsigned char>(c)]; }
     // The code of t[0..n), n >= 3; E_NONE when the table lacks it.
     int32_t find(const char* t, size_t n) const {
         for (size_t h = slotOf(t, n);; h = (h + 1) & (kSlots - 1)) {
@@ -470,35 +476,68 @@ private:
         int32_t code = 0;
     };
     Slot slots_[kSlots];
+    int32_t single_[256];
 };
 
 const EnumCodes kEnumCodes;
 
-// A reference met while a list is cut: its number and its cell, which is
-// known once the list that holds it is closed (till then: its place in the
-// scratch).
-struct FastRef {
-    uint32_t number;
-    uint32_t index;
-    St_Value* cell;
-};
+// The instance number of a reference "#n" at [q, e) (q after the "#"): the
+// end of its digits and the number (1 to 2^31 - 1) in v, or null for any
+// other shape. [lo, e) is readable text around it. A number of at most seven
+// digits is taken in one step from eight bytes (the last eight of the text
+// near its end).
+inline const char* referenceNumber(const char* lo, const char* q, const char* e, uint64_t& v) {
+#if defined(ST_PLAIN_WORD_DIGITS)
+    const std::ptrdiff_t left = e - q;
+    if (left >= 8 || (left > 0 && e - lo >= 8)) {
+        uint64_t x;
+        if (left >= 8) {
+            std::memcpy(&x, q, 8);
+        } else {
+            // The bytes from q to the end, zeros (no digits) after them.
+            std::memcpy(&x, e - 8, 8);
+            x >>= 8 * (8 - left);
+        }
+        const uint64_t d = x - 0x3030303030303030ull;
+        const uint64_t other = ((x + 0x4646464646464646ull) | d) & 0x8080808080808080ull;
+        if (other != 0) {
+            const unsigned n = static_cast<unsigned>(__builtin_ctzll(other)) >> 3;
+            if (n == 0) return nullptr;
+            v = st_plain::eightDigitValue(d << (64 - 8 * n));
+            return v != 0 ? q + n : nullptr;
+        }
+    }
+#else
+    (void)lo;
+#endif
+    v = 0;
+    const char* end = st_plain::digitRun(q, e, v);
+    if (end == q) return nullptr;
+    if (end - q > 10) {
+        // Leading zeros, or a number beyond the range: digit by digit.
+        v = 0;
+        for (const char* d = q; d < end; ++d) {
+            v = v * 10 + static_cast<uint64_t>(*d - '0');
+            if (v > INT32_MAX) return nullptr;
+        }
+    }
+    if (v == 0 || v > INT32_MAX) return nullptr;
+    return end;
+}
 
 // Reads plain values only and gives up (answers false) on anything that the
 // token scanner reads otherwise or reports: then nothing it did is kept.
 // The cells of the open lists are made in the scratch and copied to the
-// arena as each list closes; the references are noted in the order of the
-// file, with their final cells, for the caller to register once the whole
-// list is read.
+// arena as each list closes; the references are counted, for the caller to
+// register once the whole list is read (referTree).
 class FastList {
 public:
     static constexpr int kMaxDepth = 32;
-    // References noted; a record with more is walked again (referAll).
-    static constexpr size_t kRefs = 64;
 
     // maxDepth: the levels of lists the scanner would still open at this
     // point (it counts the levels of the record read around this one too).
     FastList(const char* p, const char* e, St_ValueArena& arena, std::vector<St_Value>& scratch, int maxDepth)
-        : p_(p), e_(e), arena_(arena), scratch_(scratch), maxDepth_(maxDepth < kMaxDepth ? maxDepth : kMaxDepth) {
+        : lo_(p), p_(p), e_(e), arena_(arena), scratch_(scratch), maxDepth_(maxDepth < kMaxDepth ? maxDepth : kMaxDepth) {
         if (scratch_.size() < kScratch) scratch_.resize(kScratch);
         cells_ = scratch_.data();
         cap_ = scratch_.size();
@@ -515,115 +554,100 @@ public:
         ++p;
         const size_t start = top_;
         size_t top = start;
-        size_t noted = noted_;
-        const size_t refStart = noted;
+        size_t refs = 0;
         St_Value* cells = cells_;
         while (p < e && isBlank(*p)) ++p;
-        if (p < e && *p == ')') {
+        if (p == e) return false;
+        // The byte at p, p < e, at the head of every round.
+        char c = *p;
+        if (c == ')') {
             ++p;
         } else {
             for (;;) {
-                if (p == e) return false;
                 if (top == cap_) {
                     grow();
                     cells = cells_;
                 }
                 St_Value& cell = cells[top++];
-                switch (*p) {
-                case '#': {
-                    // A number from 1 to 2^31 - 1.
-                    const char* q = p + 1;
+                if (c == '#') {
                     uint64_t v = 0;
-                    const char* end = st_plain::digitRun(q, e, v);
-                    if (end == q) return false;
-                    if (end - q > 10) {
-                        // Leading zeros, or a number beyond the range: digit by digit.
-                        v = 0;
-                        for (const char* d = q; d < end; ++d) {
-                            v = v * 10 + static_cast<uint64_t>(*d - '0');
-                            if (v > INT32_MAX) return false;
-                        }
-                    }
-                    if (v == 0 || v > INT32_MAX) return false;
+                    const char* end = referenceNumber(lo_, p + 1, e, v);
+                    if (!end) return false;
                     cell = St_Value::makeReference(static_cast<int32_t>(v));
-                    if (noted < kRefs) refs_[noted++] = FastRef{static_cast<uint32_t>(v), static_cast<uint32_t>(top - 1), nullptr};
-                    ++refCount_;
+                    ++refs;
                     p = end;
-                    break;
-                }
-                case '\'':
+                } else if (c == '\'') {
                     if (!string(p, e, cell)) return false;
-                    break;
-                case '$':
-                    ++p;
-                    cell = St_Value::ofKind(St_Value::Optional);
-                    break;
-                case '*':
-                    ++p;
-                    cell = St_Value::ofKind(St_Value::Default);
-                    break;
-                case '(': {
-                    p_ = p;
-                    top_ = top;
-                    noted_ = noted;
-                    St_Value v;
-                    if (!list(v)) return false;
-                    p = p_;
-                    noted = noted_;
-                    // The scratch may have moved.
-                    cells = cells_;
-                    cells[top - 1] = v;
-                    break;
-                }
-                case '.':
-                    if (p + 1 < e && isLetter(p[1])) {
-                        if (!enumeration(p, e, cell)) return false;
-                    } else if (!number(p, e, cell)) {
+                } else {
+                    switch (c) {
+                    case '$':
+                        ++p;
+                        cell = St_Value::ofKind(St_Value::Optional);
+                        break;
+                    case '*':
+                        ++p;
+                        cell = St_Value::ofKind(St_Value::Default);
+                        break;
+                    case '(': {
+                        p_ = p;
+                        top_ = top;
+                        St_Value v;
+                        if (!list(v)) return false;
+                        p = p_;
+                        // The scratch may have moved.
+                        cells = cells_;
+                        cells[top - 1] = v;
+                        break;
+                    }
+                    case '.':
+                        if (p + 1 < e && isLetter(p[1])) {
+                            if (!enumeration(p, e, cell)) return false;
+                        } else if (!number(p, e, cell)) {
+                            return false;
+                        }
+                        break;
+                    case '+':
+                    case '-':
+                    case '0':
+                    case '1':
+                    case '2':
+                    case '3':
+                    case '4':
+                    case '5':
+                    case '6':
+                    case '7':
+                    case '8':
+                    case '9':
+                        if (!number(p, e, cell)) return false;
+                        break;
+                    default:
                         return false;
                     }
-                    break;
-                case '+':
-                case '-':
-                case '0':
-                case '1':
-                case '2':
-                case '3':
-                case '4':
-                case '5':
-                case '6':
-                case '7':
-                case '8':
-                case '9':
-                    if (!number(p, e, cell)) return false;
-                    break;
-                default:
-                    return false;
                 }
-                if (p == e) return false;
-                char c = *p++;
-                if (c == ',') {
-                    while (p < e && isBlank(*p)) ++p;
-                    continue;
-                }
-                if (c == ')') break;
-                if (!isBlank(c)) return false;
-                while (p < e && isBlank(*p)) ++p;
                 if (p == e) return false;
                 c = *p++;
-                if (c == ')') break;
-                if (c != ',') return false;
-                while (p < e && isBlank(*p)) ++p;
+                if (c != ',') {
+                    if (c == ')') break;
+                    if (!isBlank(c)) return false;
+                    while (p < e && isBlank(*p)) ++p;
+                    if (p == e) return false;
+                    c = *p++;
+                    if (c == ')') break;
+                    if (c != ',') return false;
+                }
+                if (p == e) return false;
+                c = *p;
+                while (isBlank(c)) {
+                    if (++p == e) return false;
+                    c = *p;
+                }
             }
         }
         const size_t n = top - start;
         St_Value* items = arena_.allocateArray<St_Value>(n);
         copyCells(items, cells + start, n);
-        // The references of this list get their cells; those of the lists in
-        // it have theirs.
-        for (size_t i = refStart; i < noted; ++i)
-            if (!refs_[i].cell) refs_[i].cell = items + (refs_[i].index - start);
         top_ = start;
-        noted_ = noted;
+        refCount_ += refs;
         p_ = p;
         out = St_Value::makeList(items, n);
         --depth_;
@@ -633,10 +657,8 @@ public:
     void blanks() {
         while (p_ < e_ && isBlank(*p_)) ++p_;
     }
-    // Whether refs() holds every reference read (there were at most kRefs).
-    bool allNoted() const { return refCount_ == noted_; }
-    const FastRef* refs() const { return refs_; }
-    size_t noted() const { return noted_; }
+    // The references read.
+    size_t references() const { return refCount_; }
 
 private:
     static constexpr size_t kScratch = 256;
@@ -695,7 +717,7 @@ private:
         while (q < e && (isLetter(*q) || isDigit(*q))) ++q;
         if (q == e || *q != '.') return false;
         const size_t n = static_cast<size_t>(q + 1 - p);
-        const int32_t code = kEnumCodes.find(p, n);
+        const int32_t code = n == 3 ? kEnumCodes.single(p[1]) : kEnumCodes.find(p, n);
         out = code != St_Enum::E_NONE ? St_Value::makeEnum(code) : St_Value::makeText(St_Value::EnumText, arena_.copyText(p, n), n);
         p = q + 1;
         return true;
@@ -712,6 +734,7 @@ private:
         return true;
     }
 
+    const char* lo_; // the start of the text
     const char* p_;
     const char* e_;
     St_ValueArena& arena_;
@@ -722,16 +745,20 @@ private:
     int maxDepth_;
     int depth_ = 0;
     size_t refCount_ = 0;
-    size_t noted_ = 0;
-    FastRef refs_[kRefs];
 };
-// Registers the references of a tree in the order of the file.
-void referAll(St_Value& list, St_Reader& reader, St_GenericDataElement* owner) {
-    St_Value* items = list.mutableItems();
-    for (size_t i = 0; i < list.size(); ++i) {
-        St_Value& v = items[i];
-        if (v.kind() == St_Value::Reference) refer(reader, owner, v);
-        else if (v.kind() == St_Value::List) referAll(v, reader, owner);
+
+// Registers the references of a list read in one pass, in the order of the
+// file; `left` of them (one at least) are still to come.
+void referTree(St_Value& list, St_Reader& reader, St_GenericDataElement& owner, size_t& left) {
+    St_Value* c = list.mutableItems();
+    for (St_Value* const end = c + list.size(); c != end; ++c) {
+        if (c->kind() == St_Value::Reference) {
+            reader.findOrDefer(static_cast<uint32_t>(c->number()), St_RefSlot::field(&owner, c->targetPlace()));
+            if (--left == 0) return;
+        } else if (c->kind() == St_Value::List) {
+            referTree(*c, reader, owner, left);
+            if (left == 0) return;
+        }
     }
 }
 
@@ -763,12 +790,18 @@ bool St_GenericReading::fast(TARVStringInputStream& in, St_Reader& reader, St_Ge
     const uint16_t flags = owner.values_.mark();
     owner.values_ = v;
     owner.values_.setMark(flags);
-    if (list.allNoted()) {
-        const FastRef* refs = list.refs();
-        for (size_t i = 0, n = list.noted(); i < n; ++i)
-            reader.findOrDefer(refs[i].number, St_RefSlot::field(&owner, refs[i].cell->targetPlace()));
-    } else {
-        referAll(owner.values_, reader, &owner);
+    if (size_t left = list.references()) {
+        // The record's own list here, the lists in it by referTree.
+        St_Value* c = owner.values_.mutableItems();
+        for (St_Value* const end = c + owner.values_.size(); c != end; ++c) {
+            if (c->kind() == St_Value::Reference) {
+                reader.findOrDefer(static_cast<uint32_t>(c->number()), St_RefSlot::field(&owner, c->targetPlace()));
+                if (--left == 0) break;
+            } else if (c->kind() == St_Value::List) {
+                referTree(*c, reader, owner, left);
+                if (left == 0) break;
+            }
+        }
     }
     in.consume(static_cast<size_t>(e - p));
     if (&owner == reader.currentRecord()) reader.noteOnePass();

@@ -124,13 +124,17 @@ void St_IdMgr::expectInputSize(uint64_t bytes) {
     }
 }
 
+void St_IdMgr::wrongKind(const St_DataElement* owner, uint32_t n, const St_DataElement* target) {
+    const char* kind = target->name();
+    TARVWarning::Printf("Entity #%d: the reference to #%u (%s) is of a kind that cannot stand there; it is ignored",
+                        owner ? owner->getID() : -1, n, kind && *kind ? kind : "complex instance");
+}
+
 bool St_IdMgr::fill(const St_RefSlot& slot, uint32_t n, St_DataElement* target) {
     St_DataElement** p = slot.place();
     if (!p) return false;
     if (slot.check && !slot.check(target)) {
-        const char* kind = target->name();
-        TARVWarning::Printf("Entity #%d: the reference to #%u (%s) is of a kind that cannot stand there; it is ignored",
-                            slot.owner ? slot.owner->getID() : -1, n, kind && *kind ? kind : "complex instance");
+        wrongKind(slot.owner, n, target);
         return false;
     }
     *p = target;
@@ -166,24 +170,9 @@ bool St_IdMgr::growDenseFor(uint32_t n) {
     return true;
 }
 
-bool St_IdMgr::findOrDefer(uint32_t n, const St_RefSlot& slot) {
-    ++met_;
-    if (n < denseSize_) {
-        Entry& e = dense_[n];
-        if (isKnown(e)) {
-            St_DataElement* target = elementOf(e);
-            if (slot.kind == St_RefSlot::Field && !slot.check && slot.where) {
-                *static_cast<St_DataElement**>(slot.where) = target;
-                resolved(slot.owner, target);
-            } else {
-                fill(slot, n, target);
-            }
-            return true;
-        }
-        // The stores are apart from the table: e stays in place.
-        link(e, storePending(n, slot, current_));
-        return false;
-    }
+bool St_IdMgr::findOrDefer(uint32_t n, const St_RefSlot& slot) { return findOrDeferHere(n, slot); }
+
+bool St_IdMgr::findOrDeferKeyed(uint32_t n, const St_RefSlot& slot) {
     const Entry* e = find(n);
     if (e && isKnown(*e)) {
         fill(slot, n, elementOf(*e));
@@ -248,12 +237,26 @@ void St_IdMgr::resolveChain(uint32_t n, uint32_t head, St_DataElement* element) 
                 simple_.giveBack(k);
                 continue;
             }
-            if (fillPlainField(k, element)) continue;
+            // fill for the slot the entry stands for, without making it.
+            St_DataElement* const owner = p.owner;
+            const St_RefCheck check = p.check;
+            const bool entry = p.entry != 0;
+            const uint32_t row = p.row;
             --pendingLive_;
-            const St_RefSlot slot = slotOf(p);
             p.where = nullptr;
             simple_.giveBack(k);
-            fill(slot, n, element);
+            St_DataElement** place = static_cast<St_DataElement**>(where);
+            if (entry) {
+                auto* a = static_cast<TARVDynamicArray<St_DataElement*>*>(where);
+                if (row >= a->size()) continue;
+                place = &(*a)[row];
+            }
+            if (check && !check(element)) {
+                wrongKind(owner, n, element);
+                continue;
+            }
+            *place = element;
+            resolved(owner, element);
             continue;
         }
         Pending& p = full_[i];
@@ -278,20 +281,11 @@ bool St_IdMgr::resolvePendingReferences(uint32_t n, St_DataElement* element) {
     return true;
 }
 
-bool St_IdMgr::addElement(uint32_t n, St_DataElement* element) {
+bool St_IdMgr::addElement(uint32_t n, St_DataElement* element) { return addElementHere(n, element); }
+
+bool St_IdMgr::addElementFull(uint32_t n, St_DataElement* element) {
     ++met_;
-    Entry& e = n < denseSize_ ? dense_[n] : entry(n);
-    if (isKnown(e)) return false;
-    const Entry was = e;
-    e = entryOf(element);
-    ++known_;
-    order_.append(element);
-    if (!isPending(was)) return true;
-    const uint32_t head = headOf(was);
-    // One plain field waiting, the common case of files written top down.
-    if (head == tailOf(was) && (head & kSimpleTag) && fillPlainField(head & kMaxPending, element)) return true;
-    resolveChain(n, head, element);
-    return true;
+    return fileIn(n < denseSize_ ? dense_[n] : entry(n), n, element);
 }
 
 St_DataElement* St_IdMgr::getElement(uint32_t n) const { return elementNumbered(n); }
@@ -403,12 +397,9 @@ St_DataElement* St_RecordFactory::createElement(const Zr_String& name, St_Reader
     return createForKeyword(name.c_str(), name.length(), *reader, compound, nullptr);
 }
 
-St_DataElement* St_RecordFactory::createForKeyword(const char* s, size_t n, St_Reader& reader, bool compound,
-                                                   const char** internedOut) {
+St_DataElement* St_RecordFactory::createNoted(const char* s, size_t n, St_Reader& reader, bool compound,
+                                              const char* interned, St_NameNote& note) {
     St_ValueArena& arena = reader.arena();
-    St_NameNote* note = nullptr;
-    const char* interned = arena.intern(s, n, &note);
-    if (internedOut) *internedOut = interned;
     if (n > 0 && s[0] == '!') return new St_GenericDataElement(interned, arena);
     // The name's note remembers the creator and whether observers watch the
     // name, for the registry's generation: the registry is asked once per
@@ -416,16 +407,16 @@ St_DataElement* St_RecordFactory::createForKeyword(const char* s, size_t n, St_R
     const uint32_t generation = St_ElementFactory::generation();
     const int use = compound ? 1 : 0;
     const uint8_t bit = static_cast<uint8_t>(1u << use);
-    if (note->generation != generation) *note = St_NameNote{generation, 0, 0, {nullptr, nullptr}};
-    if (!(note->looked & bit)) {
+    if (note.generation != generation) note = St_NameNote{generation, 0, 0, {nullptr, nullptr}};
+    if (!(note.looked & bit)) {
         const Zr_String name(s, n);
-        note->creator[use] = St_ElementFactory::creatorOf(name, compound);
-        if (St_ElementFactory::watched(name, compound)) note->watched |= bit;
-        note->looked |= bit;
+        note.creator[use] = St_ElementFactory::creatorOf(name, compound);
+        if (St_ElementFactory::watched(name, compound)) note.watched |= bit;
+        note.looked |= bit;
     }
-    const auto* creator = static_cast<const St_ElementCreator*>(note->creator[use]);
+    const auto* creator = static_cast<const St_ElementCreator*>(note.creator[use]);
     if (creator && n > 0) {
-        if (!(note->watched & bit)) {
+        if (!(note.watched & bit)) {
             if (St_DataElement* e = creator->newElement()) return e;
         } else if (St_DataElement* e = St_ElementFactory::createWith(creator, Zr_String(s, n), &reader, compound, true)) {
             return e;

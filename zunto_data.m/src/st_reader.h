@@ -7,6 +7,7 @@
 #include "TARVHashMap.h"
 #include "TARVStreams.h"
 #include "st_arena.h"
+#include "st_creator.h"
 #include "st_element.h"
 #include "st_generic.h"
 #include "st_readcontext.h"
@@ -149,6 +150,27 @@ public:
     virtual bool findOrDefer(uint32_t n, const St_RefSlot& slot);
     // False when the number is known already.
     virtual bool addElement(uint32_t n, St_DataElement* element);
+    // The two above without dispatch: a number of the dense table inline,
+    // any other out of line.
+    bool findOrDeferHere(uint32_t n, const St_RefSlot& slot) {
+        ++met_;
+        if (n < denseSize_) {
+            Entry& e = dense_[n];
+            if (!isKnown(e)) {
+                // The stores are apart from the table: e stays in place.
+                link(e, storePending(n, slot, current_));
+                return false;
+            }
+            fillKnown(slot, n, elementOf(e));
+            return true;
+        }
+        return findOrDeferKeyed(n, slot);
+    }
+    bool addElementHere(uint32_t n, St_DataElement* element) {
+        if (n >= denseSize_) return addElementFull(n, element);
+        ++met_;
+        return fileIn(dense_[n], n, element);
+    }
     virtual St_DataElement* getElement(uint32_t n) const;
     // All known elements, in the order they were added.
     virtual TARVDynamicArray<St_DataElement*>* getAllElements() const;
@@ -205,6 +227,21 @@ public:
 private:
     // Stores the target unless it fails the slot's kind test (reported).
     bool fill(const St_RefSlot& slot, uint32_t n, St_DataElement* target);
+    // fill for a target found at once; a plain field without the call.
+    void fillKnown(const St_RefSlot& slot, uint32_t n, St_DataElement* target) {
+        if (slot.kind == St_RefSlot::Field && !slot.check && slot.where) {
+            *static_cast<St_DataElement**>(slot.where) = target;
+            resolved(slot.owner, target);
+        } else {
+            fill(slot, n, target);
+        }
+    }
+    // findOrDeferHere past the dense table (met_ counted).
+    bool findOrDeferKeyed(uint32_t n, const St_RefSlot& slot);
+    // addElementHere past the dense table.
+    bool addElementFull(uint32_t n, St_DataElement* element);
+    // The warning for a target of a kind the owner's slot cannot hold.
+    static void wrongKind(const St_DataElement* owner, uint32_t n, const St_DataElement* target);
     // Fills the chain of references that waited for n, in the order they
     // were deferred.
     void resolveChain(uint32_t n, uint32_t head, St_DataElement* element);
@@ -353,6 +390,21 @@ private:
         return sparse_.isEmpty() ? nullptr : sparse_.get(n);
     }
     // The entry of n, made empty when absent (may grow the dense table).
+    // Files the element numbered n in its entry e (the number counted as
+    // met) and fills what waited for it; false when the number is taken.
+    bool fileIn(Entry& e, uint32_t n, St_DataElement* element) {
+        const Entry was = e;
+        if (isKnown(was)) return false;
+        e = entryOf(element);
+        ++known_;
+        order_.append(element);
+        if (!isPending(was)) return true;
+        const uint32_t head = headOf(was);
+        // One plain field waiting, the common case of files written top down.
+        if (head == tailOf(was) && (head & kSimpleTag) && fillPlainField(head & kMaxPending, element)) return true;
+        resolveChain(n, head, element);
+        return true;
+    }
     Entry& entry(uint32_t n) {
         if (n < denseSize_ || growDenseFor(n)) return dense_[n];
         return sparse_[n];
@@ -412,8 +464,16 @@ public:
     St_DataElement* createElement(const Zr_String& name, St_Reader* reader, bool compound);
     // The same for a name s[0..n) already known to be a keyword (or empty),
     // read by a reader: the name is interned in the reader's arena straight
-    // from the record text; *interned receives the arena's copy.
-    St_DataElement* createForKeyword(const char* s, size_t n, St_Reader& reader, bool compound, const char** interned);
+    // from the record text; *interned receives the arena's copy. A name
+    // whose note holds what the registry answered is made inline.
+    inline St_DataElement* createForKeyword(const char* s, size_t n, St_Reader& reader, bool compound,
+                                            const char** interned);
+
+private:
+    // createForKeyword for a name whose note is not filled in for this
+    // generation and use, or that observers watch.
+    St_DataElement* createNoted(const char* s, size_t n, St_Reader& reader, bool compound, const char* interned,
+                                St_NameNote& note);
 };
 
 class St_Reader : public St_IdMgr, public St_RecordFactory {
@@ -442,8 +502,8 @@ public:
 
     void onReferenceResolved(St_DataElement* owner, St_DataElement* target) override;
     // The manager's own, called without dispatch.
-    bool findOrDefer(uint32_t n, const St_RefSlot& slot) final { return St_IdMgr::findOrDefer(n, slot); }
-    bool addElement(uint32_t n, St_DataElement* element) final { return St_IdMgr::addElement(n, element); }
+    bool findOrDefer(uint32_t n, const St_RefSlot& slot) final { return findOrDeferHere(n, slot); }
+    bool addElement(uint32_t n, St_DataElement* element) final { return addElementHere(n, element); }
     St_DataElement* getElement(uint32_t n) const final { return elementNumbered(n); }
 
     St_DocumentTag* document() const { return doc_; }
@@ -489,3 +549,20 @@ private:
     bool onePass_ = true;
     size_t onePassRecords_ = 0;
 };
+
+inline St_DataElement* St_RecordFactory::createForKeyword(const char* s, size_t n, St_Reader& reader, bool compound,
+                                                          const char** internedOut) {
+    St_ValueArena& arena = reader.arena();
+    St_NameNote* note = nullptr;
+    const char* interned = arena.intern(s, n, &note);
+    if (internedOut) *internedOut = interned;
+    const int use = compound ? 1 : 0;
+    const uint8_t bit = static_cast<uint8_t>(1u << use);
+    if (note->generation != St_ElementFactory::generation() || !(note->looked & bit) || (note->watched & bit))
+        return createNoted(s, n, reader, compound, interned, *note);
+    // Found for this generation and unwatched: the creator, else generic.
+    if (const auto* creator = static_cast<const St_ElementCreator*>(note->creator[use]))
+        if (n > 0)
+            if (St_DataElement* e = creator->newElement()) return e;
+    return new St_GenericDataElement(interned, arena);
+}

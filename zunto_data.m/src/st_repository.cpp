@@ -39,7 +39,7 @@ bool St_Repository::readDataSection(St_Reader* reader) {
     try {
         for (;;) {
             reader->getNextRecord(rec);
-            if (!processDataRecord(rec.text(), reader)) {
+            if (!processDataRecord(rec.data(), rec.size(), reader)) {
                 St_FileProgressUpdate::readUpdate();
                 continue;
             }
@@ -50,7 +50,7 @@ bool St_Repository::readDataSection(St_Reader* reader) {
                 break;
             }
             if (!rec.isDataBegin()) {
-                const std::string& t = rec.text().str();
+                const std::string t(rec.data(), rec.size());
                 TARVError::Printf("After ENDSEC, neither DATA nor END-ISO-10303-21: %s",
                                   (t.size() > 60 ? t.substr(0, 60) + "..." : t).c_str());
                 Zr_ErrMgr::raise("STEP_BAD_DATA");
@@ -100,9 +100,11 @@ std::string shown(const char* s, size_t n) {
 } // namespace
 
 bool St_Repository::processDataRecord(const Zr_String& text, St_Reader* reader) {
+    return processDataRecord(text.c_str(), text.length(), reader);
+}
+
+bool St_Repository::processDataRecord(const char* s, size_t n, St_Reader* reader) {
     if (!reader) return false;
-    const char* s = text.c_str();
-    size_t n = text.length();
     // A record whose ";" was left out is followed by the next one.
     for (;;) {
         size_t used = n;
@@ -258,9 +260,12 @@ void St_Repository::writeDataSection(St_Writer* writer, bool) {
     if (!catalogue) return;
     // Elements appended while writing (targets numbered on first use) are
     // written too: the count is read again at every step.
+    constexpr size_t kAhead = 8;
     auto writeFrom = [&](size_t from) {
         for (size_t i = from; i < elements_.size(); ++i) {
             St_DataElement* e = elements_[i];
+            // The element a few steps on is fetched while this one is written.
+            if (i + kAhead < elements_.size()) St_Prefetch(elements_[i + kAhead]);
             if (!e) continue;
             // The element is in the list already: queueing it again would
             // write it twice.

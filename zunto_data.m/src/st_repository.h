@@ -48,6 +48,9 @@ public:
     // begins a record ("#", "ENDSEC") is a record whose ";" was left out: it
     // is read as the next record; any other text there is left out.
     bool processDataRecord(const Zr_String& text, St_Reader* reader);
+    // The same on the n bytes at s (a record's slice of the input: no
+    // terminating zero is read).
+    bool processDataRecord(const char* s, size_t n, St_Reader* reader);
     // "DATA;", the records, "ENDSEC;". After the last record, the records
     // that the writer's document makes from what was written (its layer
     // assignments) are appended and written, numbered as they come.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -28,7 +29,7 @@ struct ParamFrame {
     ParamFrame* up;
 };
 
-thread_local ParamFrame* t_frames = nullptr;
+ParamFrame* t_frames = nullptr; // the library is single-threaded
 
 class FrameScope {
 public:
@@ -174,6 +175,7 @@ struct OnePassScratch {
     std::vector<double> reals;
     std::vector<OnePassRef> refs;
     std::vector<TARVDynamicArray<double>*> filled;
+    std::vector<St_SmallReals*> filledInPlace;
 };
 OnePassScratch g_onePassScratch;
 
@@ -196,6 +198,7 @@ public:
         : rows_(rows), element_(element), reader_(reader), p_(p), e_(e), scratch_(scratch) {
         scratch_.refs.clear();
         scratch_.filled.clear();
+        scratch_.filledInPlace.clear();
     }
 
     // Answers where the list ends, or null when it is the slots' to read.
@@ -207,6 +210,7 @@ public:
     // Gives the record back to the slots after all.
     void undo() {
         for (TARVDynamicArray<double>* reals : scratch_.filled) reals->clear();
+        for (St_SmallReals* reals : scratch_.filledInPlace) reals->clear();
     }
     // Registers the references read, in the order of the file.
     void refer() {
@@ -300,6 +304,7 @@ private:
             return q;
         }
         case St_RealList:
+            if (row.param == St_RealsInPlace) return realList(p, static_cast<St_SmallReals*>(field));
             return realList(p, static_cast<TARVDynamicArray<double>*>(field));
         case St_IntList:
             return intList(p, static_cast<TARVDynamicArray<int32_t>*>(field));
@@ -371,11 +376,26 @@ private:
     // A list of reals that holds values already is one of fixed size: the
     // slot's to read. "$" or "*" for the whole list holds nothing. The items
     // are gathered first and the field takes them at once, in storage of
-    // their number.
-    const char* realList(const char* p, TARVDynamicArray<double>* reals) {
+    // their number; a St_SmallReals takes them as they come.
+    template <typename A>
+    const char* realList(const char* p, A* reals) {
         if (reals && !reals->isEmpty()) return nullptr;
         if (unsetChar(*p)) return delimiter(p + 1);
         if (*p != '(') return nullptr;
+        if constexpr (std::is_same<A, St_SmallReals>::value) {
+            // Room for three in place: the items go straight in. The list
+            // was empty, and is emptied again if the record is given back.
+            if (reals) {
+                scratch_.filledInPlace.push_back(reals);
+                return items(p, [&](const char* q) -> const char* {
+                    double v = 0.0;
+                    bool integer = false;
+                    q = St_ReadPlainNumber(q, e_, v, integer);
+                    if (q) reals->append(v);
+                    return q;
+                });
+            }
+        }
         std::vector<double>& values = scratch_.reals;
         values.clear();
         const char* d = items(p, [&](const char* q) -> const char* {
@@ -386,12 +406,20 @@ private:
             return q;
         });
         if (d && reals && !values.empty()) {
-            reals->resize(values.size());
-            std::memcpy(reals->data(), values.data(), values.size() * sizeof(double));
-            scratch_.filled.push_back(reals);
+            fill(*reals, values);
+            filled(reals);
         }
         return d;
     }
+    static void fill(TARVDynamicArray<double>& reals, const std::vector<double>& values) {
+        reals.resize(values.size());
+        std::memcpy(reals.data(), values.data(), values.size() * sizeof(double));
+    }
+    static void fill(St_SmallReals& reals, const std::vector<double>& values) {
+        reals.assign(values.data(), values.size());
+    }
+    void filled(TARVDynamicArray<double>* reals) { scratch_.filled.push_back(reals); }
+    void filled(St_SmallReals* reals) { scratch_.filledInPlace.push_back(reals); }
     // "$" or "*" for the whole list empties it, as its slot does.
     const char* intList(const char* p, TARVDynamicArray<int32_t>* ints) {
         if (unsetChar(*p)) {
@@ -537,8 +565,8 @@ void St_SubListData::read(TARVStringInputStream* in, St_Reader* reader) {
 namespace {
 
 // "(" item "," item ... ")" of a flat list, each item written by f.
-template <typename T, typename F>
-void writeItems(TARVStreamFormatter& out, const TARVDynamicArray<T>& items, F&& f) {
+template <typename Items, typename F>
+void writeItems(TARVStreamFormatter& out, const Items& items, F&& f) {
     out << '(';
     for (size_t i = 0; i < items.size(); ++i) {
         if (i) out << ',';
@@ -593,7 +621,10 @@ bool St_SubListData::writeInOnePass(TARVStreamFormatter& out, St_Writer& writer)
             writeReference(out, writer, static_cast<St_DataElement* const*>(f));
             break;
         case St_RealList:
-            writeItems(out, *static_cast<const TARVDynamicArray<double>*>(f), [&](double v) { out << v; });
+            if (r->param == St_RealsInPlace)
+                writeItems(out, *static_cast<const St_SmallReals*>(f), [&](double v) { out << v; });
+            else
+                writeItems(out, *static_cast<const TARVDynamicArray<double>*>(f), [&](double v) { out << v; });
             break;
         case St_IntList:
             writeItems(out, *static_cast<const TARVDynamicArray<int32_t>*>(f), [&](int32_t v) { out << v; });
@@ -635,6 +666,7 @@ St_SubElement* getSubElementPrototype(uint32_t code, uint32_t param) {
     static St_SubRefList refListProto;
     static St_SubRefList2D refList2Proto;
     static St_SubDoubleList realListProto;
+    static St_SubSmallRealList smallRealListProto;
     static St_SubDblList2D realList2Proto;
     static St_SubIntList intListProto;
     static St_SubElementList partsProto;
@@ -654,7 +686,10 @@ St_SubElement* getSubElementPrototype(uint32_t code, uint32_t param) {
     case St_Typed: return &typedProto;
     case St_RefList: list = St_SubListData::freeLevel(&refListProto); break;
     case St_RefList2D: list = St_SubListData::freeLevel(&refList2Proto); break;
-    case St_RealList: list = St_SubListData::freeLevel(&realListProto); break;
+    case St_RealList:
+        if (param == St_RealsInPlace) list = St_SubListData::freeLevel(&smallRealListProto);
+        else list = St_SubListData::freeLevel(&realListProto);
+        break;
     case St_RealList2D: list = St_SubListData::freeLevel(&realList2Proto); break;
     case St_IntList: list = St_SubListData::freeLevel(&intListProto); break;
     case St_Parts: list = St_SubListData::freeLevel(&partsProto); break;

@@ -36,10 +36,11 @@
 // only when the member has the type that the code fills (St_FieldFits
 // below, St_RowFits for a whole row): a real row on a text member, a
 // reference row on a St_Point* (the field is a St_DataElement*) or on a
-// const member does not compile. ST_ROW_CHECK adds the kind test of the
-// targets and is for the reference codes 5, 10 and 11 only; select lists
-// (18) take ST_ROW_SELECT with their list id; the placeholders "*" and "$"
-// (7, 8) take ST_ROW_PLACEHOLDER and fill no member.
+// const member does not compile. A list of reals (12) fills a
+// TARVDynamicArray<double> or a St_SmallReals. ST_ROW_CHECK adds the kind
+// test of the targets and is for the reference codes 5, 10 and 11 only;
+// select lists (18) take ST_ROW_SELECT with their list id; the placeholders
+// "*" and "$" (7, 8) take ST_ROW_PLACEHOLDER and fill no member.
 //
 // Nesting
 // -------
@@ -57,6 +58,7 @@
 
 #include "st_element.h"
 #include "st_readcontext.h"
+#include "st_smallreals.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -123,8 +125,11 @@ template <typename M>
 struct St_FieldFits<St_RefList, M> : std::is_same<M, TARVDynamicArray<St_DataElement*>> {};
 template <typename M>
 struct St_FieldFits<St_RefList2D, M> : std::is_same<M, TARVDynamicArray<TARVDynamicArray<St_DataElement*>>> {};
+// A list of reals: either array (the row notes which, St_RealsInPlace).
 template <typename M>
-struct St_FieldFits<St_RealList, M> : std::is_same<M, TARVDynamicArray<double>> {};
+struct St_FieldFits<St_RealList, M>
+    : std::integral_constant<bool, std::is_same<M, TARVDynamicArray<double>>::value ||
+                                       std::is_same<M, St_SmallReals>::value> {};
 template <typename M>
 struct St_FieldFits<St_RealList2D, M> : std::is_same<M, TARVDynamicArray<TARVDynamicArray<double>>> {};
 template <typename M>
@@ -164,11 +169,17 @@ void* St_FieldOf(St_SupElement* e) {
     return St_FieldAddress<Code>(static_cast<Class*>(e)->*Member);
 }
 
+// The param of a St_RealList row whose member is a St_SmallReals (0 for a
+// TARVDynamicArray<double>).
+constexpr uint32_t St_RealsInPlace = 1;
+
 template <uint32_t Code, typename Class, auto Member>
 constexpr St_ParamRow St_Row() {
     static_assert(Code != St_SelectList, "a select-list row names its list: ST_ROW_SELECT");
     static_assert(St_RowFits<Code, Class, Member>::value, "the member's type is not the one this parameter code fills");
-    return St_ParamRow{Code, &St_FieldOf<Code, Class, Member>, 0, nullptr};
+    using M = typename St_MemberOf<decltype(Member)>::type;
+    constexpr uint32_t param = Code == St_RealList && std::is_same<M, St_SmallReals>::value ? St_RealsInPlace : 0;
+    return St_ParamRow{Code, &St_FieldOf<Code, Class, Member>, param, nullptr};
 }
 
 template <uint32_t Code, typename Class, auto Member>
@@ -285,7 +296,8 @@ protected:
 bool St_PlainRows(const St_ParamRow* rows);
 
 // The shared prototype of a type code (codes 10 to 17 reset; code 18 the
-// select list registered under the parameter); null for other codes. A busy
+// select list registered under the parameter, code 12 the list of the array
+// St_RealsInPlace names); null for other codes. A busy
 // list prototype is replaced by a spare of its nesting level.
 St_SubElement* getSubElementPrototype(uint32_t code, uint32_t param);
 

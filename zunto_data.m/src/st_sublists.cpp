@@ -266,19 +266,22 @@ void St_SubRefList2D::write(TARVStreamFormatter& out, St_Writer* writer) {
 
 // --- list of reals ----------------------------------------------------------
 
-void St_SubDoubleList::reset() {
+template <typename A>
+void St_SubRealList<A>::reset() {
     bracket_ = -1;
     values_ = nullptr;
     presized_ = false;
     filled_ = 0;
 }
 
-St_SubElement* St_SubDoubleList::getSubElement(int i) {
+template <typename A>
+St_SubElement* St_SubRealList<A>::getSubElement(int i) {
     if (!reading_ && (!values_ || i < 0 || static_cast<size_t>(i) >= values_->size())) return nullptr;
     return handOut(g_realItem, i, this);
 }
 
-St_DataElement* St_SubDoubleList::fetchData(int i, void** out) {
+template <typename A>
+St_DataElement* St_SubRealList<A>::fetchData(int i, void** out) {
     if (!values_ || i < 0) return nullptr;
     const size_t k = static_cast<size_t>(i);
     if (reading_) {
@@ -297,21 +300,26 @@ St_DataElement* St_SubDoubleList::fetchData(int i, void** out) {
     return this;
 }
 
-void St_SubDoubleList::read(TARVStringInputStream* in, St_Reader* reader) {
+template <typename A>
+void St_SubRealList<A>::read(TARVStringInputStream* in, St_Reader* reader) {
     Busy busy(*this);
     reading_ = true;
-    values_ = ownerField<TARVDynamicArray<double>>(*this);
+    values_ = ownerField<A>(*this);
     if (!values_) return;
     presized_ = !values_->isEmpty();
     St_SubListData::read(in, reader);
 }
 
-void St_SubDoubleList::write(TARVStreamFormatter& out, St_Writer* writer) {
+template <typename A>
+void St_SubRealList<A>::write(TARVStreamFormatter& out, St_Writer* writer) {
     Busy busy(*this);
     reading_ = false;
-    values_ = ownerField<TARVDynamicArray<double>>(*this);
+    values_ = ownerField<A>(*this);
     St_SubListData::write(out, writer);
 }
+
+template class St_SubRealList<TARVDynamicArray<double>>;
+template class St_SubRealList<St_SmallReals>;
 
 // --- list of lists of reals -------------------------------------------------
 

@@ -46,10 +46,12 @@ private:
     std::vector<std::vector<int32_t>> rows_;
 };
 
-// A list of reals, read straight into the entity's array. An array that is
-// not empty when the read starts has a fixed size: more values than places
-// are "Bad Data".
-class St_SubDoubleList : public St_SubListBase {
+// A list of reals, read straight into the entity's array (A is
+// TARVDynamicArray<double> or St_SmallReals). An array that is not empty
+// when the read starts has a fixed size: more values than places are "Bad
+// Data".
+template <typename A>
+class St_SubRealList : public St_SubListBase {
 public:
     void read(TARVStringInputStream* in, St_Reader* reader) override;
     void write(TARVStreamFormatter& out, St_Writer* writer) override;
@@ -58,10 +60,16 @@ public:
     void reset() override;
 
 private:
-    TARVDynamicArray<double>* values_ = nullptr;
+    A* values_ = nullptr;
     bool presized_ = false;
     size_t filled_ = 0;
 };
+
+extern template class St_SubRealList<TARVDynamicArray<double>>;
+extern template class St_SubRealList<St_SmallReals>;
+using St_SubDoubleList = St_SubRealList<TARVDynamicArray<double>>;
+// The list of a row of St_RealsInPlace.
+using St_SubSmallRealList = St_SubRealList<St_SmallReals>;
 
 // A list of lists of reals.
 class St_SubDblList2D : public St_SubListBase {

@@ -24,39 +24,50 @@ void setUp(TARVStreamFormatter& f) {
     f.SetTrailingZerosRemovalFormat(1);
 }
 
-int32_t largestNumber(const TARVDynamicArray<St_DataElement*>& elements) {
+// The numbers of the elements, in list order: -1 for an element not
+// numbered (or none).
+std::vector<int32_t> numbersOf(const TARVDynamicArray<St_DataElement*>& elements) {
+    std::vector<int32_t> ids;
+    ids.reserve(elements.size());
+    for (const St_DataElement* e : elements) ids.push_back(e ? e->getID() : -1);
+    return ids;
+}
+
+// The number without its sign (INT32_MIN counts as INT32_MAX).
+int32_t magnitude(int32_t id) { return id == INT32_MIN ? INT32_MAX : std::abs(id); }
+
+int32_t largestNumber(const std::vector<int32_t>& ids) {
     int32_t m = 0;
-    for (const St_DataElement* e : elements) {
-        if (!e) continue;
-        const int32_t id = e->getID();
+    for (const int32_t id : ids) {
         if (id == -1) continue; // not numbered
-        const int32_t a = id == INT32_MIN ? INT32_MAX : std::abs(id);
+        const int32_t a = magnitude(id);
         if (a > m) m = a;
     }
     return m;
 }
 
+int32_t largestNumber(const TARVDynamicArray<St_DataElement*>& elements) { return largestNumber(numbersOf(elements)); }
+
 // Whether two elements carry the same number (largest: the largest of them).
 // Numbers within a bound proportional to the elements are marked in a
 // bitmap, in linear time; sparse large numbers are sorted.
-bool hasRepeatedNumbers(const TARVDynamicArray<St_DataElement*>& elements, int32_t largest) {
-    auto numberOf = [](const St_DataElement* e) { return e->getID() == INT32_MIN ? INT32_MAX : std::abs(e->getID()); };
-    if (largest >= 0 && static_cast<size_t>(largest) <= 8 * elements.size() + 4096) {
+bool hasRepeatedNumbers(const std::vector<int32_t>& ids, int32_t largest) {
+    if (largest >= 0 && static_cast<size_t>(largest) <= 8 * ids.size() + 4096) {
         std::vector<bool> seen(static_cast<size_t>(largest) + 1, false);
-        for (const St_DataElement* e : elements) {
-            if (!e || e->getID() == -1) continue;
-            const size_t n = static_cast<size_t>(numberOf(e));
+        for (const int32_t id : ids) {
+            if (id == -1) continue;
+            const size_t n = static_cast<size_t>(magnitude(id));
             if (seen[n]) return true;
             seen[n] = true;
         }
         return false;
     }
-    std::vector<int32_t> ids;
-    ids.reserve(elements.size());
-    for (const St_DataElement* e : elements)
-        if (e && e->getID() != -1) ids.push_back(numberOf(e));
-    std::sort(ids.begin(), ids.end());
-    return std::adjacent_find(ids.begin(), ids.end()) != ids.end();
+    std::vector<int32_t> numbers;
+    numbers.reserve(ids.size());
+    for (const int32_t id : ids)
+        if (id != -1) numbers.push_back(magnitude(id));
+    std::sort(numbers.begin(), numbers.end());
+    return std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end();
 }
 
 } // namespace
@@ -127,9 +138,12 @@ bool St_Writer::writeExchangeFile(St_Repository& repository, St_Header* header, 
     taken_.clear();
     dangling_.clear();
     listedUnnumbered_.clear();
-    for (const St_DataElement* e : repository.elements())
-        if (e && e->getID() == -1) listedUnnumbered_.insert(e);
-    int32_t top = largestNumber(repository.elements());
+    // Each element's number read once (on a large file every visit of the
+    // elements is a walk through memory).
+    std::vector<int32_t> ids = numbersOf(repository.elements());
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == -1 && repository.elements()[i]) listedUnnumbered_.insert(repository.elements()[i]);
+    int32_t top = largestNumber(ids);
     const int32_t largestRead = top;
     if (header) {
         const int32_t h = largestNumber(header->elements());
@@ -137,7 +151,7 @@ bool St_Writer::writeExchangeFile(St_Repository& repository, St_Header* header, 
     }
     const uint32_t missing = repository.danglingTop();
     if (missing > static_cast<uint32_t>(top)) top = missing > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(missing);
-    if (top > kRenumberAbove || hasRepeatedNumbers(repository.elements(), largestRead)) {
+    if (top > kRenumberAbove || hasRepeatedNumbers(ids, largestRead)) {
         renumbered_ = true;
         // Numbers this high leave no room for new ones, and a number given
         // twice (two files read into one repository) would make two records
@@ -151,6 +165,7 @@ bool St_Writer::writeExchangeFile(St_Repository& repository, St_Header* header, 
                 if (e) e->setID(-1);
         top = k;
     }
+    ids = std::vector<int32_t>();
     catalogue_->startAbove(top);
 
     TARVStreamFormatter& out = *fmt_;

@@ -18,12 +18,6 @@ std::unique_ptr<ObserverRegistry>& registry() {
 }
 
 uint32_t g_observerSerial = 0;
-uint32_t g_creatorGeneration = 1;
-
-void bumpGeneration() {
-    g_creatorGeneration = (g_creatorGeneration + 1) & 0x3FFFFFFFu;
-    if (g_creatorGeneration == 0) g_creatorGeneration = 1;
-}
 
 // name + suffix into buf (a thread of the single translation).
 const Zr_String& makeKey(Zr_String& buf, const char* name, size_t n, const char* suffix) {
@@ -39,7 +33,12 @@ St_ElementCreator::St_ElementCreator(const char* name, const char* suffix) { add
 
 St_ElementCreator::~St_ElementCreator() = default;
 
-uint32_t St_ElementCreator::generation() { return g_creatorGeneration; }
+uint32_t St_ElementCreator::generation_ = 1;
+
+void St_ElementCreator::bumpGeneration() {
+    generation_ = (generation_ + 1) & 0x3FFFFFFFu;
+    if (generation_ == 0) generation_ = 1;
+}
 
 void St_ElementCreator::addMap(const char* name, const St_ElementCreator* creator, const char* suffix) {
     if (!name) return;
@@ -118,8 +117,6 @@ St_DataElement* St_ElementFactory::createWith(const St_ElementCreator* creator, 
     return e.release();
 }
 
-uint32_t St_ElementFactory::generation() { return St_ElementCreator::generation(); }
-
 void St_ElementFactory::forgetElement(const Zr_String& name, bool compound, St_DataElement* element) {
     auto& r = registry();
     if (!r || r->isEmpty() || name.isEmpty()) return;
@@ -129,7 +126,7 @@ void St_ElementFactory::forgetElement(const Zr_String& name, bool compound, St_D
 }
 
 bool St_ElementFactory::attachObserver(const char* name, St_CreationObserver* observer) {
-    bumpGeneration();
+    St_ElementCreator::bumpGeneration();
     auto& r = registry();
     if (!r) r.reset(new ObserverRegistry());
     (*r)[Zr_String(name)].add(observer);
@@ -137,7 +134,7 @@ bool St_ElementFactory::attachObserver(const char* name, St_CreationObserver* ob
 }
 
 bool St_ElementFactory::detachObserver(const char* name, St_CreationObserver* observer) {
-    bumpGeneration();
+    St_ElementCreator::bumpGeneration();
     auto& r = registry();
     if (!r) return false;
     const Zr_String key(name);

@@ -4,6 +4,8 @@
 #include "TARVDynamicArray.h"
 #include "Zr_String.h"
 
+#include <cstdint>
+
 class St_DataElement;
 class St_Reader;
 class St_CreatorMap;
@@ -25,8 +27,13 @@ protected:
 public:
     // Changes with every registration: what a name's lookup answered holds
     // while it stays the same.
-    static uint32_t generation();
+    static uint32_t generation() { return generation_; }
     virtual St_DataElement* newElement() const = 0;
+
+private:
+    friend class St_ElementFactory;
+    static void bumpGeneration();
+    static uint32_t generation_;
 };
 
 // The creator of entity class T: makes a new empty T. One object per class
@@ -76,7 +83,7 @@ public:
                                       bool compound, bool watched);
     // Changes with every registration of a creator and every observer
     // attached or detached.
-    static uint32_t generation();
+    static uint32_t generation() { return St_ElementCreator::generation(); }
     static bool attachObserver(const char* name, St_CreationObserver* observer);
     static bool detachObserver(const char* name, St_CreationObserver* observer);
     // Tells every observer of the element's name that it is going away.

@@ -48,7 +48,7 @@ St_DataElement* surfaceCurveBasis(St_DataElement* element) {
 } // namespace
 
 int& St_GeomFetchGuard::depth() {
-    static thread_local int d = 0;
+    static int d = 0;
     return d;
 }
 

@@ -9,16 +9,22 @@
 #include <typeinfo>
 
 // Every reference a point or direction row resolves is tested: the exact
-// class first (a comparison of type identities), the class tree after.
+// class first (the addresses of the type identities, never their names), the
+// class tree after.
 bool St_IsPointElement(const St_DataElement* e) {
     if (!e) return false;
-    if (typeid(*e) == typeid(St_Point)) return true;
+    const std::type_info& t = typeid(*e);
+    if (&t == &typeid(St_Point)) return true;
+    if (&t == &typeid(St_Direction)) return false;
     return dynamic_cast<const St_Point*>(e) && !dynamic_cast<const St_Direction*>(e);
 }
 
 bool St_IsDirectionElement(const St_DataElement* e) {
     if (!e) return false;
-    return typeid(*e) == typeid(St_Direction) || dynamic_cast<const St_Direction*>(e) != nullptr;
+    const std::type_info& t = typeid(*e);
+    if (&t == &typeid(St_Direction)) return true;
+    if (&t == &typeid(St_Point)) return false;
+    return dynamic_cast<const St_Direction*>(e) != nullptr;
 }
 
 const St_ParamRow St_Point::kParamTable[] = {
@@ -34,7 +40,7 @@ const St_ParamRow St_Vector::kParamTable[] = {
     ST_ROW_END,
 };
 
-St_Point::St_Point() : coordinates(3, 0.0) {}
+St_Point::St_Point() { coordinates.resize(3, 0.0); }
 
 St_Point::St_Point(double x, double y, double z) {
     coordinates.append(x);

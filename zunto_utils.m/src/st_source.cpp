@@ -62,8 +62,12 @@ namespace {
 struct ByteClasses {
     bool special[256];
     bool follows[256];
-    constexpr ByteClasses() : special(), follows() {
-        for (int b = 0x80; b < 256; ++b) special[b] = true;
+    // special and the other bytes below 0x20: what the window scan marks.
+    bool marked[256];
+    constexpr ByteClasses() : special(), follows(), marked() {
+        for (int b = 0; b < 0x20; ++b) marked[b] = true;
+        for (int b = 0x80; b < 256; ++b) special[b] = marked[b] = true;
+        for (unsigned char c : {';', '/', '\''}) marked[c] = true;
         for (unsigned char c : {';', '/', '\'', '\n', '\r'}) special[c] = true;
         for (unsigned char c : {',', ')', ' ', '\t', ';'}) follows[c] = true;
     }
@@ -84,7 +88,29 @@ inline uint32_t specialMask16(const char* p) {
     // The high bit of each byte marks bytes above 0x7F.
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(quoteOrSlash, semi), _mm_or_si128(ends, v))));
 }
+
+// As specialMask16, but all bytes below 0x20 marked (the scan passes over
+// those that are no line end): one signed compare takes them together with
+// the bytes above 0x7F.
+inline uint32_t markedMask16(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i quoteOrSlash = _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x08)), _mm_set1_epi8(0x2F));
+    const __m128i semi = _mm_cmpeq_epi8(v, _mm_set1_epi8(';'));
+    const __m128i low = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(quoteOrSlash, semi), low)));
+}
 #endif
+
+// The marked bytes of [p, p + n), as specialMask.
+inline uint32_t markedMask(const char* p, size_t n) {
+#if defined(__SSE2__)
+    if (n == kBlock) return markedMask16(p) | markedMask16(p + 16) << 16;
+#endif
+    uint32_t m = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (kByteClasses.marked[static_cast<unsigned char>(p[i])]) m |= uint32_t{1} << i;
+    return m;
+}
 
 inline uint32_t specialMask(const char* p, size_t n) {
 #if defined(__SSE2__)
@@ -126,12 +152,12 @@ const char* findSpecial(const char* p, const char* e, bool inString) {
 
 // A run of bytes above 0x7F inside a string, c its first: the run is
 // appended in its ISO 10303-21 encoding, with one warning. A long run goes
-// in pieces, each cut where a character begins.
+// in chunks, each cut where a character begins.
 void St_Source::keepHighBytes(int c, Zr_String& text) {
-    constexpr size_t kPiece = 64 * 1024;
+    constexpr size_t kChunk = 64 * 1024;
     std::string run;
     for (; c > 0x7F; c = source_.get()) {
-        if (run.size() >= kPiece && ((c & 0xC0) != 0x80 || run.size() >= kPiece + 3)) break;
+        if (run.size() >= kChunk && ((c & 0xC0) != 0x80 || run.size() >= kChunk + 3)) break;
         run.push_back(static_cast<char>(c));
     }
     source_.unget(c);
@@ -168,16 +194,19 @@ St_Record St_Source::GetNextRecord() {
 // answers 1 or 0 (the record is complete; what GetNextRecord answers), or
 // -1 when the rest is readRest's (the window ends, a comment, a byte above
 // 0x7F, an apostrophe whose meaning lies beyond the window). What was taken
-// is in text, with the string state.
+// is in the record's text, with the string state.
 //
 // The window goes in blocks of 32 bytes: one mask per block marks the bytes
-// that need a look, and the scan jumps from one marked byte to the next;
-// the bytes between them are appended in runs.
+// that need a look, and the scan jumps from one marked byte to the next.
+// Nothing is copied while the record stands unchanged in the window: such a
+// record ends as a slice of it. From the first change on (a line end
+// dropped, a blank put in, the rest handed over) the bytes go into the text
+// in runs.
 #if defined(__GNUC__) || defined(__clang__)
 // Once a record: inlined into GetNextRecord, its only caller.
 __attribute__((always_inline))
 #endif
-inline int St_Source::scanWindow(Zr_String& text, bool& inString, bool& any) {
+inline int St_Source::scanWindow(St_Record& out, bool& inString, bool& any) {
     TARVInputStream* stream = source_.stream();
     if (!stream || opener_[0] != '/' || opener_[1] != '*' || !source_.noPushback()) return -1;
     const char* const start = stream->windowBegin();
@@ -188,6 +217,7 @@ inline int St_Source::scanWindow(Zr_String& text, bool& inString, bool& any) {
         stream->consume(static_cast<size_t>(p - start));
         return -1;
     }
+    Zr_String& text = out.text_;
     // The text never outgrows the bytes taken from the window (a blank
     // stands for at least one line end dropped): only a window longer than
     // the limit needs the length watched.
@@ -213,7 +243,7 @@ inline int St_Source::scanWindow(Zr_String& text, bool& inString, bool& any) {
     const char* block = p;
     auto load = [&]() {
         const size_t left = static_cast<size_t>(e - block);
-        return specialMask(block, left < kBlock ? left : kBlock);
+        return markedMask(block, left < kBlock ? left : kBlock);
     };
     uint32_t mask = load();
     // The first byte from next on that needs a look, or e.
@@ -279,7 +309,13 @@ inline int St_Source::scanWindow(Zr_String& text, bool& inString, bool& any) {
                 q = seek(q + 1);
                 continue;
             }
-            flush(q);
+            if (run == p) {
+                // Unchanged: the record is the window's bytes.
+                out.slice_ = p;
+                out.size_ = static_cast<size_t>(q - p);
+            } else {
+                flush(q);
+            }
             stream->consume(static_cast<size_t>(q + 1 - start));
             return 1;
         }
@@ -294,6 +330,11 @@ inline int St_Source::scanWindow(Zr_String& text, bool& inString, bool& any) {
         }
         if (c == '/') {
             if (!quoted && (q + 1 == e || q[1] == '*')) return handOver();
+            q = seek(q + 1);
+            continue;
+        }
+        if (static_cast<unsigned char>(c) < 0x80) {
+            // A tab or another control byte: plain.
             q = seek(q + 1);
             continue;
         }
@@ -315,11 +356,13 @@ inline int St_Source::scanWindow(Zr_String& text, bool& inString, bool& any) {
 // end that ends a string leaves a blank in the record, so that the parameter
 // readers (st_tokenscan.h) see the string end where this lexer does.
 bool St_Source::GetNextRecord(St_Record& out) {
-    Zr_String& text = out.text();
+    out.slice_ = nullptr;
+    out.size_ = 0;
+    Zr_String& text = out.text_;
     text.clear();
     bool inString = false;
     bool any = false;
-    const int done = scanWindow(text, inString, any);
+    const int done = scanWindow(out, inString, any);
     if (done >= 0) return done != 0;
     if (!any) {
         const char* prevSkip = source_.setSkipSet(" \t\r\n");
@@ -432,8 +475,8 @@ bool St_Source::readRest(Zr_String& text, bool inString, bool any) {
 
 bool St_Record::checkString(const char* keyword) const {
     // Scan the text in place: one word between blanks, tabs and line ends.
-    const char* s = text_.c_str();
-    const size_t n = text_.length();
+    const char* s = data();
+    const size_t n = size();
     auto white = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     size_t i = 0;
     while (i < n && white(s[i])) ++i;

@@ -9,22 +9,41 @@
 #include <string>
 
 // One statement of the file without its ";" and without line ends.
+//
+// A record read from a source is either a slice of the source's window (a
+// record that needs no change) or held in its own text. data() and size()
+// answer either without a copy and stay valid until the source reads the
+// next record; text() makes the text from the slice when first asked. A copy
+// always holds its own text, as the window moves on.
 class St_Record {
 public:
     St_Record() { text_.clear(); }
     explicit St_Record(const Zr_String& text) : text_(text) {}
-    St_Record(const St_Record& o) : text_(o.text_) {}
+    St_Record(const St_Record& o) { o.copyTo(text_); }
     St_Record& operator=(const St_Record& o) {
-        text_ = o.text_;
+        if (this != &o) {
+            o.copyTo(text_);
+            slice_ = nullptr;
+            size_ = 0;
+        }
         return *this;
     }
 
-    const Zr_String& text() const { return text_; }
-    Zr_String& text() { return text_; }
-    bool isEmpty() const { return text_.isEmpty(); }
+    const Zr_String& text() const {
+        own();
+        return text_;
+    }
+    Zr_String& text() {
+        own();
+        return text_;
+    }
+    // The record's bytes, not NUL-terminated.
+    const char* data() const { return slice_ ? slice_ : text_.c_str(); }
+    size_t size() const { return slice_ ? size_ : text_.length(); }
+    bool isEmpty() const { return size() == 0; }
 
     // An instance record: its first character is "#".
-    bool isContentRecord() const { return text_[0] == '#'; }
+    bool isContentRecord() const { return size() > 0 && data()[0] == '#'; }
     // True when the record is exactly the keyword (blanks, tabs and line ends
     // around it aside). Raises "ST_INVALIDDATA" for a record without any word.
     bool checkString(const char* keyword) const;
@@ -37,7 +56,24 @@ public:
     static bool isSectionEnd(const Zr_String& text) { return text.startsWith("ENDSEC"); }
 
 private:
-    Zr_String text_;
+    friend class St_Source;
+    // The slice becomes the record's own text.
+    void own() const {
+        if (!slice_) return;
+        // text_ is empty here: an append is the cheapest copy.
+        text_.append(slice_, size_);
+        slice_ = nullptr;
+        size_ = 0;
+    }
+    void copyTo(Zr_String& to) const {
+        if (slice_) to.assign(slice_, size_);
+        else to = text_;
+    }
+
+    // Without a slice the record is text_; with one, text_ is empty scratch.
+    mutable Zr_String text_;
+    mutable const char* slice_ = nullptr;
+    mutable size_t size_ = 0;
 };
 
 // Bytes above 0x7F: a file of the format holds none, but real files carry
@@ -84,7 +120,7 @@ public:
 private:
     void keepHighBytes(int c, Zr_String& text);
     // Defined and used in st_source.cpp only.
-    inline int scanWindow(Zr_String& text, bool& inString, bool& any);
+    inline int scanWindow(St_Record& out, bool& inString, bool& any);
     bool readRest(Zr_String& text, bool inString, bool any);
 
     Zr_Source source_;

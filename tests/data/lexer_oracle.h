@@ -1,0 +1,373 @@
+// The record lexer as it stood when every record was copied into its text:
+// the reference the records handed out as slices are checked against. A
+// copy of the former code (block masks byte by byte), with the default
+// comment markers.
+#pragma once
+
+#include "TARVStreams.h"
+#include "Zr_ErrMgr.h"
+#include "Zr_Source.h"
+#include "Zr_String.h"
+#include "st_source.h"
+#include "st_stringout.h"
+
+#include <cstdint>
+#include <string>
+
+namespace lexer_oracle {
+
+struct ByteClasses {
+    bool special[256];
+    bool follows[256];
+    constexpr ByteClasses() : special(), follows() {
+        for (int b = 0x80; b < 256; ++b) special[b] = true;
+        for (unsigned char c : {';', '/', '\'', '\n', '\r'}) special[c] = true;
+        for (unsigned char c : {',', ')', ' ', '\t', ';'}) follows[c] = true;
+    }
+};
+constexpr ByteClasses kByteClasses{};
+
+constexpr size_t kBlock = 32;
+
+inline uint32_t specialMask(const char* p, size_t n) {
+    uint32_t m = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (kByteClasses.special[static_cast<unsigned char>(p[i])]) m |= uint32_t{1} << i;
+    return m;
+}
+
+inline unsigned lowestBit(uint32_t bits) {
+#if defined(__GNUC__) || defined(__clang__)
+    return static_cast<unsigned>(__builtin_ctz(bits));
+#else
+    unsigned i = 0;
+    while (!(bits & 1u)) {
+        bits >>= 1;
+        ++i;
+    }
+    return i;
+#endif
+}
+
+// The first byte of [p, e) that needs a look in the given state, or e.
+inline const char* findSpecial(const char* p, const char* e, bool inString) {
+    while (p < e) {
+        const size_t n = e - p < static_cast<std::ptrdiff_t>(kBlock) ? static_cast<size_t>(e - p) : kBlock;
+        for (uint32_t bits = specialMask(p, n); bits; bits &= bits - 1) {
+            const char* q = p + lowestBit(bits);
+            if (!inString || (*q != ';' && *q != '/')) return q;
+        }
+        p += n;
+    }
+    return e;
+}
+
+class Lexer {
+public:
+    static constexpr size_t kMaxRecordLength = St_Source::kMaxRecordLength;
+    explicit Lexer(TARVInputStream* in) : source_(in) { source_.setSkipSet(";"); }
+    Zr_Source& source() { return source_; }
+
+    // The next record into text; false at the end of the input.
+    bool next(Zr_String& text) {
+        text.clear();
+        bool inString = false;
+        bool any = false;
+        const int done = scanWindow(text, inString, any);
+        if (done >= 0) return done != 0;
+        if (!any) {
+            const char* prevSkip = source_.setSkipSet(" \t\r\n");
+            skipComment();
+            source_.setSkipSet(prevSkip);
+        }
+        return readRest(text, inString, any);
+    }
+
+    // The rest of a record through the character source, from the state given.
+    bool readRest(Zr_String& text, bool inString, bool any) {
+        TARVInputStream* stream = source_.stream();
+        const bool fastComment = opener_[0] == '/';
+        for (;;) {
+            if (stream && fastComment && source_.noPushback()) {
+                const char* p = stream->windowBegin();
+                const char* e = stream->windowEnd();
+                const char* q = findSpecial(p, e, inString);
+                if (q > p) {
+                    text.append(p, static_cast<size_t>(q - p));
+                    stream->consume(static_cast<size_t>(q - p));
+                    any = true;
+                    // A statement this long is no statement of a valid file (a
+                    // string or a ";" that never closes): the input ends here.
+                    if (text.length() > kMaxRecordLength) Zr_ErrMgr::raise("Possible incomplete file");
+                    if (q == e) continue;
+                }
+            }
+            int c = source_.get();
+            if (c == Zr_Source::kEnd) break;
+            any = true;
+            if (c > 0x7F && inString) {
+                keepHighBytes(c, text);
+                continue;
+            }
+            if (c > 0x7F) {
+                // Past the recorder's limit the warning is only counted, not
+                // formatted.
+                if (TARVRecorder::keeps(TARVRecordKind::Warning))
+                    TARVWarning::Printf("Unsupported character detected (0x%.2X) - converting to '_'", static_cast<unsigned>(c));
+                else
+                    TARVRecorder::skip(TARVRecordKind::Warning);
+                c = '_';
+            }
+            if (c == '\'') {
+                text.append('\'');
+                if (!inString) {
+                    inString = true;
+                    continue;
+                }
+                const int n = source_.get();
+                if (n == Zr_Source::kEnd) break;
+                if (n == '\'') {
+                    text.append('\'');
+                    continue;
+                }
+                if (n == '\r' || n == '\n') {
+                    // A blank keeps the line end's part: it ends the string for
+                    // the parameter readers too, which never see line ends.
+                    inString = false;
+                    text.append(' ');
+                    continue;
+                }
+                if (n == ',' || n == ')' || n == ' ' || n == '\t' || n == ';') {
+                    inString = false;
+                    source_.unget(n);
+                    continue;
+                }
+                if (n == opener_[0]) {
+                    const int m = source_.get();
+                    source_.unget(m);
+                    if (m == opener_[1]) {
+                        inString = false;
+                        source_.unget(n);
+                        continue;
+                    }
+                }
+                // Unescaped apostrophe inside the text.
+                source_.unget(n);
+                continue;
+            }
+            if (!inString) {
+                if (c == ';') return true;
+                if (c == opener_[0]) {
+                    const int n = source_.get();
+                    if (n == opener_[1]) {
+                        int prev = n;
+                        for (;;) {
+                            const int k = source_.get();
+                            if (k == Zr_Source::kEnd) break;
+                            if (prev == closer_[0] && k == closer_[1]) break;
+                            prev = k;
+                        }
+                        text.append(' ');
+                        continue;
+                    }
+                    source_.unget(n);
+                }
+            }
+            if (c == '\n' || c == '\r') {
+                // Nor may dropping it make "/" and "*" a comment opener.
+                if (!inString && text.length() > 0 && text[text.length() - 1] == opener_[0]) text.append(' ');
+                continue;
+            }
+            text.append(static_cast<char>(c));
+            if (text.length() > kMaxRecordLength) Zr_ErrMgr::raise("Possible incomplete file");
+        }
+        return any && !text.isEmpty();
+    }
+
+    void skipComment() {
+        for (;;) {
+            source_.skipWhite();
+            const int a = source_.get();
+            if (a != opener_[0]) {
+                source_.unget(a);
+                return;
+            }
+            const int b = source_.get();
+            if (b != opener_[1]) {
+                source_.unget(b);
+                source_.unget(a);
+                return;
+            }
+            // Inside the comment: up to the closer; "/*/" opens and closes.
+            int prev = b;
+            for (;;) {
+                const int c = source_.get();
+                if (c == Zr_Source::kEnd) return;
+                if (prev == closer_[0] && c == closer_[1]) break;
+                prev = c;
+            }
+        }
+    }
+
+    void keepHighBytes(int c, Zr_String& text) {
+        constexpr size_t kChunk = 64 * 1024;
+        std::string run;
+        for (; c > 0x7F; c = source_.get()) {
+            if (run.size() >= kChunk && ((c & 0xC0) != 0x80 || run.size() >= kChunk + 3)) break;
+            run.push_back(static_cast<char>(c));
+        }
+        source_.unget(c);
+        std::string code;
+        St_EncodeHighBytes(reinterpret_cast<const unsigned char*>(run.data()), run.size(), code);
+        text.append(code.data(), code.size());
+        if (text.length() > kMaxRecordLength) Zr_ErrMgr::raise("Possible incomplete file");
+        if (!TARVRecorder::keeps(TARVRecordKind::Warning)) {
+            TARVRecorder::skip(TARVRecordKind::Warning);
+            return;
+        }
+        // The instance, when the record is one ("#12=..."), names the place.
+        const char* t = text.c_str();
+        while (*t == ' ' || *t == '\t') ++t;
+        std::string where;
+        if (*t == '#') {
+            const char* d = t + 1;
+            while (*d >= '0' && *d <= '9' && d - t < 11) ++d;
+            if (d > t + 1) where = " in " + std::string(t, static_cast<size_t>(d - t));
+        }
+        constexpr size_t kShown = 48;
+        if (code.size() > kShown) code = code.substr(0, kShown) + "...";
+        TARVWarning::Printf("Unsupported character detected (0x%.2X)%s - kept as %s", static_cast<unsigned>(
+                                static_cast<unsigned char>(run[0])), where.c_str(), code.c_str());
+    }
+
+    int scanWindow(Zr_String& text, bool& inString, bool& any) {
+        TARVInputStream* stream = source_.stream();
+        if (!stream || opener_[0] != '/' || opener_[1] != '*' || !source_.noPushback()) return -1;
+        const char* const start = stream->windowBegin();
+        const char* const e = stream->windowEnd();
+        const char* p = start;
+        while (p < e && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
+        if (p == e || *p == '/') {
+            stream->consume(static_cast<size_t>(p - start));
+            return -1;
+        }
+        // The text never outgrows the bytes taken from the window (a blank
+        // stands for at least one line end dropped): only a window longer than
+        // the limit needs the length watched.
+        const bool watchLength = text.length() + static_cast<size_t>(e - p) > kMaxRecordLength;
+        // The string state in a register while the scan runs.
+        bool quoted = inString;
+        const char* run = p; // start of the bytes not yet in text
+        const char* q = p;
+        auto flush = [&](const char* to) {
+            if (to > run) text.append(run, static_cast<size_t>(to - run));
+            run = to;
+        };
+        // Hands the rest to readRest at q.
+        auto handOver = [&]() {
+            flush(q);
+            stream->consume(static_cast<size_t>(q - start));
+            inString = quoted;
+            any = true;
+            return -1;
+        };
+        // The block held, [block, block + kBlock) or the window's shorter tail, and
+        // the mask of its bytes that need a look.
+        const char* block = p;
+        auto load = [&]() {
+            const size_t left = static_cast<size_t>(e - block);
+            return specialMask(block, left < kBlock ? left : kBlock);
+        };
+        uint32_t mask = load();
+        // The first byte from next on that needs a look, or e.
+        auto seek = [&](const char* next) {
+            const size_t k = static_cast<size_t>(next - block);
+            uint32_t bits;
+            if (k < kBlock) {
+                bits = mask & (~uint32_t{0} << k);
+            } else {
+                block = next;
+                bits = mask = load();
+            }
+            while (!bits) {
+                if (static_cast<size_t>(e - block) <= kBlock) return e;
+                block += kBlock;
+                bits = mask = load();
+            }
+            return block + lowestBit(bits);
+        };
+        const ByteClasses& classes = kByteClasses;
+        q = seek(p);
+        for (;;) {
+            if (q == e || (watchLength && text.length() + static_cast<size_t>(q - run) > kMaxRecordLength)) return handOver();
+            const char c = *q;
+            if (c == '\'') {
+                if (!quoted) {
+                    // An empty string is the common case.
+                    if (e - q > 2 && q[1] == '\'' && classes.follows[static_cast<unsigned char>(q[2])]) {
+                        q = seek(q + 2);
+                    } else {
+                        quoted = true;
+                        q = seek(q + 1);
+                    }
+                    continue;
+                }
+                // A closing candidate: what follows decides, as readRest decides.
+                if (q + 1 == e) return handOver();
+                const char n = q[1];
+                if (n == '\'') {
+                    q = seek(q + 2);
+                } else if (classes.follows[static_cast<unsigned char>(n)]) {
+                    quoted = false;
+                    q = seek(q + 1);
+                } else if (n == '\r' || n == '\n') {
+                    // A blank keeps the line end's part.
+                    flush(q + 1);
+                    text.append(' ');
+                    quoted = false;
+                    run = q + 2;
+                    q = seek(run);
+                } else if (n == '/') {
+                    if (q + 2 >= e) return handOver();
+                    if (q[2] == '*') quoted = false;
+                    q = seek(q + 1);
+                } else {
+                    // Unescaped apostrophe inside the text.
+                    q = seek(q + 1);
+                }
+                continue;
+            }
+            if (c == ';') {
+                if (quoted) {
+                    q = seek(q + 1);
+                    continue;
+                }
+                flush(q);
+                stream->consume(static_cast<size_t>(q + 1 - start));
+                return 1;
+            }
+            if (c == '\n' || c == '\r') {
+                flush(q);
+                // Nor may dropping it make "/" and "*" a comment opener.
+                if (!quoted && !text.isEmpty() && text.str().back() == '/') text.append(' ');
+                // A line feed after a carriage return changes nothing more.
+                run = c == '\r' && q + 1 < e && q[1] == '\n' ? q + 2 : q + 1;
+                q = seek(run);
+                continue;
+            }
+            if (c == '/') {
+                if (!quoted && (q + 1 == e || q[1] == '*')) return handOver();
+                q = seek(q + 1);
+                continue;
+            }
+            return handOver(); // a byte above 0x7F
+        }
+    }
+
+private:
+    Zr_Source source_;
+    const char* opener_ = "/*";
+    const char* closer_ = "*/";
+};
+
+} // namespace lexer_oracle

@@ -1,0 +1,284 @@
+// St_SmallReals, the array of reals held in place up to three: it must
+// behave as TARVDynamicArray<double> under every operation, and a real-list
+// row must read and write it exactly as it reads and writes that array, in
+// the one pass and through the slots.
+#include "Zr_ErrMgr.h"
+#include "st_point.h"
+#include "st_smallreals.h"
+#include "st_sublists.h"
+#include "test_entities.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+template <typename A>
+std::vector<double> valuesOf(const A& a) {
+    std::vector<double> v;
+    for (size_t i = 0; i < a.size(); ++i) v.push_back(a[i]);
+    return v;
+}
+
+void expectSame(const St_SmallReals& s, const TARVDynamicArray<double>& d) {
+    ASSERT_EQ(s.size(), d.size());
+    EXPECT_EQ(s.GetSize(), d.GetSize());
+    EXPECT_EQ(s.isEmpty(), d.isEmpty());
+    EXPECT_EQ(valuesOf(s), valuesOf(d));
+    std::vector<double> iterated(s.begin(), s.end());
+    EXPECT_EQ(iterated, valuesOf(d));
+    if (!d.isEmpty()) {
+        EXPECT_EQ(s.back(), d.back());
+    }
+}
+
+TEST(SmallReals, BehavesAsTheHostArrayUnderRandomOperations) {
+    // Sizes wander across the three held in place, both ways, so values
+    // are kept when the array moves to the heap and when it is reused there.
+    std::mt19937 rng(12345);
+    for (int run = 0; run < 200; ++run) {
+        SCOPED_TRACE(run);
+        St_SmallReals s;
+        TARVDynamicArray<double> d;
+        St_SmallReals kept;
+        TARVDynamicArray<double> keptHost;
+        for (int step = 0; step < 60; ++step) {
+            const double v = static_cast<double>(rng() % 1000) / 8.0 - 40.0;
+            switch (rng() % 9) {
+            case 0:
+            case 1:
+            case 2:
+                s.append(v);
+                d.append(v);
+                break;
+            case 3: {
+                const size_t n = rng() % 12;
+                s.resize(n, v);
+                d.resize(n, v);
+                break;
+            }
+            case 4:
+                if (rng() % 4 == 0) {
+                    s.clear();
+                    d.clear();
+                } else if (!d.isEmpty()) {
+                    s.pop_back();
+                    d.pop_back();
+                }
+                break;
+            case 5:
+                if (!d.isEmpty()) {
+                    const size_t i = rng() % d.size();
+                    s[i] = v;
+                    d[i] = v;
+                }
+                break;
+            case 6: {
+                // A copy is independent of its source.
+                kept = s;
+                keptHost = d;
+                St_SmallReals copy(s);
+                expectSame(copy, d);
+                copy.append(v);
+                break;
+            }
+            case 7: {
+                std::vector<double> src(rng() % 9, v);
+                for (size_t i = 0; i < src.size(); ++i) src[i] += static_cast<double>(i);
+                s.assign(src.data(), src.size());
+                d.clear();
+                for (double x : src) d.append(x);
+                break;
+            }
+            case 8:
+                s.reserve(rng() % 10);
+                break;
+            }
+            expectSame(s, d);
+            expectSame(kept, keptHost);
+            if (::testing::Test::HasFailure()) return;
+        }
+        const St_SmallReals& same = s;
+        s = same;
+        expectSame(s, d);
+    }
+}
+
+TEST(SmallReals, EqualityComparesTheValuesHeldWhereverTheyAre) {
+    St_SmallReals a, b;
+    for (double x : {1.0, 2.0, 3.0, 4.0}) a.append(x);
+    b.resize(7, 9.0); // on the heap, then cut back to four
+    b.resize(4);
+    for (size_t i = 0; i < 4; ++i) b[i] = static_cast<double>(i + 1);
+    EXPECT_TRUE(a == b);
+    b[3] = -4.0;
+    EXPECT_FALSE(a == b);
+    b.pop_back();
+    EXPECT_FALSE(a == b);
+    St_SmallReals n1, n2;
+    n1.append(std::nan(""));
+    n2.append(std::nan(""));
+    EXPECT_FALSE(n1 == n2); // as the host array: NaN equals nothing
+}
+
+// Two entities alike but for the array their real-list row fills, both
+// pre-sized (a list of fixed size to the slots) or both empty.
+template <typename A, bool Presized>
+class TestReals : public TestEntity {
+    ST_ENTITY(TestReals, "CARTESIAN_POINT", "CRTPNT")
+    TestReals() {
+        if (Presized) values.resize(3, 0.0);
+    }
+    Zr_String label;
+    A values;
+};
+template <typename A, bool Presized>
+const St_ParamRow TestReals<A, Presized>::kParamTable[] = {
+    ST_ROW(St_String, TestReals, label),
+    ST_ROW(St_RealList, TestReals, values),
+    ST_ROW_END,
+};
+
+// The row notes which array it fills.
+using InPlaceReals = TestReals<St_SmallReals, false>;
+using HostReals = TestReals<TARVDynamicArray<double>, false>;
+constexpr St_ParamRow kInPlaceRow = ST_ROW(St_RealList, InPlaceReals, values);
+constexpr St_ParamRow kHostRow = ST_ROW(St_RealList, HostReals, values);
+static_assert(kInPlaceRow.param == St_RealsInPlace && kHostRow.param == 0, "");
+static_assert(St_RowFits<St_RealList, TestReals<St_SmallReals, true>, &TestReals<St_SmallReals, true>::values>::value,
+              "");
+static_assert(!St_RowFits<St_IntList, TestReals<St_SmallReals, true>, &TestReals<St_SmallReals, true>::values>::value,
+              "a list of integers on reals");
+static_assert(!St_RowFits<St_RealList2D, TestReals<St_SmallReals, true>, &TestReals<St_SmallReals, true>::values>::value,
+              "a grid on reals");
+
+struct Outcome {
+    std::vector<double> values;
+    std::string label;
+    std::string written;
+    std::string error;
+    std::vector<std::string> warnings;
+    size_t onePass = 0;
+};
+
+template <typename A, bool Presized>
+Outcome readInto(const std::string& record, bool onePass) {
+    TARVRecorder::clear();
+    Outcome o;
+    St_Reader reader;
+    reader.setOnePass(onePass);
+    // Not owned by the reader, which read it into the element given.
+    std::unique_ptr<TestReals<A, Presized>> e(new TestReals<A, Presized>());
+    try {
+        TestReadRecord(reader, record, e.get());
+        o.values = valuesOf(e->values);
+        o.label = e->label.c_str();
+        o.written = TestWrite(e.get());
+    } catch (const Zr_Exception& x) {
+        o.error = x.what();
+    }
+    o.onePass = reader.onePassRecords();
+    o.warnings = TARVRecorder::texts(TARVRecordKind::Warning);
+    TARVRecorder::clear();
+    return o;
+}
+
+template <bool Presized>
+void expectAlike(const std::string& record, bool onePass) {
+    SCOPED_TRACE(record + (onePass ? " (one pass)" : " (slots)") + (Presized ? " presized" : ""));
+    const Outcome host = readInto<TARVDynamicArray<double>, Presized>(record, onePass);
+    const Outcome small = readInto<St_SmallReals, Presized>(record, onePass);
+    EXPECT_EQ(small.values, host.values);
+    EXPECT_EQ(small.label, host.label);
+    EXPECT_EQ(small.written, host.written);
+    EXPECT_EQ(small.error, host.error);
+    EXPECT_EQ(small.warnings, host.warnings);
+    EXPECT_EQ(small.onePass, host.onePass);
+}
+
+TEST(SmallReals, ARealListRowReadsAndWritesItAsTheHostArray) {
+    const char* records[] = {
+        "#1=CARTESIAN_POINT('',(1.,2.,3.))",
+        "#1=CARTESIAN_POINT('p',(-0.5,1.E-12))",
+        "#1=CARTESIAN_POINT('',(7.))",
+        "#1=CARTESIAN_POINT('',())",
+        "#1=CARTESIAN_POINT('',$)",
+        "#1=CARTESIAN_POINT('',(1.,2.,3.,4.))",
+        "#1=CARTESIAN_POINT('',(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20.5))",
+        // Left to the slots: values that are no reals (warned and read as
+        // 0.), a list too long for a pre-sized array, one parameter too many.
+        "#1=CARTESIAN_POINT('',(1.,X,3.))",
+        "#1=CARTESIAN_POINT('',(1.,2.,3.,4.,'a',6.))",
+        "#1=CARTESIAN_POINT('',(1.,2.,1E999,4.,5.))",
+        "#1=CARTESIAN_POINT('',(1.,2.,3.,4.,5.),6.)",
+        "#1=CARTESIAN_POINT('',(1.,(2.),3.,4.))",
+        "#1=CARTESIAN_POINT('',(,,,,))",
+        "#1=CARTESIAN_POINT(1.,2.)",
+        "#1=CARTESIAN_POINT('',*)",
+    };
+    for (const char* r : records) {
+        for (bool onePass : {true, false}) {
+            expectAlike<false>(r, onePass);
+            expectAlike<true>(r, onePass);
+        }
+    }
+}
+
+TEST(SmallReals, TheListSlotOfEachArrayIsItsOwn) {
+    St_SubElement* host = getSubElementPrototype(St_RealList, 0);
+    St_SubElement* inPlace = getSubElementPrototype(St_RealList, St_RealsInPlace);
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(inPlace, nullptr);
+    EXPECT_NE(host, inPlace);
+    EXPECT_NE(dynamic_cast<St_SubDoubleList*>(host), nullptr);
+    EXPECT_NE(dynamic_cast<St_SubSmallRealList*>(inPlace), nullptr);
+    EXPECT_EQ(getSubElementPrototype(St_RealList, St_RealsInPlace), inPlace);
+}
+
+// --- the kind tests of points and directions -----------------------------------
+
+class CountedPoint : public St_Point {};
+class CountedDirection : public St_Direction {};
+
+TEST(SmallReals, KindTestsAcceptTheClassTreesAsBefore) {
+    St_Point point;
+    St_Direction direction;
+    CountedPoint derivedPoint;
+    CountedDirection derivedDirection;
+    St_Vector vector;
+    TestPoint namedPoint; // named CARTESIAN_POINT, of another class
+    const struct {
+        const St_DataElement* e;
+        bool point;
+        bool dir;
+    } cases[] = {
+        {&point, true, false},          {&direction, false, true}, {&derivedPoint, true, false},
+        {&derivedDirection, false, true}, {&vector, false, false},  {&namedPoint, false, false},
+        {nullptr, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.e ? typeid(*c.e).name() : "null");
+        EXPECT_EQ(St_IsPointElement(c.e), c.point);
+        EXPECT_EQ(St_IsDirectionElement(c.e), c.dir);
+    }
+}
+
+TEST(SmallReals, PointsHoldThreeInPlaceAndCopyLongerLists) {
+    St_Point p;
+    EXPECT_EQ(p.coordCount(), 3);
+    St_Point q(1.0, 2.0, 3.0);
+    for (double x : {4.0, 5.0, 6.0, 7.0}) q.coordinates.append(x);
+    St_SmallReals copy = q.coordinates;
+    q.coordinates.clear();
+    q.setCoords(TARVPoint3D(9, 8, 7));
+    EXPECT_EQ(valuesOf(copy), (std::vector<double>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(valuesOf(q.coordinates), (std::vector<double>{9, 8, 7}));
+}
+
+} // namespace
