@@ -189,7 +189,7 @@ int32_t St_IndexCatalogue::reserve() {
     return ++counter_;
 }
 
-int32_t St_IndexCatalogue::assign(St_DataElement* element, bool addToDocument, bool positive) {
+int32_t St_IndexCatalogue::assignNew(St_DataElement* element, bool addToDocument, bool positive) {
     if (!element) {
         Zr_ErrMgr::checkAbort();
         Zr_ErrMgr::doAssert("st_indexcatalogue", 94);

@@ -25,7 +25,13 @@ public:
     // The element's instance number: its own when it has one, else the next
     // number (negated when positive is false), queued for writing when
     // addToDocument is true. A null element answers 0.
-    int32_t assign(St_DataElement* element, bool addToDocument, bool positive);
+    int32_t assign(St_DataElement* element, bool addToDocument, bool positive) {
+        if (element) {
+            const int32_t id = element->getID();
+            if (id != -1) return id;
+        }
+        return assignNew(element, addToDocument, positive);
+    }
     int32_t counter() const { return counter_; }
     // The next number, given to no element (a reference to an instance the
     // file did not hold).
@@ -34,6 +40,8 @@ public:
     void startAbove(int32_t n) { if (n > counter_) counter_ = n; }
 
 private:
+    // assign for an element without a number (or none).
+    int32_t assignNew(St_DataElement* element, bool addToDocument, bool positive);
     int32_t counter_ = 0;
     St_Writer* writer_;
 };
