@@ -12,13 +12,13 @@ int St_FileProgressUpdate::writeCount = 0;
 
 namespace {
 
-// The phase's observable: the one the engine start made and keeps in its
+// The count n (a multiple of 10, see St_FileProgressUpdate::count) told to
+// the phase's observable: the one the engine start made and keeps in its
 // holder, else the one of that name in the engine's domain.
 void countRecord(int& counter, const Zr_ObsWraper& holder, const char* phase) {
     const int n = counter;
     // The counter stops at INT_MAX rather than wrapping.
     if (n < INT_MAX) counter = n + 1;
-    if (n % 10 != 0) return;
     if (!holder.isEmpty()) {
         Zr_ObsWraper obs = holder;
         obs.setDone(n);

@@ -23,25 +23,21 @@ public:
 
     // Once per data record read and processed: counts alone but at a
     // multiple of 10.
-    static void readUpdate() {
-        const int n = readCount;
-        if (n % 10 == 0) {
-            reportRead();
-            return;
-        }
-        if (n < INT_MAX) readCount = n + 1;
-    }
+    static void readUpdate() { count(readCount, reportRead); }
     // Once per entity instance written.
-    static void writeUpdate() {
-        const int n = writeCount;
-        if (n % 10 == 0) {
-            reportWrite();
-            return;
-        }
-        if (n < INT_MAX) writeCount = n + 1;
-    }
+    static void writeUpdate() { count(writeCount, reportWrite); }
 
 private:
+    // The counter goes up by one (it stops at INT_MAX) but at a multiple of
+    // 10, where report counts and tells the phase's observable.
+    static void count(int& counter, void (*report)()) {
+        const int n = counter;
+        if (n % 10 == 0) {
+            report();
+            return;
+        }
+        if (n < INT_MAX) counter = n + 1;
+    }
     // The count and report at a multiple of 10 (see above).
     static void reportRead();
     static void reportWrite();

@@ -483,35 +483,11 @@ const EnumCodes kEnumCodes;
 
 // The instance number of a reference "#n" at [q, e) (q after the "#"): the
 // end of its digits and the number (1 to 2^31 - 1) in v, or null for any
-// other shape. [lo, e) is readable text around it. A number of at most seven
-// digits is taken in one step from eight bytes (the last eight of the text
-// near its end).
+// other shape. [lo, e) is readable text around it (the digits are taken by
+// words up to the text's end).
 inline const char* referenceNumber(const char* lo, const char* q, const char* e, uint64_t& v) {
-#if defined(ST_PLAIN_WORD_DIGITS)
-    const std::ptrdiff_t left = e - q;
-    if (left >= 8 || (left > 0 && e - lo >= 8)) {
-        uint64_t x;
-        if (left >= 8) {
-            std::memcpy(&x, q, 8);
-        } else {
-            // The bytes from q to the end, zeros (no digits) after them.
-            std::memcpy(&x, e - 8, 8);
-            x >>= 8 * (8 - left);
-        }
-        const uint64_t d = x - 0x3030303030303030ull;
-        const uint64_t other = ((x + 0x4646464646464646ull) | d) & 0x8080808080808080ull;
-        if (other != 0) {
-            const unsigned n = static_cast<unsigned>(__builtin_ctzll(other)) >> 3;
-            if (n == 0) return nullptr;
-            v = st_plain::eightDigitValue(d << (64 - 8 * n));
-            return v != 0 ? q + n : nullptr;
-        }
-    }
-#else
-    (void)lo;
-#endif
     v = 0;
-    const char* end = st_plain::digitRun(q, e, v);
+    const char* end = st_plain::digitRun(lo, q, e, v);
     if (end == q) return nullptr;
     if (end - q > 10) {
         // Leading zeros, or a number beyond the range: digit by digit.

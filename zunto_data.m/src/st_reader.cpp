@@ -132,15 +132,9 @@ void St_IdMgr::wrongKind(const St_DataElement* owner, uint32_t n, const St_DataE
 
 bool St_IdMgr::fill(const St_RefSlot& slot, uint32_t n, St_DataElement* target) {
     St_DataElement** p = slot.place();
-    if (!p) return false;
-    if (slot.check && !slot.check(target)) {
-        wrongKind(slot.owner, n, target);
-        return false;
-    }
-    *p = target;
-    resolved(slot.owner, target);
-    return true;
+    return p && fillPlace(p, slot.owner, slot.check, n, target);
 }
+
 
 bool St_IdMgr::growDenseFor(uint32_t n) {
     if (mapped_.base) return false;
@@ -251,12 +245,7 @@ void St_IdMgr::resolveChain(uint32_t n, uint32_t head, St_DataElement* element) 
                 if (row >= a->size()) continue;
                 place = &(*a)[row];
             }
-            if (check && !check(element)) {
-                wrongKind(owner, n, element);
-                continue;
-            }
-            *place = element;
-            resolved(owner, element);
+            fillPlace(place, owner, check, n, element);
             continue;
         }
         Pending& p = full_[i];

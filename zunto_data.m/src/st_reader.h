@@ -240,6 +240,17 @@ private:
     bool findOrDeferKeyed(uint32_t n, const St_RefSlot& slot);
     // addElementHere past the dense table.
     bool addElementFull(uint32_t n, St_DataElement* element);
+    // Puts target in place unless the check refuses it (a warning then);
+    // false when refused.
+    bool fillPlace(St_DataElement** place, St_DataElement* owner, St_RefCheck check, uint32_t n, St_DataElement* target) {
+        if (check && !check(target)) {
+            wrongKind(owner, n, target);
+            return false;
+        }
+        *place = target;
+        resolved(owner, target);
+        return true;
+    }
     // The warning for a target of a kind the owner's slot cannot hold.
     static void wrongKind(const St_DataElement* owner, uint32_t n, const St_DataElement* target);
     // Fills the chain of references that waited for n, in the order they

@@ -405,21 +405,15 @@ private:
             if (q) values.push_back(v);
             return q;
         });
-        if (d && reals && !values.empty()) {
-            fill(*reals, values);
-            filled(reals);
+        if constexpr (std::is_same<A, TARVDynamicArray<double>>::value) {
+            if (d && reals && !values.empty()) {
+                reals->resize(values.size());
+                std::memcpy(reals->data(), values.data(), values.size() * sizeof(double));
+                scratch_.filled.push_back(reals);
+            }
         }
         return d;
     }
-    static void fill(TARVDynamicArray<double>& reals, const std::vector<double>& values) {
-        reals.resize(values.size());
-        std::memcpy(reals.data(), values.data(), values.size() * sizeof(double));
-    }
-    static void fill(St_SmallReals& reals, const std::vector<double>& values) {
-        reals.assign(values.data(), values.size());
-    }
-    void filled(TARVDynamicArray<double>* reals) { scratch_.filled.push_back(reals); }
-    void filled(St_SmallReals* reals) { scratch_.filledInPlace.push_back(reals); }
     // "$" or "*" for the whole list empties it, as its slot does.
     const char* intList(const char* p, TARVDynamicArray<int32_t>* ints) {
         if (unsetChar(*p)) {

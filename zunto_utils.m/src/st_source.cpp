@@ -74,26 +74,15 @@ struct ByteClasses {
 };
 constexpr ByteClasses kByteClasses{};
 
-// The bytes of [p, p + n) that need a look, bit i for byte i; n is at most
-// kBlock and no byte past p + n is read.
+// Bytes looked at in one step by the masks below.
 constexpr size_t kBlock = 32;
 
 #if defined(__SSE2__)
-inline uint32_t specialMask16(const char* p) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // The apostrophe (0x27) and "/" (0x2F) differ only in bit 3.
-    const __m128i quoteOrSlash = _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x08)), _mm_set1_epi8(0x2F));
-    const __m128i semi = _mm_cmpeq_epi8(v, _mm_set1_epi8(';'));
-    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
-    // The high bit of each byte marks bytes above 0x7F.
-    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(quoteOrSlash, semi), _mm_or_si128(ends, v))));
-}
-
-// As specialMask16, but all bytes below 0x20 marked (the scan passes over
-// those that are no line end): one signed compare takes them together with
-// the bytes above 0x7F.
+// The marked bytes of 16: ";", the apostrophe, "/", and every byte below
+// 0x20 or above 0x7F (one signed compare takes those together).
 inline uint32_t markedMask16(const char* p) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // The apostrophe (0x27) and "/" (0x2F) differ only in bit 3.
     const __m128i quoteOrSlash = _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x08)), _mm_set1_epi8(0x2F));
     const __m128i semi = _mm_cmpeq_epi8(v, _mm_set1_epi8(';'));
     const __m128i low = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
@@ -101,7 +90,8 @@ inline uint32_t markedMask16(const char* p) {
 }
 #endif
 
-// The marked bytes of [p, p + n), as specialMask.
+// The marked bytes of [p, p + n), bit i for byte i; n is at most kBlock
+// and no byte past p + n is read.
 inline uint32_t markedMask(const char* p, size_t n) {
 #if defined(__SSE2__)
     if (n == kBlock) return markedMask16(p) | markedMask16(p + 16) << 16;
@@ -109,16 +99,6 @@ inline uint32_t markedMask(const char* p, size_t n) {
     uint32_t m = 0;
     for (size_t i = 0; i < n; ++i)
         if (kByteClasses.marked[static_cast<unsigned char>(p[i])]) m |= uint32_t{1} << i;
-    return m;
-}
-
-inline uint32_t specialMask(const char* p, size_t n) {
-#if defined(__SSE2__)
-    if (n == kBlock) return specialMask16(p) | specialMask16(p + 16) << 16;
-#endif
-    uint32_t m = 0;
-    for (size_t i = 0; i < n; ++i)
-        if (kByteClasses.special[static_cast<unsigned char>(p[i])]) m |= uint32_t{1} << i;
     return m;
 }
 
@@ -139,8 +119,9 @@ inline unsigned lowestBit(uint32_t bits) {
 const char* findSpecial(const char* p, const char* e, bool inString) {
     while (p < e) {
         const size_t n = e - p < static_cast<std::ptrdiff_t>(kBlock) ? static_cast<size_t>(e - p) : kBlock;
-        for (uint32_t bits = specialMask(p, n); bits; bits &= bits - 1) {
+        for (uint32_t bits = markedMask(p, n); bits; bits &= bits - 1) {
             const char* q = p + lowestBit(bits);
+            if (!kByteClasses.special[static_cast<unsigned char>(*q)]) continue;
             if (!inString || (*q != ';' && *q != '/')) return q;
         }
         p += n;
