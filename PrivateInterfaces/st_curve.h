@@ -54,7 +54,7 @@ public:
     // --- element side ---------------------------------------------------------
     DataType getDataType() const override { return DataType_Curve; }
     const char* name() const override = 0;
-    St_DataElement* getCompDesc() override = 0;
+    const St_ParamRow* getRows() const override = 0;
     // The element's kernel curve, in file units; empty when it has none.
     virtual TARVCurve3DHandle getCurve() const = 0;
 

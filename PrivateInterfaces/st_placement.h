@@ -156,22 +156,14 @@ private:
 // #axis2, #local_origin, scale, #axis3).
 class St_CarTransfOperator : public St_SupElement {
 public:
-    const char* name() const override { return "CARTESIAN_TRANSFORMATION_OPERATOR_3D"; }
-    const char* getShortName() const override { return "CTOPD"; }
-    // Its own data object: an omitted scale is read and written back as "$".
-    St_DataElement* getCompDesc() override;
-    static const St_ParamRow kParamTable[];
-    static const St_ParamRow* paramTable() { return kParamTable; }
+    ST_ENTITY(St_CarTransfOperator, "CARTESIAN_TRANSFORMATION_OPERATOR_3D", "CTOPD")
 
     St_CarTransfOperator() = default;
 
     // The scale: as given, 1.0 when omitted.
-    double getScale() const { return scaleGiven ? scale : 1.0; }
-    bool hasScale() const { return scaleGiven; }
-    void setScale(double s) {
-        scale = s;
-        scaleGiven = true;
-    }
+    double getScale() const { return scale.given ? scale.value : 1.0; }
+    bool hasScale() const { return scale.given; }
+    void setScale(double s) { scale = St_OptionalReal{s, true}; }
     // Columns = axis1, axis2, axis3 as stored (unnormalised) when all three
     // are given; when any is missing (or of zero length) the three are
     // derived as ISO 10303-42 base_axis does (axis3 default (0, 0, 1)),
@@ -188,8 +180,7 @@ public:
     St_DataElement* axis1 = nullptr;
     St_DataElement* axis2 = nullptr;
     St_DataElement* localOrigin = nullptr;
-    double scale = 1.0;
-    bool scaleGiven = false;
+    St_OptionalReal scale;
     St_DataElement* axis3 = nullptr;
 
 private:

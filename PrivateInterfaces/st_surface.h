@@ -31,7 +31,7 @@ public:
     // --- element side ---------------------------------------------------------
     DataType getDataType() const override { return DataType_Surface; }
     const char* name() const override = 0;
-    St_DataElement* getCompDesc() override = 0;
+    const St_ParamRow* getRows() const override = 0;
     // Element-side box over a span: report; the box is reset to empty and the
     // reset's result answered. (The kernel side's const GetBoundingBox is the
     // host's and stays visible.)

@@ -10,7 +10,6 @@
 #include "st_reader.h"
 #include "st_repository.h"
 #include "st_subscalar.h"
-#include "st_sublists.h"
 #include "test_entities.h"
 #include "zunto_engine.h"
 
@@ -193,32 +192,6 @@ TEST(ElementCoreFile, AFileWithAnEntityInsideOneOfItsOwnClassRewritesUnchanged) 
     EXPECT_EQ(data, expected) << written;
     EXPECT_EQ(TARVRecorder::count(TARVRecordKind::Warning), 0u);
     TARVRecorder::clear();
-}
-
-TEST(ElementCoreLevels, ABusyListPrototypeIsNotHandedOutAgain) {
-    // Each nesting level that wants a list prototype while an outer one
-    // reads or writes gets a spare of its own; the spares are reused.
-    St_SubElement* first = getSubElementPrototype(St_RefList, 0);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(getSubElementPrototype(St_RefList, 0), first);
-    St_SubElement* spare = nullptr;
-    {
-        St_SubListData::Busy outer(*static_cast<St_SubListData*>(first));
-        spare = getSubElementPrototype(St_RefList, 0);
-        EXPECT_NE(spare, first);
-        EXPECT_NE(dynamic_cast<St_SubRefList*>(spare), nullptr);
-        {
-            St_SubListData::Busy inner(*static_cast<St_SubListData*>(spare));
-            St_SubElement* third = getSubElementPrototype(St_RefList, 0);
-            EXPECT_NE(third, first);
-            EXPECT_NE(third, spare);
-        }
-        EXPECT_EQ(getSubElementPrototype(St_RefList, 0), spare);
-        // Other codes are not affected.
-        St_SubElement* reals = getSubElementPrototype(St_RealList, 0);
-        EXPECT_EQ(getSubElementPrototype(St_RealList, 0), reals);
-    }
-    EXPECT_EQ(getSubElementPrototype(St_RefList, 0), first);
 }
 
 // --- rows checked against their members -----------------------------------------

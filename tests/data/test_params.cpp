@@ -154,7 +154,7 @@ TEST_F(Params, QuotedTokensBeforeAReferenceAreDropped) {
     class RefFirst : public TestEntity {
     public:
         const char* name() const override { return "REF_FIRST"; }
-        St_DataElement* getCompDesc() override { return St_TableData<RefFirst>::bind(this); }
+        const St_ParamRow* getRows() const override { return paramTable(); }
         static const St_ParamRow* paramTable() {
             static const St_ParamRow rows[] = {ST_ROW(St_Reference, RefFirst, ref), ST_ROW_END};
             return rows;

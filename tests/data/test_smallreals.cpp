@@ -5,7 +5,6 @@
 #include "Zr_ErrMgr.h"
 #include "st_point.h"
 #include "st_smallreals.h"
-#include "st_sublists.h"
 #include "test_entities.h"
 
 #include <gtest/gtest.h>
@@ -228,17 +227,6 @@ TEST(SmallReals, ARealListRowReadsAndWritesItAsTheHostArray) {
             expectAlike<true>(r, onePass);
         }
     }
-}
-
-TEST(SmallReals, TheListSlotOfEachArrayIsItsOwn) {
-    St_SubElement* host = getSubElementPrototype(St_RealList, 0);
-    St_SubElement* inPlace = getSubElementPrototype(St_RealList, St_RealsInPlace);
-    ASSERT_NE(host, nullptr);
-    ASSERT_NE(inPlace, nullptr);
-    EXPECT_NE(host, inPlace);
-    EXPECT_NE(dynamic_cast<St_SubDoubleList*>(host), nullptr);
-    EXPECT_NE(dynamic_cast<St_SubSmallRealList*>(inPlace), nullptr);
-    EXPECT_EQ(getSubElementPrototype(St_RealList, St_RealsInPlace), inPlace);
 }
 
 // --- the kind tests of points and directions -----------------------------------

@@ -20,7 +20,7 @@ class TestCurveElement : public St_ElementaryCrv {
 public:
     explicit TestCurveElement(const char* n = "LINE", bool ellipse = false) : name_(n), ellipse_(ellipse) {}
     const char* name() const override { return name_; }
-    St_DataElement* getCompDesc() override { return nullptr; }
+    const St_ParamRow* getRows() const override { return nullptr; }
     TARVCurve3DHandle getCurve() const override {
         ++calls;
         if (ellipse_)
@@ -39,7 +39,7 @@ private:
 class TestRefCurve : public St_ElementaryCrv {
 public:
     const char* name() const override { return "CURVE_REPLICA"; }
-    St_DataElement* getCompDesc() override { return nullptr; }
+    const St_ParamRow* getRows() const override { return nullptr; }
     TARVCurve3DHandle getCurve() const override { return St_Curve::fetchCurve(target); }
     St_DataElement* target = nullptr;
 };
@@ -60,7 +60,7 @@ class TestSurfaceElement : public St_ElementarySrf {
 public:
     explicit TestSurfaceElement(const char* n = "PLANE", int type = Zr_SurfaceType_Plane) : name_(n), type_(type) {}
     const char* name() const override { return name_; }
-    St_DataElement* getCompDesc() override { return nullptr; }
+    const St_ParamRow* getRows() const override { return nullptr; }
     Zr_BaseSurface3Handle getSurface(const St_FaceTag* face) const override {
         lastFace = face;
         if (target) return St_Surface::fetchSurface(target, face);
@@ -81,7 +81,7 @@ class TestTorusElement : public St_ElementarySrf {
 public:
     TestTorusElement(const char* n, bool lemon, bool wrapped) : name_(n), lemon_(lemon), wrapped_(wrapped) {}
     const char* name() const override { return name_; }
-    St_DataElement* getCompDesc() override { return nullptr; }
+    const St_ParamRow* getRows() const override { return nullptr; }
     Zr_BaseSurface3Handle getSurface(const St_FaceTag*) const override {
         // |M| = 1 < r = 2: the flag picks the inner (lemon) or the outer part.
         Zr_BaseSurface3Handle torus(new Zr_Torus3(
@@ -324,7 +324,7 @@ TEST_F(GeomBases, DataTypesOfTheBases) {
     EXPECT_EQ(p.getDataType(), DataType_Curve);
     EXPECT_EQ(sp.getDataType(), DataType_Surface);
     EXPECT_EQ(p.name(), nullptr);
-    EXPECT_EQ(sp.getCompDesc(), nullptr);
+    EXPECT_EQ(sp.getRows(), nullptr);
     // Parts of complex instances have no kernel geometry.
     EXPECT_FALSE(St_Curve::fetchCurve(&p).IsValid());
     EXPECT_FALSE(St_Surface::fetchSurface(&sp, nullptr).IsValid());

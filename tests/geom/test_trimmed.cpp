@@ -247,9 +247,6 @@ TEST(TrimSelect, AggregatesReadInOrderAndWriteAsTheFileHasThem) {
         }
         const std::string out = testfile::writtenRecords(r->repo);
         EXPECT_NE(out.find(std::string(",") + c.written + "," + c.written + ",.T."), std::string::npos) << out;
-        // The list keeps none of the element's selects after reading or
-        // writing them.
-        EXPECT_EQ(St_TrimSelectGeneric::instance().getSubElement(0), nullptr);
     }
 }
 

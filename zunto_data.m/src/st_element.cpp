@@ -1,6 +1,9 @@
 #include "st_element.h"
 
 #include "st_arena.h"
+#include "st_generic.h"
+#include "st_reader.h"
+#include "st_rowcodec.h"
 #include "st_sublist.h"
 #include "st_writeoptions.h"
 
@@ -113,15 +116,6 @@ const char* St_WriteName(const St_DataElement* e) {
     return St_WriteOptions::shortNames() ? e->getShortName() : e->name();
 }
 
-void St_RecordElement::read(TARVStringInputStream* in, St_Reader* reader) {
-    if (St_DataElement* list = getCompDesc()) list->read(in, reader);
-}
-
-void St_RecordElement::write(TARVStreamFormatter& out, St_Writer* writer) {
-    if (const char* n = St_WriteName(this)) out << n;
-    if (St_DataElement* list = getCompDesc()) list->write(out, writer);
-}
-
 namespace {
 
 const TARVDynamicArray<St_Attrib*>& noAttribs() {
@@ -131,12 +125,29 @@ const TARVDynamicArray<St_Attrib*>& noAttribs() {
 
 } // namespace
 
-const TARVDynamicArray<St_Attrib*>& St_SupElement::attribs() const { return attribs_ ? *attribs_ : noAttribs(); }
+struct St_SupElement::Extras {
+    Extras() = default;
+    Extras(const Extras&) = delete;
+    Extras& operator=(const Extras&) = delete;
+    ~Extras() { delete asRead; }
+    TARVDynamicArray<St_Attrib*> attribs;
+    St_GenericDataElement* asRead = nullptr;
+};
+
+const TARVDynamicArray<St_Attrib*>& St_SupElement::attribs() const { return extras_ ? extras_->attribs : noAttribs(); }
 
 TARVDynamicArray<St_Attrib*>& St_SupElement::ownAttribs() {
-    if (!attribs_) attribs_.reset(new TARVDynamicArray<St_Attrib*>());
-    return *attribs_;
+    if (!extras_) extras_ = new Extras();
+    return extras_->attribs;
 }
+
+void St_SupElement::keepAsRead(St_GenericDataElement* record) {
+    if (!extras_) extras_ = new Extras();
+    delete extras_->asRead;
+    extras_->asRead = record;
+}
+
+const St_GenericDataElement* St_SupElement::asRead() const { return extras_ ? extras_->asRead : nullptr; }
 
 St_SupElement::St_SupElement(const St_SupElement& o) : St_DataElement(o), id_(o.id_) {
     for (St_Attrib* a : o.attribs())
@@ -152,20 +163,29 @@ St_SupElement& St_SupElement::operator=(const St_SupElement& o) {
     return *this;
 }
 
-St_SupElement::~St_SupElement() { deleteAttribs(); }
+St_SupElement::~St_SupElement() {
+    deleteAttribs();
+    delete extras_;
+}
 
 void St_SupElement::deleteAttribs() {
-    if (attribs_) St_AttribAccess::deleteAll(*attribs_);
+    if (extras_) St_AttribAccess::deleteAll(extras_->attribs);
 }
 
 void St_SupElement::read(TARVStringInputStream* in, St_Reader* reader) {
-    if (St_DataElement* desc = getCompDesc()) desc->read(in, reader);
-    ValidatePointersType();
+    if (!in || !reader) return;
+    const St_Fit fit = St_ReadRows(getRows(), *this, *in, *reader);
+    reader->noteFit(this, fit);
+    if (fit != St_Fit::Misfit) ValidatePointersType();
 }
 
 void St_SupElement::write(TARVStreamFormatter& out, St_Writer* writer) {
     if (const char* n = St_WriteName(this)) out << n;
-    if (St_DataElement* desc = getCompDesc()) desc->write(out, writer);
+    if (const St_GenericDataElement* record = asRead()) {
+        record->values().write(out, writer);
+        return;
+    }
+    St_WriteRows(getRows(), *this, out, writer);
 }
 
 void St_SupElement::setAttrib(St_Attrib* attrib) {
@@ -191,26 +211,20 @@ St_Attrib* St_SupElement::getAttrib(const St_Attrib& kind) const { return St_Att
 TARVDynamicArray<St_Attrib*>* St_SupElement::GetAttribArray() const { return new TARVDynamicArray<St_Attrib*>(attribs()); }
 
 void St_SupElement::SetAttribArray(const TARVDynamicArray<St_Attrib*>& attribs) {
-    if (attribs_ && &attribs == attribs_.get()) return;
+    if (extras_ && &attribs == &extras_->attribs) return;
     // Attributes held before and not handed over again were ours: delete them.
     for (St_Attrib* a : this->attribs())
         if (!attribs.contains(a)) delete a;
-    if (attribs.isEmpty() && !attribs_) return;
+    if (attribs.isEmpty() && !extras_) return;
     ownAttribs() = attribs;
 }
 
 void St_SupElement::moveAttribsTo(St_SupElement& target) {
-    if (&target == this || !attribs_) return;
-    for (St_Attrib* a : *attribs_) {
+    if (&target == this || !extras_) return;
+    for (St_Attrib* a : extras_->attribs) {
         if (a) a->setElm(&target);
         target.ownAttribs().append(a);
     }
-    attribs_->clear();
+    extras_->attribs.clear();
 }
 
-void* St_SubElement::field(St_DataElement** holder) const {
-    void* addr = nullptr;
-    St_DataElement* h = owner_ ? owner_->fetchData(index_, &addr) : nullptr;
-    if (holder) *holder = h;
-    return h ? addr : nullptr;
-}

@@ -17,6 +17,8 @@ class St_Writer;
 class St_Attrib;
 class St_ColElemType;
 class St_DataElement;
+class St_GenericDataElement;
+struct St_ParamRow;
 
 // Where attributes and colours are routed.
 enum DataType : int32_t {
@@ -86,9 +88,6 @@ public:
     int32_t getID() const override { return id_; }
     void setID(int32_t id) override { id_ = id; }
     bool isGeneric() const override { return false; }
-    void read(TARVStringInputStream* in, St_Reader* reader) override;
-    void write(TARVStreamFormatter& out, St_Writer* writer) override;
-    virtual St_DataElement* getCompDesc() = 0;
 
 private:
     int32_t id_ = -1;
@@ -119,12 +118,16 @@ public:
     // The first attribute of the prototype's kind, still owned here, or null.
     St_Attrib* getAttrib(const St_Attrib& kind) const;
 
-    // The element's parameter data object; null for an element without one.
-    virtual St_DataElement* getCompDesc() { return nullptr; }
-    // Address of the field that parameter i fills, and the element holding it.
-    virtual St_DataElement* fetchData(int i, void** out) { return nullptr; }
+    // The element's parameter table (st_sublist.h); null for an element
+    // without one.
+    virtual const St_ParamRow* getRows() const { return nullptr; }
     // Drops references whose targets the entity cannot use; after every read.
     virtual void ValidatePointersType() {}
+
+    // The record as read, kept for writing when the typed fields cannot
+    // give it back (a record read with a repair); owned here, null for most.
+    void keepAsRead(St_GenericDataElement* record);
+    const St_GenericDataElement* asRead() const;
 
     // A copy of the attribute array; the attributes stay owned here.
     TARVDynamicArray<St_Attrib*>* GetAttribArray() const;
@@ -136,10 +139,12 @@ public:
     const TARVDynamicArray<St_Attrib*>& attribs() const;
 
 private:
+    // What few elements hold: attributes, the record as read.
+    struct Extras;
     void deleteAttribs();
     int32_t id_ = -1;
-    // Made with the first attribute: most elements never hold one.
-    std::unique_ptr<TARVDynamicArray<St_Attrib*>> attribs_;
+    // Made with the first attribute or record kept: most elements never hold one.
+    Extras* extras_ = nullptr;
     TARVDynamicArray<St_Attrib*>& ownAttribs();
 };
 
@@ -154,15 +159,8 @@ public:
     void setOwner(St_SupElement* owner) { owner_ = owner; }
     int index() const { return index_; }
     void setIndex(int index) { index_ = index; }
-    // Kind test of the targets of the reference field this slot fills.
-    St_RefCheck refCheck() const { return refCheck_; }
-    void setRefCheck(St_RefCheck check) { refCheck_ = check; }
-
-    // Field of this slot in its owner (null when the owner has none).
-    void* field(St_DataElement** holder = nullptr) const;
 
 private:
     int index_;
     St_SupElement* owner_;
-    St_RefCheck refCheck_ = nullptr;
 };

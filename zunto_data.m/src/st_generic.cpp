@@ -305,11 +305,17 @@ void readCompound(const char* t, size_t n, St_Value& cell, St_Reader& reader, St
         name.assign(s, k);
         St_DataElement* part = reader.createElement(name, &reader, true);
         if (!part) return;
-        // The part is owned by the cell before it reads: a failure deletes it
-        // with the element.
-        cell.appendPart(part);
         TARVStringInputStream params(list, m);
-        part->read(&params, &reader);
+        try {
+            part->read(&params, &reader);
+            reader.settleRead(part, name.c_str(), params, true);
+        } catch (...) {
+            reader.forgetOwner(part);
+            St_ElementFactory::forgetElement(name, true, part);
+            delete part;
+            throw;
+        }
+        cell.appendPart(part);
     });
 }
 

@@ -190,9 +190,6 @@ public:
     St_Attrib* getAttrib(const St_Attrib& kind) const;
     DataType getDataType() const override;
     const char* getLabel() const override { return *name_ ? name_ : nullptr; }
-    // The values are the element's own (values()); it has no parameter data
-    // object.
-    St_DataElement* getCompDesc() override { return nullptr; }
     // The parameter list as read (an empty list before any read).
     const St_Value& values() const { return values_; }
     // The part of the complex instance's body named long or short, or null.

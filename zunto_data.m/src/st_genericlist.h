@@ -1,12 +1,13 @@
-// Lists of select values (type code 18), registered by list id.
+// Lists of select values (type code 18): the kinds of select, registered by
+// list id once at load; the codecs read and write the lists.
 #pragma once
 
-#include "st_sublists.h"
+#include "st_subscalar.h"
 
-class St_GenericListBase : public St_SubListData {
+class St_GenericListBase {
 public:
     explicit St_GenericListBase(uint32_t listId);
-    ~St_GenericListBase() override;
+    virtual ~St_GenericListBase();
     St_GenericListBase(const St_GenericListBase&) = delete;
     St_GenericListBase& operator=(const St_GenericListBase&) = delete;
 
@@ -16,20 +17,11 @@ public:
     bool unregisterList();
     // The list registered under the id, or null.
     static St_GenericListBase* findList(uint32_t listId);
+    // A new select of the list's kind, owned by the caller.
+    virtual St_SubSelectData* newItem() const = 0;
 
 protected:
     uint32_t listId_;
-    TARVDynamicArray<St_SubElement*> items_;
-    bool reading_ = false;
 };
 
-// Reads an aggregate of items and hands them to the owning element's array
-// (which then owns them); writes the element's items.
-class St_GenericList : public St_GenericListBase {
-public:
-    using St_GenericListBase::St_GenericListBase;
-    void read(TARVStringInputStream* in, St_Reader* reader) override;
-    void write(TARVStreamFormatter& out, St_Writer* writer) override;
-    St_DataElement* fetchData(int i, void** out) override;
-    void reset() override;
-};
+using St_GenericList = St_GenericListBase;

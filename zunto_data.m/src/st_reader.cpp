@@ -1,5 +1,7 @@
 #include "st_reader.h"
 
+#include <cstring>
+
 #include "Zr_ErrMgr.h"
 
 #include <algorithm>
@@ -415,6 +417,36 @@ St_DataElement* St_RecordFactory::createNoted(const char* s, size_t n, St_Reader
 }
 
 // --- reader -----------------------------------------------------------------
+
+void St_Reader::settleRead(St_DataElement*& element, const char* name, TARVStringInputStream& in, bool compound,
+                           bool keepTyped) {
+    const St_Fit fit = takeFit(element);
+    auto* typed = dynamic_cast<St_SupElement*>(element);
+    if (fit == St_Fit::Fits || !typed) return;
+    const char* interned = arena().intern(name, std::strlen(name));
+    if (fit == St_Fit::Repaired || keepTyped) {
+        // The copy's references belong to the record being read, as the
+        // typed element's do.
+        std::unique_ptr<St_GenericDataElement> record(new St_GenericDataElement(interned, arena()));
+        record->setID(element->getID());
+        TARVStringInputStream whole(in.data(), in.size());
+        record->read(&whole, this);
+        typed->keepAsRead(record.release());
+        return;
+    }
+    // The typed element registered nothing; the observers told of its
+    // creation let it go.
+    auto* record = new St_GenericDataElement(interned, arena());
+    record->setID(element->getID());
+    forgetOwner(element);
+    St_ElementFactory::forgetElement(Zr_String(name), compound, element);
+    const bool wasCurrent = currentRecord() == element;
+    delete element;
+    element = record;
+    if (wasCurrent) setCurrentRecord(record);
+    // The typed reading left the stream where the list begins.
+    record->read(&in, this);
+}
 
 St_Reader::St_Reader() { lexer_.source().setSkipSet(";"); }
 

@@ -3,6 +3,8 @@
 // still waiting for their targets.
 #pragma once
 
+#include "st_rowcodec.h"
+
 #include "TARVDynamicArray.h"
 #include "TARVHashMap.h"
 #include "TARVStreams.h"
@@ -132,6 +134,19 @@ struct St_RefSlot {
     }
     // The pointer this slot fills, or null when the place no longer exists.
     St_DataElement** place() const;
+};
+
+// Storage the typed reading of records reuses from record to record: the
+// references met (registered once the record has been read), the reals of
+// a list, a text being un-doubled.
+struct St_RowScratch {
+    struct Ref {
+        uint32_t number;
+        St_RefSlot slot;
+    };
+    std::vector<Ref> refs;
+    std::vector<double> reals;
+    std::string text;
 };
 
 class St_IdMgr {
@@ -541,6 +556,28 @@ public:
     // Records whose values were read in one pass so far.
     size_t onePassRecords() const { return onePassRecords_; }
     void noteOnePass() { ++onePassRecords_; }
+    St_RowScratch& rowScratch() { return rowScratch_; }
+
+    // What the typed reading of an element found (St_ReadRows), until the
+    // code that made the element takes it.
+    void noteFit(const St_DataElement* element, St_Fit fit) {
+        if (fit == St_Fit::Fits) return;
+        fitOf_ = element;
+        fit_ = fit;
+    }
+    St_Fit takeFit(const St_DataElement* element) {
+        if (!element || fitOf_ != element) return St_Fit::Fits;
+        fitOf_ = nullptr;
+        return fit_;
+    }
+    // Settles an element just read from `in` under its name: a
+    // misfit (which left `in` unread) is replaced by a generic element read
+    // from it, keeping the record as read (the typed one deleted, with
+    // nothing left pointing at it); a repaired one keeps a generic copy of
+    // the whole list for writing. keepTyped keeps even a misfit typed, with
+    // the record as read for writing (the header's entities).
+    void settleRead(St_DataElement*& element, const char* name, TARVStringInputStream& in, bool compound,
+                    bool keepTyped = false);
 
 private:
     void start(St_Header* header);
@@ -559,6 +596,9 @@ private:
     std::vector<St_Value> scratch_;
     bool onePass_ = true;
     size_t onePassRecords_ = 0;
+    St_RowScratch rowScratch_;
+    const St_DataElement* fitOf_ = nullptr;
+    St_Fit fit_ = St_Fit::Fits;
 };
 
 inline St_DataElement* St_RecordFactory::createForKeyword(const char* s, size_t n, St_Reader& reader, bool compound,

@@ -1,5 +1,5 @@
-// Parameter lists: the per-entity parameter tables, the shared slot
-// prototypes and the common reading and writing of a parameter list.
+// Parameter tables: one constant per entity class, rows in record order,
+// read and written by the codecs of st_rowcodec.h.
 //
 // Defining an entity class
 // ------------------------
@@ -24,12 +24,12 @@
 //   {"St_VectorCreator", {"VECTOR"}, nullptr, true, &St_VectorCreator::instance},
 //
 // ST_ENTITY(Class, long name, short name) declares name(), getShortName(),
-// getCompDesc() and the table, and leaves the class body public. ST_TABLE
+// getRows() and the table, and leaves the class body public. ST_TABLE
 // defines the table, in the header or in one source file; its rows come in
 // record order, one per parameter, whatever the order of the members. A
 // class that answers its names otherwise (a typed value, whose name is its
-// type name) declares only its data object and table, with
-// ST_PARAMETERS(Class). A class template writes the table's definition out:
+// type name) declares only its table, with ST_PARAMETERS(Class). A class
+// template writes the table's definition out:
 //   template <...> const St_ParamRow St_X<...>::kParamTable[] = {...};
 //
 // Rows are checked when they compile. ST_ROW(code, Class, member) compiles
@@ -40,24 +40,19 @@
 // TARVDynamicArray<double> or a St_SmallReals. ST_ROW_CHECK adds the kind
 // test of the targets and is for the reference codes 5, 10 and 11 only;
 // select lists (18) take ST_ROW_SELECT with their list id; the placeholders
-// "*" and "$" (7, 8) take ST_ROW_PLACEHOLDER and fill no member.
+// "*" and "$" (7, 8) take ST_ROW_PLACEHOLDER and fill no member. An OPTIONAL
+// attribute takes ST_ROW_OPT: "$" is read there (into a null text, a null
+// reference, an unset enumeration or typed value; a field that cannot hold
+// it keeps the record as read), anywhere else "$" is a misfit.
 //
-// Nesting
+// Reading
 // -------
-// A parameter list may read or write, inside itself, an element of its own
-// class (an embedded entity NAME(...) of the class of its owner), so the
-// shared objects may be wanted at two levels at once. A data object or a
-// list prototype is busy while it reads or writes; handing it out
-// meanwhile gives the inner level a spare object of the same class, made on
-// first need and kept for the process (one per nesting level), so that the
-// outer level keeps its owner, its position and its values. The scalar
-// slots take their field before they read or write anything nested and
-// need no spare. The select lists (18) are single objects registered by id;
-// one is never handed out again while it reads, as its items read no lists.
+// The codecs read a record's list in one pass over its text with their
+// state on the stack; nothing of a class is shared between elements, so an
+// element of a class may be read inside another of the same class.
 #pragma once
 
 #include "st_element.h"
-#include "st_readcontext.h"
 #include "st_smallreals.h"
 
 #include <cstdint>
@@ -98,6 +93,19 @@ struct St_ParamRow {
     void* (*field)(St_SupElement* element);
     uint32_t param;
     St_RefCheck check;
+    uint32_t flags = 0;
+};
+
+// Flags of a row: the attribute is OPTIONAL ("$" is a value of it); it is
+// derived where a subtype redeclares it ("*" is a value of it, and a null
+// reference is written "*").
+constexpr uint32_t St_RowOptional = 1;
+constexpr uint32_t St_RowDerivable = 2;
+
+// An OPTIONAL real: its value and whether one is given ("$" when not).
+struct St_OptionalReal {
+    double value = 0.0;
+    bool given = false;
 };
 
 // --- the member type each code fills -------------------------------------
@@ -109,7 +117,8 @@ struct St_FieldFits<St_Enumeration, M> : std::is_same<M, St_Enum> {};
 template <typename M>
 struct St_FieldFits<St_Integer, M> : std::is_same<M, int32_t> {};
 template <typename M>
-struct St_FieldFits<St_Real, M> : std::is_same<M, double> {};
+struct St_FieldFits<St_Real, M>
+    : std::integral_constant<bool, std::is_same<M, double>::value || std::is_same<M, St_OptionalReal>::value> {};
 template <typename M>
 struct St_FieldFits<St_String, M> : std::is_same<M, Zr_String> {};
 template <typename M>
@@ -170,24 +179,44 @@ void* St_FieldOf(St_SupElement* e) {
 }
 
 // The param of a St_RealList row whose member is a St_SmallReals (0 for a
-// TARVDynamicArray<double>).
+// TARVDynamicArray<double>), and of a St_Real row whose member is a
+// St_OptionalReal (0 for a double).
 constexpr uint32_t St_RealsInPlace = 1;
+constexpr uint32_t St_RealOptional = 1;
 
 template <uint32_t Code, typename Class, auto Member>
 constexpr St_ParamRow St_Row() {
     static_assert(Code != St_SelectList, "a select-list row names its list: ST_ROW_SELECT");
     static_assert(St_RowFits<Code, Class, Member>::value, "the member's type is not the one this parameter code fills");
     using M = typename St_MemberOf<decltype(Member)>::type;
-    constexpr uint32_t param = Code == St_RealList && std::is_same<M, St_SmallReals>::value ? St_RealsInPlace : 0;
-    return St_ParamRow{Code, &St_FieldOf<Code, Class, Member>, param, nullptr};
+    constexpr bool optionalReal = Code == St_Real && std::is_same<M, St_OptionalReal>::value;
+    constexpr uint32_t param = Code == St_RealList && std::is_same<M, St_SmallReals>::value ? St_RealsInPlace
+                               : optionalReal                                              ? St_RealOptional
+                                                                                           : 0;
+    return St_ParamRow{Code, &St_FieldOf<Code, Class, Member>, param, nullptr, optionalReal ? St_RowOptional : 0u};
 }
 
 template <uint32_t Code, typename Class, auto Member>
-constexpr St_ParamRow St_CheckedRow(St_RefCheck check) {
+constexpr St_ParamRow St_OptionalRow() {
+    St_ParamRow row = St_Row<Code, Class, Member>();
+    row.flags = St_RowOptional;
+    return row;
+}
+
+template <uint32_t Code, typename Class, auto Member>
+constexpr St_ParamRow St_DerivableRow() {
+    static_assert(Code == St_Reference, "a derivable row is a reference row");
+    St_ParamRow row = St_Row<Code, Class, Member>();
+    row.flags = St_RowDerivable;
+    return row;
+}
+
+template <uint32_t Code, typename Class, auto Member>
+constexpr St_ParamRow St_CheckedRow(St_RefCheck check, uint32_t flags = 0) {
     static_assert(Code == St_Reference || Code == St_RefList || Code == St_RefList2D,
                   "a kind test belongs to a reference row (codes 5, 10, 11)");
     static_assert(St_RowFits<Code, Class, Member>::value, "the member's type is not the one this parameter code fills");
-    return St_ParamRow{Code, &St_FieldOf<Code, Class, Member>, 0, check};
+    return St_ParamRow{Code, &St_FieldOf<Code, Class, Member>, 0, check, flags};
 }
 
 template <typename Class, auto Member>
@@ -204,159 +233,29 @@ constexpr St_ParamRow St_PlaceholderRow() {
 
 // Table rows. ST_ROW(code, Class, member) fills Class::member.
 #define ST_ROW(code, Class, member) St_Row<(code), Class, &Class::member>()
+#define ST_ROW_OPT(code, Class, member) St_OptionalRow<(code), Class, &Class::member>()
 #define ST_ROW_CHECK(code, Class, member, check) St_CheckedRow<(code), Class, &Class::member>(check)
+#define ST_ROW_CHECK_OPT(code, Class, member, check) St_CheckedRow<(code), Class, &Class::member>(check, St_RowOptional)
+#define ST_ROW_DERIVABLE(code, Class, member) St_DerivableRow<(code), Class, &Class::member>()
 #define ST_ROW_SELECT(Class, member, listId) St_SelectRow<Class, &Class::member>(listId)
 #define ST_ROW_PLACEHOLDER(code) St_PlaceholderRow<(code)>()
 #define ST_ROW_END St_ParamRow{St_End, nullptr, 0, nullptr}
 
-// A parameter list: a data object of an entity or a list slot.
-class St_SubListData : public St_SubElement {
-public:
-    St_SubListData(int index = 0, St_SupElement* owner = nullptr) : St_SubElement(index, owner) {}
-    St_SubListData(const St_SubListData&) = delete;
-    St_SubListData& operator=(const St_SubListData&) = delete;
-
-    void read(TARVStringInputStream* in, St_Reader* reader) override;
-    void write(TARVStreamFormatter& out, St_Writer* writer) override;
-    // The slot of parameter i, or null past the last one.
-    virtual St_SubElement* getSubElement(int i) = 0;
-    virtual void reset() { bracket_ = -1; }
-
-    // Next token of the list into the context's buffer: its length plus one,
-    // 0 when the list has ended.
-    int nextToken(St_ReadContext& ctx);
-    int bracketState() const { return bracket_; }
-
-    // Whether the list is reading or writing now; a busy list is not handed
-    // out again.
-    bool busy() const { return busy_ > 0; }
-    // first, or the first spare level after it that is not busy (made when
-    // there is none). L is the class of first, default-constructible.
-    template <class L>
-    static L* freeLevel(L* first) {
-        St_SubListData* d = first;
-        while (d->busy_ > 0) {
-            if (!d->spare_) d->spare_ = new L();
-            d = d->spare_;
-        }
-        return static_cast<L*>(d);
-    }
-
-    // Marks the list busy for a scope (also when an exception leaves it).
-    class Busy {
-    public:
-        explicit Busy(St_SubListData& list) : list_(list) { ++list_.busy_; }
-        ~Busy() { --list_.busy_; }
-        Busy(const Busy&) = delete;
-        Busy& operator=(const Busy&) = delete;
-
-    private:
-        St_SubListData& list_;
-    };
-
-protected:
-    // Whether this list is an entity's data object (the leading-string rule
-    // applies only there).
-    virtual bool isDataObject() const { return false; }
-    // The table of a data object driven by one of plain rows (St_PlainRows),
-    // else null.
-    const St_ParamRow* tableRows() const { return plainRows_; }
-    // The record's parameters read in one pass over their text when every
-    // token is a plain value of its row; false, with nothing changed, when
-    // the slots are to read them.
-    bool readInOnePass(TARVStringInputStream& in, St_Reader& reader);
-    // The record's parameters written straight from the fields of a table
-    // of plain rows: the bytes the slots write; false, with nothing written,
-    // otherwise.
-    bool writeInOnePass(TARVStreamFormatter& out, St_Writer& writer);
-    int bracket_ = -1;
-    // What tableRows answers: set only where the table's own slots are the
-    // list's (St_TableData::bind).
-    const St_ParamRow* plainRows_ = nullptr;
-
-private:
-    int busy_ = 0;
-    // The next nesting level's object of the same class; kept for the
-    // process like the first.
-    St_SubListData* spare_ = nullptr;
-};
-
-class St_SubListLocator : public St_SubListData {
-public:
-    St_SubListLocator() : St_SubListData(0, nullptr) {}
-    void reset() override { bracket_ = -1; }
-
-protected:
-    bool isDataObject() const override { return true; }
-};
-
-// Whether every row of the table is of a code the one-pass reading and
-// writing take (the scalar codes and the flat lists of reals, integers and
-// references), each with its field.
-bool St_PlainRows(const St_ParamRow* rows);
-
-// The shared prototype of a type code (codes 10 to 17 reset; code 18 the
-// select list registered under the parameter, code 12 the list of the array
-// St_RealsInPlace names); null for other codes. A busy
-// list prototype is replaced by a spare of its nesting level.
-St_SubElement* getSubElementPrototype(uint32_t code, uint32_t param);
-
-// Data object driven by a static table: T provides
-//   static const St_ParamRow* paramTable();
-// (ST_ENTITY and ST_PARAMETERS declare it).
+// The constant description of an entity class's parameters: its table.
 template <typename T>
-class St_TableData : public St_SubListLocator {
-public:
-    // The data object re-targeted to the element: the class's object, or a
-    // spare while that one reads or writes an outer element.
-    static St_TableData* bind(St_SupElement* element) {
-        // Never destroyed: elements of static objects may be written at exit.
-        static St_TableData* const first = new St_TableData();
-        St_TableData* data = freeLevel(first);
-        data->bracket_ = -1;
-        data->setOwner(element);
-        data->plainRows_ = data->ownRows_;
-        return data;
-    }
+struct St_TableData {
+    static const St_ParamRow* rows() { return T::paramTable(); }
     static int rowCount() {
-        static const int n = [] {
-            const St_ParamRow* rows = T::paramTable();
-            int k = 0;
-            while (rows[k].code != St_End) ++k;
-            return k;
-        }();
-        return n;
+        int k = 0;
+        for (const St_ParamRow* r = rows(); r->code != St_End; ++r) ++k;
+        return k;
     }
-    St_SubElement* getSubElement(int i) override {
-        if (i < 0 || i >= rowCount()) return nullptr;
-        const St_ParamRow& row = T::paramTable()[i];
-        St_SubElement* proto = getSubElementPrototype(row.code, row.param);
-        if (proto) {
-            proto->setIndex(i);
-            proto->setOwner(this);
-            proto->setRefCheck(row.check);
-        }
-        return proto;
-    }
-    St_DataElement* fetchData(int i, void** out) override {
-        St_SupElement* e = owner();
-        if (!e || i < 0 || i >= rowCount()) return nullptr;
-        const St_ParamRow& row = T::paramTable()[i];
-        *out = row.field ? row.field(e) : nullptr;
-        return e;
-    }
-
-private:
-    // Only the plain data object of bind hands out the table's own slots (a
-    // class's data object that hands out slots of its own is read by them),
-    // and only a table of plain rows is read and written in one pass.
-    const St_ParamRow* const ownRows_ = St_PlainRows(T::paramTable()) ? T::paramTable() : nullptr;
 };
 
 // The members an entity class repeats (see the top of this file).
 #define ST_PARAMETERS(Class)                                                           \
 public:                                                                                \
-    St_DataElement* getCompDesc() override { return St_TableData<Class>::bind(this); } \
+    const St_ParamRow* getRows() const override { return kParamTable; }                \
     static const St_ParamRow kParamTable[];                                            \
     static const St_ParamRow* paramTable() { return kParamTable; }
 
@@ -367,15 +266,5 @@ public:                                                                         
 
 #define ST_TABLE(Class) inline const St_ParamRow Class::kParamTable[]
 
-// --- values that are not of their slot's type ------------------------------
-
-// "$" (unset) or "*" (derived): every slot reads it as its empty value,
-// without a word.
+// "$" (unset) or "*" (derived).
 inline bool St_IsUnsetToken(const char* s, size_t n) { return n == 1 && (s[0] == '$' || s[0] == '*'); }
-
-// Reports a parameter whose text is not of its slot's type (kind, "a
-// real"); the slot has read its empty value (readAs, "0."). The warning names
-// the record, the parameter (1-based, through embedded entities) and the item
-// of a list. Nothing is formatted unless the recorder keeps warnings.
-void St_WarnMistyped(const St_SubElement& slot, St_Reader* reader, const char* token, size_t n, const char* kind,
-                     const char* readAs);

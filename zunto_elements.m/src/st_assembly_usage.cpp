@@ -16,57 +16,6 @@ namespace {
 
 // An optional string: "$" (or "*") reads as a null string and a null
 // string is written "$"; anything else is the string slot's.
-class St_OptionalStringSlot : public St_SubElement {
-public:
-    void read(TARVStringInputStream* in, St_Reader* reader) override {
-        auto* f = static_cast<Zr_String*>(field());
-        if (!in || !f) return;
-        if (St_IsUnsetToken(in->data(), in->size())) {
-            *f = Zr_String();
-            return;
-        }
-        text_.setIndex(index());
-        text_.setOwner(owner());
-        text_.read(in, reader);
-    }
-    void write(TARVStreamFormatter& out, St_Writer* writer) override {
-        const auto* f = static_cast<const Zr_String*>(field());
-        if (!f || f->isNull()) {
-            out << '$';
-            return;
-        }
-        text_.setIndex(index());
-        text_.setOwner(owner());
-        text_.write(out, writer);
-    }
-
-private:
-    St_SubStringData text_;
-};
-
-constexpr int kDesignatorRow = 5;
-
-class St_NxtAssmUsageData : public St_TableData<St_NxtAssmUsage> {
-public:
-    static St_NxtAssmUsageData* bindTo(St_SupElement* element) {
-        // Never destroyed, like every data object.
-        static St_NxtAssmUsageData* const first = new St_NxtAssmUsageData();
-        St_NxtAssmUsageData* data = freeLevel(first);
-        data->bracket_ = -1;
-        data->setOwner(element);
-        return data;
-    }
-    St_SubElement* getSubElement(int i) override {
-        if (i != kDesignatorRow) return St_TableData<St_NxtAssmUsage>::getSubElement(i);
-        designator_.setIndex(i);
-        designator_.setOwner(this);
-        return &designator_;
-    }
-
-private:
-    St_OptionalStringSlot designator_;
-};
-
 bool notAShape(const St_DataElement* target) { return !St_IsProdDefShape(target); }
 
 bool blank(const Zr_String& s) {
@@ -84,14 +33,13 @@ bool St_IsProdDefShape(const St_DataElement* e) {
 const St_ParamRow St_NxtAssmUsage::kParamTable[] = {
     ST_ROW(St_String, St_NxtAssmUsage, id_),
     ST_ROW(St_String, St_NxtAssmUsage, name_),
-    ST_ROW(St_String, St_NxtAssmUsage, description_),
+    ST_ROW_OPT(St_String, St_NxtAssmUsage, description_),
     ST_ROW_CHECK(St_Reference, St_NxtAssmUsage, relating_, notAShape),
     ST_ROW_CHECK(St_Reference, St_NxtAssmUsage, related_, notAShape),
-    ST_ROW(St_String, St_NxtAssmUsage, designator_),
+    ST_ROW_OPT(St_String, St_NxtAssmUsage, designator_),
     ST_ROW_END,
 };
 
-St_DataElement* St_NxtAssmUsage::getCompDesc() { return St_NxtAssmUsageData::bindTo(this); }
 
 St_NxtAssmUsage::St_NxtAssmUsage(St_DataElement* relating, St_DataElement* related)
     : relating_(relating), related_(related) {}

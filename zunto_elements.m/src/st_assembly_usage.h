@@ -24,8 +24,7 @@ class St_NxtAssmUsage : public St_SupElement {
 public:
     const char* name() const override { return "NEXT_ASSEMBLY_USAGE_OCCURRENCE"; }
     const char* getShortName() const override { return "NAUO"; }
-    // Its own data object: the reference designator is an optional string.
-    St_DataElement* getCompDesc() override;
+    const St_ParamRow* getRows() const override { return kParamTable; }
     static const St_ParamRow kParamTable[];
     static const St_ParamRow* paramTable() { return kParamTable; }
 

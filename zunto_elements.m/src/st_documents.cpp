@@ -10,7 +10,7 @@ bool St_IsDocumentType(const St_DataElement* e) { return dynamic_cast<const TARV
 const St_ParamRow TARVStepDocument::kParamTable[] = {
     ST_ROW(St_String, TARVStepDocument, id_),
     ST_ROW(St_String, TARVStepDocument, name_),
-    ST_ROW(St_String, TARVStepDocument, description_),
+    ST_ROW_OPT(St_String, TARVStepDocument, description_),
     ST_ROW_CHECK(St_Reference, TARVStepDocument, kind_, St_IsDocumentType),
     ST_ROW_END,
 };

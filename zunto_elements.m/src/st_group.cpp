@@ -5,7 +5,7 @@
 
 const St_ParamRow St_Group::kParamTable[] = {
     ST_ROW(St_String, St_Group, name_),
-    ST_ROW(St_String, St_Group, description_),
+    ST_ROW_OPT(St_String, St_Group, description_),
     ST_ROW_END,
 };
 

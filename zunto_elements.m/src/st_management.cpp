@@ -51,7 +51,7 @@ St_ApprovalDateTime::St_ApprovalDateTime(St_DataElement* dateTime, St_DataElemen
 
 const St_ParamRow St_Person::kParamTable[] = {
     ST_ROW(St_String, St_Person, id_),
-    ST_ROW(St_String, St_Person, lastName_),
+    ST_ROW_OPT(St_String, St_Person, lastName_),
     ST_ROW_PLACEHOLDER(St_Omitted), // first_name
     ST_ROW_PLACEHOLDER(St_Omitted), // middle_names
     ST_ROW_PLACEHOLDER(St_Omitted), // prefix_titles
@@ -62,9 +62,9 @@ const St_ParamRow St_Person::kParamTable[] = {
 St_Person::St_Person(Zr_String lastName) : lastName_(std::move(lastName)) {}
 
 const St_ParamRow St_Organization::kParamTable[] = {
-    ST_ROW(St_String, St_Organization, id_),
+    ST_ROW_OPT(St_String, St_Organization, id_),
     ST_ROW(St_String, St_Organization, name_),
-    ST_ROW(St_String, St_Organization, description_),
+    ST_ROW_OPT(St_String, St_Organization, description_),
     ST_ROW_END,
 };
 
@@ -112,7 +112,7 @@ St_CalenderDate::St_CalenderDate(const TARVDateTime& stamp) : year_(stamp.year),
 
 const St_ParamRow St_UnivTimeOffset::kParamTable[] = {
     ST_ROW(St_Integer, St_UnivTimeOffset, hours_),
-    ST_ROW(St_Integer, St_UnivTimeOffset, minutes_),
+    ST_ROW_OPT(St_Integer, St_UnivTimeOffset, minutes_),
     ST_ROW(St_Enumeration, St_UnivTimeOffset, sense_),
     ST_ROW_END,
 };
@@ -132,8 +132,8 @@ void St_UnivTimeOffset::set(long secondsWest) {
 
 const St_ParamRow St_LocalTime::kParamTable[] = {
     ST_ROW(St_Integer, St_LocalTime, hour_),
-    ST_ROW(St_Integer, St_LocalTime, minute_),
-    ST_ROW(St_Real, St_LocalTime, second_),
+    ST_ROW_OPT(St_Integer, St_LocalTime, minute_),
+    ST_ROW_OPT(St_Real, St_LocalTime, second_),
     ST_ROW(St_Reference, St_LocalTime, zone_),
     ST_ROW_END,
 };

@@ -22,7 +22,7 @@ const St_ParamRow St_UncertaintyMeasrWUnit::kParamTable[] = {
     ST_ROW(St_Typed, St_UncertaintyMeasrWUnit, value),
     ST_ROW(St_Reference, St_UncertaintyMeasrWUnit, unit),
     ST_ROW(St_String, St_UncertaintyMeasrWUnit, label),
-    ST_ROW(St_String, St_UncertaintyMeasrWUnit, description),
+    ST_ROW_OPT(St_String, St_UncertaintyMeasrWUnit, description),
     ST_ROW_END,
 };
 

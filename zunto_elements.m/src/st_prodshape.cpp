@@ -11,7 +11,7 @@
 
 const St_ParamRow St_ProductDefinitionShape::kParamTable[] = {
     ST_ROW(St_String, St_ProductDefinitionShape, name_),
-    ST_ROW(St_String, St_ProductDefinitionShape, description_),
+    ST_ROW_OPT(St_String, St_ProductDefinitionShape, description_),
     ST_ROW(St_Reference, St_ProductDefinitionShape, definition_),
     ST_ROW_END,
 };
@@ -50,7 +50,7 @@ TARVDynamicArray<St_DataElement*> St_ProductDefinitionShape::getDocuments() cons
 
 const St_ParamRow St_PropertyDefinition::kParamTable[] = {
     ST_ROW(St_String, St_PropertyDefinition, name_),
-    ST_ROW(St_String, St_PropertyDefinition, description_),
+    ST_ROW_OPT(St_String, St_PropertyDefinition, description_),
     ST_ROW(St_Reference, St_PropertyDefinition, definition_),
     ST_ROW_END,
 };
@@ -64,7 +64,7 @@ St_ProductDefinitionShape* St_PropertyDefinition::getProdDefShape() const {
 
 const St_ParamRow St_ShapeAspect::kParamTable[] = {
     ST_ROW(St_String, St_ShapeAspect, name_),
-    ST_ROW(St_String, St_ShapeAspect, description_),
+    ST_ROW_OPT(St_String, St_ShapeAspect, description_),
     ST_ROW(St_Reference, St_ShapeAspect, ofShape_),
     ST_ROW(St_Enumeration, St_ShapeAspect, productDefinitional_),
     ST_ROW_END,
@@ -74,7 +74,7 @@ const St_ParamRow St_ShapeAspect::kParamTable[] = {
 
 const St_ParamRow St_ProductCatagory::kParamTable[] = {
     ST_ROW(St_String, St_ProductCatagory, name_),
-    ST_ROW(St_String, St_ProductCatagory, description_),
+    ST_ROW_OPT(St_String, St_ProductCatagory, description_),
     ST_ROW_END,
 };
 
@@ -83,7 +83,7 @@ St_ProductCatagory::St_ProductCatagory(Zr_String name, Zr_String description)
 
 const St_ParamRow St_ProductRelPdtCat::kParamTable[] = {
     ST_ROW(St_String, St_ProductRelPdtCat, name_),
-    ST_ROW(St_String, St_ProductRelPdtCat, description_),
+    ST_ROW_OPT(St_String, St_ProductRelPdtCat, description_),
     ST_ROW(St_RefList, St_ProductRelPdtCat, products_),
     ST_ROW_END,
 };
@@ -95,7 +95,7 @@ St_ProductRelPdtCat::St_ProductRelPdtCat(Zr_String name, Zr_String description, 
 
 const St_ParamRow St_ProductCatagoryRelation::kParamTable[] = {
     ST_ROW(St_String, St_ProductCatagoryRelation, name_),
-    ST_ROW(St_String, St_ProductCatagoryRelation, description_),
+    ST_ROW_OPT(St_String, St_ProductCatagoryRelation, description_),
     ST_ROW(St_Reference, St_ProductCatagoryRelation, category_),
     ST_ROW(St_Reference, St_ProductCatagoryRelation, subCategory_),
     ST_ROW_END,

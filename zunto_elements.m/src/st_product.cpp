@@ -13,7 +13,7 @@
 const St_ParamRow St_Product::kParamTable[] = {
     ST_ROW(St_String, St_Product, id_),
     ST_ROW(St_String, St_Product, name_),
-    ST_ROW(St_String, St_Product, description_),
+    ST_ROW_OPT(St_String, St_Product, description_),
     ST_ROW(St_RefList, St_Product, contexts_),
     ST_ROW_END,
 };
@@ -39,7 +39,7 @@ void St_Product::setDescription(const char* text) {
 
 const St_ParamRow St_ProductDefForm::kParamTable[] = {
     ST_ROW(St_String, St_ProductDefForm, id_),
-    ST_ROW(St_String, St_ProductDefForm, description_),
+    ST_ROW_OPT(St_String, St_ProductDefForm, description_),
     ST_ROW(St_Reference, St_ProductDefForm, product_),
     ST_ROW_END,
 };
@@ -51,7 +51,7 @@ St_Product* St_ProductDefForm::getProduct() const { return dynamic_cast<St_Produ
 
 const St_ParamRow St_ProductDefFormWthSpSrc::kParamTable[] = {
     ST_ROW(St_String, St_ProductDefFormWthSpSrc, id_),
-    ST_ROW(St_String, St_ProductDefFormWthSpSrc, description_),
+    ST_ROW_OPT(St_String, St_ProductDefFormWthSpSrc, description_),
     ST_ROW(St_Reference, St_ProductDefFormWthSpSrc, product_),
     ST_ROW(St_Enumeration, St_ProductDefFormWthSpSrc, makeOrBuy_),
     ST_ROW_END,
@@ -64,7 +64,7 @@ St_ProductDefFormWthSpSrc::St_ProductDefFormWthSpSrc(Zr_String id, Zr_String des
 
 const St_ParamRow St_ProductDefinition::kParamTable[] = {
     ST_ROW(St_String, St_ProductDefinition, id_),
-    ST_ROW(St_String, St_ProductDefinition, description_),
+    ST_ROW_OPT(St_String, St_ProductDefinition, description_),
     ST_ROW(St_Reference, St_ProductDefinition, formation_),
     ST_ROW(St_Reference, St_ProductDefinition, context_),
     ST_ROW_END,
@@ -97,7 +97,7 @@ void St_ProductDefinition::setNameStr(const char* text) {
 
 const St_ParamRow St_PrdDefWthAssocDoc::kParamTable[] = {
     ST_ROW(St_String, St_PrdDefWthAssocDoc, id_),
-    ST_ROW(St_String, St_PrdDefWthAssocDoc, description_),
+    ST_ROW_OPT(St_String, St_PrdDefWthAssocDoc, description_),
     ST_ROW(St_Reference, St_PrdDefWthAssocDoc, formation_),
     ST_ROW(St_Reference, St_PrdDefWthAssocDoc, context_),
     ST_ROW(St_RefList, St_PrdDefWthAssocDoc, documents_),

@@ -44,7 +44,7 @@ St_DataElement* rawReference(const St_DataElement* e, size_t i) {
 
 const St_ParamRow St_RepRelation::kParamTable[] = {
     ST_ROW(St_String, St_RepRelation, name_),
-    ST_ROW(St_String, St_RepRelation, description_),
+    ST_ROW_OPT(St_String, St_RepRelation, description_),
     ST_ROW(St_Reference, St_RepRelation, rep1_),
     ST_ROW(St_Reference, St_RepRelation, rep2_),
     ST_ROW_END,
@@ -54,7 +54,7 @@ St_RepRelation::St_RepRelation(St_DataElement* rep1, St_DataElement* rep2) : rep
 
 const St_ParamRow St_ShpRepRelation::kParamTable[] = {
     ST_ROW(St_String, St_ShpRepRelation, name_),
-    ST_ROW(St_String, St_ShpRepRelation, description_),
+    ST_ROW_OPT(St_String, St_ShpRepRelation, description_),
     ST_ROW(St_Reference, St_ShpRepRelation, rep1_),
     ST_ROW(St_Reference, St_ShpRepRelation, rep2_),
     ST_ROW_END,
@@ -166,7 +166,7 @@ void St_CtxDpShpRep::updateProductNames() {
 
 const St_ParamRow St_ItemDefTrns::kParamTable[] = {
     ST_ROW(St_String, St_ItemDefTrns, name_),
-    ST_ROW(St_String, St_ItemDefTrns, description_),
+    ST_ROW_OPT(St_String, St_ItemDefTrns, description_),
     ST_ROW(St_Reference, St_ItemDefTrns, item1_),
     ST_ROW(St_Reference, St_ItemDefTrns, item2_),
     ST_ROW_END,
@@ -255,12 +255,12 @@ Zr_String St_RepresentationName(St_DataElement* rep) {
         }
         return text;
     }
+    // A typed element's first row, when it is a text.
     auto* typed = dynamic_cast<St_SupElement*>(rep);
-    auto* data = typed ? dynamic_cast<St_SubListData*>(typed->getCompDesc()) : nullptr;
-    St_SubElement* slot = data ? data->getSubElement(0) : nullptr;
-    if (!dynamic_cast<St_SubStringData*>(slot)) return Zr_String("");
-    const auto* text = static_cast<const Zr_String*>(slot->field());
-    return text ? *text : Zr_String("");
+    const St_ParamRow* rows = typed ? typed->getRows() : nullptr;
+    if (!rows || rows[0].code != St_String || !rows[0].field) return Zr_String("");
+    const auto* text = static_cast<const Zr_String*>(rows[0].field(typed));
+    return text->isNull() ? Zr_String("") : *text;
 }
 
 void linkUnit_st_reprelation() {}

@@ -2,7 +2,7 @@
 
 const St_ParamRow St_ObjectRole::kParamTable[] = {
     ST_ROW(St_String, St_ObjectRole, name_),
-    ST_ROW(St_String, St_ObjectRole, description_),
+    ST_ROW_OPT(St_String, St_ObjectRole, description_),
     ST_ROW_END,
 };
 

@@ -441,9 +441,8 @@ void St_BrepShapeRep::forgetFiling() {
     fileToPresentation_ = false;
 }
 
-St_DataElement* St_BrepShapeRep::getCompDesc() {
-    if (hasLeadingText_) return St_TableData<LeadingTextRecord>::bind(this);
-    return St_TableData<St_BrepShapeRep>::bind(this);
+const St_ParamRow* St_BrepShapeRep::getRows() const {
+    return hasLeadingText_ ? LeadingTextRecord::paramTable() : kParamTable;
 }
 
 namespace {

@@ -161,7 +161,7 @@ protected:
 // and is written with it.
 class St_BrepShapeRep : public St_BaseBRepDefinition, public St_BaseShapeRepresentation {
 public:
-    St_DataElement* getCompDesc() override;
+    const St_ParamRow* getRows() const override;
     static const St_ParamRow kParamTable[];
     static const St_ParamRow* paramTable() { return kParamTable; }
     const char* name() const override { return "ADVANCED_BREP_REPRESENTATION"; }

@@ -1,6 +1,7 @@
 #include "st_trimselect.h"
 
 #include "Zr_ErrMgr.h"
+#include "st_rowcodec.h"
 #include "st_subscalar.h"
 #include "st_writer.h"
 
@@ -32,53 +33,25 @@ St_TypeElement* St_TrimSelect::getTypeElement(int i) {
     return i == 0 ? static_cast<St_TypeElement*>(&param_) : i == 1 ? static_cast<St_TypeElement*>(&point_) : nullptr;
 }
 
-St_DataElement* St_TrimSelect::fetchData(int i, void** out) {
-    St_TypeElement* t = getTypeElement(i);
-    if (!t) return nullptr;
-    *out = t;
-    return this;
+bool St_TrimSelect::writesSomething(St_Writer* writer) {
+    if (hasParameter()) return true;
+    if (!hasPoint()) return false;
+    return getPoint() || (writer && writer->danglingAt(&point_.ref) > 0);
 }
 
 void St_TrimSelect::write(TARVStreamFormatter& out, St_Writer* writer) {
     bool any = false;
-    if (hasPoint() && getPoint() && writer) {
-        out << '#' << writer->catalogue()->assign(getPoint(), true, true);
-        any = true;
+    if (hasPoint() && writer) {
+        const int32_t n = getPoint() ? writer->catalogue()->assign(getPoint(), true, true) : writer->danglingAt(&point_.ref);
+        if (n > 0) {
+            out << '#' << n;
+            any = true;
+        }
     }
     if (hasParameter()) {
         if (any) out << ',';
-        St_TypeElementData slot(0, this);
-        slot.write(out, writer);
+        St_WriteTypedValue(param_, out, writer);
     }
-}
-
-void St_TrimSelectGeneric::write(TARVStreamFormatter& out, St_Writer* writer) {
-    reading_ = false;
-    items_.clear();
-    Busy busy(*this);
-    out << '(';
-    bool first = true;
-    if (auto* field = static_cast<TARVDynamicArray<St_SubElement*>*>(this->field()))
-        for (St_SubElement* e : *field) {
-            auto* s = dynamic_cast<St_TrimSelect*>(e);
-            if (!s || !s->writesSomething()) continue;
-            if (!first) out << ',';
-            first = false;
-            s->write(out, writer);
-        }
-    out << ')';
-}
-
-St_SubElement* St_TrimSelectGeneric::getSubElement(int i) {
-    if (i < 0) return nullptr;
-    if (reading_) {
-        if (static_cast<size_t>(i) != items_.size()) {
-            Zr_ErrMgr::checkAbort();
-            Zr_ErrMgr::doAssert("st_trimselect", 94);
-        }
-        items_.append(new St_TrimSelect(static_cast<int>(items_.size()), this));
-    }
-    return static_cast<size_t>(i) < items_.size() ? items_[static_cast<size_t>(i)] : nullptr;
 }
 
 St_TrimSelectGeneric& St_TrimSelectGeneric::instance() {

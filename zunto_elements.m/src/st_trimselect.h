@@ -18,7 +18,7 @@ class St_CartesianPtType : public St_TypeReferenceElement {
 public:
     St_CartesianPtType() : St_TypeReferenceElement("CARTESIAN_POINT") {}
     const char* getShortName() const override { return "CRTPNT"; }
-    St_DataElement* getCompDesc() override { return St_TableData<St_CartesianPtType>::bind(this); }
+    const St_ParamRow* getRows() const override { return paramTable(); }
     static const St_ParamRow* paramTable();
 };
 
@@ -35,10 +35,10 @@ public:
 
     int getTypeCount() const override { return 2; }
     St_TypeElement* getTypeElement(int i) override;
-    St_DataElement* fetchData(int i, void** out) override;
     void write(TARVStreamFormatter& out, St_Writer* writer) override;
-    // Whether write gives anything (a point select needs its point).
-    bool writesSomething() const { return hasParameter() || (hasPoint() && getPoint()); }
+    // Whether write gives anything: a point select needs its point, or the
+    // number of the instance the file named and did not hold.
+    bool writesSomething(St_Writer* writer) override;
 
     bool hasParameter() const { return param_.selected(); }
     double getParameter() const { return param_.value; }
@@ -67,7 +67,6 @@ class St_TrimSelectGeneric : public St_GenericList {
 public:
     static constexpr uint32_t kListId = 10;
     St_TrimSelectGeneric() : St_GenericList(kListId) {}
-    St_SubElement* getSubElement(int i) override;
-    void write(TARVStreamFormatter& out, St_Writer* writer) override;
+    St_SubSelectData* newItem() const override { return new St_TrimSelect(); }
     static St_TrimSelectGeneric& instance();
 };

@@ -7,32 +7,17 @@
 #include <cstring>
 
 const St_ParamRow St_NamedUnit::kParamTable[] = {
-    ST_ROW(St_Reference, St_NamedUnit, dimensions),
+    ST_ROW_DERIVABLE(St_Reference, St_NamedUnit, dimensions),
     ST_ROW_END,
 };
-namespace {
-// The rows of NAMED_UNIT(*).
-struct St_DerivedDimensions {
-    static const St_ParamRow* paramTable() {
-        static const St_ParamRow rows[] = {ST_ROW_PLACEHOLDER(St_Derived), ST_ROW_END};
-        return rows;
-    }
-};
-} // namespace
-
-St_DataElement* St_NamedUnit::getCompDesc() {
-    if (dimensions) return St_TableData<St_NamedUnit>::bind(this);
-    return St_TableData<St_DerivedDimensions>::bind(this);
-}
-
 const St_ParamRow St_SIUnit::kParamTable[] = {
-    ST_ROW(St_Enumeration, St_SIUnit, prefix),
+    ST_ROW_OPT(St_Enumeration, St_SIUnit, prefix),
     ST_ROW(St_Enumeration, St_SIUnit, unitName),
     ST_ROW_END,
 };
 const St_ParamRow St_SIUnitRecord::kParamTable[] = {
     ST_ROW_PLACEHOLDER(St_Derived),
-    ST_ROW(St_Enumeration, St_SIUnitRecord, prefix),
+    ST_ROW_OPT(St_Enumeration, St_SIUnitRecord, prefix),
     ST_ROW(St_Enumeration, St_SIUnitRecord, unitName),
     ST_ROW_END,
 };

@@ -116,7 +116,7 @@ TARVPoint3D secondProjAxis(const TARVPoint3D& z, const TARVPoint3D& x, const TAR
 const St_ParamRow St_Axis1Placement::kParamTable[] = {
     ST_ROW(St_String, St_Axis1Placement, label),
     ST_ROW_CHECK(St_Reference, St_Axis1Placement, location, St_IsPointElement),
-    ST_ROW_CHECK(St_Reference, St_Axis1Placement, axis, St_IsDirectionElement),
+    ST_ROW_CHECK_OPT(St_Reference, St_Axis1Placement, axis, St_IsDirectionElement),
     ST_ROW_END,
 };
 
@@ -131,7 +131,7 @@ St_DirectionHolder St_Axis1Placement::getAxis() const { return axisOf(*this, axi
 const St_ParamRow St_Axis2Placement2d::kParamTable[] = {
     ST_ROW(St_String, St_Axis2Placement2d, label),
     ST_ROW_CHECK(St_Reference, St_Axis2Placement2d, location, St_IsPointElement),
-    ST_ROW_CHECK(St_Reference, St_Axis2Placement2d, refDirection, St_IsDirectionElement),
+    ST_ROW_CHECK_OPT(St_Reference, St_Axis2Placement2d, refDirection, St_IsDirectionElement),
     ST_ROW_END,
 };
 
@@ -155,8 +155,8 @@ St_DirectionHolder St_Axis2Placement2d::getRefDirection() const {
 const St_ParamRow St_Axis2Placement3d::kParamTable[] = {
     ST_ROW(St_String, St_Axis2Placement3d, label),
     ST_ROW_CHECK(St_Reference, St_Axis2Placement3d, location, St_IsPointElement),
-    ST_ROW_CHECK(St_Reference, St_Axis2Placement3d, axis, St_IsDirectionElement),
-    ST_ROW_CHECK(St_Reference, St_Axis2Placement3d, refDirection, St_IsDirectionElement),
+    ST_ROW_CHECK_OPT(St_Reference, St_Axis2Placement3d, axis, St_IsDirectionElement),
+    ST_ROW_CHECK_OPT(St_Reference, St_Axis2Placement3d, refDirection, St_IsDirectionElement),
     ST_ROW_END,
 };
 
@@ -235,75 +235,19 @@ TARVMorph3D St_Axis2Placement3d::getMorph(double lengthScale) const {
 
 // --- CARTESIAN_TRANSFORMATION_OPERATOR_3D --------------------------------------
 
-namespace {
-
-constexpr int kScaleRow = 6;
-
-// The scale slot: "$" (or a value that is no real, reported) leaves the
-// scale omitted, and an omitted scale is written "$".
-class St_OptionalScaleSlot : public St_SubRealData {
-public:
-    void read(TARVStringInputStream* in, St_Reader* reader) override {
-        St_DataElement* holder = nullptr;
-        auto* f = static_cast<double*>(field(&holder));
-        auto* op = dynamic_cast<St_CarTransfOperator*>(holder);
-        if (!in || !f || !op) return;
-        const char* s = in->data();
-        const size_t n = in->size();
-        if (St_IsRealToken(s, n)) {
-            St_SubRealData::read(in, reader);
-            op->scaleGiven = true;
-            return;
-        }
-        if (!St_IsUnsetToken(s, n)) St_WarnMistyped(*this, reader, s, n, "a real", "$ (scale 1.0)");
-        *f = 1.0;
-        op->scaleGiven = false;
-    }
-    void write(TARVStreamFormatter& out, St_Writer* writer) override {
-        St_DataElement* holder = nullptr;
-        field(&holder);
-        auto* op = dynamic_cast<St_CarTransfOperator*>(holder);
-        if (op && !op->scaleGiven) out << '$';
-        else St_SubRealData::write(out, writer);
-    }
-};
-
-class St_CarTransfOperatorData : public St_TableData<St_CarTransfOperator> {
-public:
-    static St_CarTransfOperatorData* bindTo(St_SupElement* element) {
-        // Never destroyed, as the other data objects.
-        static St_CarTransfOperatorData* const first = new St_CarTransfOperatorData();
-        St_CarTransfOperatorData* data = freeLevel(first);
-        data->bracket_ = -1;
-        data->setOwner(element);
-        return data;
-    }
-    St_SubElement* getSubElement(int i) override {
-        if (i != kScaleRow) return St_TableData::getSubElement(i);
-        scale_.setIndex(i);
-        scale_.setOwner(this);
-        return &scale_;
-    }
-
-private:
-    St_OptionalScaleSlot scale_;
-};
-
-} // namespace
 
 const St_ParamRow St_CarTransfOperator::kParamTable[] = {
     ST_ROW(St_String, St_CarTransfOperator, label),
     ST_ROW(St_String, St_CarTransfOperator, transfName),
-    ST_ROW(St_String, St_CarTransfOperator, description),
-    ST_ROW_CHECK(St_Reference, St_CarTransfOperator, axis1, St_IsDirectionElement),
-    ST_ROW_CHECK(St_Reference, St_CarTransfOperator, axis2, St_IsDirectionElement),
+    ST_ROW_OPT(St_String, St_CarTransfOperator, description),
+    ST_ROW_CHECK_OPT(St_Reference, St_CarTransfOperator, axis1, St_IsDirectionElement),
+    ST_ROW_CHECK_OPT(St_Reference, St_CarTransfOperator, axis2, St_IsDirectionElement),
     ST_ROW_CHECK(St_Reference, St_CarTransfOperator, localOrigin, St_IsPointElement),
-    ST_ROW(St_Real, St_CarTransfOperator, scale),
-    ST_ROW_CHECK(St_Reference, St_CarTransfOperator, axis3, St_IsDirectionElement),
+    ST_ROW_OPT(St_Real, St_CarTransfOperator, scale),
+    ST_ROW_CHECK_OPT(St_Reference, St_CarTransfOperator, axis3, St_IsDirectionElement),
     ST_ROW_END,
 };
 
-St_DataElement* St_CarTransfOperator::getCompDesc() { return St_CarTransfOperatorData::bindTo(this); }
 
 void St_CarTransfOperator::getAxes(TARVPoint3D& a1, TARVPoint3D& a2, TARVPoint3D& a3) const {
     St_Direction* given[3] = {asDirection(axis1), asDirection(axis2), asDirection(axis3)};

@@ -1,0 +1,921 @@
+#include "st_rowcodec.h"
+
+#include "Zr_ErrMgr.h"
+#include "Zr_StringParser.h"
+#include "st_creator.h"
+#include "st_enum.h"
+#include "st_genericlist.h"
+#include "st_plainnumber.h"
+#include "st_reader.h"
+#include "st_stringout.h"
+#include "st_subscalar.h"
+#include "st_writeoptions.h"
+#include "st_writer.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool unsetChar(char c) { return c == '$' || c == '*'; }
+
+bool optional(const St_ParamRow& row) { return (row.flags & St_RowOptional) != 0; }
+
+// Where a value stands in the record, for the report: the parameter of each
+// list level that is open (entities written in place and lists), innermost
+// last. Lives on the stack of the reading.
+struct Place {
+    const Place* up;
+    const St_DataElement* entity; // set on an entity's level
+    int index;                    // 0-based parameter or item
+};
+
+// One reading of a record: its position in the text, the references met (in
+// the reader's scratch, registered once the whole record has been read), and
+// the first misfit found.
+class RowReader {
+public:
+    RowReader(St_Reader& reader, const char* p, const char* e)
+        : reader_(reader), scratch_(reader.rowScratch()), p_(p), e_(e), refsFrom_(scratch_.refs.size()) {}
+
+    // The list of an entity at p_ by its rows.
+    St_Fit record(const St_ParamRow* rows, St_SupElement& element, const Place* up) {
+        Place here{up, &element, 0};
+        const char* p = blanks(p_);
+        if (p == e_ || *p != '(') return misfit(here, p, "no parameter list stands where one is due");
+        p = blanks(p + 1);
+        int rowCount = 0;
+        while (rows[rowCount].code != St_End) ++rowCount;
+        int r = 0;
+        // The leading-name rule of the record's own first parameter: a name
+        // left out (the first value is no text where a text is due), or
+        // texts before the first value of an entity whose first row takes
+        // none.
+        if (rowCount > 0 && p < e_ && *p != ')') {
+            const bool text = *p == '\'';
+            const bool stringRow = rows[0].code == St_String;
+            if (stringRow && !text && *p != '$' && !(*p == '*' && delimiterAfter(p + 1))) {
+                if (rowCount > 1) {
+                    repaired_ = true;
+                    ++r;
+                }
+            } else if (text && rows[0].code != St_String && rows[0].code != St_StringList &&
+                       rows[0].code != St_CharsList) {
+                while (p < e_ && *p == '\'') {
+                    const char* q = skipString(p);
+                    if (!q) return misfit(here, p, "a text is not closed");
+                    q = blanks(q);
+                    if (q == e_ || *q != ',') return misfit(here, p, "texts stand where a value is due");
+                    p = blanks(q + 1);
+                    repaired_ = true;
+                }
+            }
+        }
+        int given = r;
+        for (; r < rowCount; ++r) {
+            here.index = r;
+            if (p == e_) return misfit(here, p, "the record is cut off");
+            if (*p == ')') return fewer(here, given, rowCount);
+            const char* q = value(rows[r], element, p, here);
+            if (!q) return St_Fit::Misfit;
+            ++given;
+            q = blanks(q);
+            if (q == e_) return misfit(here, q, "the record is cut off");
+            if (*q == ')') {
+                p = q;
+                if (r + 1 < rowCount) return fewer(here, given, rowCount);
+                break;
+            }
+            if (*q != ',') return misfit(here, q, "no \",\" or \")\" follows the value");
+            p = blanks(q + 1);
+            if (r + 1 == rowCount) {
+                // Parameters beyond the last row: read by nobody, kept as read.
+                int extra = 0;
+                for (;;) {
+                    const char* s = skipValue(p);
+                    if (!s) {
+                        here.index = rowCount + extra;
+                        return misfit(here, p, "a parameter is cut off or malformed");
+                    }
+                    ++extra;
+                    s = blanks(s);
+                    if (s == e_) return misfit(here, s, "the record is cut off");
+                    if (*s == ')') {
+                        p = s;
+                        break;
+                    }
+                    if (*s != ',') return misfit(here, s, "no \",\" or \")\" follows the value");
+                    p = blanks(s + 1);
+                }
+                note(here, "%d parameters where the entity has %d; the record is read without the last %d and "
+                           "kept as read",
+                     rowCount + extra, rowCount, extra);
+                repaired_ = true;
+                break;
+            }
+        }
+        if (rowCount == 0 && (p == e_ || *p != ')')) {
+            if (p == e_) return misfit(here, p, "the record is cut off");
+            here.index = 0;
+            if (!skipValue(p)) return misfit(here, p, "a parameter is malformed");
+            return misfit(here, p, "a parameter where the entity has none");
+        }
+        p_ = p + 1;
+        return repaired_ ? St_Fit::Repaired : St_Fit::Fits;
+    }
+
+    // Registers the references read, in the order of the file.
+    void refer() {
+        for (size_t i = refsFrom_; i < scratch_.refs.size(); ++i)
+            reader_.findOrDefer(scratch_.refs[i].number, scratch_.refs[i].slot);
+        scratch_.refs.resize(refsFrom_);
+    }
+    void drop() { scratch_.refs.resize(refsFrom_); }
+    const char* end() const { return p_; }
+    bool repaired() const { return repaired_; }
+
+    // One typed value at p: NAME(value), or its value alone where the type
+    // takes one. Answers the position after it.
+    const char* typed(St_TypeElement& t, const char* p, const Place& here) {
+        const char* q = p;
+        while (q < e_ && (isLetter(*q) || isDigit(*q))) ++q;
+        if (q > p && isLetter(*p)) {
+            const Zr_String word(p, static_cast<size_t>(q - p));
+            const char* open = blanks(q);
+            if (open == e_ || *open != '(' || !t.matchType(word))
+                return misfitAt(here, p, "the value is not of the type due");
+            const St_ParamRow* rows = t.getRows();
+            if (!rows) return misfitAt(here, p, "the value is not of the type due");
+            const char* inner = blanks(open + 1);
+            const char* r = inner;
+            if (rows[0].code != St_End) {
+                r = value(rows[0], t, inner, here);
+                if (!r) return nullptr;
+                r = blanks(r);
+            }
+            if (r == e_ || *r != ')') return misfitAt(here, inner, "a typed value holds one value");
+            t.setWrittenName(reader_.arena().intern(word.c_str(), word.length()));
+            return r + 1;
+        }
+        // A bare value: a real for a measure, a reference for a reference type.
+        const St_ParamRow* rows = t.getRows();
+        const Zr_String word(p, static_cast<size_t>(tokenEnd(p) - p));
+        if (!rows || rows[0].code == St_End || !t.matchType(word)) return misfitAt(here, p, "the value is not of the type due");
+        return value(rows[0], t, p, here);
+    }
+
+private:
+    struct Outcome;
+
+    // --- values ------------------------------------------------------------
+
+    // The value of row at p into its field of element; the position after it
+    // (before any blank), or null with the misfit reported.
+    const char* value(const St_ParamRow& row, St_SupElement& element, const char* p, const Place& here) {
+        void* field = row.field ? row.field(&element) : nullptr;
+        if (p == e_) return misfitAt(here, p, "the record is cut off");
+        if (row.code == St_Derived || row.code == St_Omitted) {
+            // An attribute the class does not keep: any value is kept as read.
+            if (unsetChar(*p) && delimiterAfter(p + 1)) {
+                if ((row.code == St_Derived) != (*p == '*')) repaired_ = true;
+                return p + 1;
+            }
+            const char* q = skipValue(p);
+            if (!q) return misfitAt(here, p, "a parameter is cut off or malformed");
+            repaired_ = true;
+            return q;
+        }
+        if (unsetChar(*p) && delimiterAfter(p + 1)) {
+            if (*p == '*' && (row.flags & St_RowDerivable)) {
+                if (row.code != St_Reference || !field) return p + 1;
+                *static_cast<St_DataElement**>(field) = nullptr;
+                return p + 1;
+            }
+            if (row.code == St_String && !(optional(row) && *p == '$')) {
+                // A text left out where one is required reads as an empty
+                // one; the record is kept as read.
+                if (field) *static_cast<Zr_String*>(field) = Zr_String("");
+                notePlace(here, *p == '$' ? "\"$\" stands where a text is required; it is read as an empty text"
+                                          : "\"*\" stands where a text is required; it is read as an empty text");
+                repaired_ = true;
+                return p + 1;
+            }
+            if (*p == '*') return misfitAt(here, p, "\"*\" stands where the value is not derived");
+            if (!optional(row)) return misfitAt(here, p, "\"$\" stands where a value is required");
+            if (!unset(row, field)) repaired_ = true;
+            return p + 1;
+        }
+        if (!field && row.code != St_Parts) return misfitAt(here, p, "the parameter has no place");
+        switch (row.code) {
+        case St_String: {
+            const char* q = string(p, static_cast<Zr_String*>(field));
+            return q ? q : misfitAt(here, p, "the value is not a text");
+        }
+        case St_Real: {
+            double v = 0.0;
+            const char* q = real(p, v);
+            if (!q) return misfitAt(here, p, realProblem(p));
+            if (row.param == St_RealOptional) *static_cast<St_OptionalReal*>(field) = St_OptionalReal{v, true};
+            else *static_cast<double*>(field) = v;
+            return q;
+        }
+        case St_Integer: {
+            int32_t v = 0;
+            const char* q = integer(p, v);
+            if (!q) return misfitAt(here, p, "the value is not an integer of 32 bits");
+            *static_cast<int32_t*>(field) = v;
+            return q;
+        }
+        case St_Enumeration: {
+            const char* q = enumeration(p);
+            if (!q) return misfitAt(here, p, "the value is not an enumeration literal");
+            St_Enum v = St_Enum::fetchEnum(p, static_cast<size_t>(q - p));
+            if (v.getEnum() == 0 && St_Enum::fetchString(v)[0] == ' ')
+                return misfitAt(here, p, "the enumeration literal cannot be kept");
+            *static_cast<St_Enum*>(field) = v;
+            return q;
+        }
+        case St_Reference: {
+            int32_t n = 0;
+            const char* q = reference(p, n);
+            if (!q) return misfitAt(here, p, "the value is not an instance reference");
+            scratch_.refs.push_back({static_cast<uint32_t>(n),
+                                     St_RefSlot::field(&element, static_cast<St_DataElement**>(field), row.check)});
+            return q;
+        }
+        case St_Embedded: return embedded(row, element, static_cast<St_DataElement**>(field), p, here);
+        case St_Typed: return typed(*static_cast<St_TypeElement*>(field), p, here);
+        case St_RefList: {
+            auto* refs = static_cast<TARVDynamicArray<St_DataElement*>*>(field);
+            refs->clear();
+            return list(p, here, [&](const char* q, const Place& item) -> const char* {
+                int32_t n = 0;
+                const char* r = reference(q, n);
+                if (!r) return misfitAt(item, q, "the item is not an instance reference");
+                const uint32_t i = static_cast<uint32_t>(refs->size());
+                refs->append(nullptr);
+                scratch_.refs.push_back({static_cast<uint32_t>(n), St_RefSlot::entry(&element, refs, i, row.check)});
+                return r;
+            });
+        }
+        case St_RefList2D: {
+            auto* grid = static_cast<TARVDynamicArray<TARVDynamicArray<St_DataElement*>>*>(field);
+            grid->clear();
+            return list(p, here, [&](const char* q, const Place& item) -> const char* {
+                const uint32_t r = static_cast<uint32_t>(grid->size());
+                grid->append(TARVDynamicArray<St_DataElement*>());
+                return list(q, item, [&](const char* s, const Place& inner) -> const char* {
+                    int32_t n = 0;
+                    const char* t = reference(s, n);
+                    if (!t) return misfitAt(inner, s, "the item is not an instance reference");
+                    TARVDynamicArray<St_DataElement*>& line = (*grid)[r];
+                    const uint32_t c = static_cast<uint32_t>(line.size());
+                    line.append(nullptr);
+                    scratch_.refs.push_back(
+                        {static_cast<uint32_t>(n), St_RefSlot::gridEntry(&element, grid, r, c, row.check)});
+                    return t;
+                });
+            });
+        }
+        case St_RealList:
+            if (row.param == St_RealsInPlace) return reals(p, here, *static_cast<St_SmallReals*>(field));
+            return reals(p, here, *static_cast<TARVDynamicArray<double>*>(field));
+        case St_RealList2D: {
+            auto* grid = static_cast<TARVDynamicArray<TARVDynamicArray<double>>*>(field);
+            grid->clear();
+            return list(p, here, [&](const char* q, const Place& item) -> const char* {
+                grid->append(TARVDynamicArray<double>());
+                return reals(q, item, grid->back());
+            });
+        }
+        case St_IntList: {
+            auto* ints = static_cast<TARVDynamicArray<int32_t>*>(field);
+            ints->clear();
+            return list(p, here, [&](const char* q, const Place& item) -> const char* {
+                int32_t v = 0;
+                const char* r = integer(q, v);
+                if (!r) return misfitAt(item, q, "the item is not an integer of 32 bits");
+                ints->append(v);
+                return r;
+            });
+        }
+        case St_StringList:
+        case St_CharsList: {
+            auto* texts = static_cast<TARVDynamicArray<Zr_String>*>(field);
+            texts->clear();
+            const bool verbatim = row.code == St_CharsList;
+            auto item = [&](const char* q, const Place& at) -> const char* {
+                if (verbatim) {
+                    const char* r = tokenEnd(q);
+                    if (r == q) return misfitAt(at, q, "the item is empty");
+                    texts->append(Zr_String(q, static_cast<size_t>(r - q)));
+                    return r;
+                }
+                Zr_String s;
+                const char* r = string(q, &s);
+                if (!r) return misfitAt(at, q, "the item is not a text");
+                texts->append(s);
+                return r;
+            };
+            if (*p != '(') {
+                // An aggregate of one written without its parentheses.
+                repaired_ = true;
+                Place at{&here, nullptr, 0};
+                return item(p, at);
+            }
+            return list(p, here, item);
+        }
+        case St_SelectList: return selects(row, *static_cast<TARVDynamicArray<St_SubElement*>*>(field), p, here);
+        case St_Parts: return misfitAt(here, p, "the parts of a complex instance are not read as one value");
+        default: return misfitAt(here, p, "the parameter's type is not read");
+        }
+    }
+
+    // "$" in an optional field: whether the field holds it (a null text, a
+    // null reference, an unset enumeration, an empty aggregate); a field that
+    // cannot hold it keeps the record as read for writing.
+    bool unset(const St_ParamRow& row, void* field) {
+        if (!field) return true;
+        switch (row.code) {
+        case St_String: *static_cast<Zr_String*>(field) = Zr_String(); return true;
+        case St_Reference: *static_cast<St_DataElement**>(field) = nullptr; return true;
+        case St_Enumeration: *static_cast<St_Enum*>(field) = St_Enum::fetchEnum("$", 1); return true;
+        case St_Typed: static_cast<St_TypeElement*>(field)->setGiven(false); return true;
+        case St_Real:
+            if (row.param != St_RealOptional) return false;
+            static_cast<St_OptionalReal*>(field)->given = false;
+            return true;
+        default: return false;
+        }
+    }
+
+    // A text at p into out: "'" ... "'" with doubled apostrophes taken as one
+    // and line ends dropped; the position after the closing apostrophe.
+    const char* string(const char* p, Zr_String* out) {
+        if (p == e_ || *p != '\'') return nullptr;
+        const char* q = p + 1;
+        // The plain case: no apostrophe and no line end inside.
+        const char* s = q;
+        while (s < e_ && *s != '\'' && *s != '\n' && *s != '\r') ++s;
+        if (s < e_ && *s == '\'' && (s + 1 == e_ || s[1] != '\'') && delimiterAfter(s + 1)) {
+            if (out) out->assign(q, static_cast<size_t>(s - q));
+            return s + 1;
+        }
+        std::string& text = scratch_.text;
+        text.assign(q, static_cast<size_t>(s - q));
+        while (s < e_) {
+            const char c = *s;
+            if (c == '\n' || c == '\r') {
+                ++s;
+                continue;
+            }
+            if (c == '\'') {
+                if (s + 1 < e_ && s[1] == '\'') {
+                    text += '\'';
+                    s += 2;
+                    continue;
+                }
+                if (delimiterAfter(s + 1)) {
+                    if (out) out->assign(text.data(), text.size());
+                    return s + 1;
+                }
+                // A lone apostrophe followed by text stays part of the text.
+                repaired_ = true;
+            }
+            text += c;
+            ++s;
+        }
+        return nullptr;
+    }
+    const char* skipString(const char* p) {
+        const char* s = p + 1;
+        while (s < e_) {
+            if (*s == '\'') {
+                if (s + 1 < e_ && s[1] == '\'') {
+                    s += 2;
+                    continue;
+                }
+                return s + 1;
+            }
+            ++s;
+        }
+        return nullptr;
+    }
+
+    // A real (or an integer) in a double's range, written as the format
+    // writes numbers; the position after it.
+    const char* real(const char* p, double& v) {
+        bool whole = false;
+        const char* q = St_ReadPlainNumber(p, e_, v, whole);
+        if (q && delimiterAfter(q)) return q;
+        // Shapes the plain reading leaves (large integers, long mantissas,
+        // far exponents): the full reading, in range only.
+        const char* t = tokenEnd(p);
+        const size_t n = static_cast<size_t>(t - p);
+        if (n == 0 || Zr_StringParser::numberLength(p, n) != n) return nullptr;
+        v = Zr_StringParser::realValue(p, n);
+        if (!inRange(p, n, v)) return nullptr;
+        return t;
+    }
+    // A number the double cannot hold as written: beyond the largest finite
+    // double, or so small it becomes 0 though its digits are not.
+    static bool inRange(const char* p, size_t n, double v) {
+        if (!std::isfinite(v) || std::fabs(v) >= 1.7976931348623157e308) return false;
+        if (v != 0.0) return true;
+        for (size_t i = 0; i < n; ++i) {
+            if (p[i] == 'E' || p[i] == 'e') break;
+            if (p[i] >= '1' && p[i] <= '9') return false;
+        }
+        return true;
+    }
+    const char* realProblem(const char* p) {
+        const char* t = tokenEnd(p);
+        const size_t n = static_cast<size_t>(t - p);
+        if (n > 0 && Zr_StringParser::numberLength(p, n) == n) return "the number is out of range for a real";
+        return "the value is not a real";
+    }
+    // An integer of the signed 32-bit range.
+    const char* integer(const char* p, int32_t& v) {
+        const char* q = p;
+        const bool neg = q < e_ && *q == '-';
+        if (q < e_ && (*q == '+' || *q == '-')) ++q;
+        const char* d = q;
+        int64_t x = 0;
+        while (q < e_ && isDigit(*q)) {
+            x = x * 10 + (*q - '0');
+            if (x > int64_t{1} << 32) return nullptr;
+            ++q;
+        }
+        if (q == d || !delimiterAfter(q)) return nullptr;
+        if (neg) x = -x;
+        if (x < INT32_MIN || x > INT32_MAX) return nullptr;
+        v = static_cast<int32_t>(x);
+        return q;
+    }
+    // "." letter (letters, digits, "_") ".".
+    const char* enumeration(const char* p) {
+        if (p == e_ || *p != '.' || p + 1 == e_ || !isLetter(p[1])) return nullptr;
+        const char* q = p + 2;
+        while (q < e_ && (isLetter(*q) || isDigit(*q))) ++q;
+        if (q == e_ || *q != '.') return nullptr;
+        ++q;
+        return delimiterAfter(q) ? q : nullptr;
+    }
+    // "#" and an instance number of 1 to 2^31-1.
+    const char* reference(const char* p, int32_t& n) {
+        if (p == e_ || *p != '#') return nullptr;
+        const char* q = p + 1;
+        while (q < e_ && (*q == ' ' || *q == '\t')) ++q;
+        const char* d = q;
+        int64_t x = 0;
+        while (q < e_ && isDigit(*q)) {
+            x = x * 10 + (*q - '0');
+            if (x > INT32_MAX) return nullptr;
+            ++q;
+        }
+        if (q == d || x < 1 || !delimiterAfter(q)) return nullptr;
+        n = static_cast<int32_t>(x);
+        return q;
+    }
+
+    // "(" item "," ... ")" or "()"; each item read by item(p, place), which
+    // answers the position after it or null. The position after the list.
+    template <typename Item>
+    const char* list(const char* p, const Place& here, Item&& item) {
+        if (p == e_ || *p != '(') return misfitAt(here, p, "the value is not a list");
+        if (++depth_ > kMaxDepth) Zr_ErrMgr::raise("STEP_DEEP_NESTING");
+        const char* q = blanks(p + 1);
+        Place at{&here, nullptr, 0};
+        if (q < e_ && *q == ')') {
+            --depth_;
+            return q + 1;
+        }
+        for (;;) {
+            if (q == e_) return misfitAt(at, q, "the list is cut off");
+            q = item(q, at);
+            if (!q) return nullptr;
+            q = blanks(q);
+            if (q == e_) return misfitAt(at, q, "the list is cut off");
+            if (*q == ')') {
+                --depth_;
+                return q + 1;
+            }
+            if (*q != ',') return misfitAt(at, q, "no \",\" or \")\" follows the item");
+            q = blanks(q + 1);
+            ++at.index;
+        }
+    }
+
+    // A list of reals; an array that holds values already has a fixed size,
+    // which the list must not exceed. A TARVDynamicArray takes its items at
+    // once, in storage of their number.
+    template <typename A>
+    const char* reals(const char* p, const Place& here, A& out) {
+        const size_t fixed = out.size();
+        std::vector<double>& values = scratch_.reals;
+        const size_t from = values.size();
+        const char* q = list(p, here, [&](const char* s, const Place& item) -> const char* {
+            double v = 0.0;
+            const char* r = real(s, v);
+            if (!r) return misfitAt(item, s, realProblem(s));
+            values.push_back(v);
+            return r;
+        });
+        const size_t count = values.size() - from;
+        if (q && fixed > 0 && count > fixed) q = misfitAt(here, p, "the list holds more values than its fixed size");
+        if (q) {
+            if (fixed > 0) {
+                for (size_t i = 0; i < count; ++i) out[i] = values[from + i];
+            } else {
+                out.clear();
+                if constexpr (std::is_same<A, TARVDynamicArray<double>>::value) {
+                    out.resize(count);
+                    if (count) std::memcpy(out.data(), values.data() + from, count * sizeof(double));
+                } else {
+                    for (size_t i = 0; i < count; ++i) out.append(values[from + i]);
+                }
+            }
+        }
+        values.resize(from);
+        return q;
+    }
+
+    // An entity written in place, NAME(...), of its own class, read by its
+    // own rows; it is owned by the field.
+    const char* embedded(const St_ParamRow&, St_SupElement&, St_DataElement** field, const char* p, const Place& here) {
+        const char* q = p;
+        while (q < e_ && (isLetter(*q) || isDigit(*q))) ++q;
+        if (q == p || !isLetter(*p)) return misfitAt(here, p, "the value is not an entity written in place");
+        const Zr_String name(p, static_cast<size_t>(q - p));
+        St_DataElement* made = reader_.createElement(name, &reader_, true);
+        auto* e = dynamic_cast<St_SupElement*>(made);
+        const St_ParamRow* rows = e ? e->getRows() : nullptr;
+        if (!rows) {
+            if (made) {
+                St_ElementFactory::forgetElement(name, true, made);
+                delete made;
+            }
+            return misfitAt(here, p, "the entity written in place is not one of a typed class");
+        }
+        if (++depth_ > kMaxDepth) Zr_ErrMgr::raise("STEP_DEEP_NESTING");
+        const char* keep = p_;
+        p_ = q;
+        const St_Fit fit = record(rows, *e, &here);
+        const char* after = p_;
+        p_ = keep;
+        --depth_;
+        if (fit == St_Fit::Misfit) {
+            St_ElementFactory::forgetElement(name, true, made);
+            delete made;
+            return nullptr;
+        }
+        delete *field;
+        *field = made;
+        return after;
+    }
+
+    // A list of selects: each item the first of the select's types it is of.
+    const char* selects(const St_ParamRow& row, TARVDynamicArray<St_SubElement*>& out, const char* p, const Place& here) {
+        const St_GenericListBase* kind = St_GenericListBase::findList(row.param);
+        if (!kind) return misfitAt(here, p, "the select's types are not known");
+        for (St_SubElement* s : out) delete s;
+        out.clear();
+        return list(p, here, [&](const char* q, const Place& item) -> const char* {
+            St_SubSelectData* select = kind->newItem();
+            if (!select) return misfitAt(item, q, "the select's types are not known");
+            out.append(select);
+            const Zr_String word(q, static_cast<size_t>(wordEnd(q) - q));
+            for (int i = 0; i < select->getTypeCount(); ++i) {
+                St_TypeElement* alt = select->getTypeElement(i);
+                if (!alt || !alt->matchType(word)) continue;
+                const char* r = typed(*alt, q, item);
+                if (r) alt->setSelected(true);
+                return r;
+            }
+            return misfitAt(item, q, "the item is of none of the select's types");
+        });
+    }
+
+    // --- text ----------------------------------------------------------------
+
+    const char* blanks(const char* p) const {
+        while (p < e_ && isBlank(*p)) ++p;
+        return p;
+    }
+    bool delimiterAfter(const char* p) const {
+        p = blanks(p);
+        return p < e_ && (*p == ',' || *p == ')');
+    }
+    // The end of a plain token (no text, no list) at p.
+    const char* tokenEnd(const char* p) const {
+        const char* q = p;
+        while (q < e_ && *q != ',' && *q != ')' && *q != '(' && *q != '\'' && !isBlank(*q)) ++q;
+        return q;
+    }
+    const char* wordEnd(const char* p) const {
+        const char* q = p;
+        while (q < e_ && *q != ',' && *q != ')' && *q != '(' && !isBlank(*q)) ++q;
+        return q;
+    }
+    // Any one value at p (a text, a list, a typed value or entity, a token);
+    // the position after it, or null when it is cut off or malformed.
+    const char* skipValue(const char* p) const {
+        int depth = 0;
+        const char* q = p;
+        while (q < e_) {
+            const char c = *q;
+            if (c == '\'') {
+                const char* s = q + 1;
+                for (;;) {
+                    if (s == e_) return nullptr;
+                    if (*s == '\'') {
+                        if (s + 1 < e_ && s[1] == '\'') {
+                            s += 2;
+                            continue;
+                        }
+                        break;
+                    }
+                    ++s;
+                }
+                q = s + 1;
+                continue;
+            }
+            if (c == '(') {
+                if (++depth > kMaxDepth) return nullptr;
+            } else if (c == ')') {
+                if (depth == 0) break;
+                --depth;
+            } else if (c == ',' && depth == 0) {
+                break;
+            }
+            ++q;
+        }
+        if (depth != 0 || q == e_) return nullptr;
+        const char* t = q;
+        while (t > p && isBlank(t[-1])) --t;
+        return t == p ? nullptr : t;
+    }
+
+    // --- reports -------------------------------------------------------------
+
+    // "Entity #12 (VECTOR), parameter 3", through entities written in place
+    // (", SI_UNIT parameter 2") and list items (", item 2" or ", item 1.2").
+    std::string describe(const Place& at) const {
+        const Place* chain[kMaxDepth + 2];
+        size_t n = 0;
+        for (const Place* q = &at; q && n < sizeof chain / sizeof chain[0]; q = q->up) chain[n++] = q;
+        const std::string label = reader_.recordLabel();
+        const St_DataElement* record = n ? chain[n - 1]->entity : nullptr;
+        const char* name = record && record->name() && *record->name() ? record->name() : nullptr;
+        std::string s;
+        if (!label.empty() && label[0] == '#') {
+            s = "Entity " + label;
+            if (name) s += std::string(" (") + name + ")";
+        } else {
+            s = std::string("Header entity ") + (name ? name : "(unnamed)");
+        }
+        std::string items;
+        for (size_t k = n; k-- > 0;) {
+            const Place& q = *chain[k];
+            if (q.entity) {
+                if (!items.empty()) s += ", item " + items;
+                items.clear();
+                if (k + 1 < n) s += std::string(", ") + (q.entity->name() ? q.entity->name() : "entity");
+                else s += ",";
+                s += " parameter " + std::to_string(q.index + 1);
+            } else {
+                if (!items.empty()) items += '.';
+                items += std::to_string(q.index + 1);
+            }
+        }
+        if (!items.empty()) s += ", item " + items;
+        return s;
+    }
+    const char* misfitAt(const Place& at, const char* p, const char* what) {
+        if (misfit_) return nullptr;
+        misfit_ = true;
+        if (!TARVRecorder::keeps(TARVRecordKind::Warning)) {
+            TARVRecorder::skip(TARVRecordKind::Warning);
+            return nullptr;
+        }
+        std::string shown;
+        if (p && p < e_ && !(unsetChar(*p) && delimiterAfter(p + 1))) {
+            const char* t = skipValue(p);
+            size_t n = t ? static_cast<size_t>(t - p) : static_cast<size_t>(e_ - p);
+            constexpr size_t kShown = 40;
+            for (size_t i = 0; i < n && i < kShown; ++i) {
+                const unsigned char c = static_cast<unsigned char>(p[i]);
+                shown += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+            }
+            if (n > kShown) shown += "...";
+        }
+        const std::string where = describe(at);
+        if (shown.empty())
+            TARVWarningEvent::Fire("%s: %s; the record is kept as read", where.c_str(), what);
+        else
+            TARVWarningEvent::Fire("%s: %s (%s); the record is kept as read", where.c_str(), what, shown.c_str());
+        return nullptr;
+    }
+    St_Fit misfit(const Place& at, const char* p, const char* what) {
+        misfitAt(at, p, what);
+        return St_Fit::Misfit;
+    }
+    St_Fit fewer(const Place& here, int given, int due) {
+        Place at = here;
+        at.index = given;
+        if (!TARVRecorder::keeps(TARVRecordKind::Warning)) {
+            misfitAt(at, nullptr, "");
+            return St_Fit::Misfit;
+        }
+        const std::string what = std::to_string(given) + " parameters where the entity has " + std::to_string(due);
+        misfitAt(at, nullptr, what.c_str());
+        return St_Fit::Misfit;
+    }
+    // A repair of the value at `at`, reported with its place.
+    void notePlace(const Place& at, const char* what) {
+        if (!TARVRecorder::keeps(TARVRecordKind::Warning)) {
+            TARVRecorder::skip(TARVRecordKind::Warning);
+            return;
+        }
+        const std::string where = describe(at);
+        TARVWarningEvent::Fire("%s: %s; the record is kept as read", where.c_str(), what);
+    }
+    template <typename... A>
+    void note(const Place& at, const char* format, A... args) {
+        if (!TARVRecorder::keeps(TARVRecordKind::Warning)) {
+            TARVRecorder::skip(TARVRecordKind::Warning);
+            return;
+        }
+        std::string where = describe(at);
+        const size_t cut = where.rfind(", parameter");
+        if (cut != std::string::npos) where.resize(cut);
+        const std::string text = where + ": " + format;
+        TARVWarningEvent::Fire(text.c_str(), args...);
+    }
+
+    static constexpr int kMaxDepth = St_ReadContext::kMaxDepth;
+    St_Reader& reader_;
+    St_RowScratch& scratch_;
+    const char* p_;
+    const char* e_;
+    size_t refsFrom_;
+    int depth_ = 0;
+    bool repaired_ = false;
+    bool misfit_ = false;
+};
+
+// --- writing ----------------------------------------------------------------
+
+void writeReference(TARVStreamFormatter& out, St_Writer* writer, St_DataElement* const* place) {
+    int32_t n = 0;
+    if (writer) n = *place ? writer->catalogue()->assign(*place, true, true) : writer->danglingAt(place);
+    if (n > 0) out << '#' << n;
+    else out << '$';
+}
+
+template <typename Items, typename F>
+void writeItems(TARVStreamFormatter& out, const Items& items, F&& f) {
+    out << '(';
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i) out << ',';
+        f(items[i]);
+    }
+    out << ')';
+}
+
+void writeValue(const St_ParamRow& row, St_SupElement& element, TARVStreamFormatter& out, St_Writer* writer) {
+    void* f = row.field ? row.field(&element) : nullptr;
+    switch (row.code) {
+    case St_Derived: out << '*'; return;
+    case St_Omitted: out << '$'; return;
+    default: break;
+    }
+    if (!f) {
+        out << '$';
+        return;
+    }
+    switch (row.code) {
+    case St_String: {
+        const auto* text = static_cast<const Zr_String*>(f);
+        if (text->isNull() && optional(row)) out << '$';
+        else St_WriteStringLiteral(out, text->c_str(), text->length());
+        break;
+    }
+    case St_Real:
+        if (row.param != St_RealOptional) out << *static_cast<const double*>(f);
+        else if (static_cast<const St_OptionalReal*>(f)->given) out << static_cast<const St_OptionalReal*>(f)->value;
+        else out << '$';
+        break;
+    case St_Integer: out << *static_cast<const int32_t*>(f); break;
+    case St_Enumeration: {
+        // A code without literal (never read) is written unset.
+        const char* literal = St_Enum::fetchString(*static_cast<const St_Enum*>(f));
+        out << (literal[0] == ' ' ? "$" : literal);
+        break;
+    }
+    case St_Reference:
+        if ((row.flags & St_RowDerivable) && !*static_cast<St_DataElement* const*>(f)) out << '*';
+        else writeReference(out, writer, static_cast<St_DataElement* const*>(f));
+        break;
+    case St_Embedded: {
+        St_DataElement* e = *static_cast<St_DataElement* const*>(f);
+        if (e) e->write(out, writer);
+        else out << '$';
+        break;
+    }
+    case St_Typed: {
+        auto* t = static_cast<St_TypeElement*>(f);
+        if (!t->given()) out << '$';
+        else St_WriteTypedValue(*t, out, writer);
+        break;
+    }
+    case St_RefList:
+        writeItems(out, *static_cast<const TARVDynamicArray<St_DataElement*>*>(f),
+                   [&](St_DataElement* const& e) { writeReference(out, writer, &e); });
+        break;
+    case St_RefList2D:
+        writeItems(out, *static_cast<const TARVDynamicArray<TARVDynamicArray<St_DataElement*>>*>(f),
+                   [&](const TARVDynamicArray<St_DataElement*>& line) {
+                       writeItems(out, line, [&](St_DataElement* const& e) { writeReference(out, writer, &e); });
+                   });
+        break;
+    case St_RealList:
+        if (row.param == St_RealsInPlace)
+            writeItems(out, *static_cast<const St_SmallReals*>(f), [&](double v) { out << v; });
+        else
+            writeItems(out, *static_cast<const TARVDynamicArray<double>*>(f), [&](double v) { out << v; });
+        break;
+    case St_RealList2D:
+        writeItems(out, *static_cast<const TARVDynamicArray<TARVDynamicArray<double>>*>(f),
+                   [&](const TARVDynamicArray<double>& line) { writeItems(out, line, [&](double v) { out << v; }); });
+        break;
+    case St_IntList:
+        writeItems(out, *static_cast<const TARVDynamicArray<int32_t>*>(f), [&](int32_t v) { out << v; });
+        break;
+    case St_StringList:
+        writeItems(out, *static_cast<const TARVDynamicArray<Zr_String>*>(f),
+                   [&](const Zr_String& s) { St_WriteStringLiteral(out, s.c_str(), s.length()); });
+        break;
+    case St_CharsList:
+        writeItems(out, *static_cast<const TARVDynamicArray<Zr_String>*>(f), [&](const Zr_String& s) { out << s; });
+        break;
+    case St_SelectList: {
+        out << '(';
+        bool first = true;
+        for (St_SubElement* e : *static_cast<const TARVDynamicArray<St_SubElement*>*>(f)) {
+            auto* s = dynamic_cast<St_SubSelectData*>(e);
+            if (!s || !s->writesSomething(writer)) continue;
+            if (!first) out << ',';
+            first = false;
+            s->write(out, writer);
+        }
+        out << ')';
+        break;
+    }
+    case St_Parts:
+        for (St_DataElement* part : *static_cast<const TARVDynamicArray<St_DataElement*>*>(f)) {
+            if (!part) continue;
+            if (writer) writer->catalogue()->assign(part, true, false);
+            part->write(out, writer);
+        }
+        break;
+    default: out << '$'; break;
+    }
+}
+
+} // namespace
+
+St_Fit St_ReadRows(const St_ParamRow* rows, St_SupElement& element, TARVStringInputStream& in, St_Reader& reader) {
+    if (!rows) return St_Fit::Fits;
+    const char* p = in.windowBegin();
+    RowReader r(reader, p, in.windowEnd());
+    const St_Fit fit = r.record(rows, element, nullptr);
+    if (fit == St_Fit::Misfit) {
+        r.drop();
+        return fit;
+    }
+    r.refer();
+    in.consume(static_cast<size_t>(r.end() - p));
+    return fit;
+}
+
+void St_WriteRows(const St_ParamRow* rows, St_SupElement& element, TARVStreamFormatter& out, St_Writer* writer) {
+    out << '(';
+    for (const St_ParamRow* r = rows; r && r->code != St_End; ++r) {
+        if (r != rows) out << ',';
+        writeValue(*r, element, out, writer);
+    }
+    out << ')';
+}
+
+void St_WriteTypedValue(St_TypeElement& typed, TARVStreamFormatter& out, St_Writer* writer) {
+    out << (St_WriteOptions::shortNames() ? typed.getShortName() : typed.writtenName()) << '(';
+    if (const St_ParamRow* rows = typed.getRows())
+        if (rows[0].code != St_End) writeValue(rows[0], typed, out, writer);
+    out << ')';
+}
