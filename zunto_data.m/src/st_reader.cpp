@@ -418,8 +418,8 @@ St_DataElement* St_RecordFactory::createNoted(const char* s, size_t n, St_Reader
 
 // --- reader -----------------------------------------------------------------
 
-void St_Reader::settleRead(St_DataElement*& element, const char* name, TARVStringInputStream& in, bool compound,
-                           bool keepTyped) {
+void St_Reader::settleUnfit(St_DataElement*& element, const char* name, TARVStringInputStream& in, bool compound,
+                            bool keepTyped) {
     const St_Fit fit = takeFit(element);
     auto* typed = dynamic_cast<St_SupElement*>(element);
     if (fit == St_Fit::Fits || !typed) return;

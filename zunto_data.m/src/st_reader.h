@@ -577,10 +577,14 @@ public:
     // the whole list for writing. keepTyped keeps even a misfit typed, with
     // the record as read for writing (the header's entities).
     void settleRead(St_DataElement*& element, const char* name, TARVStringInputStream& in, bool compound,
-                    bool keepTyped = false);
+                    bool keepTyped = false) {
+        if (element && fitOf_ == element) settleUnfit(element, name, in, compound, keepTyped);
+    }
 
 private:
     void start(St_Header* header);
+    void settleUnfit(St_DataElement*& element, const char* name, TARVStringInputStream& in, bool compound,
+                     bool keepTyped);
 
     std::unique_ptr<TARVFileInputStream> file_;
     std::unique_ptr<TARVPacketInputStream> packets_;

@@ -19,7 +19,9 @@
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n');
+}
 bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool unsetChar(char c) { return c == '$' || c == '*'; }
@@ -46,26 +48,32 @@ public:
     // The list of an entity at p_ by its rows.
     St_Fit record(const St_ParamRow* rows, St_SupElement& element, const Place* up) {
         Place here{up, &element, 0};
-        const char* p = blanks(p_);
+        const char* p = p_;
+        if (p < e_ && isBlank(*p)) p = blanks(p);
         if (p == e_ || *p != '(') return misfit(here, p, "no parameter list stands where one is due");
-        p = blanks(p + 1);
-        int rowCount = 0;
-        while (rows[rowCount].code != St_End) ++rowCount;
-        int r = 0;
+        p = p + 1;
+        if (p < e_ && isBlank(*p)) p = blanks(p);
+        const St_ParamRow* row = rows;
+        if (row->code == St_End) {
+            if (p < e_ && *p == ')') {
+                p_ = p + 1;
+                return St_Fit::Fits;
+            }
+            if (p == e_) return misfit(here, p, "the record is cut off");
+            if (!skipValue(p)) return misfit(here, p, "a parameter is malformed");
+            return misfit(here, p, "a parameter where the entity has none");
+        }
         // The leading-name rule of the record's own first parameter: a name
         // left out (the first value is no text where a text is due), or
         // texts before the first value of an entity whose first row takes
         // none.
-        if (rowCount > 0 && p < e_ && *p != ')') {
-            const bool text = *p == '\'';
-            const bool stringRow = rows[0].code == St_String;
-            if (stringRow && !text && *p != '$' && !(*p == '*' && delimiterAfter(p + 1))) {
-                if (rowCount > 1) {
+        if (p < e_ && *p != ')' && (*p == '\'') != (row->code == St_String)) {
+            if (row->code == St_String) {
+                if (*p != '$' && *p != '*' && row[1].code != St_End) {
                     repaired_ = true;
-                    ++r;
+                    ++row;
                 }
-            } else if (text && rows[0].code != St_String && rows[0].code != St_StringList &&
-                       rows[0].code != St_CharsList) {
+            } else if (row->code != St_StringList && row->code != St_CharsList) {
                 while (p < e_ && *p == '\'') {
                     const char* q = skipString(p);
                     if (!q) return misfit(here, p, "a text is not closed");
@@ -76,54 +84,51 @@ public:
                 }
             }
         }
-        int given = r;
-        for (; r < rowCount; ++r) {
-            here.index = r;
+        int given = static_cast<int>(row - rows);
+        for (;; ++row) {
+            here.index = static_cast<int>(row - rows);
             if (p == e_) return misfit(here, p, "the record is cut off");
-            if (*p == ')') return fewer(here, given, rowCount);
-            const char* q = value(rows[r], element, p, here);
+            if (*p == ')') return fewer(here, given, rows);
+            const char* q = value(*row, element, p, here);
             if (!q) return St_Fit::Misfit;
             ++given;
-            q = blanks(q);
+            if (q < e_ && isBlank(*q)) q = blanks(q);
             if (q == e_) return misfit(here, q, "the record is cut off");
+            const bool last = row[1].code == St_End;
             if (*q == ')') {
+                if (!last) return fewer(here, given, rows);
                 p = q;
-                if (r + 1 < rowCount) return fewer(here, given, rowCount);
                 break;
             }
             if (*q != ',') return misfit(here, q, "no \",\" or \")\" follows the value");
-            p = blanks(q + 1);
-            if (r + 1 == rowCount) {
+            p = q + 1;
+            if (p < e_ && isBlank(*p)) p = blanks(p);
+            if (last) {
                 // Parameters beyond the last row: read by nobody, kept as read.
+                const int due = here.index + 1;
                 int extra = 0;
                 for (;;) {
-                    const char* s = skipValue(p);
-                    if (!s) {
-                        here.index = rowCount + extra;
+                    const char* t = skipValue(p);
+                    if (!t) {
+                        here.index = due + extra;
                         return misfit(here, p, "a parameter is cut off or malformed");
                     }
                     ++extra;
-                    s = blanks(s);
-                    if (s == e_) return misfit(here, s, "the record is cut off");
-                    if (*s == ')') {
-                        p = s;
+                    t = blanks(t);
+                    if (t == e_) return misfit(here, t, "the record is cut off");
+                    if (*t == ')') {
+                        p = t;
                         break;
                     }
-                    if (*s != ',') return misfit(here, s, "no \",\" or \")\" follows the value");
-                    p = blanks(s + 1);
+                    if (*t != ',') return misfit(here, t, "no \",\" or \")\" follows the value");
+                    p = blanks(t + 1);
                 }
                 note(here, "%d parameters where the entity has %d; the record is read without the last %d and "
                            "kept as read",
-                     rowCount + extra, rowCount, extra);
+                     due + extra, due, extra);
                 repaired_ = true;
                 break;
             }
-        }
-        if (rowCount == 0 && (p == e_ || *p != ')')) {
-            if (p == e_) return misfit(here, p, "the record is cut off");
-            here.index = 0;
-            if (!skipValue(p)) return misfit(here, p, "a parameter is malformed");
-            return misfit(here, p, "a parameter where the entity has none");
         }
         p_ = p + 1;
         return repaired_ ? St_Fit::Repaired : St_Fit::Fits;
@@ -175,8 +180,46 @@ private:
     // --- values ------------------------------------------------------------
 
     // The value of row at p into its field of element; the position after it
-    // (before any blank), or null with the misfit reported.
-    const char* value(const St_ParamRow& row, St_SupElement& element, const char* p, const Place& here) {
+    // (before any blank), or null with the misfit reported. The common
+    // values are read here, the rest by valueRest.
+#if defined(__GNUC__) || defined(__clang__)
+    __attribute__((always_inline))
+#endif
+    inline const char* value(const St_ParamRow& row, St_SupElement& element, const char* p, const Place& here) {
+        if (p == e_ || unsetChar(*p) || !row.field) return valueRest(row, element, p, here);
+        void* field = row.field(&element);
+        switch (row.code) {
+        case St_String: {
+            const char* q = string(p, static_cast<Zr_String*>(field));
+            return q ? q : misfitAt(here, p, "the value is not a text");
+        }
+        case St_Real: {
+            double v = 0.0;
+            const char* q = real(p, v);
+            if (!q) return misfitAt(here, p, realProblem(p));
+            if (row.param == St_RealOptional) *static_cast<St_OptionalReal*>(field) = St_OptionalReal{v, true};
+            else *static_cast<double*>(field) = v;
+            return q;
+        }
+        case St_Reference: {
+            int32_t n = 0;
+            const char* q = reference(p, n);
+            if (!q) return misfitAt(here, p, "the value is not an instance reference");
+            scratch_.refs.push_back({static_cast<uint32_t>(n),
+                                     St_RefSlot::field(&element, static_cast<St_DataElement**>(field), row.check)});
+            return q;
+        }
+        case St_RealList:
+            if (row.param == St_RealsInPlace) return reals(p, here, *static_cast<St_SmallReals*>(field));
+            return reals(p, here, *static_cast<TARVDynamicArray<double>*>(field));
+        default: return valueRest(row, element, p, here);
+        }
+    }
+
+#if defined(__GNUC__) || defined(__clang__)
+    __attribute__((noinline))
+#endif
+    const char* valueRest(const St_ParamRow& row, St_SupElement& element, const char* p, const Place& here) {
         void* field = row.field ? row.field(&element) : nullptr;
         if (p == e_) return misfitAt(here, p, "the record is cut off");
         if (row.code == St_Derived || row.code == St_Omitted) {
@@ -356,7 +399,10 @@ private:
 
     // A text at p into out: "'" ... "'" with doubled apostrophes taken as one
     // and line ends dropped; the position after the closing apostrophe.
-    const char* string(const char* p, Zr_String* out) {
+#if defined(__GNUC__) || defined(__clang__)
+    __attribute__((always_inline))
+#endif
+    inline const char* string(const char* p, Zr_String* out) {
         if (p == e_ || *p != '\'') return nullptr;
         const char* q = p + 1;
         // The plain case: no apostrophe and no line end inside.
@@ -366,6 +412,12 @@ private:
             if (out) out->assign(q, static_cast<size_t>(s - q));
             return s + 1;
         }
+        return stringSlow(q, s, out);
+    }
+#if defined(__GNUC__) || defined(__clang__)
+    __attribute__((noinline))
+#endif
+    const char* stringSlow(const char* q, const char* s, Zr_String* out) {
         std::string& text = scratch_.text;
         text.assign(q, static_cast<size_t>(s - q));
         while (s < e_) {
@@ -412,7 +464,13 @@ private:
     const char* real(const char* p, double& v) {
         bool whole = false;
         const char* q = St_ReadPlainNumber(p, e_, v, whole);
-        if (q && delimiterAfter(q)) return q;
+        if (q && endsValue(q)) return q;
+        return realSlow(p, v);
+    }
+#if defined(__GNUC__) || defined(__clang__)
+    __attribute__((noinline))
+#endif
+    const char* realSlow(const char* p, double& v) {
         // Shapes the plain reading leaves (large integers, long mantissas,
         // far exponents): the full reading, in range only.
         const char* t = tokenEnd(p);
@@ -451,7 +509,7 @@ private:
             if (x > int64_t{1} << 32) return nullptr;
             ++q;
         }
-        if (q == d || !delimiterAfter(q)) return nullptr;
+        if (q == d || !endsValue(q)) return nullptr;
         if (neg) x = -x;
         if (x < INT32_MIN || x > INT32_MAX) return nullptr;
         v = static_cast<int32_t>(x);
@@ -464,7 +522,7 @@ private:
         while (q < e_ && (isLetter(*q) || isDigit(*q))) ++q;
         if (q == e_ || *q != '.') return nullptr;
         ++q;
-        return delimiterAfter(q) ? q : nullptr;
+        return endsValue(q) ? q : nullptr;
     }
     // "#" and an instance number of 1 to 2^31-1.
     const char* reference(const char* p, int32_t& n) {
@@ -478,7 +536,7 @@ private:
             if (x > INT32_MAX) return nullptr;
             ++q;
         }
-        if (q == d || x < 1 || !delimiterAfter(q)) return nullptr;
+        if (q == d || x < 1 || !endsValue(q)) return nullptr;
         n = static_cast<int32_t>(x);
         return q;
     }
@@ -489,7 +547,8 @@ private:
     const char* list(const char* p, const Place& here, Item&& item) {
         if (p == e_ || *p != '(') return misfitAt(here, p, "the value is not a list");
         if (++depth_ > kMaxDepth) Zr_ErrMgr::raise("STEP_DEEP_NESTING");
-        const char* q = blanks(p + 1);
+        const char* q = p + 1;
+        if (q < e_ && isBlank(*q)) q = blanks(q);
         Place at{&here, nullptr, 0};
         if (q < e_ && *q == ')') {
             --depth_;
@@ -499,15 +558,19 @@ private:
             if (q == e_) return misfitAt(at, q, "the list is cut off");
             q = item(q, at);
             if (!q) return nullptr;
-            q = blanks(q);
+            if (q < e_ && isBlank(*q)) q = blanks(q);
             if (q == e_) return misfitAt(at, q, "the list is cut off");
-            if (*q == ')') {
-                --depth_;
-                return q + 1;
+            const char c = *q++;
+            if (c == ',') {
+                if (q < e_ && isBlank(*q)) q = blanks(q);
+                ++at.index;
+                continue;
             }
-            if (*q != ',') return misfitAt(at, q, "no \",\" or \")\" follows the item");
-            q = blanks(q + 1);
-            ++at.index;
+            if (c == ')') {
+                --depth_;
+                return q;
+            }
+            return misfitAt(at, q - 1, "no \",\" or \")\" follows the item");
         }
     }
 
@@ -517,6 +580,17 @@ private:
     template <typename A>
     const char* reals(const char* p, const Place& here, A& out) {
         const size_t fixed = out.size();
+        if constexpr (std::is_same<A, St_SmallReals>::value) {
+            // Points: the values go straight in (a misfit drops the element).
+            if (fixed == 0)
+                return list(p, here, [&](const char* s, const Place& item) -> const char* {
+                    double v = 0.0;
+                    const char* r = real(s, v);
+                    if (!r) return misfitAt(item, s, realProblem(s));
+                    out.append(v);
+                    return r;
+                });
+        }
         std::vector<double>& values = scratch_.reals;
         const size_t from = values.size();
         const char* q = list(p, here, [&](const char* s, const Place& item) -> const char* {
@@ -607,6 +681,8 @@ private:
         while (p < e_ && isBlank(*p)) ++p;
         return p;
     }
+    // Whether a plain value may end at p.
+    bool endsValue(const char* p) const { return p == e_ || *p == ',' || *p == ')' || isBlank(*p); }
     bool delimiterAfter(const char* p) const {
         p = blanks(p);
         return p < e_ && (*p == ',' || *p == ')');
@@ -725,7 +801,9 @@ private:
         misfitAt(at, p, what);
         return St_Fit::Misfit;
     }
-    St_Fit fewer(const Place& here, int given, int due) {
+    St_Fit fewer(const Place& here, int given, const St_ParamRow* rows) {
+        int due = 0;
+        while (rows[due].code != St_End) ++due;
         Place at = here;
         at.index = given;
         if (!TARVRecorder::keeps(TARVRecordKind::Warning)) {
