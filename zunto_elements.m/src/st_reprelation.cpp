@@ -262,5 +262,3 @@ Zr_String St_RepresentationName(St_DataElement* rep) {
     const auto* text = static_cast<const Zr_String*>(slot->field());
     return text ? *text : Zr_String("");
 }
-
-void linkUnit_st_reprelation() {}
