@@ -10,8 +10,6 @@
 #include "st_smallreals.h"
 #include "st_sublist.h"
 
-class St_FreePoint;
-
 // True for an element whose entity is CARTESIAN_POINT (by name).
 bool St_IsPointElement(const St_DataElement* e);
 // True for an element whose entity is DIRECTION (by name).
@@ -37,10 +35,6 @@ class St_Point : public St_SupElement {
     // Overwrites the first three coordinates (the list grows to three).
     void setCoords(const TARVPoint3D& p);
 
-    // The free point made for this point, not owned; null until set.
-    void setFreePoint(St_FreePoint* p) { freePoint_ = p; }
-    St_FreePoint* getFreePoint() const { return freePoint_; }
-
     // The first name attribute's text becomes the name (an empty text
     // leaves it); the first layer attribute goes to the element default.
     void useAttrib(St_Writer* writer) override;
@@ -52,9 +46,6 @@ class St_Point : public St_SupElement {
     Zr_String label = Zr_String("", 0);
     // Three are held in the point; more go to the heap.
     St_SmallReals coordinates;
-
-private:
-    St_FreePoint* freePoint_ = nullptr;
 };
 
 // DIRECTION('name', (dx, dy, dz)): a point in all but its names; it shares

@@ -1,6 +1,5 @@
 #include "st_system.h"
 
-#include "st_entityunits.h"
 #include "st_optiondoc.h"
 
 #include "TARVArchitecture.h"
@@ -12,21 +11,6 @@
 #endif
 
 // ---------------------------------------------------------------- engine
-
-#define ST_DECLARE_ANCHOR(fn) void fn();
-ST_ENTITY_UNITS(ST_DECLARE_ANCHOR)
-#undef ST_DECLARE_ANCHOR
-
-namespace {
-
-#define ST_ANCHOR_ENTRY(fn) &fn,
-// The trailing null keeps the array non-empty; it is not an anchor.
-const St_System::AnchorFn kAnchors[] = {ST_ENTITY_UNITS(ST_ANCHOR_ENTRY) nullptr};
-#undef ST_ANCHOR_ENTRY
-
-int g_linkRuns = 0;
-
-} // namespace
 
 St_System St_System::Instance;
 St_UnitData St_System::unitData;
@@ -45,22 +29,7 @@ void St_UnitData::applyTargetUnit(const Zr_Unit& target) {
 St_System::St_System() : Zr_Engine("Zunto") {}
 St_System::~St_System() = default;
 
-const St_System::AnchorFn* St_System::entityUnitAnchors(size_t& count) {
-    count = sizeof kAnchors / sizeof kAnchors[0] - 1;
-    return kAnchors;
-}
-
-int St_System::linkRuns() { return g_linkRuns; }
-
-void St_System::linkAllEntityUnits() {
-    size_t n = 0;
-    const AnchorFn* anchors = entityUnitAnchors(n);
-    for (size_t i = 0; i < n; ++i) anchors[i]();
-    ++g_linkRuns;
-}
-
 void St_System::startEngine() {
-    if (startCount_ == 0) linkAllEntityUnits();
     ++startCount_;
     St_OptionDoc::initialize();
 }

@@ -2,12 +2,10 @@
 //
 // TARVStepLoader starts the engine St_System::Instance and copies the host's
 // architecture backup pointer into the live one; TARVStepUnloader stops it.
-// The first start (start count 0) calls the link anchor of every entity unit;
-// every start increments the count and registers the internal options, the
+// Every start increments the count and registers the internal options, the
 // observables and the file-property defaults again (St_OptionDoc::initialize),
 // so settings made before a start are back at their defaults after it.
-// A stop only decrements the count; the count has no lower bound, and a start
-// from a negative count does not run the anchors.
+// A stop only decrements the count; the count has no lower bound.
 #pragma once
 
 #include "st_export.h"
@@ -70,15 +68,7 @@ public:
     // The unit state of the process.
     static St_UnitData unitData;
 
-    using AnchorFn = void (*)();
-    // The anchors the first start calls, one per entity unit.
-    static const AnchorFn* entityUnitAnchors(size_t& count);
-    // How many times linkAllEntityUnits ran in this process.
-    static int linkRuns();
-
 private:
-    static void linkAllEntityUnits();
-
     int32_t startCount_ = 0;
 };
 

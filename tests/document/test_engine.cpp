@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -51,20 +50,17 @@ TEST(Engine, EntryPointsThroughTheLoadedLibrary) {
     dlclose(handle);
 }
 
-// Two loads and one unload: count 1, anchors once, options registered twice.
-TEST(Engine, NestedStartsCountAndRunTheAnchorsOnce) {
+// Two loads and one unload: count 1, options registered twice.
+TEST(Engine, NestedStartsCountAndRegisterTheOptionsAgain) {
     ASSERT_EQ(St_System::Instance.startCount(), 0);
-    const int runs = St_System::linkRuns();
 
     TARVStepLoader();
     EXPECT_EQ(St_System::Instance.startCount(), 1);
-    EXPECT_EQ(St_System::linkRuns(), runs + 1);
     ASSERT_NE(St_OptionDoc::WriteLineLength, nullptr);
     St_OptionDoc::WriteLineLength->SetValue(72);
 
     TARVStepLoader();
     EXPECT_EQ(St_System::Instance.startCount(), 2);
-    EXPECT_EQ(St_System::linkRuns(), runs + 1);
     // The second start registered the defaults again.
     EXPECT_EQ(TARVOptionUtils::GetIntValue(St_OptionDoc::WriteLineLength), -1);
 
@@ -72,33 +68,15 @@ TEST(Engine, NestedStartsCountAndRunTheAnchorsOnce) {
     EXPECT_EQ(St_System::Instance.startCount(), 1);
     TARVStepUnloader();
     EXPECT_EQ(St_System::Instance.startCount(), 0);
-
-    // A later start from 0 links again.
-    TARVStepLoader();
-    EXPECT_EQ(St_System::linkRuns(), runs + 2);
-    TARVStepUnloader();
-    // One anchor per module that defines entity classes, each its own.
-    size_t n = 0;
-    const St_System::AnchorFn* anchors = St_System::entityUnitAnchors(n);
-    EXPECT_EQ(n, 29u);
-    std::set<St_System::AnchorFn> distinct;
-    for (size_t i = 0; i < n; ++i) {
-        EXPECT_NE(anchors[i], nullptr);
-        distinct.insert(anchors[i]);
-    }
-    EXPECT_EQ(distinct.size(), n);
 }
 
-// A stop without a start leaves the count negative; a start from there does
-// not link the units.
+// A stop without a start leaves the count negative.
 TEST(Engine, CountHasNoLowerBound) {
     ASSERT_EQ(St_System::Instance.startCount(), 0);
-    const int runs = St_System::linkRuns();
     EXPECT_EQ(TARVStepUnloader(), 0);
     EXPECT_EQ(St_System::Instance.startCount(), -1);
     EXPECT_EQ(TARVStepLoader(), 0);
     EXPECT_EQ(St_System::Instance.startCount(), 0);
-    EXPECT_EQ(St_System::linkRuns(), runs);
 }
 
 TEST(Engine, LoaderCopiesTheArchitectureBackup) {

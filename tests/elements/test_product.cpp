@@ -323,63 +323,6 @@ TEST(ProductWrite, FormationReadWithoutValuesWritesNotKnown) {
     EXPECT_EQ(writeRecords({&f})[0], "#1=PRODUCT_DEFINITION_FORMATION_WITH_SPECIFIED_SOURCE('','',$,.NOT_KNOWN.);");
 }
 
-// The entities of one written part, as the writer gives them.
-struct FormCase {
-    const char* label;
-    bool ap214;
-    const char* part;
-    std::vector<std::string> records;
-};
-
-const std::vector<FormCase>& formCases() {
-    static const std::vector<FormCase> cases = {
-        {"AP203",
-         false,
-         "Bolt",
-         {"#1=APPLICATION_CONTEXT('CONFIGURATION CONTROLLED 3D DESIGNS OF MECHANICAL PARTS AND ASSEMBLIES');",
-          "#2=APPLICATION_PROTOCOL_DEFINITION('INTERNATIONAL STANDARD','config_control_design',1994,#1);",
-          "#3=DESIGN_CONTEXT('',#1,'design');",
-          "#4=MECHANICAL_CONTEXT('',#1,'mechanical');",
-          "#5=PRODUCT('Bolt','Bolt','PART-Bolt-DESC',(#4));",
-          "#6=PRODUCT_DEFINITION_FORMATION_WITH_SPECIFIED_SOURCE(' ','NONE',#5,.NOT_KNOWN.);",
-          "#7=PRODUCT_DEFINITION('NONE','NONE',#6,#3);",
-          "#8=PRODUCT_CATEGORY('part','NONE');",
-          "#9=PRODUCT_RELATED_PRODUCT_CATEGORY('detail',' ',(#5));",
-          "#10=PRODUCT_CATEGORY_RELATIONSHIP('NONE','NONE',#8,#9);",
-          "#11=PRODUCT_DEFINITION_SHAPE('NONE','NONE',#7);"}},
-        {"AP214",
-         true,
-         "",
-         {"#1=APPLICATION_CONTEXT(' ');",
-          "#2=APPLICATION_PROTOCOL_DEFINITION('INTERNATIONAL STANDARD','automotive_design',1994,#1);",
-          "#3=PRODUCT_DEFINITION_CONTEXT('',#1,'design');",
-          "#4=PRODUCT_CONTEXT('',#1,'mechanical');",
-          "#5=PRODUCT(' ',' ',' ',(#4));",
-          "#6=PRODUCT_DEFINITION_FORMATION_WITH_SPECIFIED_SOURCE(' ','NONE',#5,.NOT_KNOWN.);",
-          "#7=PRODUCT_DEFINITION('NONE','NONE',#6,#3);",
-          "#8=PRODUCT_CATEGORY('part','NONE');",
-          "#9=PRODUCT_RELATED_PRODUCT_CATEGORY('detail',' ',(#5));",
-          "#10=PRODUCT_CATEGORY_RELATIONSHIP('NONE','NONE',#8,#9);",
-          "#11=PRODUCT_DEFINITION_SHAPE('NONE','NONE',#7);"}},
-    };
-    return cases;
-}
-
-TEST(ProductWrite, WrittenPartHasTheTextsOfItsForm) {
-    EngineSession engine;
-    for (const FormCase& c : formCases()) {
-        // The form of the names is the options'; each case sets its own.
-        OptionScope ap214(TARVOptionName::Zunto_Export_FileProperties_StepAP214, c.ap214);
-        St_WrittenPartEntities p = St_MakeWrittenPartEntities(Zr_String(c.part));
-        auto all = p.all();
-        std::vector<St_DataElement*> list(all.begin(), all.end());
-        EXPECT_EQ(writeRecords(list), c.records) << c.label;
-        EXPECT_EQ(p.definition->getProduct(), p.product);
-        EXPECT_EQ(p.shape->getProductDefinition(), p.definition);
-        for (St_DataElement* e : list) delete e;
-    }
-}
-
 TEST(ProductWrite, OneFormForTextsAndNames) {
     EngineSession engine;
     const struct {

@@ -83,6 +83,41 @@ TEST(Registration, TableTotalsAndKeys) {
     EXPECT_EQ(names, 45u);
 }
 
+// The library registers at load, with no call from the program that links
+// it: every key of a wired row holds the creator of its last wired row, the
+// keys of unwired rows alone hold none, and every observed name is watched.
+TEST(Registration, EveryWiredRowIsInPlaceOnceTheLibraryIsLoaded) {
+    size_t n = 0;
+    const St_CreatorRow* rows = St_RegistrationTable::creators(n);
+    std::map<std::string, const St_ElementCreator*> expected;
+    for (size_t i = 0; i < n; ++i)
+        for (int k = 0; k < rows[i].nameCount(); ++k) {
+            const std::string kk = key(rows[i], k);
+            if (!entry(kk)) continue;
+            if (rows[i].make) {
+                expected[kk] = rows[i].make();
+            } else if (!expected.count(kk)) {
+                expected[kk] = nullptr;
+            }
+        }
+    size_t wired = 0;
+    for (const auto& [kk, creator] : expected) {
+        EXPECT_EQ(entry(kk)->creator, creator) << kk;
+        if (creator) ++wired;
+    }
+    EXPECT_EQ(wired, 180u);
+
+    const St_ObserverRow* observers = St_RegistrationTable::observers(n);
+    size_t watched = 0;
+    for (size_t i = 0; i < n; ++i)
+        for (int k = 0; k < observers[i].nameCount(); ++k) {
+            const bool on = St_ElementFactory::watched(Zr_String(observers[i].names[k]), false);
+            EXPECT_EQ(on, observers[i].make != nullptr) << observers[i].names[k];
+            watched += on;
+        }
+    EXPECT_EQ(watched, 25u);
+}
+
 TEST(Registration, WiredRowsCreateTheirClassesOthersGiveGenericElements) {
     St_Reader reader;
     struct {

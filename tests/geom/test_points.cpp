@@ -61,7 +61,6 @@ TEST_F(Points, ReadValuesAreKeptAndWrittenBackUnderTheLongName) {
         EXPECT_EQ(std::string(c.entity) == "DIRECTION", dynamic_cast<St_Direction*>(pt) != nullptr);
         EXPECT_EQ(pt->getDataType(), DataType_Point);
         expectPoint(pt->coords(), c.x, c.y, c.z);
-        EXPECT_EQ(pt->getFreePoint(), nullptr);
         EXPECT_EQ(dataSection(p.repo()), c.written);
         EXPECT_TRUE(warnings().empty());
     }

@@ -83,5 +83,3 @@ St_MechanicalContext::St_MechanicalContext(St_DataElement* application, Zr_Strin
 void St_ContextFormObserver::notify(St_Reader*, bool, St_DataElement* element) {
     if (auto* m = dynamic_cast<St_MechanicalContext*>(element)) m->setNameForm(St_ContextNameForm::ReadAP214);
 }
-
-void linkUnit_st_appcontext() {}

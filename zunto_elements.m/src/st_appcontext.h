@@ -40,7 +40,6 @@ struct St_AppContextTexts {
     static const char* application(bool ap214);
     static const char* schemaName(bool ap214);
     static constexpr const char* kStatus = "INTERNATIONAL STANDARD";
-    static constexpr int32_t kYear = 1994;
     static constexpr const char* kLifeCycleStage = "design";
     static constexpr const char* kDiscipline = "mechanical";
 };
@@ -159,14 +158,5 @@ public:
     void notify(St_Reader* reader, bool compound, St_DataElement* element) override;
 };
 
-using St_AppContextData = St_TableData<St_AppContext>;
-using St_AppProtocolDefData = St_TableData<St_AppProtocolDef>;
-using St_AppContextElementData = St_TableData<St_AppContextElement>;
-using St_DesignContextData = St_TableData<St_DesignContext>;
-using St_MechanicalContextData = St_TableData<St_MechanicalContext>;
-
 using St_DesignContextCreator = St_Creator<St_DesignContext>;
 using St_MechanicalContextCreator = St_Creator<St_MechanicalContext>;
-
-// Link anchor of the unit.
-void linkUnit_st_appcontext();

@@ -168,5 +168,3 @@ void fetchReferredCmpnts(St_AssemDefTag* definition, TARVDynamicArray<St_AssemDe
         stack.append(std::move(f));
     }
 }
-
-void linkUnit_st_assembly_usage() {}

@@ -101,6 +101,3 @@ void fetchReferredBodies(St_AssemDefTag* definition, TARVDynamicArray<St_PartTag
 // Appends every sub-assembly definition below the definition not yet in the
 // list, in pre-order; each once.
 void fetchReferredCmpnts(St_AssemDefTag* definition, TARVDynamicArray<St_AssemDefTag*>& list);
-
-// Link anchor of the unit.
-void linkUnit_st_assembly_usage();

@@ -140,6 +140,3 @@ bool St_FirstContextUnits(const St_Repository& repository, St_ContextUnits& out)
     }
     return false;
 }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_contexts() {}

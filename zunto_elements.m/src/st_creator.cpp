@@ -29,8 +29,6 @@ const Zr_String& makeKey(Zr_String& buf, const char* name, size_t n, const char*
 
 } // namespace
 
-St_ElementCreator::St_ElementCreator(const char* name, const char* suffix) { addMap(name, this, suffix); }
-
 St_ElementCreator::~St_ElementCreator() = default;
 
 uint32_t St_ElementCreator::generation_ = 1;

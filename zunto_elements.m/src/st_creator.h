@@ -18,7 +18,6 @@ public:
 
 protected:
     St_ElementCreator() = default;
-    St_ElementCreator(const char* name, const char* suffix);
     virtual ~St_ElementCreator();
     // Registers the creator under name + suffix; a key outside the keyword
     // table is dropped. The last registration of a key wins.

@@ -16,6 +16,3 @@ const St_ParamRow TARVStepDocument::kParamTable[] = {
 };
 
 TARVStepDocumentType* TARVStepDocument::getKind() const { return dynamic_cast<TARVStepDocumentType*>(kind_); }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_documents() {}

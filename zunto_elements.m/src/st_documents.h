@@ -34,7 +34,5 @@ private:
     St_DataElement* kind_ = nullptr;
 };
 
-using TARVStepDocumentTypeData = St_TableData<TARVStepDocumentType>;
-using TARVStepDocumentData = St_TableData<TARVStepDocument>;
 using TARVStepDocumentTypeCreator = St_Creator<TARVStepDocumentType>;
 using TARVStepDocumentCreator = St_Creator<TARVStepDocument>;

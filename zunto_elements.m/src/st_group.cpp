@@ -51,6 +51,3 @@ void St_GroupCreationObserver::notify(St_Reader* reader, bool, St_DataElement* e
 void St_GroupCreationObserver::forget(St_DataElement* element) {
     if (auto* assignment = dynamic_cast<St_AppGroupAssign*>(element)) assignment->handOverAfterRead(nullptr);
 }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_group() {}

@@ -83,7 +83,5 @@ public:
     void forget(St_DataElement* element) override;
 };
 
-using St_GroupData = St_TableData<St_Group>;
-using St_AppGroupAssignData = St_TableData<St_AppGroupAssign>;
 using St_GroupCreator = St_Creator<St_Group>;
 using St_AppGroupAssignCreator = St_Creator<St_AppGroupAssign>;

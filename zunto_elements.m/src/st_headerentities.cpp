@@ -45,6 +45,3 @@ ST_TABLE(St_HeaderFileSchema) = {
     ST_ROW(St_StringList, St_HeaderFileSchema, schemas_),
     ST_ROW_END,
 };
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_headerentities() {}

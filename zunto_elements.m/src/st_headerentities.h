@@ -71,9 +71,6 @@ private:
 };
 
 // The shared data objects of the three entities.
-using St_HeaderFileDescData = St_TableData<St_HeaderFileDesc>;
-using St_HeaderFileNameData = St_TableData<St_HeaderFileName>;
-using St_HeaderFileSchemaData = St_TableData<St_HeaderFileSchema>;
 
 using St_HeaderFileDescCreator = St_Creator<St_HeaderFileDesc>;
 using St_HeaderFileNameCreator = St_Creator<St_HeaderFileName>;

@@ -324,6 +324,3 @@ St_ManagementBlock St_MakeManagementBlock(St_DataElement* product, St_DataElemen
     assign<St_CCDesginPersonOrgAssn>(b, security, personOrg, officer);
     return b;
 }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_management() {}

@@ -334,27 +334,6 @@ St_ManagementBlock St_MakeManagementBlock(St_DataElement* product, St_DataElemen
 
 // --- data objects and creators --------------------------------------------------
 
-using St_ApprovalData = St_TableData<St_Approval>;
-using St_ApprovalStatusData = St_TableData<St_ApprovalStatus>;
-using St_ApprovalRoleData = St_TableData<St_ApprovalRole>;
-using St_ApprovalPersonOrgData = St_TableData<St_ApprovalPersonOrg>;
-using St_ApprovalDateTimeData = St_TableData<St_ApprovalDateTime>;
-using St_PersonData = St_TableData<St_Person>;
-using St_OrganizationData = St_TableData<St_Organization>;
-using St_PersonAndOrganizationData = St_TableData<St_PersonAndOrganization>;
-using St_PersonAndOrganizationRoleData = St_TableData<St_PersonAndOrganizationRole>;
-using St_DateTimeData = St_TableData<St_DateTime>;
-using St_CalenderDateData = St_TableData<St_CalenderDate>;
-using St_UnivTimeOffsetData = St_TableData<St_UnivTimeOffset>;
-using St_LocalTimeData = St_TableData<St_LocalTime>;
-using St_DateAndTimeRoleData = St_TableData<St_DateAndTimeRole>;
-using St_SecurityClassfnLevelData = St_TableData<St_SecurityClassfnLevel>;
-using St_SecurityClassfnData = St_TableData<St_SecurityClassfn>;
-using St_CCDesignApprovalData = St_TableData<St_CCDesignApproval>;
-using St_CCDesginDateTimeAssnData = St_TableData<St_CCDesginDateTimeAssn>;
-using St_CCDesginSecurityClassfnData = St_TableData<St_CCDesginSecurityClassfn>;
-using St_CCDesginPersonOrgAssnData = St_TableData<St_CCDesginPersonOrgAssn>;
-
 using St_CCDesignApprovalCreator = St_Creator<St_CCDesignApproval>;
 using St_CCDesginDateTimeAssnCreator = St_Creator<St_CCDesginDateTimeAssn>;
 using St_CCDesginSecurityClassfnCreator = St_Creator<St_CCDesginSecurityClassfn>;

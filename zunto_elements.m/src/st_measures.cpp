@@ -35,6 +35,3 @@ double St_PlnAngMeasureWUnit::getUnitFactor() const { return getUnitFactor(0); }
 double St_PlnAngMeasureWUnit::getUnitFactor(int depth) const {
     return St_UnitFactorOf(unit, St_UnitKind::PlaneAngle, depth);
 }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_measures() {}

@@ -17,6 +17,3 @@ void St_PresentationLayerAssign::setName(const TARVString& name) {
 void St_PresentationLayerAssign::addItem(St_DataElement* item) {
     if (item) items_.append(item);
 }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_presentationlayer() {}

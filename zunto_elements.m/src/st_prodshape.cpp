@@ -4,7 +4,6 @@
 #include "st_reprelation.h"
 
 #include <cstring>
-#include <initializer_list>
 #include <utility>
 
 // --- PRODUCT_DEFINITION_SHAPE ----------------------------------------------------
@@ -104,47 +103,3 @@ const St_ParamRow St_ProductCatagoryRelation::kParamTable[] = {
 St_ProductCatagoryRelation::St_ProductCatagoryRelation(Zr_String name, Zr_String description, St_DataElement* category,
                                                        St_DataElement* subCategory)
     : name_(std::move(name)), description_(std::move(description)), category_(category), subCategory_(subCategory) {}
-
-// --- the entities of a written part -----------------------------------------------------
-
-TARVDynamicArray<St_DataElement*> St_WrittenPartEntities::all() const {
-    TARVDynamicArray<St_DataElement*> out;
-    for (St_DataElement* e : std::initializer_list<St_DataElement*>{appContext, protocol, design, mechanical, product,
-                                                                     formation, definition, category, relatedCategory,
-                                                                     categoryRelation, shape})
-        if (e) out.append(e);
-    return out;
-}
-
-St_WrittenPartEntities St_MakeWrittenPartEntities(const Zr_String& partName, bool ap214) {
-    St_WrittenPartEntities p;
-    p.appContext = new St_AppContext(Zr_String(St_AppContextTexts::application(ap214)));
-    p.protocol = new St_AppProtocolDef(Zr_String(St_AppContextTexts::kStatus),
-                                       Zr_String(St_AppContextTexts::schemaName(ap214)), St_AppContextTexts::kYear,
-                                       p.appContext);
-    p.design = new St_DesignContext(p.appContext, Zr_String(St_AppContextTexts::kLifeCycleStage));
-    p.mechanical = new St_MechanicalContext(p.appContext, Zr_String(St_AppContextTexts::kDiscipline));
-    if (partName.isEmpty()) {
-        p.product = new St_Product(Zr_String(" "), Zr_String(" "), Zr_String(" "), p.mechanical);
-    } else {
-        Zr_String description("PART-");
-        description.append(partName.c_str());
-        description.append("-DESC");
-        p.product = new St_Product(partName, partName, description, p.mechanical);
-    }
-    p.formation = new St_ProductDefFormWthSpSrc(Zr_String(" "), Zr_String("NONE"), p.product);
-    p.definition = new St_ProductDefinition(Zr_String("NONE"), Zr_String("NONE"), p.formation, p.design);
-    p.category = new St_ProductCatagory(Zr_String("part"), Zr_String("NONE"));
-    p.relatedCategory = new St_ProductRelPdtCat(Zr_String("detail"), Zr_String(" "), p.product);
-    p.categoryRelation = new St_ProductCatagoryRelation(Zr_String("NONE"), Zr_String("NONE"), p.category,
-                                                        p.relatedCategory);
-    p.shape = new St_ProductDefinitionShape(Zr_String("NONE"), Zr_String("NONE"), p.definition);
-    return p;
-}
-
-St_WrittenPartEntities St_MakeWrittenPartEntities(const Zr_String& partName) {
-    return St_MakeWrittenPartEntities(partName, St_WritesAP214Form());
-}
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_prodshape() {}

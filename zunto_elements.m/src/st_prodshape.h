@@ -154,42 +154,9 @@ private:
     St_DataElement* subCategory_ = nullptr;
 };
 
-using St_ProductDefinitionShapeData = St_TableData<St_ProductDefinitionShape>;
-using St_PropertyDefinitionData = St_TableData<St_PropertyDefinition>;
-using St_ShapeAspectData = St_TableData<St_ShapeAspect>;
-using St_ProductCatagoryData = St_TableData<St_ProductCatagory>;
-using St_ProductRelPdtCatData = St_TableData<St_ProductRelPdtCat>;
-using St_ProductCatagoryRelationData = St_TableData<St_ProductCatagoryRelation>;
-
 using St_ProductDefinitionShapeCreator = St_Creator<St_ProductDefinitionShape>;
 using St_PropertyDefinitionCreator = St_Creator<St_PropertyDefinition>;
 using St_ShapeAspectCreator = St_Creator<St_ShapeAspect>;
 using St_ProductCatagoryCreator = St_Creator<St_ProductCatagory>;
 using St_ProductRelPdtCatCreator = St_Creator<St_ProductRelPdtCat>;
 using St_ProductCatagoryRelationCreator = St_Creator<St_ProductCatagoryRelation>;
-
-// The product entities of one written part, made with the writer's values,
-// in the order they are made (none is owned by this struct: the caller
-// hands them to the records to be written). The form is St_WritesAP214Form
-// unless given.
-struct St_WrittenPartEntities {
-    St_AppContext* appContext = nullptr;
-    St_AppProtocolDef* protocol = nullptr;
-    St_DesignContext* design = nullptr;
-    St_MechanicalContext* mechanical = nullptr;
-    St_Product* product = nullptr;
-    St_ProductDefFormWthSpSrc* formation = nullptr;
-    St_ProductDefinition* definition = nullptr;
-    St_ProductCatagory* category = nullptr;
-    St_ProductRelPdtCat* relatedCategory = nullptr;
-    St_ProductCatagoryRelation* categoryRelation = nullptr;
-    St_ProductDefinitionShape* shape = nullptr;
-
-    // All of them in the order above.
-    TARVDynamicArray<St_DataElement*> all() const;
-};
-
-// partName in ISO 10303-21 string form; an empty name gives the product
-// " ", " ", " ".
-St_WrittenPartEntities St_MakeWrittenPartEntities(const Zr_String& partName, bool ap214);
-St_WrittenPartEntities St_MakeWrittenPartEntities(const Zr_String& partName);

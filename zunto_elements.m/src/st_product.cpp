@@ -143,5 +143,3 @@ std::vector<St_ProductListEntry> St_ListProducts(const St_Repository& repository
     }
     return out;
 }
-
-void linkUnit_st_product() {}

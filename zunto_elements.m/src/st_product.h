@@ -157,13 +157,6 @@ private:
     Zr_String stage_ = Zr_String("");
 };
 
-using St_ProductData = St_TableData<St_Product>;
-using St_ProductDefFormData = St_TableData<St_ProductDefForm>;
-using St_ProductDefFormWthSpSrcData = St_TableData<St_ProductDefFormWthSpSrc>;
-using St_ProductDefinitionData = St_TableData<St_ProductDefinition>;
-using St_PrdDefWthAssocDocData = St_TableData<St_PrdDefWthAssocDoc>;
-using St_ProductDefinitionContextData = St_TableData<St_ProductDefinitionContext>;
-
 using St_ProductCreator = St_Creator<St_Product>;
 using St_ProductDefFormCreator = St_Creator<St_ProductDefForm>;
 using St_ProductDefFormWthSpSrcCreator = St_Creator<St_ProductDefFormWthSpSrc>;
@@ -184,6 +177,3 @@ struct St_ProductListEntry {
 // Every PRODUCT element of the repository, in repository order. Generic
 // PRODUCT records (when the class is not wired) are not listed.
 std::vector<St_ProductListEntry> St_ListProducts(const St_Repository& repository);
-
-// Link anchor of the unit.
-void linkUnit_st_product();

@@ -216,6 +216,3 @@ TARVString St_MappedItem::getName() const {
     TARVStringISO1030321Reader::ConvertFromASCII(label, out);
     return out;
 }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_repitems() {}

@@ -262,5 +262,3 @@ Zr_String St_RepresentationName(St_DataElement* rep) {
     const auto* text = static_cast<const Zr_String*>(rows[0].field(typed));
     return text->isNull() ? Zr_String("") : *text;
 }
-
-void linkUnit_st_reprelation() {}

@@ -182,20 +182,9 @@ bool St_RelationReps(St_DataElement* relation, St_DataElement*& rep1, St_DataEle
 // string form); empty when it has none or is not set.
 Zr_String St_RepresentationName(St_DataElement* rep);
 
-using St_RepRelationData = St_TableData<St_RepRelation>;
-using St_ShpRepRelationData = St_TableData<St_ShpRepRelation>;
-using St_RepRelWthTrnsData = St_TableData<St_RepRelWthTrns>;
-using St_ShpRepRelForCompInstData = St_TableData<St_ShpRepRelForCompInst>;
-using St_RepRelCompInstData = St_TableData<St_RepRelCompInst>;
-using St_CtxDpShpRepData = St_TableData<St_CtxDpShpRep>;
-using St_ItemDefTrnsData = St_TableData<St_ItemDefTrns>;
-
 using St_RepRelationCreator = St_Creator<St_RepRelation>;
 using St_ShpRepRelationCreator = St_Creator<St_ShpRepRelation>;
 using St_RepRelWthTrnsCreator = St_Creator<St_RepRelWthTrns>;
 using St_ShpRepRelForCompInstCreator = St_Creator<St_ShpRepRelForCompInst>;
 using St_CtxDpShpRepCreator = St_Creator<St_CtxDpShpRep>;
 using St_ItemDefTrnsCreator = St_Creator<St_ItemDefTrns>;
-
-// Link anchors of the unit.
-void linkUnit_st_reprelation();

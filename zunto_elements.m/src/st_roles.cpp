@@ -15,6 +15,3 @@ const St_ParamRow St_RoleAssoc::kParamTable[] = {
 };
 
 St_ObjectRole* St_RoleAssoc::getRole() const { return dynamic_cast<St_ObjectRole*>(role_); }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_roles() {}

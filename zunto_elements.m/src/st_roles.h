@@ -31,7 +31,5 @@ private:
     St_DataElement* item_ = nullptr;
 };
 
-using St_ObjectRoleData = St_TableData<St_ObjectRole>;
-using St_RoleAssocData = St_TableData<St_RoleAssoc>;
 using St_ObjectRoleCreator = St_Creator<St_ObjectRole>;
 using St_RoleAssocCreator = St_Creator<St_RoleAssoc>;

@@ -733,6 +733,3 @@ void St_BrepShapeCreationObserver::notify(St_Reader* reader, bool compound, St_D
 void St_BrepShapeCreationObserver::forget(St_DataElement* element) {
     if (auto* rep = dynamic_cast<St_BrepShapeRep*>(element)) rep->forgetFiling();
 }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_shaperep() {}

@@ -367,17 +367,6 @@ public:
     void forget(St_DataElement* element) override;
 };
 
-using St_BrepShapeRepData = St_TableData<St_BrepShapeRep>;
-using St_AdvBRepShapeData = St_TableData<St_AdvBRepShape>;
-using St_ShapeRepresentationData = St_TableData<St_ShapeRepresentation>;
-using St_MechDesignGeomPresentRepresentationData = St_TableData<St_MechDesignGeomPresentRepresentation>;
-using St_ManiSurfShapeData = St_TableData<St_ManiSurfShape>;
-using St_NonManiSurfShapeData = St_TableData<St_NonManiSurfShape>;
-using St_GeomBndedSrfShapeRepresentationData = St_TableData<St_GeomBndedSrfShapeRepresentation>;
-using St_GeomBndedWirShapeRepresentationData = St_TableData<St_GeomBndedWirShapeRepresentation>;
-using St_ShellWireShapeData = St_TableData<St_ShellWireShape>;
-using St_ShapeDefRepresentationData = St_TableData<St_ShapeDefRepresentation>;
-
 using St_BrepShapeRepCreator = St_Creator<St_BrepShapeRep>;
 using St_AdvBRepShapeCreator = St_Creator<St_AdvBRepShape>;
 using St_ShapeRepresentationCreator = St_Creator<St_ShapeRepresentation>;

@@ -58,6 +58,3 @@ St_TrimSelectGeneric& St_TrimSelectGeneric::instance() {
     static St_TrimSelectGeneric list;
     return list;
 }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_trimselect() {}

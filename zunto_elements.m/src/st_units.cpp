@@ -179,6 +179,3 @@ St_UniversalUnit::~St_UniversalUnit() {
         if (p && p->getID() == -1) delete p;
     parts.clear();
 }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_units() {}

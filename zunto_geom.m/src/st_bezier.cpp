@@ -91,6 +91,3 @@ Zr_Domain St_BezierCrv::getDomain() const { return domainOf(*this, St_ImplicitKn
 TARVCurve3DHandle St_UniformCrv::getCurve() const { return curveOf(*this, St_ImplicitKnots::Uniform, name()); }
 
 Zr_Domain St_UniformCrv::getDomain() const { return domainOf(*this, St_ImplicitKnots::Uniform, name()); }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_bezier() {}

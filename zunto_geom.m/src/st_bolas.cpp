@@ -313,6 +313,3 @@ TARVCurve3DHandle St_ParaBola::fetchTrimmedCurve(const St_TrimSelect* start, con
     const double span = t2 - t1;
     return TARVCurve3D::Create(spline, Zr_LinMap(1.0 / span, -t1 / span));
 }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_bolas() {}

@@ -54,6 +54,3 @@ St_CoedgeTag* St_BoundaryCrv::getCoedgeAt(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= segments.size()) return nullptr;
     return dynamic_cast<St_CompCrvSeg*>(segments[static_cast<size_t>(index)]);
 }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_boundarycurve() {}

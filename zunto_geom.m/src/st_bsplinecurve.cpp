@@ -346,6 +346,3 @@ void St_BSplineCurve::dump(TARVStreamFormatter& out) const {
     out << "END-OF-BSPLINE-CURVE-DATA";
     out.writeLineEnd();
 }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_bsplinecurve() {}

@@ -230,6 +230,3 @@ Zr_Domain St_RationalBSplineCurve::getDomain() const {
     if (!inputOf(p, getID(), in, knots, mults, false)) return Zr_Domain();
     return St_BSplineDomain(in);
 }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_complexbspline() {}

@@ -251,6 +251,3 @@ bool St_CompositeCrv::chainSegments(double tol) {
     }
     return all;
 }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_compositecurve() {}

@@ -105,6 +105,3 @@ TARVCurve3DHandle St_Ellipse::getCurve() const {
     // wrong arc.
     return TARVCurve3D::Create(TARVBaseCurve3DHandle(new TARVEllipse3D(f.centre, f.x * semiAxis1, f.y * semiAxis2)));
 }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_conics() {}

@@ -113,6 +113,3 @@ TARVCurve3DHandle St_PolyLine::getCurve() const {
     if (!finite(p0) || !finite(p1)) return TARVCurve3DHandle();
     return TARVCurve3D::Create(TARVBaseCurve3DHandle(new TARVLine3D(p0, p1 - p0)));
 }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_line() {}

@@ -314,6 +314,3 @@ bool St_PlacementMorph(const St_DataElement* e, TARVMorph3D& out) {
     out = TARVMorph3D();
     return false;
 }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_placement() {}

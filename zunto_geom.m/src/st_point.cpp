@@ -96,6 +96,3 @@ TARVPoint3D St_Vector::getVector() const {
     }
     return TARVPoint3D();
 }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_point() {}

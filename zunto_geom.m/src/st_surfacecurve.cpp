@@ -123,6 +123,3 @@ St_ComplexSurfCrv::~St_ComplexSurfCrv() {
 TARVCurve3DHandle St_ComplexSurfCrv::getCurve() const {
     return element_ && element_ != this ? St_Curve::fetchCurve(element_) : TARVCurve3DHandle();
 }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_surfacecurve() {}

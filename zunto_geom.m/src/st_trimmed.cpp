@@ -330,6 +330,3 @@ TARVCurve3DHandle St_TrimmedCurveOf(St_DataElement* element) {
     const auto* t = dynamic_cast<const St_TrimCurve*>(element);
     return t ? t->getCurve() : TARVCurve3DHandle();
 }
-
-// Link anchor of the unit (see st_entityunits.h).
-void linkUnit_st_trimmed() {}
