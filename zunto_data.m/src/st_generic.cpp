@@ -206,7 +206,6 @@ std::string plainToken(const char* t, size_t n) {
 // A kept token as the list reads it back once it is written: written and
 // read again until it stays the same (once is enough but for odd blanks).
 std::string settledToken(std::string t) {
-    const St_ScanNotes notes = St_ScanNotes::current();
     for (int round = 0; round < 4; ++round) {
         const std::string list = "(" + t + ")";
         std::string buf;
@@ -217,7 +216,6 @@ std::string settledToken(std::string t) {
         if (again == t) break;
         t = std::move(again);
     }
-    St_ScanNotes::current() = notes;
     return t;
 }
 
@@ -402,7 +400,7 @@ int readScannedList(const char* p, const char* e, St_Value& out, St_Reader& read
     cuts.clear();
     int bracket = -1;
     for (;;) {
-        St_TokenText text(buf);
+        St_TokenText text(buf, &reader.scanNotes());
         const char* next = St_ScanToken(p, e, bracket, text, St_QuoteMode::Generic);
         if (in) in->consume(static_cast<size_t>(next - p));
         p = next;

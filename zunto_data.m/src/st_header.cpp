@@ -117,7 +117,7 @@ bool St_Header::processHeaderRecord(St_Record& record, St_Reader* reader) {
         if (!e) return false;
         TARVStringInputStream in(s + j, n - j);
         reader->setCurrentRecord(e);
-        St_ScanNotes& notes = St_ScanNotes::current();
+        St_ScanNotes& notes = reader->scanNotes();
         notes.clear();
         try {
             e->read(&in, reader);

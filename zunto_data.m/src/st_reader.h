@@ -14,6 +14,7 @@
 #include "st_generic.h"
 #include "st_readcontext.h"
 #include "st_source.h"
+#include "st_tokenscan.h"
 
 #include <climits>
 #if defined(__SSE2__)
@@ -557,6 +558,8 @@ public:
     size_t onePassRecords() const { return onePassRecords_; }
     void noteOnePass() { ++onePassRecords_; }
     St_RowScratch& rowScratch() { return rowScratch_; }
+    // What the token scanner repaired in the record being read.
+    St_ScanNotes& scanNotes() { return scanNotes_; }
 
     // What the typed reading of an element found (St_ReadRows), until the
     // code that made the element takes it.
@@ -601,6 +604,7 @@ private:
     bool onePass_ = true;
     size_t onePassRecords_ = 0;
     St_RowScratch rowScratch_;
+    St_ScanNotes scanNotes_;
     const St_DataElement* fitOf_ = nullptr;
     St_Fit fit_ = St_Fit::Fits;
 };

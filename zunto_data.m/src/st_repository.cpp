@@ -205,7 +205,7 @@ bool St_Repository::processOne(const char* s, size_t n, St_Reader* reader, size_
     element->setID(id);
     TARVStringInputStream params(s + open, n - open);
     reader->setCurrentRecord(element);
-    St_ScanNotes& notes = St_ScanNotes::current();
+    St_ScanNotes& notes = reader->scanNotes();
     notes.clear();
     try {
         element->read(&params, reader);

@@ -35,13 +35,6 @@ void St_TokenText::trim() {
     while (end_ - start_ > 1 && isTrimmed(end_[-1])) --end_;
 }
 
-namespace {
-// One reader reads at a time (the library is single-threaded).
-St_ScanNotes g_scanNotes;
-} // namespace
-
-St_ScanNotes& St_ScanNotes::current() { return g_scanNotes; }
-
 std::string St_ScanNotes::describe() const {
     std::string s;
     auto add = [&s](const char* t) {
@@ -84,7 +77,7 @@ const char* St_ScanToken(const char* p, const char* e, int& bracket, St_TokenTex
             p = q;
         }
         if (p == e) {
-            if (inString || bracket >= 1) St_ScanNotes::current().unclosed = true;
+            if (inString || bracket >= 1) if (out.notes()) out.notes()->unclosed = true;
             break;
         }
         const char c = *p++;
@@ -121,7 +114,7 @@ const char* St_ScanToken(const char* p, const char* e, int& bracket, St_TokenTex
         while (r < e && (isBlank(*r) || *r == '\n' || *r == '\r')) ++r;
         if (r == e) {
             p = r;
-            if (bracket >= 1) St_ScanNotes::current().unclosed = true;
+            if (bracket >= 1) if (out.notes()) out.notes()->unclosed = true;
             break;
         }
         const char n = *r;
@@ -131,14 +124,14 @@ const char* St_ScanToken(const char* p, const char* e, int& bracket, St_TokenTex
             // Blanks between two strings: taken as a doubled apostrophe.
             p = r + 1;
             inString = true;
-            St_ScanNotes::current().joinedStrings = true;
+            if (out.notes()) out.notes()->joinedStrings = true;
             if (bracket >= (typed ? 2 : 1)) out.take(p - 1, p);
         } else if (r == closed) {
             // An apostrophe right before text: not doubled by its writer.
             p = r + 1;
             inString = true;
             if (bracket >= 1) {
-                St_ScanNotes::current().unescapedQuote = true;
+                if (out.notes()) out.notes()->unescapedQuote = true;
                 if (!typed) out.add('\'');
                 out.take(r, p);
             }
@@ -151,7 +144,7 @@ const char* St_ScanToken(const char* p, const char* e, int& bracket, St_TokenTex
     // An empty parameter: "$", so that the parameters after it keep their
     // places (an empty token would end the list).
     if (out.size() == 0 && (atComma || (afterComma && bracket == 0 && p[-1] == ')'))) {
-        St_ScanNotes::current().emptyParameter = true;
+        if (out.notes()) out.notes()->emptyParameter = true;
         out.add('$');
     }
     return p;

@@ -44,7 +44,6 @@ struct St_ScanNotes {
     bool emptyParameter = false; // an empty parameter became "$"
     bool unclosed = false;       // the input ended inside a string or a list
 
-    static St_ScanNotes& current();
     bool any() const { return unescapedQuote || joinedStrings || emptyParameter || unclosed; }
     void clear() { *this = St_ScanNotes(); }
     // The repairs in words ("an apostrophe inside a string is not doubled;
@@ -58,7 +57,9 @@ struct St_ScanNotes {
 // never copied.
 class St_TokenText {
 public:
-    explicit St_TokenText(std::string& buf) : buf_(buf) { buf_.clear(); }
+    // Repairs the scanner makes are noted in notes, when given.
+    explicit St_TokenText(std::string& buf, St_ScanNotes* notes = nullptr) : buf_(buf), notes_(notes) { buf_.clear(); }
+    St_ScanNotes* notes() const { return notes_; }
 
     // Input bytes [from, to) belong to the token.
     void take(const char* from, const char* to) {
@@ -92,6 +93,7 @@ private:
         copied_ = true;
     }
     std::string& buf_;
+    St_ScanNotes* notes_;
     const char* start_ = nullptr;
     const char* end_ = nullptr;
     bool copied_ = false;

@@ -48,7 +48,7 @@ void St_ElementCreator::addMap(const char* name, const St_ElementCreator* creato
 }
 
 St_DataElement* St_ElementCreator::create(const Zr_String& name, bool compound) {
-    static Zr_String key;
+    Zr_String key;
     makeKey(key, name.c_str(), name.length(), compound ? "compound_data" : nullptr);
     const St_HashPair* p = St_CreatorMap::findCreator(key.c_str(), static_cast<uint32_t>(key.len()));
     return p && p->creator ? p->creator->newElement() : nullptr;
