@@ -126,9 +126,11 @@ void St_IdMgr::expectInputSize(uint64_t bytes) {
     }
 }
 
-void St_IdMgr::wrongKind(const St_DataElement* owner, uint32_t n, const St_DataElement* target) {
+void St_IdMgr::wrongKind(St_DataElement** place, const St_DataElement* owner, uint32_t n, St_DataElement* target) {
+    refused_.emplace_back(place, target);
     const char* kind = target->name();
-    TARVWarning::Printf("Entity #%d: the reference to #%u (%s) is of a kind that cannot stand there; it is ignored",
+    TARVWarning::Printf("Entity #%d: the reference to #%u (%s) is of a kind that cannot stand there; it is not used, "
+                        "and is written back as read",
                         owner ? owner->getID() : -1, n, kind && *kind ? kind : "complex instance");
 }
 

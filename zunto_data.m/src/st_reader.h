@@ -260,7 +260,7 @@ private:
     // false when refused.
     bool fillPlace(St_DataElement** place, St_DataElement* owner, St_RefCheck check, uint32_t n, St_DataElement* target) {
         if (check && !check(target)) {
-            wrongKind(owner, n, target);
+            wrongKind(place, owner, n, target);
             return false;
         }
         *place = target;
@@ -268,7 +268,17 @@ private:
         return true;
     }
     // The warning for a target of a kind the owner's slot cannot hold.
-    static void wrongKind(const St_DataElement* owner, uint32_t n, const St_DataElement* target);
+    // Reports a target of a kind the place cannot hold; the place keeps it
+    // for the writer (refusedTargets).
+    void wrongKind(St_DataElement** place, const St_DataElement* owner, uint32_t n, St_DataElement* target);
+
+public:
+    // The places that refused their targets, with the targets: read elements
+    // do not use them, the writer writes them again.
+    const std::vector<std::pair<St_DataElement**, St_DataElement*>>& refusedTargets() const { return refused_; }
+
+private:
+    std::vector<std::pair<St_DataElement**, St_DataElement*>> refused_;
     // Fills the chain of references that waited for n, in the order they
     // were deferred.
     void resolveChain(uint32_t n, uint32_t head, St_DataElement* element);

@@ -71,6 +71,7 @@ bool St_Repository::readDataSection(St_Reader* reader) {
     // The typed fields and list entries still waiting keep their numbers for
     // the writer (generic values keep theirs in their cells).
     reader->forEachUnresolvedPlace([this](St_DataElement** place, uint32_t number) { dangling_[place] = number; });
+    for (const auto& r : reader->refusedTargets()) refused_[r.first] = r.second;
     // References to instances the file does not hold, each once.
     std::set<std::pair<uint32_t, const St_DataElement*>> told;
     for (const St_IdMgr::Unresolved& u : reader->unresolvedReferences()) {

@@ -75,6 +75,14 @@ public:
         return it == dangling_.end() ? 0 : it->second;
     }
 
+    // The target a reference field or list entry of a read element refused
+    // (of a kind it cannot hold), written again by the writer; null when none.
+    St_DataElement* refusedAt(const St_DataElement* const* place) const {
+        if (refused_.empty()) return nullptr;
+        auto it = refused_.find(place);
+        return it == refused_.end() ? nullptr : it->second;
+    }
+
 private:
     bool processOne(const char* s, size_t n, St_Reader* reader, size_t& used);
 
@@ -87,4 +95,5 @@ private:
     uint32_t danglingTop_ = 0;
     // Looked up by address only (never iterated).
     std::unordered_map<const St_DataElement* const*, uint32_t> dangling_;
+    std::unordered_map<const St_DataElement* const*, St_DataElement*> refused_;
 };

@@ -126,6 +126,8 @@ int32_t St_Writer::danglingNumber(int32_t n) {
 }
 
 int32_t St_Writer::danglingAt(const St_DataElement* const* place) {
+    if (St_DataElement* refused = repository_ && place ? repository_->refusedAt(place) : nullptr)
+        return catalogue_->assign(refused, true, true);
     const uint32_t n = repository_ && place ? repository_->danglingAt(place) : 0;
     return n > 0 && n <= static_cast<uint32_t>(INT32_MAX) ? danglingNumber(static_cast<int32_t>(n)) : 0;
 }
