@@ -12,8 +12,13 @@
 #include "st_system.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -190,6 +195,62 @@ class FailingItem : public St_SupElement {
 public:
     const char* name() const override { return "CARTESIAN_POINT"; }
     void write(TARVStreamFormatter&, St_Writer*) override { Zr_ErrMgr::raise("Write failed"); }
+};
+
+// A folder that takes no new file and loses none while the object lives:
+// mode 0555, and with the immutable flag for a user whom no mode stops
+// (root). held() is false when neither stops this user.
+class LockedFolder {
+public:
+    explicit LockedFolder(const std::string& path) : path_(path) {
+        chmod(path_.c_str(), 0555);
+        if (takesFiles()) immutable_ = setImmutable(true);
+        held_ = !takesFiles();
+    }
+    ~LockedFolder() {
+        if (immutable_) setImmutable(false);
+        chmod(path_.c_str(), 0755);
+    }
+    LockedFolder(const LockedFolder&) = delete;
+    LockedFolder& operator=(const LockedFolder&) = delete;
+    bool held() const { return held_; }
+
+private:
+    bool takesFiles() const {
+        const std::string probe = path_ + "/.probe";
+        const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0) return false;
+        close(fd);
+        unlink(probe.c_str());
+        return true;
+    }
+    bool setImmutable(bool on) const {
+        const int fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        close(fd);
+        return ok;
+    }
+    std::string path_;
+    bool immutable_ = false;
+    bool held_ = false;
+};
+
+// A point whose write first runs the action (the save is then half way).
+class ActingPoint : public St_SupElement {
+public:
+    explicit ActingPoint(std::function<void()> action) : action_(std::move(action)) {}
+    const char* name() const override { return "CARTESIAN_POINT"; }
+    void write(TARVStreamFormatter& out, St_Writer*) override {
+        action_();
+        out << "('',(0.,0.,0.))";
+    }
+
+private:
+    std::function<void()> action_;
 };
 
 class DocSave : public testfile::EngineTest {
@@ -602,6 +663,53 @@ TEST_F(DocSave, FailedSavesLeaveAnExistingFileUnchanged) {
     const std::string blocked = dir.file("keep.stp") + "/inside.stp";
     EXPECT_EQ(doc->Save(TARVFileHandle::OnPath(blocked.c_str())).code(), 0x100000eu);
     EXPECT_EQ(testfile::slurp(path), "old contents");
+}
+
+// A save into a folder that takes no change, from the start or from half
+// way through the write, fails and leaves the folder as it was: the old
+// file whole and nothing added.
+TEST_F(DocSave, AFolderThatTakesNoChangeIsLeftAsItWas) {
+    {
+        const std::string scratch = dir.file("scratch");
+        ASSERT_EQ(mkdir(scratch.c_str(), 0755), 0);
+        if (!LockedFolder(scratch).held())
+            GTEST_SKIP() << "neither a mode of 0555 nor the immutable flag keeps this user from adding files to a folder";
+    }
+    enum When { Before, HalfWay, HalfWayThenTheWriteFails };
+    for (const When when : {Before, HalfWay, HalfWayThenTheWriteFails}) {
+        SCOPED_TRACE(when);
+        const std::string folder = dir.file("folder" + std::to_string(when));
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        const std::string path = folder + "/old.stp";
+        writeFile(path, "old contents");
+        // The point is written once more as the document goes: what its
+        // action uses outlives the document, and it acts once.
+        std::unique_ptr<LockedFolder> lock;
+        bool locked = false;
+        auto* rep = new St_AdvBRepShape(new ActingPoint([&] {
+            if (locked) return;
+            locked = true;
+            lock = std::make_unique<LockedFolder>(folder);
+            if (when == HalfWayThenTheWriteFails) Zr_ErrMgr::raise("Write failed");
+        }));
+        SavedBody body(rep);
+        WriterDocument doc;
+        ASSERT_TRUE(doc->AddBody(&body, false));
+        if (when == Before) {
+            lock = std::make_unique<LockedFolder>(folder);
+            locked = true;
+        }
+        const TARVFileHandle target = TARVFileHandle::OnPath(path.c_str());
+        if (when == HalfWayThenTheWriteFails) {
+            EXPECT_ANY_THROW(doc->Save(target));
+        } else {
+            EXPECT_EQ(doc->Save(target).code(), when == Before ? 0x100000eu : 0x1000002u);
+        }
+        ASSERT_TRUE(lock && lock->held());
+        lock.reset();
+        EXPECT_EQ(filesIn(folder), std::vector<std::string>{"old.stp"});
+        EXPECT_EQ(testfile::slurp(path), "old contents");
+    }
 }
 
 // The header names the file with forward slashes; the file is made under
