@@ -197,6 +197,18 @@ public:
     void write(TARVStreamFormatter&, St_Writer*) override { Zr_ErrMgr::raise("Write failed"); }
 };
 
+// An element that counts its destruction.
+template <class T>
+class Counted : public T {
+public:
+    template <class... Args>
+    explicit Counted(int& deleted, Args... args) : T(args...), deleted_(deleted) {}
+    ~Counted() override { ++deleted_; }
+
+private:
+    int& deleted_;
+};
+
 // A folder that takes no new file and loses none while the object lives:
 // mode 0555, and with the immutable flag for a user whom no mode stops
 // (root). held() is false when neither stops this user.
@@ -663,6 +675,36 @@ TEST_F(DocSave, FailedSavesLeaveAnExistingFileUnchanged) {
     const std::string blocked = dir.file("keep.stp") + "/inside.stp";
     EXPECT_EQ(doc->Save(TARVFileHandle::OnPath(blocked.c_str())).code(), 0x100000eu);
     EXPECT_EQ(testfile::slurp(path), "old contents");
+}
+
+// What a writer document is given dies with it, saved or not: a body's
+// representation and its items, an assembly definition; the sanitizer
+// build's leak checker finds whatever else the save road made and lost.
+TEST_F(DocSave, WhatTheDocumentIsGivenDiesWithItSavedOrNot) {
+    enum Road { NeverSaved, SavedToAMissingFolder, Saved };
+    for (const bool asAssembly : {false, true}) {
+        for (const Road road : {NeverSaved, SavedToAMissingFolder, Saved}) {
+            SCOPED_TRACE(std::string(asAssembly ? "assembly definition, " : "body, ") + std::to_string(road));
+            int deleted = 0;
+            auto* point = new Counted<St_Point>(deleted, 1.0, 2.0, 3.0);
+            auto* rep = new Counted<St_AdvBRepShape>(deleted, static_cast<St_DataElement*>(point));
+            SavedBody body(rep);
+            {
+                WriterDocument doc;
+                ASSERT_TRUE(asAssembly ? doc->AddAssembly(static_cast<St_AssemDefTag*>(rep)) : doc->AddBody(&body, false));
+                if (road == SavedToAMissingFolder) {
+                    EXPECT_EQ(doc->Save(TARVFileHandle::OnPath(dir.file("missing/part.stp").c_str())).code(), 0x100000eu);
+                } else if (road == Saved) {
+                    EXPECT_NE(saveTo(doc, "part.stp").find("=CARTESIAN_POINT('',(1.,2.,3.));"), std::string::npos);
+                }
+                EXPECT_EQ(deleted, 0);
+                TARVRecorder::clear();
+            }
+            EXPECT_EQ(deleted, 2);
+            // Going, the document says nothing and reports no progress.
+            EXPECT_TRUE(TARVRecorder::records().empty());
+        }
+    }
 }
 
 // A save into a folder that takes no change, from the start or from half
