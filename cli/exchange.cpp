@@ -485,24 +485,35 @@ void ZuntoExchange::describeStop(const std::string& path, uint64_t stop, int rea
 }
 
 bool ZuntoExchange::write(const std::string& path, bool progress) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
+    // Written as a document saves to a path: a regular file is replaced only
+    // once every byte was written, a FIFO or a device is written in place.
+    TARVFileHandle target = TARVFileHandle::OnPath(path.c_str());
+    TARVFile* file = target.get();
+    std::FILE* f = nullptr;
+    if (!file || !file->OpenForWriting(f).IsSuccess() || !f) {
         error_ = "cannot open " + path + " for writing: " + std::strerror(errno);
         return false;
     }
+    const bool inPlace = file->IsWritingInPlace();
     St_FileProgressUpdate::writeCount = 0;
     St_OutputFileState::instance().setFromOptions();
-    std::unique_ptr<ProgressStream> shown;
-    if (progress) shown = std::make_unique<ProgressStream>(f, "writing", "WritePhase", static_cast<long long>(instanceCount()), false);
-    std::FILE* out = shown && shown->stream() ? shown->stream() : f;
     bool ok;
     {
-        St_Writer writer(nullptr, out);
-        ok = writer.writeExchangeFile(repository(), &header(), true);
+        std::unique_ptr<ProgressStream> shown;
+        if (progress) shown = std::make_unique<ProgressStream>(f, "writing", "WritePhase", static_cast<long long>(instanceCount()), false);
+        std::FILE* out = shown && shown->stream() ? shown->stream() : f;
+        {
+            St_Writer writer(nullptr, out);
+            ok = writer.writeExchangeFile(repository(), &header(), true);
+        }
+        if (shown && (!shown->close() || shown->failed())) ok = false;
     }
-    if (shown && (!shown->close() || shown->failed())) ok = false;
-    if (std::fclose(f) != 0) ok = false;
-    if (!ok) error_ = "writing " + path + " failed: the output is incomplete";
+    if (ok) {
+        ok = file->CommitWriting().IsSuccess();
+    } else {
+        file->DiscardWriting();
+    }
+    if (!ok) error_ = "writing " + path + " failed: " + (inPlace ? "the output is incomplete" : "the file is left as it was");
     return ok;
 }
 

@@ -30,6 +30,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -154,12 +155,64 @@ void St_DocumentTag::adoptMade() {
     made_.clear();
 }
 
+namespace {
+
+// Takes every byte and keeps none.
+class DiscardingStream : public TARVOutputStream {
+public:
+    void write(const char*, size_t) override {}
+};
+
+} // namespace
+
+void St_DocumentTag::adoptUnwritten() {
+    if (!IsWriter()) return;
+    // The roots: what the next save would write as parts and selection sets
+    // (in linked mode the assembly's document owns the parts), and after a
+    // save that threw, every record of the repository (the writer may not
+    // have met what they refer to). Records another document handed over
+    // are not touched: that document may be gone.
+    St_Repository walked;
+    std::unordered_set<const St_DataElement*> rooted; // looked up only
+    auto root = [&](St_DataElement* e) {
+        if (e && (writeUnfinished_ || e->getID() == -1) && rooted.insert(e).second) walked.append(e);
+    };
+    if (writeUnfinished_)
+        for (St_DataElement* e : repository_.elements()) root(e);
+    if (ctxDpShpReps_.isEmpty()) {
+        forEachNewPart([&](St_BodyTag*, St_BrepShapeRep* rep) { root(rep); });
+        for (St_AssemDefTag* d : collectAssemblyDefinitions(definitions_))
+            if (d && !definitionsWritten_.count(d)) root(dynamic_cast<St_BrepShapeRep*>(d));
+    }
+    for (size_t i = selectionSetsWritten_; i < selectionSets_.size(); ++i) root(selectionSets_[i]);
+    if (walked.elements().isEmpty()) return;
+    // Written into nothing, the records bring in what they refer to as a
+    // save does; the progress count is held at its top, where nothing is
+    // reported.
+    const int count = St_FileProgressUpdate::writeCount;
+    St_FileProgressUpdate::writeCount = INT_MAX;
+    try {
+        DiscardingStream nowhere;
+        St_Writer writer(nullptr, nowhere);
+        writer.writeExchangeFile(walked, nullptr, true);
+    } catch (...) {
+        // What the walk met up to here is adopted all the same.
+    }
+    St_FileProgressUpdate::writeCount = count;
+    std::unordered_set<const St_DataElement*> owned(repository_.elements().begin(), repository_.elements().end());
+    for (St_DataElement* e : walked.elements())
+        if (e && owned.insert(e).second) repository_.append(e);
+    walked.elements().clear();
+}
+
 QELMResult St_DocumentTag::saveTo(std::FILE* stream) {
     // Whatever the writer did not reach, also when it throws, is adopted.
     struct Adopt {
         St_DocumentTag& doc;
         ~Adopt() { doc.adoptMade(); }
     } adopt{*this};
+    // Cleared once the writer has met every record; a throw leaves it set.
+    writeUnfinished_ = true;
     St_FileProgressUpdate::writeCount = 0;
     St_OptionDoc::WritePhase.setMax(-1);
     if (repository_.newRecords()) addRecordElements();
@@ -186,6 +239,7 @@ QELMResult St_DocumentTag::saveTo(std::FILE* stream) {
             if (!listed.count(e)) repository_.append(e);
         }
         written = writer.writeExchangeFile(repository_, &header_, repository_.newRecords());
+        writeUnfinished_ = false;
     }
     St_OptionDoc::WritePhase.setOver();
     return written ? QELMResult(QELMResult::Success) : QELMResult(QELMResult::Failure);
@@ -230,17 +284,7 @@ void St_DocumentTag::addRecordElements() {
         topLevel_.append(new St_ShapeDefRepresentation(shape, rep));
     };
 
-    const bool multiLumpPart = TARVOptionUtils::GetBoolValue(St_OptionDoc::WriteMultiLumpPart, false);
-    for (size_t i = bodiesWritten_; i < bodies_.size(); ++i) {
-        St_BodyTag* b = bodies_[i];
-        if (!b) continue;
-        if (!b->isCompound() || (multiLumpPart && b->fetchTplgy())) {
-            writePart(b, b->getBrep());
-            continue;
-        }
-        for (St_BodyTag* m : b->getCompoundBodyList())
-            if (m) writePart(m, m->getBrep());
-    }
+    forEachNewPart(writePart);
     bodiesWritten_ = bodies_.size();
 
     // Assembly definitions not written by an earlier save.
@@ -343,6 +387,20 @@ void St_DocumentTag::addRecordElements() {
     selectionSetsWritten_ = selectionSets_.size();
 
     if (first) topLevel_.append(context);
+}
+
+void St_DocumentTag::forEachNewPart(const std::function<void(St_BodyTag*, St_BrepShapeRep*)>& part) {
+    const bool multiLumpPart = TARVOptionUtils::GetBoolValue(St_OptionDoc::WriteMultiLumpPart, false);
+    for (size_t i = bodiesWritten_; i < bodies_.size(); ++i) {
+        St_BodyTag* b = bodies_[i];
+        if (!b) continue;
+        if (!b->isCompound() || (multiLumpPart && b->fetchTplgy())) {
+            part(b, b->getBrep());
+            continue;
+        }
+        for (St_BodyTag* m : b->getCompoundBodyList())
+            if (m) part(m, m->getBrep());
+    }
 }
 
 TARVDynamicArray<St_AssemDefTag*> St_DocumentTag::collectAssemblyDefinitions(TARVDynamicArray<St_AssemDefTag*> definitions) {

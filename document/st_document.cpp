@@ -66,6 +66,7 @@ St_DocumentTag::St_DocumentTag(bool reader, bool writer) : TARVDocument(reader, 
 
 St_DocumentTag::~St_DocumentTag() {
     adoptMade();
+    adoptUnwritten();
     ClearEntities();
     // A part may be shared by several items of the map: delete each once.
     std::unordered_set<St_PartTag*> parts;

@@ -41,6 +41,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -291,6 +292,18 @@ private:
     // A placement and the point and directions it made.
     void madePlacement(St_DataElement* placement);
     void adoptMade();
+    // At destruction (writer documents): the records handed in that no save
+    // wrote, and everything they refer to that no repository holds, are
+    // found as a save finds them and adopted by the repository, so that they
+    // die with the document whether or not a save succeeded.
+    void adoptUnwritten();
+    // Calls part for each part the bodies that arrived since the last save
+    // make, with its representation: the body itself, or each member of a
+    // compound body (the whole body with the multi-lump option and
+    // topology).
+    void forEachNewPart(const std::function<void(St_BodyTag*, St_BrepShapeRep*)>& part);
+    // A save threw before its writer had met every record.
+    bool writeUnfinished_ = false;
 };
 
 // The exported entry points that make documents: 0, or 0x1000002 with a null

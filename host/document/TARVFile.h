@@ -20,17 +20,26 @@
 //     GetBytes answers once they are flushed or committed.
 //
 // Writing (OpenForWriting, then CommitWriting or DiscardWriting):
-//   - a path: the bytes go to a new temporary file in the target's folder
-//     (".TARVtmp" and six characters). CommitWriting flushes and closes it
-//     and renames it over the target, so the target changes in one step and
-//     only when every byte was written; a failure on the way removes the
-//     temporary file and leaves the target as it was. DiscardWriting, and
-//     destroying the file while writing, remove the temporary file and leave
-//     the target as it was. The written file takes the permissions of the
-//     file it replaces, or those a new file gets (0666 less the umask). A
-//     target that is a symbolic link is written through the link. A folder
-//     that cannot take a new file answers CannotOpenFile, even when the
-//     target itself could be written in place.
+//   - a path to a regular file, or to none: the bytes go to a new file in
+//     the target's folder that has no name (where the file system cannot
+//     make one, a temporary file ".TARVtmp" and six characters).
+//     CommitWriting flushes it, names it ".TARVtmp" and six characters and
+//     renames it over the target, so the target changes in one step and
+//     only when every byte was written; a failure on the way leaves the
+//     target and the folder as they were, also when the folder no longer
+//     takes changes. DiscardWriting, and destroying the file while writing,
+//     do the same. The written file takes the permissions of the file it
+//     replaces, or those a new file gets (0666 less the umask). A target
+//     that is a symbolic link is written through the link. A folder that
+//     cannot take a new file answers CannotOpenFile, even when the target
+//     itself could be written in place.
+//   - a path to a FIFO or a device: the target itself is opened for writing
+//     (a FIFO waits for its reader) and written in place, never replaced,
+//     its mode unchanged; CommitWriting flushes and closes it, and what was
+//     written before a failure or DiscardWriting stays written. A folder, or
+//     anything else that cannot be opened for writing, answers
+//     CannotOpenFile. When OpenForWriting answers CannotOpenFile, errno
+//     tells why.
 //   - a host stream: writing goes to the stream itself; CommitWriting flushes
 //     it, DiscardWriting cannot take back what was written and only ends the
 //     write. The stream stays open.
@@ -106,6 +115,8 @@ public:
     QELMResult CommitWriting();
     void DiscardWriting();
     bool IsWriting() const { return writing_ != nullptr; }
+    // An open write that goes to the target itself (a FIFO or a device).
+    bool IsWritingInPlace() const { return writing_ != nullptr && inPlace_; }
 
     // Memory files: the bytes read, or those written and flushed.
     std::string GetBytes();
@@ -114,6 +125,8 @@ private:
     explicit TARVFile(Kind kind) : kind_(kind) {}
     bool openMemoryOutput();
     void closeMemoryOutput();
+    bool openPathForWriting();
+    void endPathWriting();
 
     Kind kind_;
     TARVFilePath path_;
@@ -125,8 +138,13 @@ private:
     size_t memLen_ = 0;
     std::string written_;            // memory output after close
     std::FILE* writing_ = nullptr;   // the stream of an open write
-    std::string tempPath_;           // path writing: the temporary file
-    std::string targetPath_;         // path writing: what it replaces
+    // Path writing: the target's folder, the name of the temporary file
+    // (empty while it has none), the target's name in the folder, and
+    // whether the target itself is written.
+    int dir_ = -1;
+    std::string tempName_;
+    std::string targetName_;
+    bool inPlace_ = false;
 };
 
 class TARVFileHandle {

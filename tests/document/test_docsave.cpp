@@ -12,8 +12,13 @@
 #include "st_system.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -190,6 +195,74 @@ class FailingItem : public St_SupElement {
 public:
     const char* name() const override { return "CARTESIAN_POINT"; }
     void write(TARVStreamFormatter&, St_Writer*) override { Zr_ErrMgr::raise("Write failed"); }
+};
+
+// An element that counts its destruction.
+template <class T>
+class Counted : public T {
+public:
+    template <class... Args>
+    explicit Counted(int& deleted, Args... args) : T(args...), deleted_(deleted) {}
+    ~Counted() override { ++deleted_; }
+
+private:
+    int& deleted_;
+};
+
+// A folder that takes no new file and loses none while the object lives:
+// mode 0555, and with the immutable flag for a user whom no mode stops
+// (root). held() is false when neither stops this user.
+class LockedFolder {
+public:
+    explicit LockedFolder(const std::string& path) : path_(path) {
+        chmod(path_.c_str(), 0555);
+        if (takesFiles()) immutable_ = setImmutable(true);
+        held_ = !takesFiles();
+    }
+    ~LockedFolder() {
+        if (immutable_) setImmutable(false);
+        chmod(path_.c_str(), 0755);
+    }
+    LockedFolder(const LockedFolder&) = delete;
+    LockedFolder& operator=(const LockedFolder&) = delete;
+    bool held() const { return held_; }
+
+private:
+    bool takesFiles() const {
+        const std::string probe = path_ + "/.probe";
+        const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0) return false;
+        close(fd);
+        unlink(probe.c_str());
+        return true;
+    }
+    bool setImmutable(bool on) const {
+        const int fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        close(fd);
+        return ok;
+    }
+    std::string path_;
+    bool immutable_ = false;
+    bool held_ = false;
+};
+
+// A point whose write first runs the action (the save is then half way).
+class ActingPoint : public St_SupElement {
+public:
+    explicit ActingPoint(std::function<void()> action) : action_(std::move(action)) {}
+    const char* name() const override { return "CARTESIAN_POINT"; }
+    void write(TARVStreamFormatter& out, St_Writer*) override {
+        action_();
+        out << "('',(0.,0.,0.))";
+    }
+
+private:
+    std::function<void()> action_;
 };
 
 class DocSave : public testfile::EngineTest {
@@ -602,6 +675,83 @@ TEST_F(DocSave, FailedSavesLeaveAnExistingFileUnchanged) {
     const std::string blocked = dir.file("keep.stp") + "/inside.stp";
     EXPECT_EQ(doc->Save(TARVFileHandle::OnPath(blocked.c_str())).code(), 0x100000eu);
     EXPECT_EQ(testfile::slurp(path), "old contents");
+}
+
+// What a writer document is given dies with it, saved or not: a body's
+// representation and its items, an assembly definition; the sanitizer
+// build's leak checker finds whatever else the save road made and lost.
+TEST_F(DocSave, WhatTheDocumentIsGivenDiesWithItSavedOrNot) {
+    enum Road { NeverSaved, SavedToAMissingFolder, Saved };
+    for (const bool asAssembly : {false, true}) {
+        for (const Road road : {NeverSaved, SavedToAMissingFolder, Saved}) {
+            SCOPED_TRACE(std::string(asAssembly ? "assembly definition, " : "body, ") + std::to_string(road));
+            int deleted = 0;
+            auto* point = new Counted<St_Point>(deleted, 1.0, 2.0, 3.0);
+            auto* rep = new Counted<St_AdvBRepShape>(deleted, static_cast<St_DataElement*>(point));
+            SavedBody body(rep);
+            {
+                WriterDocument doc;
+                ASSERT_TRUE(asAssembly ? doc->AddAssembly(static_cast<St_AssemDefTag*>(rep)) : doc->AddBody(&body, false));
+                if (road == SavedToAMissingFolder) {
+                    EXPECT_EQ(doc->Save(TARVFileHandle::OnPath(dir.file("missing/part.stp").c_str())).code(), 0x100000eu);
+                } else if (road == Saved) {
+                    EXPECT_NE(saveTo(doc, "part.stp").find("=CARTESIAN_POINT('',(1.,2.,3.));"), std::string::npos);
+                }
+                EXPECT_EQ(deleted, 0);
+                TARVRecorder::clear();
+            }
+            EXPECT_EQ(deleted, 2);
+            // Going, the document says nothing and reports no progress.
+            EXPECT_TRUE(TARVRecorder::records().empty());
+        }
+    }
+}
+
+// A save into a folder that takes no change, from the start or from half
+// way through the write, fails and leaves the folder as it was: the old
+// file whole and nothing added.
+TEST_F(DocSave, AFolderThatTakesNoChangeIsLeftAsItWas) {
+    {
+        const std::string scratch = dir.file("scratch");
+        ASSERT_EQ(mkdir(scratch.c_str(), 0755), 0);
+        if (!LockedFolder(scratch).held())
+            GTEST_SKIP() << "neither a mode of 0555 nor the immutable flag keeps this user from adding files to a folder";
+    }
+    enum When { Before, HalfWay, HalfWayThenTheWriteFails };
+    for (const When when : {Before, HalfWay, HalfWayThenTheWriteFails}) {
+        SCOPED_TRACE(when);
+        const std::string folder = dir.file("folder" + std::to_string(when));
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        const std::string path = folder + "/old.stp";
+        writeFile(path, "old contents");
+        // The point is written once more as the document goes: what its
+        // action uses outlives the document, and it acts once.
+        std::unique_ptr<LockedFolder> lock;
+        bool locked = false;
+        auto* rep = new St_AdvBRepShape(new ActingPoint([&] {
+            if (locked) return;
+            locked = true;
+            lock = std::make_unique<LockedFolder>(folder);
+            if (when == HalfWayThenTheWriteFails) Zr_ErrMgr::raise("Write failed");
+        }));
+        SavedBody body(rep);
+        WriterDocument doc;
+        ASSERT_TRUE(doc->AddBody(&body, false));
+        if (when == Before) {
+            lock = std::make_unique<LockedFolder>(folder);
+            locked = true;
+        }
+        const TARVFileHandle target = TARVFileHandle::OnPath(path.c_str());
+        if (when == HalfWayThenTheWriteFails) {
+            EXPECT_ANY_THROW(doc->Save(target));
+        } else {
+            EXPECT_EQ(doc->Save(target).code(), when == Before ? 0x100000eu : 0x1000002u);
+        }
+        ASSERT_TRUE(lock && lock->held());
+        lock.reset();
+        EXPECT_EQ(filesIn(folder), std::vector<std::string>{"old.stp"});
+        EXPECT_EQ(testfile::slurp(path), "old contents");
+    }
 }
 
 // The header names the file with forward slashes; the file is made under

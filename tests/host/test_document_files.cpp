@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -72,6 +74,13 @@ protected:
         }
         std::sort(out.begin(), out.end());
         return out;
+    }
+    // Whether the folder's file system makes files without a name.
+    bool unnamedFiles() const {
+        const int fd = open(dir_.c_str(), O_TMPFILE | O_WRONLY, 0600);
+        if (fd < 0) return false;
+        close(fd);
+        return true;
     }
     std::string dir_, target_;
 };
@@ -213,9 +222,11 @@ TEST_F(HostDocumentFileWrite, CommitReplacesTheFileInOneStep) {
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(writeText(f, "new contents\n"));
     std::fflush(f);
-    // Until the commit the old file is what a reader sees.
+    // Until the commit the old file is what a reader sees; the new bytes
+    // have no name (a temporary one where the file system cannot make a
+    // file without one).
     EXPECT_EQ(slurp(target_), "old contents\n");
-    EXPECT_EQ(names().size(), 2u);
+    EXPECT_EQ(names().size(), unnamedFiles() ? 1u : 2u);
     ASSERT_TRUE(file.CommitWriting().IsSuccess());
     EXPECT_EQ(slurp(target_), "new contents\n");
     EXPECT_EQ(names(), std::vector<std::string>{"out.stp"});
@@ -286,14 +297,47 @@ TEST_F(HostDocumentFileWrite, TheReplacedFileKeepsPermissionsAndLinks) {
     EXPECT_EQ(names(), (std::vector<std::string>{"out.stp", "real.stp"}));
 }
 
+// A FIFO, by its path or through a link, is written in place: it stays a
+// FIFO with its mode, and its reader gets the bytes.
+TEST_F(HostDocumentFileWrite, AFifoIsWrittenInPlace) {
+    ASSERT_EQ(mkfifo(target_.c_str(), 0620), 0);
+    ASSERT_EQ(chmod(target_.c_str(), 0620), 0);
+    const std::string link = dir_ + "/link.stp";
+    ASSERT_EQ(symlink("out.stp", link.c_str()), 0);
+    for (const std::string& path : {target_, link}) {
+        SCOPED_TRACE(path);
+        // Held open for reading and writing, the FIFO has a reader when the
+        // write opens it and keeps the bytes until they are read here.
+        const int held = open(target_.c_str(), O_RDWR | O_NONBLOCK);
+        ASSERT_GE(held, 0);
+        TARVFile file{TARVFilePath(path.c_str())};
+        std::FILE* f = nullptr;
+        ASSERT_TRUE(file.OpenForWriting(f).IsSuccess());
+        EXPECT_TRUE(file.IsWritingInPlace());
+        ASSERT_TRUE(writeText(f, "ISO-10303-21;\n"));
+        EXPECT_TRUE(file.CommitWriting().IsSuccess());
+        char buf[64] = {};
+        EXPECT_EQ(read(held, buf, sizeof buf), 14);
+        EXPECT_STREQ(buf, "ISO-10303-21;\n");
+        close(held);
+        struct stat st;
+        ASSERT_EQ(lstat(target_.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0620u);
+        ASSERT_EQ(lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_EQ(names(), (std::vector<std::string>{"link.stp", "out.stp"}));
+    }
+}
+
 TEST_F(HostDocumentFileWrite, WhatCannotBeReplacedStaysAndLeavesNoTemporary) {
-    // The target is a folder: the rename fails at commit.
+    // The target is a folder: nothing is opened.
     ASSERT_EQ(mkdir(target_.c_str(), 0755), 0);
     TARVFile file{TARVFilePath(target_.c_str())};
     std::FILE* f = nullptr;
-    ASSERT_TRUE(file.OpenForWriting(f).IsSuccess());
-    writeText(f, "data");
-    EXPECT_EQ(file.CommitWriting().code(), QELMResult::Failure);
+    EXPECT_EQ(file.OpenForWriting(f).code(), QELMResult::CannotOpenFile);
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(f, nullptr);
     struct stat st;
     ASSERT_EQ(stat(target_.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
