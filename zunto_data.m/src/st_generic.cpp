@@ -306,7 +306,7 @@ void readCompound(const char* t, size_t n, St_Value& cell, St_Reader& reader, St
         TARVStringInputStream params(list, m);
         try {
             part->read(&params, &reader);
-            reader.settleRead(part, name.c_str(), params, true);
+            if (reader.unsettled(part)) part = reader.settle(part, name.c_str(), params, true);
         } catch (...) {
             reader.forgetOwner(part);
             St_ElementFactory::forgetElement(name, true, part);

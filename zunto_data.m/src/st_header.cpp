@@ -121,7 +121,7 @@ bool St_Header::processHeaderRecord(St_Record& record, St_Reader* reader) {
         notes.clear();
         try {
             e->read(&in, reader);
-            reader->settleRead(e, keyword.c_str(), in, false, true);
+            if (reader->unsettled(e)) e = reader->settle(e, keyword.c_str(), in, false, true);
         } catch (...) {
             reader->setCurrentRecord(nullptr);
             reader->forgetOwner(e);

@@ -420,34 +420,38 @@ St_DataElement* St_RecordFactory::createNoted(const char* s, size_t n, St_Reader
 
 // --- reader -----------------------------------------------------------------
 
-void St_Reader::settleUnfit(St_DataElement*& element, const char* name, TARVStringInputStream& in, bool compound,
-                            bool keepTyped) {
+St_DataElement* St_Reader::settle(St_DataElement* element, const char* name, TARVStringInputStream& in, bool compound,
+                                  bool keepTyped) {
     const St_Fit fit = takeFit(element);
     auto* typed = dynamic_cast<St_SupElement*>(element);
-    if (fit == St_Fit::Fits || !typed) return;
+    if (fit == St_Fit::Fits || !typed) return element;
     const char* interned = arena().intern(name, std::strlen(name));
+    std::unique_ptr<St_GenericDataElement> record(new St_GenericDataElement(interned, arena()));
+    record->setID(element->getID());
     if (fit == St_Fit::Repaired || keepTyped) {
         // The copy's references belong to the record being read, as the
         // typed element's do.
-        std::unique_ptr<St_GenericDataElement> record(new St_GenericDataElement(interned, arena()));
-        record->setID(element->getID());
         TARVStringInputStream whole(in.data(), in.size());
         record->read(&whole, this);
         typed->keepAsRead(record.release());
-        return;
+        return element;
     }
-    // The typed element registered nothing; the observers told of its
-    // creation let it go.
-    auto* record = new St_GenericDataElement(interned, arena());
-    record->setID(element->getID());
+    // The typed element registered nothing and left `in` where the list
+    // begins; the record is read before it goes.
+    const bool wasCurrent = currentRecord() == element;
+    if (wasCurrent) setCurrentRecord(record.get());
+    try {
+        record->read(&in, this);
+    } catch (...) {
+        if (wasCurrent) setCurrentRecord(element);
+        forgetOwner(record.get());
+        throw;
+    }
+    // The observers told of the typed element's creation let it go.
     forgetOwner(element);
     St_ElementFactory::forgetElement(Zr_String(name), compound, element);
-    const bool wasCurrent = currentRecord() == element;
     delete element;
-    element = record;
-    if (wasCurrent) setCurrentRecord(record);
-    // The typed reading left the stream where the list begins.
-    record->read(&in, this);
+    return record.release();
 }
 
 St_Reader::St_Reader() { lexer_.source().setSkipSet(";"); }

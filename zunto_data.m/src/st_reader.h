@@ -583,21 +583,22 @@ public:
         fitOf_ = nullptr;
         return fit_;
     }
-    // Settles an element just read from `in` under its name: a
-    // misfit (which left `in` unread) is replaced by a generic element read
-    // from it, keeping the record as read (the typed one deleted, with
-    // nothing left pointing at it); a repaired one keeps a generic copy of
-    // the whole list for writing. keepTyped keeps even a misfit typed, with
-    // the record as read for writing (the header's entities).
-    void settleRead(St_DataElement*& element, const char* name, TARVStringInputStream& in, bool compound,
-                    bool keepTyped = false) {
-        if (element && fitOf_ == element) settleUnfit(element, name, in, compound, keepTyped);
-    }
+    // Whether an element just read did not fit its table or was read with a
+    // repair (St_ReadRows), so that settle must see it.
+    bool unsettled(const St_DataElement* element) const { return element && fitOf_ == element; }
+    // The element to keep for an unsettled one read from `in` under its
+    // name: a misfit (which left `in` unread) is replaced by a generic
+    // element read from it, keeping the record as read (the typed one
+    // deleted, with nothing left pointing at it); a repaired one keeps a
+    // generic copy of the whole list for writing and stays. keepTyped keeps
+    // even a misfit typed, with the record as read for writing (the
+    // header's entities). When reading the copy fails, the element is still
+    // the caller's.
+    St_DataElement* settle(St_DataElement* element, const char* name, TARVStringInputStream& in, bool compound,
+                           bool keepTyped = false);
 
 private:
     void start(St_Header* header);
-    void settleUnfit(St_DataElement*& element, const char* name, TARVStringInputStream& in, bool compound,
-                     bool keepTyped);
 
     std::unique_ptr<TARVFileInputStream> file_;
     std::unique_ptr<TARVPacketInputStream> packets_;

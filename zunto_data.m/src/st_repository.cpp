@@ -210,7 +210,7 @@ bool St_Repository::processOne(const char* s, size_t n, St_Reader* reader, size_
     notes.clear();
     try {
         element->read(&params, reader);
-        reader->settleRead(element, nameText, params, false);
+        if (reader->unsettled(element)) element = reader->settle(element, nameText, params, false);
     } catch (const TARVAbortException&) {
         reader->setCurrentRecord(nullptr);
         throw;

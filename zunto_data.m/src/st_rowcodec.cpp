@@ -187,7 +187,14 @@ private:
 #endif
     inline const char* value(const St_ParamRow& row, St_SupElement& element, const char* p, const Place& here) {
         if (p == e_ || unsetChar(*p) || !row.field) return valueRest(row, element, p, here);
-        void* field = row.field(&element);
+        return common(row, element, row.field(&element), p, here);
+    }
+    // The values of the common codes; the others go to valueRest.
+#if defined(__GNUC__) || defined(__clang__)
+    __attribute__((always_inline))
+#endif
+    inline const char* common(const St_ParamRow& row, St_SupElement& element, void* field, const char* p,
+                              const Place& here) {
         switch (row.code) {
         case St_String: {
             const char* q = string(p, static_cast<Zr_String*>(field));
@@ -212,7 +219,7 @@ private:
         case St_RealList:
             if (row.param == St_RealsInPlace) return reals(p, here, *static_cast<St_SmallReals*>(field));
             return reals(p, here, *static_cast<TARVDynamicArray<double>*>(field));
-        default: return valueRest(row, element, p, here);
+        default: return rest(row, element, field, p, here);
         }
     }
 
@@ -254,19 +261,10 @@ private:
             return p + 1;
         }
         if (!field && row.code != St_Parts) return misfitAt(here, p, "the parameter has no place");
+        return common(row, element, field, p, here);
+    }
+    const char* rest(const St_ParamRow& row, St_SupElement& element, void* field, const char* p, const Place& here) {
         switch (row.code) {
-        case St_String: {
-            const char* q = string(p, static_cast<Zr_String*>(field));
-            return q ? q : misfitAt(here, p, "the value is not a text");
-        }
-        case St_Real: {
-            double v = 0.0;
-            const char* q = real(p, v);
-            if (!q) return misfitAt(here, p, realProblem(p));
-            if (row.param == St_RealOptional) *static_cast<St_OptionalReal*>(field) = St_OptionalReal{v, true};
-            else *static_cast<double*>(field) = v;
-            return q;
-        }
         case St_Integer: {
             int32_t v = 0;
             const char* q = integer(p, v);
@@ -281,14 +279,6 @@ private:
             if (v.getEnum() == 0 && St_Enum::fetchString(v)[0] == ' ')
                 return misfitAt(here, p, "the enumeration literal cannot be kept");
             *static_cast<St_Enum*>(field) = v;
-            return q;
-        }
-        case St_Reference: {
-            int32_t n = 0;
-            const char* q = reference(p, n);
-            if (!q) return misfitAt(here, p, "the value is not an instance reference");
-            scratch_.refs.push_back({static_cast<uint32_t>(n),
-                                     St_RefSlot::field(&element, static_cast<St_DataElement**>(field), row.check)});
             return q;
         }
         case St_Embedded: return embedded(row, element, static_cast<St_DataElement**>(field), p, here);
@@ -325,9 +315,6 @@ private:
                 });
             });
         }
-        case St_RealList:
-            if (row.param == St_RealsInPlace) return reals(p, here, *static_cast<St_SmallReals*>(field));
-            return reals(p, here, *static_cast<TARVDynamicArray<double>*>(field));
         case St_RealList2D: {
             auto* grid = static_cast<TARVDynamicArray<TARVDynamicArray<double>>*>(field);
             grid->clear();
