@@ -256,7 +256,7 @@ private:
     bool singleUnit_ = true;
     TARVDynamicArray<St_CtxDpShpRep*> ctxDpShpReps_;
     std::vector<Layer> layers_;
-    std::unordered_map<std::string, size_t> layerIndex_; // name (UTF-8) -> index in layers_
+    std::unordered_map<std::u16string, size_t> layerIndex_; // name -> index in layers_
     bool parsed_ = false;
     bool parseFailed_ = false; // a parse ended in an error: none is tried again
     bool fullLoadDone_ = false; // the full load ran once: a later one only collects the solids again

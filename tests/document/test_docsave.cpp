@@ -153,10 +153,10 @@ std::vector<std::string> filesIn(const std::string& dir) {
 }
 
 // A point item carrying a layer attribute.
-St_Point* pointOnLayer(const char* layer, double x) {
+St_Point* pointOnLayer(const TARVString& layer, double x) {
     auto* p = new St_Point(x, 0.0, 0.0);
     TARVStepLayerAttrib* a = TARVStepLayerAttrib::CreateLayerAttrib(nullptr, p);
-    a->SetLayerName(TARVString(layer));
+    a->SetLayerName(layer);
     p->setAttrib(a);
     return p;
 }
@@ -281,6 +281,21 @@ TEST_F(DocSave, LayersAloneWriteOneConsistentFormAndOneAssignmentPerLayer) {
     const std::string again = saveTo(doc, "layers.stp");
     EXPECT_EQ(testfile::countRecords(again, "PRESENTATION_LAYER_ASSIGNMENT"), 2u);
     EXPECT_EQ(maskTimes(again), maskTimes(text));
+}
+
+// Names are told apart by their text, not by how they print: two lone
+// surrogates (both U+FFFD as UTF-8) are two layers.
+TEST_F(DocSave, LayerNamesThatPrintAlikeAreTwoLayers) {
+    OptionValue layers(TARVOptionName::Zunto_Read_TransferLayerAttribs, TARVValue(true));
+    auto* rep = new St_AdvBRepShape();
+    for (const char16_t* name : {u"\xD800", u"\xDC00"}) rep->addToNodeList(pointOnLayer(TARVString(name), 0.0));
+    SavedBody body(rep);
+    WriterDocument doc;
+    ASSERT_TRUE(doc->AddBody(&body, false));
+    const std::string text = saveTo(doc, "surrogate_layers.stp");
+    EXPECT_EQ(testfile::countRecords(text, "PRESENTATION_LAYER_ASSIGNMENT"), 2u);
+    EXPECT_NE(text.find("=PRESENTATION_LAYER_ASSIGNMENT('\\X2\\D800\\X0\\',"), std::string::npos) << text;
+    EXPECT_NE(text.find("=PRESENTATION_LAYER_ASSIGNMENT('\\X2\\DC00\\X0\\',"), std::string::npos) << text;
 }
 
 // Document unit -> WriteFactor, Unit property, MultFactor, incoming unit,
