@@ -3,8 +3,10 @@
 // end of the data section, saving twice, and saves that fail.
 #include "save_fixture.h"
 
+#include "TARVStringISO1030321.h"
 #include "st_contexts.h"
 #include "st_fileprop.h"
+#include "st_headerentities.h"
 #include "st_optiondoc.h"
 #include "st_point.h"
 #include "st_presentationlayer.h"
@@ -12,8 +14,11 @@
 #include "st_system.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -630,6 +635,30 @@ TEST_F(DocSave, BackslashesOfThePathBecomeSlashesInTheHeader) {
     const std::string text = saveTo(doc, "sub\\part.stp");
     EXPECT_TRUE(testfile::readable(path));
     EXPECT_NE(text.find("FILE_NAME('" + dir.path() + "/sub/part.stp',"), std::string::npos) << text;
+}
+
+// The path's bytes are UTF-8: the header names the file in that text, and
+// reading it back gives the path again.
+TEST_F(DocSave, ANonAsciiPathIsNamedInTheHeaderAsTheTextItIs) {
+    auto* rep = new St_AdvBRepShape();
+    SavedBody body(rep);
+    WriterDocument doc;
+    ASSERT_TRUE(doc->AddBody(&body, false));
+    // e acute, omega, a character above U+FFFF.
+    const std::string name = "caf\xC3\xA9 \xCF\x89 \xF0\x9F\x98\x80 dir";
+    const std::string folder = dir.file(name);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string text = saveTo(doc, name + "/u.stp");
+    EXPECT_NE(text.find("FILE_NAME('" + dir.path() + "/caf\\X\\E9 \\X2\\03C9\\X0\\ \\X2\\D83DDE00\\X0\\ dir/u.stp',"),
+              std::string::npos)
+        << text;
+    auto back = testfile::readFile(folder + "/u.stp");
+    ASSERT_NE(back, nullptr);
+    const St_HeaderFileName* header = back->header.getHeaderFileProp();
+    ASSERT_NE(header, nullptr);
+    TARVString read;
+    ASSERT_TRUE(TARVStringISO1030321Reader::ConvertFromASCII(header->getFileName(), read).IsSuccess());
+    EXPECT_EQ(read.toUtf8(), folder + "/u.stp");
 }
 
 // Unnamed parts are numbered; a representation whose first item carries a
