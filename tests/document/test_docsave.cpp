@@ -624,6 +624,65 @@ TEST_F(DocSave, FailedSavesLeaveAnExistingFileUnchanged) {
     EXPECT_EQ(testfile::slurp(path), "old contents");
 }
 
+// A host value that no real of the file can hold never becomes a number:
+// the record holding it is warned of by its number and entity, the save
+// fails and an existing file is left as it was; written to memory, the
+// warned number is the record's.
+TEST_F(DocSave, ARealThatIsNotFiniteFailsTheSaveNamingItsRecord) {
+    const struct {
+        const char* entity;
+        std::function<void(St_AdvBRepShape&)> add;
+    } cases[] = {
+        {"CARTESIAN_POINT", [](St_AdvBRepShape& r) { r.addToNodeList(new St_Point(1.0, NAN, 0.0)); }},
+        {"DIRECTION", [](St_AdvBRepShape& r) { r.addToNodeList(new St_Direction(0.0, 0.0, -INFINITY)); }},
+        {"VECTOR", [](St_AdvBRepShape& r) { r.addToNodeList(new St_Vector(new St_Direction(1.0, 0.0, 0.0), INFINITY)); }},
+        // A host placement: its location.
+        {"CARTESIAN_POINT",
+         [](St_AdvBRepShape& r) { r.addMorph(TARVMorph3D(TARVPoint3D(0.0, NAN, 0.0))); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entity);
+        auto* rep = new St_AdvBRepShape();
+        c.add(*rep);
+        SavedBody body(rep);
+        WriterDocument doc;
+        ASSERT_TRUE(doc->AddBody(&body, false));
+        const std::string path = dir.file("kept.stp");
+        writeFile(path, "old contents");
+        TARVRecorder::clear();
+        EXPECT_EQ(doc->Save(TARVFileHandle::OnPath(path.c_str())).code(), QELMResult::Failure);
+        EXPECT_EQ(testfile::slurp(path), "old contents");
+        EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"kept.stp"});
+
+        TARVRecorder::clear();
+        TARVFileHandle memory = TARVFileHandle::ForMemoryOutput();
+        EXPECT_EQ(doc->Save(memory).code(), QELMResult::Failure);
+        const std::vector<std::string> warnings = TARVRecorder::texts(TARVRecordKind::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        const std::string tail = std::string(" (") + c.entity + "): a value that is not finite cannot be written as a real; the write fails";
+        ASSERT_EQ(warnings[0].compare(0, 8, "Entity #"), 0) << warnings[0];
+        ASSERT_GT(warnings[0].size(), tail.size());
+        EXPECT_EQ(warnings[0].substr(warnings[0].size() - tail.size()), tail);
+        const int n = std::atoi(warnings[0].c_str() + 8);
+        EXPECT_EQ(record(memory.get()->GetBytes(), n).find(std::string("=") + c.entity + "("), std::to_string(n).size() + 1)
+            << record(memory.get()->GetBytes(), n);
+    }
+
+    // Several such records: the first named, the others counted.
+    auto* rep = new St_AdvBRepShape();
+    for (double x : {NAN, INFINITY, -INFINITY}) rep->addToNodeList(new St_Point(x, 0.0, 0.0));
+    SavedBody body(rep);
+    WriterDocument doc;
+    ASSERT_TRUE(doc->AddBody(&body, false));
+    TARVRecorder::clear();
+    TARVFileHandle memory = TARVFileHandle::ForMemoryOutput();
+    EXPECT_EQ(doc->Save(memory).code(), QELMResult::Failure);
+    const std::vector<std::string> warnings = TARVRecorder::texts(TARVRecordKind::Warning);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[1], "2 more records held values that are not finite");
+    TARVRecorder::clear();
+}
+
 // The header names the file with forward slashes; the file is made under
 // the path as given.
 TEST_F(DocSave, BackslashesOfThePathBecomeSlashesInTheHeader) {
