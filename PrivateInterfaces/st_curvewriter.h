@@ -30,8 +30,11 @@
 // degree + 1, decreasing knots, weights that are not positive, values that
 // are not finite, a zero direction or radius) and an unsupported curve type
 // give a failure code (the host's own code, else QELMResult::NotDone), no
-// element, and the output identifier untouched. The host's arrays are read,
-// never changed, and always given back.
+// element, and the output identifier untouched; a value that is not finite
+// (no real of the file can hold it) is also warned of, naming the entity
+// that was being written and the value. The point translator answers such a
+// point in the same way. The host's arrays are read, never changed, and
+// always given back.
 #pragma once
 
 #include "QELMResult.h"

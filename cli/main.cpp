@@ -14,6 +14,7 @@
 // Exit codes: 0 success, 1 the action or the plug-in failed, 2 bad usage.
 
 #include "TARVOptions.h"
+#include "TARVString.h"
 #include "Zr_ErrMgr.h"
 #include "exchange.h"
 #include "records.h"
@@ -105,9 +106,13 @@ const Action* findAction(const char* name) {
 
 // ---------------------------------------------------------------- JSON
 
+// Every text is written as valid UTF-8, whatever the file or the command
+// line gave: a byte sequence that is not UTF-8 (a lone surrogate decoded from
+// a file's text among them) becomes U+FFFD; control characters are escaped.
 void appendJsonString(std::string& out, const std::string& s) {
+    const std::string text = TARVString::fromUtf8(s).toUtf8();
     out += '"';
-    for (unsigned char c : s) {
+    for (unsigned char c : text) {
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;

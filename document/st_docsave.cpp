@@ -51,14 +51,15 @@ void completeHeader(St_Header& header, bool& builtBySave, const char* fileName) 
     if (empty) builtBySave = true;
 }
 
-// The path as the header names it: "\" becomes "/", in the ISO 10303-21
-// string encoding.
+// The path as the header names it: "\" becomes "/", its bytes are read as
+// UTF-8 (what is not UTF-8 becomes U+FFFD), in the ISO 10303-21 string
+// encoding.
 Zr_String headerFileName(const TARVFilePath& path) {
     std::string bytes = path.GetNativePath();
     for (char& c : bytes)
         if (c == '\\') c = '/';
     Zr_String out;
-    TARVStringISO1030321Writer::ConvertToASCII(TARVString(Zr_String(bytes)), out);
+    TARVStringISO1030321Writer::ConvertToASCII(TARVString::fromUtf8(bytes), out);
     return out;
 }
 

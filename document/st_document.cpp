@@ -457,7 +457,7 @@ void St_DocumentTag::UseAttrib(St_Attrib* attribute) {
     if (!layer || !layer->getElm()) return;
     St_DataElement* element = layer->getElm();
     // Names are compared exactly: "Top" and "TOP" are two layers.
-    const std::string name = layer->GetLayerName().toUtf8();
+    const std::u16string name = layer->GetLayerName().u16();
     auto it = layerIndex_.find(name);
     if (it == layerIndex_.end()) {
         it = layerIndex_.emplace(name, layers_.size()).first;

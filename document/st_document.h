@@ -7,7 +7,8 @@
 // LoadEntities runs the full load (repairs, free parts, file unit) once, on
 // the first stage that asks. Writing: stages add bodies and assemblies, then
 // DoSave writes HEADER and DATA with the default product structure and
-// context of every part.
+// context of every part; a record that holds a real that is not finite fails
+// the save (warned; a file by path is left as it was).
 //
 // Sources: st_document.cpp (construction, the host-facing operations, the
 // parse, selection sets and layers), st_docload.cpp (the full load),
@@ -257,7 +258,7 @@ private:
     bool singleUnit_ = true;
     TARVDynamicArray<St_CtxDpShpRep*> ctxDpShpReps_;
     std::vector<Layer> layers_;
-    std::unordered_map<std::string, size_t> layerIndex_; // name (UTF-8) -> index in layers_
+    std::unordered_map<std::u16string, size_t> layerIndex_; // name -> index in layers_
     bool parsed_ = false;
     bool parseFailed_ = false; // a parse ended in an error: none is tried again
     bool fullLoadDone_ = false; // the full load ran once: a later one only collects the solids again

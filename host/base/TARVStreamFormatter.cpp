@@ -171,8 +171,10 @@ int TARVStreamFormatter::scaledAsG(double v, char* buf) const {
 }
 
 size_t TARVStreamFormatter::formatDouble(double v, char* buf) const {
-    if (std::isnan(v)) v = 0.0;
-    else if (std::isinf(v)) v = v > 0 ? DBL_MAX : -DBL_MAX;
+    if (!std::isfinite(v)) {
+        ++notFinite_;
+        v = std::isnan(v) ? 0.0 : (v > 0 ? DBL_MAX : -DBL_MAX);
+    }
     const size_t cap = 64;
     int n = -1;
     bool ownDigits = false; // to_chars wrote it: "." whatever the locale

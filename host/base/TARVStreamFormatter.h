@@ -6,10 +6,12 @@
 // need it: 1.00000000000000 is written "1.", 1.50000000000000E-07 "1.5E-07",
 // -0.5 "-0.5", 0 "0.", -0 "-0.". A value that is not finite cannot be written
 // as an exchange-file real: NaN is written "0." and an infinity as the
-// largest finite double of its sign. A text that would round past the largest
-// double has its last digit rounded toward zero instead ("1.79769313486231E+308"
-// at precision 15), so that it still reads back as a finite real. A text too
-// long for the buffer is written with 17 significant digits in "%#.17G".
+// largest finite double of its sign, and each is counted (notFiniteCount) so
+// that the writer can refuse what holds one. A text that would round past the
+// largest double has its last digit rounded toward zero instead
+// ("1.79769313486231E+308" at precision 15), so that it still reads back as a
+// finite real. A text too long for the buffer is written with 17 significant
+// digits in "%#.17G".
 #pragma once
 
 #include "TARVStreams.h"
@@ -44,6 +46,8 @@ public:
     // real ("1.", "0.30000000000000004", "1.5E-07"); the set format plays
     // no part.
     size_t formatDoubleExact(double v, char* buf) const;
+    // How many values that are not finite were formatted so far.
+    size_t notFiniteCount() const { return notFinite_; }
     TARVOutputStream& stream() { return *out_; }
     void flush() { out_->flush(); }
 
@@ -58,6 +62,7 @@ private:
     int scaledAsG(double v, char* buf) const;
     int precision_ = 15;
     bool trimZeros_ = false;
+    mutable size_t notFinite_ = 0;
 
     // The texts of reals written lately in the exchange-file form (trimmed
     // "%#.15G"), by their bits: coordinates repeat, and a text copied costs

@@ -2,9 +2,12 @@
 //
 // Conversion from 8-bit text takes each byte as a Latin-1 character; the way
 // back (toZrString) keeps code units up to 0xFF as bytes and writes "?" for
-// the others. hashCode is h := h * 31 + unit from 0, over the text as it is;
-// the case-insensitive map traits hash the text folded to upper case (ASCII
-// letters only), so case-insensitive keys share a bucket.
+// the others. UTF-8 goes both ways through fromUtf8 and toUtf8, and both
+// answer well-formed text: each maximal ill-formed part of a byte sequence
+// and each lone surrogate become U+FFFD. hashCode is h := h * 31 + unit from
+// 0, over the text as it is; the case-insensitive map traits hash the text
+// folded to upper case (ASCII letters only), so case-insensitive keys share
+// a bucket.
 #pragma once
 
 #include "TARVHashMap.h"
@@ -56,8 +59,11 @@ public:
         for (char16_t c : s_) out.append(c <= 0xFF ? static_cast<char>(c) : '?');
         return out;
     }
-    // The text as UTF-8 (for printing).
+    // The text as UTF-8 (for printing); a lone surrogate becomes U+FFFD.
     std::string toUtf8() const;
+    // UTF-8 text decoded; what is not UTF-8 becomes U+FFFD.
+    static TARVString fromUtf8(const char* text, size_t n);
+    static TARVString fromUtf8(const std::string& text) { return fromUtf8(text.data(), text.size()); }
 
     TARVString& operator+=(const TARVString& o) { s_ += o.s_; return *this; }
     TARVString& operator+=(char16_t c) { s_.push_back(c); return *this; }

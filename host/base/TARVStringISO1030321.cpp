@@ -53,7 +53,7 @@ size_t decodeEscape(const unsigned char* s, size_t len, size_t i, std::u16string
             if (!wide) {
                 put(static_cast<char16_t>(v));
             } else if (v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
-                break;
+                put(u'\uFFFD'); // no character
             } else if (v > 0xFFFF) {
                 v -= 0x10000;
                 put(static_cast<char16_t>(0xD800 + (v >> 10)));

@@ -1,10 +1,12 @@
 // ISO 10303-21 string encoding of 16-bit text, and ASCII text comparison.
 //
 // Reading (8-bit file text -> TARVString):
-//   \X2\hhhh...hhhh\X0\   UTF-16 code units, 4 hex digits each
+//   \X2\hhhh...hhhh\X0\   UTF-16 code units, 4 hex digits each, kept as
+//                         they are (a lone surrogate too: it becomes U+FFFD
+//                         only when the text is made UTF-8)
 //   \X4\hhhhhhhh...\X0\   code points, 8 hex digits each; above 0xFFFF as a
-//                         surrogate pair; above 0x10FFFF or a surrogate value
-//                         makes the escape malformed
+//                         surrogate pair; a value above 0x10FFFF or a
+//                         surrogate value is no character: U+FFFD
 //   \X\hh                 the Latin-1 character hh
 //   \S\c                  c + 0x80, for c in 0x20..0x7E
 //   \PA\ .. \PI\          a code-page switch; nothing is added (\S\ is still

@@ -4,6 +4,7 @@
 // shape representations use (worked out here from the file text), with the
 // unit the catalogue gives the file and, for single parts, with the size
 // the independent kernel measured (the catalogue's peer column).
+#include "json_reader.h"
 #include "records.h"
 #include "test_file_read.h"
 #include "zunto_run.h"
@@ -59,23 +60,7 @@ std::vector<std::string> records(const std::string& text) {
     return out;
 }
 
-void appendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+using jsontest::appendUtf8;
 
 unsigned hexAt(const std::string& s, size_t i, size_t n) { return static_cast<unsigned>(std::strtoul(s.substr(i, n).c_str(), nullptr, 16)); }
 

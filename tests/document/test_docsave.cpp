@@ -3,8 +3,10 @@
 // end of the data section, saving twice, and saves that fail.
 #include "save_fixture.h"
 
+#include "TARVStringISO1030321.h"
 #include "st_contexts.h"
 #include "st_fileprop.h"
+#include "st_headerentities.h"
 #include "st_optiondoc.h"
 #include "st_point.h"
 #include "st_presentationlayer.h"
@@ -18,6 +20,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -158,10 +161,10 @@ std::vector<std::string> filesIn(const std::string& dir) {
 }
 
 // A point item carrying a layer attribute.
-St_Point* pointOnLayer(const char* layer, double x) {
+St_Point* pointOnLayer(const TARVString& layer, double x) {
     auto* p = new St_Point(x, 0.0, 0.0);
     TARVStepLayerAttrib* a = TARVStepLayerAttrib::CreateLayerAttrib(nullptr, p);
-    a->SetLayerName(TARVString(layer));
+    a->SetLayerName(layer);
     p->setAttrib(a);
     return p;
 }
@@ -354,6 +357,21 @@ TEST_F(DocSave, LayersAloneWriteOneConsistentFormAndOneAssignmentPerLayer) {
     const std::string again = saveTo(doc, "layers.stp");
     EXPECT_EQ(testfile::countRecords(again, "PRESENTATION_LAYER_ASSIGNMENT"), 2u);
     EXPECT_EQ(maskTimes(again), maskTimes(text));
+}
+
+// Names are told apart by their text, not by how they print: two lone
+// surrogates (both U+FFFD as UTF-8) are two layers.
+TEST_F(DocSave, LayerNamesThatPrintAlikeAreTwoLayers) {
+    OptionValue layers(TARVOptionName::Zunto_Read_TransferLayerAttribs, TARVValue(true));
+    auto* rep = new St_AdvBRepShape();
+    for (const char16_t* name : {u"\xD800", u"\xDC00"}) rep->addToNodeList(pointOnLayer(TARVString(name), 0.0));
+    SavedBody body(rep);
+    WriterDocument doc;
+    ASSERT_TRUE(doc->AddBody(&body, false));
+    const std::string text = saveTo(doc, "surrogate_layers.stp");
+    EXPECT_EQ(testfile::countRecords(text, "PRESENTATION_LAYER_ASSIGNMENT"), 2u);
+    EXPECT_NE(text.find("=PRESENTATION_LAYER_ASSIGNMENT('\\X2\\D800\\X0\\',"), std::string::npos) << text;
+    EXPECT_NE(text.find("=PRESENTATION_LAYER_ASSIGNMENT('\\X2\\DC00\\X0\\',"), std::string::npos) << text;
 }
 
 // Document unit -> WriteFactor, Unit property, MultFactor, incoming unit,
@@ -754,6 +772,65 @@ TEST_F(DocSave, AFolderThatTakesNoChangeIsLeftAsItWas) {
     }
 }
 
+// A host value that no real of the file can hold never becomes a number:
+// the record holding it is warned of by its number and entity, the save
+// fails and an existing file is left as it was; written to memory, the
+// warned number is the record's.
+TEST_F(DocSave, ARealThatIsNotFiniteFailsTheSaveNamingItsRecord) {
+    const struct {
+        const char* entity;
+        std::function<void(St_AdvBRepShape&)> add;
+    } cases[] = {
+        {"CARTESIAN_POINT", [](St_AdvBRepShape& r) { r.addToNodeList(new St_Point(1.0, NAN, 0.0)); }},
+        {"DIRECTION", [](St_AdvBRepShape& r) { r.addToNodeList(new St_Direction(0.0, 0.0, -INFINITY)); }},
+        {"VECTOR", [](St_AdvBRepShape& r) { r.addToNodeList(new St_Vector(new St_Direction(1.0, 0.0, 0.0), INFINITY)); }},
+        // A host placement: its location.
+        {"CARTESIAN_POINT",
+         [](St_AdvBRepShape& r) { r.addMorph(TARVMorph3D(TARVPoint3D(0.0, NAN, 0.0))); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entity);
+        auto* rep = new St_AdvBRepShape();
+        c.add(*rep);
+        SavedBody body(rep);
+        WriterDocument doc;
+        ASSERT_TRUE(doc->AddBody(&body, false));
+        const std::string path = dir.file("kept.stp");
+        writeFile(path, "old contents");
+        TARVRecorder::clear();
+        EXPECT_EQ(doc->Save(TARVFileHandle::OnPath(path.c_str())).code(), QELMResult::Failure);
+        EXPECT_EQ(testfile::slurp(path), "old contents");
+        EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"kept.stp"});
+
+        TARVRecorder::clear();
+        TARVFileHandle memory = TARVFileHandle::ForMemoryOutput();
+        EXPECT_EQ(doc->Save(memory).code(), QELMResult::Failure);
+        const std::vector<std::string> warnings = TARVRecorder::texts(TARVRecordKind::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        const std::string tail = std::string(" (") + c.entity + "): a value that is not finite cannot be written as a real; the write fails";
+        ASSERT_EQ(warnings[0].compare(0, 8, "Entity #"), 0) << warnings[0];
+        ASSERT_GT(warnings[0].size(), tail.size());
+        EXPECT_EQ(warnings[0].substr(warnings[0].size() - tail.size()), tail);
+        const int n = std::atoi(warnings[0].c_str() + 8);
+        EXPECT_EQ(record(memory.get()->GetBytes(), n).find(std::string("=") + c.entity + "("), std::to_string(n).size() + 1)
+            << record(memory.get()->GetBytes(), n);
+    }
+
+    // Several such records: the first named, the others counted.
+    auto* rep = new St_AdvBRepShape();
+    for (double x : {NAN, INFINITY, -INFINITY}) rep->addToNodeList(new St_Point(x, 0.0, 0.0));
+    SavedBody body(rep);
+    WriterDocument doc;
+    ASSERT_TRUE(doc->AddBody(&body, false));
+    TARVRecorder::clear();
+    TARVFileHandle memory = TARVFileHandle::ForMemoryOutput();
+    EXPECT_EQ(doc->Save(memory).code(), QELMResult::Failure);
+    const std::vector<std::string> warnings = TARVRecorder::texts(TARVRecordKind::Warning);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[1], "2 more records held values that are not finite");
+    TARVRecorder::clear();
+}
+
 // The header names the file with forward slashes; the file is made under
 // the path as given.
 TEST_F(DocSave, BackslashesOfThePathBecomeSlashesInTheHeader) {
@@ -765,6 +842,30 @@ TEST_F(DocSave, BackslashesOfThePathBecomeSlashesInTheHeader) {
     const std::string text = saveTo(doc, "sub\\part.stp");
     EXPECT_TRUE(testfile::readable(path));
     EXPECT_NE(text.find("FILE_NAME('" + dir.path() + "/sub/part.stp',"), std::string::npos) << text;
+}
+
+// The path's bytes are UTF-8: the header names the file in that text, and
+// reading it back gives the path again.
+TEST_F(DocSave, ANonAsciiPathIsNamedInTheHeaderAsTheTextItIs) {
+    auto* rep = new St_AdvBRepShape();
+    SavedBody body(rep);
+    WriterDocument doc;
+    ASSERT_TRUE(doc->AddBody(&body, false));
+    // e acute, omega, a character above U+FFFF.
+    const std::string name = "caf\xC3\xA9 \xCF\x89 \xF0\x9F\x98\x80 dir";
+    const std::string folder = dir.file(name);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string text = saveTo(doc, name + "/u.stp");
+    EXPECT_NE(text.find("FILE_NAME('" + dir.path() + "/caf\\X\\E9 \\X2\\03C9\\X0\\ \\X2\\D83DDE00\\X0\\ dir/u.stp',"),
+              std::string::npos)
+        << text;
+    auto back = testfile::readFile(folder + "/u.stp");
+    ASSERT_NE(back, nullptr);
+    const St_HeaderFileName* header = back->header.getHeaderFileProp();
+    ASSERT_NE(header, nullptr);
+    TARVString read;
+    ASSERT_TRUE(TARVStringISO1030321Reader::ConvertFromASCII(header->getFileName(), read).IsSuccess());
+    EXPECT_EQ(read.toUtf8(), folder + "/u.stp");
 }
 
 // Unnamed parts are numbered; a representation whose first item carries a

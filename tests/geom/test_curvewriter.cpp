@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -80,6 +81,21 @@ public:
     int deletes = 0;
     bool changed = false;
 
+    // One value of a host answer replaced (by NaN or an infinity): the
+    // answer's values in order (line p, d; parameterisation scale, offset;
+    // circle r, c, x, n; ellipse r1, r2, c, x, n; point c), the one at
+    // spoilAt.
+    Call spoiled = None;
+    int spoilAt = 0;
+    double spoil = NAN;
+    QELMResult spoilIn(Call call, QELMResult r, std::initializer_list<double*> values) const {
+        int k = 0;
+        if (r.IsSuccess() && call == spoiled)
+            for (double* v : values)
+                if (k++ == spoilAt) *v = spoil;
+        return r;
+    }
+
     QELMResult GetCurveType(const TARVIdentifier& id, int& type) override {
         if (failing == Type) return failCode;
         if (useData) {
@@ -92,20 +108,22 @@ public:
     }
     QELMResult GetLinearCurveData(const TARVIdentifier& id, double p[3], double d[3]) override {
         if (failing == Line) return failCode;
-        return TestGeometryExporter::GetLinearCurveData(id, p, d);
+        return spoilIn(Line, TestGeometryExporter::GetLinearCurveData(id, p, d), {p, p + 1, p + 2, d, d + 1, d + 2});
     }
     QELMResult GetCurveParameterization(const TARVIdentifier& id, double& s, double& o, bool& f) override {
         if (failing == Param) return failCode;
-        return TestGeometryExporter::GetCurveParameterization(id, s, o, f);
+        return spoilIn(Param, TestGeometryExporter::GetCurveParameterization(id, s, o, f), {&s, &o});
     }
     QELMResult GetCircularCurveData(const TARVIdentifier& id, double& r, double c[3], double x[3], double n[3]) override {
         if (failing == Circle) return failCode;
-        return TestGeometryExporter::GetCircularCurveData(id, r, c, x, n);
+        return spoilIn(Circle, TestGeometryExporter::GetCircularCurveData(id, r, c, x, n),
+                       {&r, c, c + 1, c + 2, x, x + 1, x + 2, n, n + 1, n + 2});
     }
     QELMResult GetEllipticalCurveData(const TARVIdentifier& id, double& r1, double& r2, double c[3], double x[3],
                                       double n[3]) override {
         if (failing == Ellipse) return failCode;
-        return TestGeometryExporter::GetEllipticalCurveData(id, r1, r2, c, x, n);
+        return spoilIn(Ellipse, TestGeometryExporter::GetEllipticalCurveData(id, r1, r2, c, x, n),
+                       {&r1, &r2, c, c + 1, c + 2, x, x + 1, x + 2, n, n + 1, n + 2});
     }
     QELMResult GetNurbsCurveData(const TARVIdentifier& id, int& degree, int& nPoles, double*& poles, int& nKnots,
                                  double*& knots, int*& mults, double*& weights, int& closure) override {
@@ -147,7 +165,7 @@ public:
     }
     QELMResult GetCartesianPointData(const TARVIdentifier& id, double c[3]) override {
         if (failing == Point) return failCode;
-        return TestGeometryExporter::GetCartesianPointData(id, c);
+        return spoilIn(Point, TestGeometryExporter::GetCartesianPointData(id, c), {c, c + 1, c + 2});
     }
 
 private:
@@ -387,6 +405,8 @@ TEST_F(CurveWriter, HostNurbsDataThatMakesNoValidCurveIsRefused) {
         std::vector<double> knots;
         std::vector<int> mults;
         std::vector<double> weights;
+        double pole = 1.0; // the second pole's x
+        const char* warning = nullptr; // for a value that is not finite
     } cases[] = {
         {"no knots", 2, 3, {}, {}, {}},
         {"one knot", 2, 3, {0}, {5}, {}},
@@ -396,7 +416,9 @@ TEST_F(CurveWriter, HostNurbsDataThatMakesNoValidCurveIsRefused) {
         {"inner multiplicity p + 1", 2, 6, {0, 1, 2}, {2, 3, 2}, {}},
         {"a weight of 0", 2, 3, {0, 1}, {2, 2}, {1, 0, 1}},
         {"a negative weight", 2, 3, {0, 1}, {2, 2}, {1, -2, 1}},
-        {"a knot that is not finite", 2, 3, {0, NAN}, {2, 2}, {}},
+        {"a knot that is not finite", 2, 3, {0, NAN}, {2, 2}, {}, 1.0, "the knot"},
+        {"a pole that is not finite", 2, 3, {0, 1}, {3, 3}, {}, NAN, "the control point"},
+        {"a weight that is not finite", 2, 3, {0, 1}, {2, 2}, {1, INFINITY, 1}, 1.0, "the weight"},
         {"degree 0", 0, 3, {0, 1}, {2, 2}, {}},
         {"fewer poles than degree + 1", 3, 3, {0, 1}, {2, 2}, {}},
     };
@@ -407,6 +429,7 @@ TEST_F(CurveWriter, HostNurbsDataThatMakesNoValidCurveIsRefused) {
         exporter.data.degree = c.degree;
         exporter.data.nPoles = c.nPoles;
         exporter.data.poles.assign(3 * c.nPoles, 1.0);
+        exporter.data.poles[3] = c.pole;
         exporter.data.knots = c.knots;
         exporter.data.mults = c.mults;
         exporter.data.weights = c.weights;
@@ -421,7 +444,81 @@ TEST_F(CurveWriter, HostNurbsDataThatMakesNoValidCurveIsRefused) {
         EXPECT_EQ(exporter.deletes, 1);
         EXPECT_FALSE(exporter.changed);
         EXPECT_EQ(exporter.outstanding(), 0u);
+        const std::vector<std::string> warned = TARVRecorder::texts(TARVRecordKind::Warning);
+        TARVRecorder::clear();
+        if (!c.warning) {
+            EXPECT_TRUE(warned.empty());
+            continue;
+        }
+        EXPECT_EQ(warned, std::vector<std::string>{"B_SPLINE_CURVE_WITH_KNOTS from a host curve: " + std::string(c.warning) +
+                                                   " is not finite; the curve is not written"});
     }
+}
+
+// A host value that no real of the file can hold (NaN, an infinity, or a
+// finite value the scale takes past the largest double) makes no curve:
+// the failure code, no element, and one warning naming the entity that was
+// being written and the value.
+TEST_F(CurveWriter, HostValuesThatAreNotFiniteAreWarnedOfAndWriteNoCurve) {
+    const TARVBaseCurve3DHandle line = hostLine({0, 0, 0}, {1, 0, 0});
+    const TARVBaseCurve3DHandle circle = hostEllipse(2, 2), ellipse = hostEllipse(3, 1);
+    const Zr_Domain arc(0.0, 1.0);
+    using E = ScriptedExporter;
+    const struct {
+        const char* curve;
+        const TARVBaseCurve3D* host;
+        E::Call call;
+        int at;
+        double value;
+        bool bounded;
+        double scale;
+        const char* warning;
+    } cases[] = {
+        {"line", line.get(), E::Line, 1, NAN, false, 1.0, "LINE from a host curve: the point is not finite"},
+        {"line", line.get(), E::Line, 3, INFINITY, false, 1.0, "LINE from a host curve: the direction is not finite"},
+        {"line", line.get(), E::Param, 0, NAN, false, 1.0, "LINE from a host curve: the parameterisation is not finite"},
+        {"line", line.get(), E::Line, 2, 1e300, false, 1e10, "LINE from a host curve: the scaled start point is not finite"},
+        {"piece of line", line.get(), E::Line, 2, -INFINITY, true, 1.0,
+         "B_SPLINE_CURVE_WITH_KNOTS from a host curve: the point is not finite"},
+        {"circle", circle.get(), E::Circle, 0, INFINITY, false, 1.0, "CIRCLE from a host curve: the radius is not finite"},
+        {"circle", circle.get(), E::Circle, 9, NAN, false, 1.0, "CIRCLE from a host curve: the normal is not finite"},
+        {"circle", circle.get(), E::Circle, 0, 1e300, false, 1e10, "CIRCLE from a host curve: the scaled radius is not finite"},
+        {"piece of circle", circle.get(), E::Param, 1, NAN, true, 1.0,
+         "B_SPLINE_CURVE_WITH_KNOTS from a host curve: the parameterisation is not finite"},
+        {"ellipse", ellipse.get(), E::Ellipse, 3, -INFINITY, false, 1.0, "ELLIPSE from a host curve: the centre is not finite"},
+        {"ellipse", ellipse.get(), E::Ellipse, 6, NAN, false, 1.0, "ELLIPSE from a host curve: the x direction is not finite"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.warning);
+        TARVRecorder::clear();
+        ScriptedExporter exporter;
+        exporter.spoiled = c.call;
+        exporter.spoilAt = c.at;
+        exporter.spoil = c.value;
+        std::unique_ptr<St_CurveWriteContext> ctx(c.bounded ? new St_CurveWriteContext(arc, c.scale)
+                                                            : new St_CurveWriteContext(c.scale));
+        TARVIdentifier out;
+        QELMResult rc;
+        EXPECT_EQ(ctx->makeStepCurve(rc, &exporter, TestCurveId(c.host), out), nullptr) << c.curve;
+        EXPECT_EQ(rc.code(), QELMResult::NotDone);
+        EXPECT_FALSE(out.IsValid());
+        EXPECT_EQ(TARVRecorder::texts(TARVRecordKind::Warning),
+                  std::vector<std::string>{std::string(c.warning) + "; the curve is not written"});
+    }
+
+    // A host point, as given and as scaled.
+    TARVRefPoint3D host(TARVPoint3D(1, 2, 3)), far(TARVPoint3D(0, 0, 1e300));
+    ScriptedExporter exporter;
+    TARVRecorder::clear();
+    exporter.spoiled = E::Point;
+    exporter.spoilAt = 1;
+    exporter.spoil = -INFINITY;
+    EXPECT_EQ(St_PointTranslator(&exporter, 1.0, TestPointId(&host)).getStPoint(), nullptr);
+    exporter.spoiled = E::None;
+    EXPECT_EQ(St_PointTranslator(&exporter, 1e10, TestPointId(&far)).getStPoint(), nullptr);
+    EXPECT_EQ(TARVRecorder::texts(TARVRecordKind::Warning),
+              (std::vector<std::string>{"CARTESIAN_POINT from a host point: the point is not finite; the point is not written",
+                                        "CARTESIAN_POINT from a host point: the scaled point is not finite; the point is not written"}));
 }
 
 // A failing host call is answered with its own code and nothing is made.

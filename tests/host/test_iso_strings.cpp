@@ -1,4 +1,5 @@
 #include "TARVStringISO1030321.h"
+#include "json_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,14 @@ TEST(IsoStringReader, Escapes) {
         {"\\X2\\D83DDE00\\X0\\", u"\xD83D\xDE00"},
         {"\\X4\\0001F600\\X0\\", u"\xD83D\xDE00"},
         {"\\X4\\000000410010FFFF\\X0\\", u"A\xDBFF\xDFFF"},
+        // No character: U+FFFD, the rest of the run read on.
+        {"\\X4\\00110000\\X0\\", u"\uFFFD"},
+        {"\\X4\\FFFFFFFF00000041\\X0\\", u"\uFFFDA"},
+        {"\\X4\\0000D800\\X0\\", u"\uFFFD"},
+        {"\\X4\\0000DFFF0000D83D\\X0\\", u"\uFFFD\uFFFD"},
+        // UTF-16 units are kept as they are, lone surrogates too.
+        {"\\X2\\D800\\X0\\", u"\xD800"},
+        {"\\X2\\DE00D83D\\X0\\", u"\xDE00\xD83D"},
         {"Caf\\X2\\00E9\\X0\\ \\X\\E0 la", u"Caf\u00E9 \u00E0 la"},
         {"it''s", u"it''s"},
         {"\\PA\\abc", u"abc"},
@@ -65,8 +74,8 @@ TEST(IsoStringReader, MalformedEscapesStayText) {
         "\\X2\\00E9\\X0",          // end cut short
         "\\X2\\00G9\\X0\\",        // not hex
         "\\X4\\00E9\\X0\\",        // group of four digits
-        "\\X4\\00110000\\X0\\",    // above 0x10FFFF
-        "\\X4\\0000D800\\X0\\",    // a surrogate value
+        "\\X4\\00110000\\X0",      // end cut short
+        "\\X4\\0011000\\X0\\",     // group of seven digits
         "\\X\\G1",
         "\\X\\E",
         "\\X\\",
@@ -189,4 +198,59 @@ TEST(CompareUtil, AsciiEquality) {
     EXPECT_TRUE(TARVCompareUtil::isEqual(TARVString(), ""));
     EXPECT_FALSE(TARVCompareUtil::isEqual(name, nullptr));
     EXPECT_TRUE(TARVCompareUtil::isEqual(name, TARVString("AddTopNodeForFreeParts")));
+}
+
+// Host text to UTF-8 and back, against sequences worked out by hand: what
+// is no character (a lone surrogate, each maximal ill-formed part of a byte
+// sequence) becomes U+FFFD, and the UTF-8 made is always well-formed.
+TEST(HostTextUtf8, WhatIsNoCharacterBecomesTheReplacement) {
+    const std::string bad = "\xEF\xBF\xBD";
+    const struct {
+        std::u16string text;
+        std::string utf8;
+    } out[] = {
+        {u"a\u00E9\uFFFF", "a\xC3\xA9\xEF\xBF\xBF"},
+        {u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
+        {u"a\xD800", "a" + bad},
+        {u"\xDC00z", bad + "z"},
+        {u"\xDE00\xD83D", bad + bad},
+        {u"\xD83D\xD83D\xDE00", bad + "\xF0\x9F\x98\x80"},
+        {std::u16string(u"\0", 1), std::string(1, '\0')},
+    };
+    for (const auto& c : out) EXPECT_EQ(TARVString(c.text).toUtf8(), c.utf8) << c.utf8;
+
+    const struct {
+        std::string utf8;
+        std::u16string text;
+    } in[] = {
+        {"caf\xC3\xA9", u"caf\u00E9"},
+        {"\xF0\x9F\x98\x80", u"\xD83D\xDE00"},
+        {"\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"},
+        {"\xC3", u"\uFFFD"},
+        {"\xC3(", u"\uFFFD("},
+        {"\xE2\x82", u"\uFFFD"},          // cut: one
+        {"\xE2\x82(", u"\uFFFD("},
+        {"\xF0\x9F\x98", u"\uFFFD"},
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},    // overlong
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}, // a surrogate
+        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // above U+10FFFF
+        {"\x80\xFF", u"\uFFFD\uFFFD"},
+        {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+    };
+    for (const auto& c : in) EXPECT_EQ(TARVString::fromUtf8(c.utf8).u16(), c.text) << c.utf8;
+    EXPECT_TRUE(TARVString::fromUtf8(nullptr, 4).isEmpty());
+
+    // Random bytes: well-formed UTF-8 back, the same bytes when they were.
+    std::mt19937 rng(4242);
+    const unsigned char pieces[] = {'a', 0x00, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xA9, 0xBF, 0xC0,
+                                    0xC2, 0xC3, 0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+    for (int n = 0; n < 5000; ++n) {
+        std::string bytes;
+        for (int k = static_cast<int>(rng() % 10); k > 0; --k) bytes += static_cast<char>(pieces[rng() % sizeof pieces]);
+        const std::string back = TARVString::fromUtf8(bytes).toUtf8();
+        ASSERT_TRUE(jsontest::validUtf8(back)) << testing::PrintToString(bytes);
+        if (jsontest::validUtf8(bytes)) {
+            ASSERT_EQ(back, bytes);
+        }
+    }
 }

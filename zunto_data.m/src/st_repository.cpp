@@ -275,7 +275,9 @@ void St_Repository::writeDataSection(St_Writer* writer, bool) {
             if (n < 0) continue;
             e->useAttrib(writer);
             out << '#' << n << '=';
+            const size_t notFinite = out.notFiniteCount();
             e->write(out, writer);
+            if (out.notFiniteCount() != notFinite) writer->refuseRecord(e, n);
             out << ';';
             out.writeLineEnd();
             St_FileProgressUpdate::writeUpdate();

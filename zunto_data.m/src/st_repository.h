@@ -53,7 +53,9 @@ public:
     bool processDataRecord(const char* s, size_t n, St_Reader* reader);
     // "DATA;", the records, "ENDSEC;". After the last record, the records
     // that the writer's document makes from what was written (its layer
-    // assignments) are appended and written, numbered as they come.
+    // assignments) are appended and written, numbered as they come. A
+    // record that held a real that is not finite is handed to the writer's
+    // refuseRecord.
     void writeDataSection(St_Writer* writer, bool recordFlag);
 
     TARVDynamicArray<St_DataElement*>& elements() { return elements_; }

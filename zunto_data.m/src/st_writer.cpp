@@ -105,6 +105,13 @@ void St_Writer::useLayerAttrib(St_Attrib* attribute) {
 
 bool St_Writer::outputOk() const { return !file_ || !file_->failed(); }
 
+void St_Writer::refuseRecord(const St_DataElement* element, int32_t n) {
+    if (refused_++ > 0) return;
+    const char* name = element ? element->name() : nullptr;
+    TARVWarningEvent::Fire("Entity #%d (%s): a value that is not finite cannot be written as a real; the write fails",
+                           static_cast<int>(n), name && *name ? name : "complex instance");
+}
+
 int32_t St_Writer::danglingNumber(int32_t n) {
     if (!renumbered_) {
         if (!numbersTaken_) {
@@ -140,6 +147,7 @@ bool St_Writer::writeExchangeFile(St_Repository& repository, St_Header* header, 
     taken_.clear();
     dangling_.clear();
     listedUnnumbered_.clear();
+    refused_ = 0;
     // Each element's number read once (on a large file every visit of the
     // elements is a walk through memory).
     std::vector<int32_t> ids = numbersOf(repository.elements());
@@ -171,6 +179,7 @@ bool St_Writer::writeExchangeFile(St_Repository& repository, St_Header* header, 
     catalogue_->startAbove(top);
 
     TARVStreamFormatter& out = *fmt_;
+    const size_t notFinite = out.notFiniteCount();
     const int start = St_OutputFileState::boundStartLine(TARVOptionUtils::GetIntValue(St_OptionDoc::WriteStartLineNo, 1));
     for (int i = 1; i < start; ++i) out.writeLineEnd();
     out << "ISO-10303-21;";
@@ -183,7 +192,9 @@ bool St_Writer::writeExchangeFile(St_Repository& repository, St_Header* header, 
     repository_ = nullptr;
     header_ = nullptr;
     listedUnnumbered_.clear();
-    return outputOk();
+    if (refused_ > 1) TARVWarningEvent::Fire("%zu more records held values that are not finite", refused_ - 1);
+    // A value no record was charged with (one of the header) fails too.
+    return outputOk() && refused_ == 0 && out.notFiniteCount() == notFinite;
 }
 
 int32_t St_IndexCatalogue::reserve() {

@@ -64,7 +64,9 @@ public:
     // number the repository's and the header's elements already carry, and
     // above the numbers of the instances the file read referred to without
     // holding them. False when the output failed (a full disk, a closed
-    // stream); the file is then incomplete.
+    // stream) or a record held a real that is not finite (no real of the
+    // file can state it; warned, naming the record): the file is then
+    // incomplete or wrong, and is not to be kept.
     bool writeExchangeFile(St_Repository& repository, St_Header* header, bool recordFlag);
 
     TARVStreamFormatter& formatter() { return *fmt_; }
@@ -80,6 +82,10 @@ public:
     void useLayerAttrib(St_Attrib* attribute);
     // True when everything written so far reached the output.
     bool outputOk() const;
+    // The record of the element, number n, held a real that is not finite:
+    // the first such record is warned of by name, the others counted, and
+    // the write fails.
+    void refuseRecord(const St_DataElement* element, int32_t n);
     // The number written for a reference to instance n that the file read
     // did not hold: n itself, unless the numbers were given anew or n is the
     // number of an element written; then a number of its own, the same for
@@ -103,6 +109,7 @@ private:
     // reference that numbers one before its place does not queue it again.
     std::unordered_set<const St_DataElement*> listedUnnumbered_;
     bool onePass_ = true;
+    size_t refused_ = 0; // records that held a real that is not finite
     bool numbersTaken_ = false;              // taken_ holds the elements' numbers
     std::unordered_set<int32_t> taken_;
     std::unordered_map<int32_t, int32_t> dangling_;

@@ -1,5 +1,6 @@
 #include "st_curvewriter.h"
 
+#include "Zr_ErrMgr.h"
 #include "Zr_Func.h"
 #include "st_bspline.h"
 #include "st_conics.h"
@@ -24,6 +25,22 @@ bool usableDirection(const TARVPoint3D& d) {
 }
 
 bool positiveLength(double r) { return std::isfinite(r) && r > Zr_Def::FuzzReal; }
+
+const char kSpline[] = "B_SPLINE_CURVE_WITH_KNOTS";
+
+// Whether the host value is finite; when it is not, a warning names the
+// entity being written and the value, and nothing is written.
+bool finiteOr(bool finite, const char* entity, const char* what, const char* object = "curve") {
+    if (!finite)
+        TARVWarningEvent::Fire("%s from a host %s: the %s is not finite; the %s is not written", entity, object, what, object);
+    return finite;
+}
+
+bool finiteKnots(const TARVDynamicArray<double>& knots) {
+    for (double k : knots)
+        if (!std::isfinite(k)) return false;
+    return true;
+}
 
 // ISO 10303-42 knot rules (constraints_param_b_spline) on a file-form list:
 // at least two strictly increasing finite knots, end multiplicities 1..p+1,
@@ -129,7 +146,9 @@ St_Curve* St_CurveWriteContext::makeStepLine(QELMResult& result, TARVZrGeometryE
     result = exporter->GetCurveParameterization(curve, pscale, poffset, forward);
     if (result.IsFailure()) return nullptr;
     const TARVPoint3D dir = point3(d);
-    if (!finite3(p) || !usableDirection(dir) || !std::isfinite(pscale) || !std::isfinite(poffset) ||
+    const char* entity = bounded() ? kSpline : "LINE";
+    if (!finiteOr(finite3(p), entity, "point") || !finiteOr(finite3(d), entity, "direction") ||
+        !finiteOr(std::isfinite(pscale) && std::isfinite(poffset), entity, "parameterisation") || !usableDirection(dir) ||
         !(std::fabs(pscale) > Zr_Def::FuzzReal)) {
         result = QELMResult::NotDone;
         return nullptr;
@@ -139,7 +158,8 @@ St_Curve* St_CurveWriteContext::makeStepLine(QELMResult& result, TARVZrGeometryE
     const double ls = scaled() ? scale_ : 1.0;
     const TARVPoint3D start = (point3(p) + dir * poffset) * ls;
     const double magnitude = std::fabs(pscale) * dir.Length() * ls;
-    if (!finitePoint(start) || !positiveLength(magnitude)) {
+    if (!finiteOr(finitePoint(start), entity, "scaled start point") ||
+        !finiteOr(std::isfinite(magnitude), entity, "scaled vector magnitude") || !positiveLength(magnitude)) {
         result = QELMResult::NotDone;
         return nullptr;
     }
@@ -180,6 +200,12 @@ St_Curve* St_CurveWriteContext::makeStepEllipse(QELMResult& result, TARVZrGeomet
 St_Curve* St_CurveWriteContext::makeConic(QELMResult& result, TARVZrGeometryExporter* exporter,
                                           const TARVIdentifier& curve, TARVIdentifier& output, double r1, double r2,
                                           const double c[3], const double x[3], const double n[3], bool circle) {
+    const char* entity = bounded() ? kSpline : circle ? "CIRCLE" : "ELLIPSE";
+    if (!finiteOr(finite3(c), entity, "centre") || !finiteOr(std::isfinite(r1) && std::isfinite(r2), entity, "radius") ||
+        !finiteOr(finite3(x), entity, "x direction") || !finiteOr(finite3(n), entity, "normal")) {
+        result = QELMResult::NotDone;
+        return nullptr;
+    }
     const TARVPoint3D xd = point3(x), nd = point3(n);
     const double ls = scaled() ? scale_ : 1.0;
     const TARVPoint3D centre = point3(c) * ls;
@@ -188,7 +214,9 @@ St_Curve* St_CurveWriteContext::makeConic(QELMResult& result, TARVZrGeometryExpo
     // A frame: x direction and normal usable and not parallel.
     const bool frame =
         usableDirection(xd) && usableDirection(nd) && xd.cross(nd).Length() > Zr_Def::FuzzReal * xd.Length() * nd.Length();
-    if (!finitePoint(centre) || !positiveLength(r1) || !positiveLength(r2) || !frame) {
+    if (!finiteOr(finitePoint(centre), entity, "scaled centre") ||
+        !finiteOr(std::isfinite(r1) && std::isfinite(r2), entity, "scaled radius") || !positiveLength(r1) ||
+        !positiveLength(r2) || !frame) {
         result = QELMResult::NotDone;
         return nullptr;
     }
@@ -198,6 +226,10 @@ St_Curve* St_CurveWriteContext::makeConic(QELMResult& result, TARVZrGeometryExpo
         bool forward = true;
         result = exporter->GetCurveParameterization(curve, pscale, poffset, forward);
         if (result.IsFailure()) return nullptr;
+        if (!finiteOr(std::isfinite(pscale) && std::isfinite(poffset), entity, "parameterisation")) {
+            result = QELMResult::NotDone;
+            return nullptr;
+        }
         // X and N x X of unit length: the host's frame, in case it is not.
         const TARVPoint3D ux = xd.Normalized();
         const TARVPoint3D uy = nd.Normalized().cross(ux).Normalized();
@@ -220,7 +252,7 @@ St_Curve* St_CurveWriteContext::makeConic(QELMResult& result, TARVZrGeometryExpo
 
 St_Curve* St_CurveWriteContext::makeBounded(QELMResult& result, const TARVBaseCurve3D& kernel, TARVIdentifier& output) {
     const Zr_Domain& d = domain_;
-    if (!std::isfinite(d.low()) || !std::isfinite(d.high()) || !(d.high() > d.low())) {
+    if (!finiteOr(std::isfinite(d.low()) && std::isfinite(d.high()), kSpline, "parameter range") || !(d.high() > d.low())) {
         result = QELMResult::NotDone;
         return nullptr;
     }
@@ -247,7 +279,7 @@ St_Curve* St_CurveWriteContext::makeStepBSplineFromKernel(const TARVBSplineDef3D
     for (int v : m) mults.append(v);
     const int degree = def.degree();
     const TARVPolygonWeight3D& pl = def.poles();
-    if (!validFileKnots(degree, pl.GetSize(), breaks, mults)) return nullptr;
+    if (!finiteOr(finiteKnots(breaks), kSpline, "knot") || !validFileKnots(degree, pl.GetSize(), breaks, mults)) return nullptr;
 
     TARVDynamicArray<TARVPoint3D> poles;
     TARVDynamicArray<double> weights;
@@ -255,7 +287,9 @@ St_Curve* St_CurveWriteContext::makeStepBSplineFromKernel(const TARVBSplineDef3D
     for (const TARVWeightPoint3D& p : pl) {
         const TARVPoint3D c = p.getPoint();
         const double w = p.getWeight();
-        if (!finitePoint(c) || !std::isfinite(w) || !(w > 0.0)) return nullptr;
+        if (!finiteOr(finitePoint(c), kSpline, "control point") || !finiteOr(std::isfinite(w), kSpline, "weight") ||
+            !(w > 0.0))
+            return nullptr;
         poles.append(c);
         weights.append(w);
         rational = rational || !Zr_Func::equal(w, 1.0, Zr_Def::FuzzReal);
@@ -300,20 +334,22 @@ St_Curve* St_CurveWriteContext::makeStepBSplineCurve(QELMResult& result, TARVZrG
     } else if (sum != static_cast<long>(n) + degree + 1) {
         return nullptr;
     }
-    if (!validFileKnots(degree, n, knots, mults)) return nullptr;
+    if (!finiteOr(finiteKnots(knots), kSpline, "knot") || !validFileKnots(degree, n, knots, mults)) return nullptr;
 
     const double ls = scaled() ? scale_ : 1.0;
     TARVDynamicArray<TARVPoint3D> poles;
     for (int i = 0; i < n; ++i) {
-        const TARVPoint3D p = point3(host.poles + 3 * static_cast<size_t>(i)) * ls;
-        if (!finitePoint(p)) return nullptr;
+        const double* c = host.poles + 3 * static_cast<size_t>(i);
+        const TARVPoint3D p = point3(c) * ls;
+        if (!finiteOr(finite3(c), kSpline, "control point") || !finiteOr(finitePoint(p), kSpline, "scaled control point"))
+            return nullptr;
         poles.append(p);
     }
     TARVDynamicArray<double> weights;
     if (host.weights) {
         for (int i = 0; i < n; ++i) {
             const double w = host.weights[i];
-            if (!std::isfinite(w) || !(w > 0.0)) return nullptr;
+            if (!finiteOr(std::isfinite(w), kSpline, "weight") || !(w > 0.0)) return nullptr;
             weights.append(w);
         }
     }
@@ -341,8 +377,9 @@ void St_PointTranslator::translate() {
     if (!exporter_ || point_) return;
     double c[3] = {0, 0, 0};
     if (exporter_->GetCartesianPointData(id_, c).IsFailure()) return;
+    if (!finiteOr(finite3(c), "CARTESIAN_POINT", "point", "point")) return;
     if (!Zr_Func::equal(scale_, 1.0, Zr_Def::FuzzReal))
         for (double& v : c) v *= scale_;
-    if (!finite3(c)) return;
+    if (!finiteOr(finite3(c), "CARTESIAN_POINT", "scaled point", "point")) return;
     point_ = new St_Point(c[0], c[1], c[2]);
 }
