@@ -204,10 +204,16 @@ bool St_TypeReferenceElement::matchType(const Zr_String& word) const {
 void St_TypeElementData::read(TARVStringInputStream* in, St_Reader* reader) {
     auto* typed = fieldOf<St_TypeElement>(*this);
     if (!in || !typed) return;
+    // Where the first word ends, to see whether a list follows it.
+    const char* s = in->data();
+    const char* end = s + in->size();
+    while (s < end && (*s == ' ' || *s == '\t')) ++s;
     Zr_Source src(in);
     src.setSkipSet(" \t()");
     Zr_String word = src.next();
-    if (typed->St_TypeElement::matchType(word)) {
+    const char* after = static_cast<size_t>(end - s) >= word.length() ? s + word.length() : end;
+    while (after < end && (*after == ' ' || *after == '\t')) ++after;
+    if (typed->takeTypeName(word, after < end && *after == '(')) {
         word = src.next();
         src.skipWhite();
     }
