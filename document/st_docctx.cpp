@@ -103,6 +103,7 @@ void St_DocumentTag::ManageImportUnit(const Zr_Unit& incoming) { manageUnit(inco
 void St_DocumentTag::ManageAssemblyImportUnit(const Zr_Unit& incoming) { manageUnit(incoming, false); }
 
 void St_DocumentTag::manageUnit(const Zr_Unit& incoming, bool setDocumentUnit) {
+    const UnitScope units(*this, UnitHalf::Write);
     if (!incoming.IsSet()) return;
 
     // A document without a unit of its own is in the host's default unit.

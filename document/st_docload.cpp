@@ -51,6 +51,7 @@ void freeLoneDefinition(const TARVDynamicArray<St_AssemDefTag*>& definitions, in
 } // namespace
 
 bool St_DocumentTag::load(std::FILE* stream, bool flag) {
+    const UnitScope units(*this, UnitHalf::Read);
     if (!ParseAllRecords(stream, flag)) return false;
     // Only a successful parse marks the document as loaded.
     loaded_ = true;

@@ -207,6 +207,8 @@ void St_DocumentTag::adoptUnwritten() {
 }
 
 QELMResult St_DocumentTag::saveTo(std::FILE* stream) {
+    // The default context is written in this document's unit.
+    const UnitScope units(*this, UnitHalf::Write);
     // Whatever the writer did not reach, also when it throws, is adopted.
     struct Adopt {
         St_DocumentTag& doc;

@@ -9,7 +9,6 @@
 #include "st_assemblytags.h"
 #include "st_attrib.h"
 #include "st_brepoptions.h"
-#include "st_fileprop.h"
 #include "st_group.h"
 #include "st_optiondoc.h"
 #include "st_presentationmgr.h"
@@ -24,13 +23,6 @@
 #include <unordered_set>
 
 namespace {
-
-// The defaults of the write-side factors and of the written unit's name, as
-// every engine start registers them.
-constexpr double kDefaultWriteFactor = 1.0;
-constexpr double kDefaultMultFactor = 1.0;
-const char* const kUnitProperty = "/Zunto/Export/FileProperties/Unit";
-const char* const kDefaultUnitName = "MILLIMETRE";
 
 bool optionTrue(const TARVOption* option) { return TARVOptionUtils::GetBoolValue(option, false); }
 
@@ -57,14 +49,12 @@ size_t removeAll(TARVDynamicArray<T>& list, const T& v) {
 St_DocumentTag::St_DocumentTag(bool reader, bool writer) : TARVDocument(reader, writer) {
     St_MechDesGeomPresRepMgr::instance().setReadFlag(false);
     St_DraughtingModelRepMgr::instance().setReadFlag(false);
-    // The save of an earlier document may have changed these for its unit;
-    // each document starts from the defaults.
-    if (St_OptionDoc::WriteFactor) St_OptionDoc::WriteFactor->SetValue(kDefaultWriteFactor);
-    if (St_OptionDoc::MultFactor) St_OptionDoc::MultFactor->SetValue(kDefaultMultFactor);
-    if (St_FileProperty* unit = St_FilePropDoc::fetchProperty(kUnitProperty)) unit->setProp(kDefaultUnitName);
+    // The unit state starts from the defaults (units_); making a document
+    // changes no process-wide unit setting.
 }
 
 St_DocumentTag::~St_DocumentTag() {
+    releaseUnits();
     adoptMade();
     adoptUnwritten();
     ClearEntities();
@@ -140,6 +130,8 @@ QELMResult St_DocumentTag::GetKorvaneImportRep(const TARVRepType&, TARVImportRep
 }
 
 QELMResult St_DocumentTag::DoLoadHeader() {
+    // The header read sets the file's plane-angle reading.
+    const UnitScope units(*this, UnitHalf::Read);
     // The assembly usages are collected by the assembly creator, which this
     // library does not hold yet; the document keeps none.
     TARVFilePath path;
@@ -231,6 +223,7 @@ QELMResult St_DocumentTag::GetIthSelectionSet(int index, void*& set) {
 
 bool St_DocumentTag::loadHeader(std::FILE* stream, bool flag) {
     if (!stream) return false;
+    const UnitScope units(*this, UnitHalf::Read);
     try {
         St_Reader reader(this, stream, flag, &header_);
     } catch (const TARVAbortException&) {
@@ -270,6 +263,9 @@ bool St_DocumentTag::ParseAllRecords(std::FILE* stream, bool flag) {
 }
 
 QELMResult St_DocumentTag::LoadEntities() {
+    // Also a load that finds the work done: the bodies go to the host next,
+    // in this document's units.
+    const UnitScope units(*this, UnitHalf::Read);
     if (loaded_) return QELMResult(QELMResult::Success);
     if (parsed_ || parseFailed_) {
         // The parse of DoLoadHeader is what the load works on; the file is
@@ -338,6 +334,7 @@ void St_DocumentTag::addRecord(St_DataElement* element) {
 }
 
 void St_DocumentTag::updateUnitData() {
+    const UnitScope units(*this, UnitHalf::Read);
     if (!definitions_.isEmpty() && definitions_[0]) definitions_[0]->updateUnitData(Zr_Unit::meter);
 }
 
@@ -394,6 +391,7 @@ void St_DocumentTag::ClearEntities() {
 }
 
 bool St_DocumentTag::enableDoc() {
+    const UnitScope units(*this, UnitHalf::Read);
     // Every body type is accepted: there is no filter to build.
     loaded_ = true;
     St_MechDesGeomPresRepMgr::instance().setReadFlag(true);

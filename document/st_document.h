@@ -22,11 +22,16 @@
 // were first added, so instance numbers never depend on addresses. Layer
 // names are compared exactly: "Top" and "TOP" are two layers.
 //
-// One document is translated at a time: the options, the unit data, the
-// presentation managers and the file properties are process-wide. The
-// constructor resets the write-side factors and the Unit file property that
-// an earlier document may have changed, so nothing carries over from one
-// document to the next.
+// One document is translated at a time: the options, the presentation
+// managers and the file properties are process-wide. The unit state is each
+// document's own (St_DocUnits): the places it lives in for the readers of
+// geometry and the writer (St_System::unitData, the ExportScale, WriteFactor
+// and MultFactor options, the Unit file property) hold the state of the
+// document at work. Every operation that reads or sets one of its two
+// halves puts the document's own there first, when another document's is
+// there, and keeps what the operation leaves as the document's; a document
+// that goes leaves the defaults. Nothing carries over from one document to
+// another, whether one follows the other or both are alive.
 #pragma once
 
 #include "st_export.h"
@@ -39,6 +44,7 @@
 #include "Zr_Unit.h"
 #include "st_header.h"
 #include "st_repository.h"
+#include "st_system.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -67,9 +73,25 @@ class TARVImportRepresentation;
 
 // One length unit of the census of a read file's definitions.
 struct ZUNTO_EXPORT St_UnitRecord {
-    double factor = 1.0; // metres per unit
-    Zr_String name;      // as the context names it; may be empty
+    double factor = 1.0; // metres per unit; St_kUnknownLengthFactor for a unit that cannot be used
+    Zr_String name;      // as the context names it, "UNKNOWN" for that unit; may be empty
     int count = 0;       // definitions that use it
+};
+
+// The unit state of one document, in two halves: what the readers of
+// geometry apply (the unit data and the ExportScale option), and what the
+// default context of a save is written with (the WriteFactor and MultFactor
+// options and the Unit file property). A new document has the defaults
+// every engine start registers.
+struct St_DocUnits {
+    St_UnitData data;
+    double exportScale = 1.0;
+    double writeFactor = 1.0;
+    double multFactor = 1.0;
+    Zr_String unitName = Zr_String("MILLIMETRE");
+    // Whether the half has been in the process-wide places.
+    bool readPlaced = false;
+    bool writePlaced = false;
 };
 
 class ZUNTO_EXPORT St_DocumentTag : public TARVDocument {
@@ -235,6 +257,27 @@ protected:
     bool ParseAllRecords(std::FILE* stream, bool flag);
 
 private:
+    // The halves of the unit state (st_docunit.cpp).
+    enum class UnitHalf { Read, Write };
+    // For the time of an operation, the process-wide places hold the half
+    // of this document's unit state: put there on entry unless they hold it
+    // already (on the document's first operation, when they hold no other
+    // document's, what they hold is taken as its own), kept from there on
+    // exit.
+    class UnitScope {
+    public:
+        UnitScope(St_DocumentTag& doc, UnitHalf half);
+        ~UnitScope();
+        UnitScope(const UnitScope&) = delete;
+        UnitScope& operator=(const UnitScope&) = delete;
+
+    private:
+        St_DocumentTag& doc_;
+        UnitHalf half_;
+    };
+    // Hands the places back to the defaults when they hold this document's.
+    void releaseUnits();
+
     QELMResult saveTo(std::FILE* stream);
     void manageUnit(const Zr_Unit& incoming, bool setDocumentUnit);
     St_BodyTag* GetCompoundBody(const TARVDynamicArray<St_BodyTag*>& bodies);
@@ -266,6 +309,7 @@ private:
     // Parts made while the assembly links are fixed; owned.
     TARVHashMap<St_BRepItem*, St_PartTag*> partMap_;
     TARVUnit sendingUnit_ = TARVUnitUnknown;
+    St_DocUnits units_;
     // The records of every save are added once (a second save writes the same).
     bool recordsAdded_ = false;
     // Save road (st_docsave.cpp): what earlier saves added, so that a later

@@ -18,6 +18,7 @@
 #include "Zr_Func.h"
 #include "st_assemblytags.h"
 #include "st_contexts.h"
+#include "st_fileprop.h"
 #include "st_optiondoc.h"
 #include "st_shaperep.h"
 #include "st_system.h"
@@ -39,20 +40,86 @@ constexpr UnitCodeRow kUnitCodes[] = {
     {1000.0, TARVUnitKilometer},   {2.54e-5, TARVUnitMil},       {2.54e-8, TARVUnitMicroinch},
 };
 
+const char* const kUnitProperty = "/Zunto/Export/FileProperties/Unit";
+
+// The document whose half of the unit state the process-wide places hold;
+// null when none does (they hold the defaults or what the host set).
+const St_DocumentTag* g_readUnitsOf = nullptr;
+const St_DocumentTag* g_writeUnitsOf = nullptr;
+
+void setOption(TARVOption* option, double value) {
+    if (option) option->SetValue(value);
+}
+
+double optionValue(const TARVOption* option, double fallback) {
+    return option ? TARVOptionUtils::GetDoubleValue(option, fallback) : fallback;
+}
+
+void putUnits(const St_DocUnits& u, bool read) {
+    if (read) {
+        St_System::unitData = u.data;
+        setOption(St_OptionDoc::ExportScale, u.exportScale);
+        return;
+    }
+    setOption(St_OptionDoc::WriteFactor, u.writeFactor);
+    setOption(St_OptionDoc::MultFactor, u.multFactor);
+    if (St_FileProperty* p = St_FilePropDoc::fetchProperty(kUnitProperty)) p->setProp(u.unitName.c_str());
+}
+
+void takeUnits(St_DocUnits& u, bool read) {
+    if (read) {
+        u.data = St_System::unitData;
+        u.exportScale = optionValue(St_OptionDoc::ExportScale, u.exportScale);
+        return;
+    }
+    u.writeFactor = optionValue(St_OptionDoc::WriteFactor, u.writeFactor);
+    u.multFactor = optionValue(St_OptionDoc::MultFactor, u.multFactor);
+    if (const St_FileProperty* p = St_FilePropDoc::fetchProperty(kUnitProperty))
+        u.unitName = Zr_String(p->getProp().c_str());
+}
+
 } // namespace
+
+St_DocumentTag::UnitScope::UnitScope(St_DocumentTag& doc, UnitHalf half) : doc_(doc), half_(half) {
+    const bool read = half == UnitHalf::Read;
+    const St_DocumentTag*& shown = read ? g_readUnitsOf : g_writeUnitsOf;
+    if (shown == &doc) return;
+    bool& placed = read ? doc.units_.readPlaced : doc.units_.writePlaced;
+    // The first time, with no document's state there, what is there (the
+    // defaults, or what the host set) is the document's.
+    if (placed || shown) putUnits(doc.units_, read);
+    else takeUnits(doc.units_, read);
+    placed = true;
+    shown = &doc;
+}
+
+St_DocumentTag::UnitScope::~UnitScope() {
+    const bool read = half_ == UnitHalf::Read;
+    if ((read ? g_readUnitsOf : g_writeUnitsOf) == &doc_) takeUnits(doc_.units_, read);
+}
+
+void St_DocumentTag::releaseUnits() {
+    const St_DocUnits defaults;
+    for (const St_DocumentTag** shown : {&g_readUnitsOf, &g_writeUnitsOf}) {
+        if (*shown != this) continue;
+        putUnits(defaults, shown == &g_readUnitsOf);
+        *shown = nullptr;
+    }
+}
 
 void St_DocumentTag::addUnitRecord(const St_DataElement* context, std::vector<St_UnitRecord>& census) {
     if (!context) return;
-    const double factor = getContextLengthFactor(context);
+    const double factor = getContextLengthFactorOrUnknown(context);
     for (St_UnitRecord& r : census) {
-        if (Zr_Func::equal(r.factor, factor, Zr_Def::FuzzReal)) {
+        // Relative: a picometre and a femtometre are two units.
+        if (std::fabs(r.factor - factor) <= Zr_Def::FuzzReal * std::max(std::fabs(r.factor), std::fabs(factor))) {
             ++r.count;
             return;
         }
     }
     St_UnitRecord r;
     r.factor = factor;
-    r.name = getContextLengthUnitName(context);
+    r.name = factor == St_kUnknownLengthFactor ? Zr_String("UNKNOWN") : getContextLengthUnitName(context);
     r.count = 1;
     census.push_back(r);
 }
@@ -90,6 +157,7 @@ std::vector<St_UnitRecord> St_DocumentTag::takeUnitCensus() const {
 
 void St_DocumentTag::chooseFileUnit(std::vector<St_UnitRecord>& census, int freeCount,
                                     const TARVDynamicArray<St_AssemDefTag*>& topLevelReps) {
+    const UnitScope units(*this, UnitHalf::Read);
     unit_ = TARVUnitMeter;
     sendingUnit_ = TARVUnitUnknown;
     double factor = census.size() == 1 ? census.front().factor : 1.0;
@@ -109,7 +177,7 @@ void St_DocumentTag::chooseFileUnit(std::vector<St_UnitRecord>& census, int free
             }
         }
         const double mostUsed = orderCensusByUse(census);
-        factor = context ? getContextLengthFactor(context) : mostUsed;
+        factor = context ? getContextLengthFactorOrUnknown(context) : mostUsed;
     }
     TARVUnit sending = TARVUnitUnknown, document = TARVUnitMeter;
     unitCodeFromFactor(factor, sending, document);
@@ -139,13 +207,16 @@ void St_DocumentTag::chooseFileUnit(std::vector<St_UnitRecord>& census, int free
         }
     }
     // A factor outside the code table is still the file's own: lengths keep
-    // their size although the document unit says metre.
-    applyUnit(working, factor > 0.0 && std::isfinite(factor) ? factor : 1.0);
+    // their size although the document unit says metre. An unknown unit
+    // (St_kUnknownLengthFactor) has code 0 as well; its lengths are read as
+    // every context that gives no usable length unit is.
+    applyUnit(working, factor > 0.0 && std::isfinite(factor) ? factor : St_kDefaultLengthFactor);
 }
 
 void St_DocumentTag::applyUnit(const Zr_Unit& unit) { applyUnit(unit, unit.mapTo(Zr_Unit::meter)); }
 
 void St_DocumentTag::applyUnit(const Zr_Unit& unit, double metresPerFileUnit) {
+    const UnitScope units(*this, UnitHalf::Read);
     const double scale = Zr_Unit::meter.mapTo(unit);
     if (St_OptionDoc::ExportScale) St_OptionDoc::ExportScale->SetValue(scale);
     St_System::unitData.lengthFactor = metresPerFileUnit;

@@ -19,7 +19,9 @@
 class St_Header;
 
 // The unit state every reader of geometry applies; one for the process
-// (St_System::unitData), so documents are translated one at a time.
+// (St_System::unitData), holding that of the document at work: each
+// document keeps its own and puts it here for its operations (St_DocUnits,
+// st_document.h).
 //
 // angleInDegrees belongs to the file being read: St_Header::extract clears it
 // at the start of every HEADER section, and St_Header::fix sets it for the

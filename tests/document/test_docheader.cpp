@@ -32,11 +32,14 @@ const char kUnits[] =
     "#10=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNIT_ASSIGNED_CONTEXT((#1,#2,#3))REPRESENTATION_CONTEXT('',''));\n"
     "#11=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNIT_ASSIGNED_CONTEXT((#6,#2,#3))REPRESENTATION_CONTEXT('',''));\n"
     "#12=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNIT_ASSIGNED_CONTEXT((#8,#2,#3))REPRESENTATION_CONTEXT('',''));\n"
+    "#9=(CONVERSION_BASED_UNIT('INCH',$)LENGTH_UNIT()NAMED_UNIT(#4));\n"
+    "#13=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNIT_ASSIGNED_CONTEXT((#9,#2,#3))REPRESENTATION_CONTEXT('',''));\n"
     "#20=CARTESIAN_POINT('',(0.,0.,0.));\n"
     "#21=AXIS2_PLACEMENT_3D('',#20,$,$);\n";
 
 // Shape representations, one per context given ("#10" millimetre, "#11"
-// inch, "#12" a unit outside the code table).
+// inch, "#12" a unit outside the code table, "#13" an inch without
+// conversion factor, of unknown size).
 std::string reps(const std::vector<const char*>& contexts) {
     std::string out;
     int id = 30;
@@ -264,4 +267,72 @@ TEST_F(FileHeader, TheOnlyFreeDefinitionDecidesTheFullLoad) {
     const std::vector<std::string> want = {"The step file has multiple units. \nThey are:\n", "1: MILLIMETER\n", "2: INCH\n",
                                            "We are using \"inch\" as STEP file unit\n"};
     EXPECT_EQ(TARVRecorder::texts(TARVRecordKind::Warning), want);
+}
+
+// A length unit of unknown size is reported once and told as unknown: code
+// 0 in the header and for the full load, the document in metres, the
+// lengths read as those of a context without length unit. Beside another
+// unit it is one of the file's units.
+TEST_F(FileHeader, AUnitOfUnknownSizeIsToldAsUnknown) {
+    auto doc = load(fileText(kStandardHeader, kUnits + reps({"#13"})));
+    EXPECT_EQ(entries(*doc).back(), (Entry{"Units", "Unknown", false}));
+    TARVUnit unit = TARVUnitMil;
+    doc->GetUnit(unit);
+    EXPECT_EQ(unit, TARVUnitMeter);
+    const std::vector<std::string> w = TARVRecorder::texts(TARVRecordKind::Warning);
+    ASSERT_EQ(w.size(), 1u) << ::testing::PrintToString(w);
+    EXPECT_NE(w[0].find("Entity #9 (CONVERSION_BASED_UNIT): the conversion-based unit 'INCH' has no conversion factor"),
+              std::string::npos)
+        << w[0];
+    TARVRecorder::clear();
+    ASSERT_EQ(tag(doc).LoadEntities().code(), 0u);
+    EXPECT_TRUE(TARVRecorder::texts(TARVRecordKind::Warning).empty());
+    EXPECT_EQ(tag(doc).sendingSystemUnit(), TARVUnitUnknown);
+    EXPECT_NEAR(St_System::unitData.getLengthScale(), 0.001, 1e-15);
+
+    auto mixed = load(fileText(kStandardHeader, kUnits + reps({"#10", "#13", "#10"})));
+    EXPECT_EQ(entries(*mixed).back(), (Entry{"Units", "Millimeter", false}));
+    TARVRecorder::clear();
+    ASSERT_EQ(tag(mixed).LoadEntities().code(), 0u);
+    const std::vector<std::string> want = {"The step file has multiple units. \nThey are:\n", "1: MILLIMETER\n",
+                                           "2: UNKNOWN\n", "We are using \"mm\" as STEP file unit\n"};
+    EXPECT_EQ(TARVRecorder::texts(TARVRecordKind::Warning), want);
+}
+
+// Two reader documents of an inch and a millimetre file, both alive: each
+// answers its own unit, and its bodies go to the host in its own scale
+// whichever document worked last.
+TEST_F(FileHeader, TwoReadersAliveAtOnceEachAnswerTheirOwnUnits) {
+    auto inch = load(fileText(kStandardHeader, kUnits + reps({"#11"})));
+    auto mm = load(fileText(kStandardHeader, kUnits + reps({"#10"})));
+    const struct {
+        TARVDocument* doc;
+        const char* units;
+        TARVUnit code;
+        double metresPerFileUnit;
+        double exportScale; // host units (the document unit) per metre
+    } turns[] = {
+        {inch.get(), "Inch", TARVUnitInch, 0.0254, 1000.0 / 25.4},
+        {mm.get(), "Millimeter", TARVUnitMillimeter, 0.001, 1000.0},
+        {inch.get(), "Inch", TARVUnitInch, 0.0254, 1000.0 / 25.4},
+        {mm.get(), "Millimeter", TARVUnitMillimeter, 0.001, 1000.0},
+    };
+    for (const auto& t : turns) {
+        SCOPED_TRACE(t.units);
+        St_DocumentTag& d = *dynamic_cast<St_DocumentTag*>(t.doc);
+        ASSERT_EQ(d.LoadEntities().code(), 0u);
+        EXPECT_EQ(entries(*t.doc).back(), (Entry{"Units", t.units, false}));
+        TARVUnit unit = TARVUnitUnknown;
+        t.doc->GetUnit(unit);
+        EXPECT_EQ(unit, t.code);
+        EXPECT_EQ(d.sendingSystemUnit(), t.code);
+        EXPECT_DOUBLE_EQ(St_System::unitData.lengthFactor, t.metresPerFileUnit);
+        EXPECT_NEAR(TARVOptionUtils::GetDoubleValue(St_OptionDoc::ExportScale, -1.0), t.exportScale, 1e-9);
+        EXPECT_NEAR(St_System::unitData.getLengthScale(), 1.0, 1e-12);
+    }
+    // The other one gone, the inch file keeps its own.
+    mm = TARVReferenceHandle<TARVDocument>();
+    ASSERT_EQ(tag(inch).LoadEntities().code(), 0u);
+    EXPECT_DOUBLE_EQ(St_System::unitData.lengthFactor, 0.0254);
+    EXPECT_NEAR(TARVOptionUtils::GetDoubleValue(St_OptionDoc::ExportScale, -1.0), 1000.0 / 25.4, 1e-9);
 }

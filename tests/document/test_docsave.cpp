@@ -451,6 +451,53 @@ TEST_F(DocSave, WrittenLengthUnitFollowsTheDocumentUnit) {
     }
 }
 
+// The written unit is the writer's own: a reader document made and loaded,
+// and another writer made and saved, while an inch writer is alive (or
+// after it) leave its INCH and its uncertainty in place, and it leaves
+// nothing of its unit to them.
+TEST_F(DocSave, AWriterKeepsItsUnitWhileOtherDocumentsWork) {
+    auto* rep = new St_AdvBRepShape();
+    SavedBody body(rep);
+    auto inch = std::make_unique<WriterDocument>();
+    ASSERT_TRUE((*inch)->AddBody(&body, false));
+    ASSERT_TRUE((*inch)->SetUnit(TARVUnitInch).IsSuccess());
+    (*inch)->ManageImportUnit(Zr_Unit::mm);
+
+    TARVDocument* made = nullptr;
+    ASSERT_EQ(TARVStepCreateReaderDocument(&made), 0);
+    TARVReferenceHandle<TARVDocument> reader(made);
+    const std::string mmFile = testfile::exchangeText(
+        "#1=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));\n"
+        "#2=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNIT_ASSIGNED_CONTEXT((#1))REPRESENTATION_CONTEXT('',''));\n"
+        "#3=CARTESIAN_POINT('',(0.,0.,0.));\n#4=SHAPE_REPRESENTATION('',(#3),#2);");
+    ASSERT_EQ(made->LoadHeader(TARVFileHandle::OnBytes(mmFile)).code(), 0u);
+    ASSERT_EQ(dynamic_cast<St_DocumentTag*>(made)->LoadEntities().code(), 0u);
+
+    // Another writer, never told a unit, writes the default metre.
+    auto* otherRep = new St_AdvBRepShape();
+    SavedBody otherBody(otherRep);
+    WriterDocument other;
+    ASSERT_TRUE(other->AddBody(&otherBody, false));
+    const std::string otherText = saveTo(other, "other.stp");
+    EXPECT_NE(otherText.find("(CONVERSION_BASED_UNIT('METRE',#"), std::string::npos) << otherText;
+    EXPECT_NE(otherText.find("=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-06),#"), std::string::npos) << otherText;
+
+    const std::string text = saveTo(*inch, "inch.stp");
+    EXPECT_NE(text.find("(CONVERSION_BASED_UNIT('INCH',#"), std::string::npos) << text;
+    EXPECT_NE(text.find("=LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(25.4),#"), std::string::npos) << text;
+    EXPECT_NE(text.find("=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(3.93700787401575E-08),#"), std::string::npos)
+        << text;
+
+    // The same after the inch writer: a writer made then saves in metres.
+    inch.reset();
+    auto* laterRep = new St_AdvBRepShape();
+    SavedBody laterBody(laterRep);
+    WriterDocument later;
+    ASSERT_TRUE(later->AddBody(&laterBody, false));
+    EXPECT_EQ(maskTimes(testfile::dataOf(saveTo(later, "later.stp"), testfile::LineEnds::Keep)),
+              maskTimes(testfile::dataOf(otherText, testfile::LineEnds::Keep)));
+}
+
 TEST_F(DocSave, WrittenUnitWithTheScaleOwnedByTheDocument) {
     struct Row {
         TARVUnit document;

@@ -542,21 +542,31 @@ TEST_F(DocumentTest, EnableDocAndInitGlobals) {
     St_DraughtingModelRepMgr::instance().setReadFlag(false);
 }
 
-TEST_F(DocumentTest, ANewDocumentStartsFromTheDefaultWriteFactors) {
+// Making a document changes no unit setting: the settings are the state of
+// the document at work (or what the host set), and a document that goes
+// leaves the defaults behind, so nothing of its unit reaches the next one.
+TEST_F(DocumentTest, MakingADocumentLeavesTheUnitSettingsAloneAndADocumentGoneLeavesTheDefaults) {
     ASSERT_NE(St_OptionDoc::WriteFactor, nullptr);
     ASSERT_NE(St_OptionDoc::MultFactor, nullptr);
-    // What the save of an inch document leaves.
-    St_OptionDoc::WriteFactor->SetValue(25.4);
-    St_OptionDoc::MultFactor->SetValue(1.0 / 25.4);
-    St_FilePropDoc::addProperty("/Zunto/Export/FileProperties/Unit", "INCH");
-    for (bool writer : {true, false}) {
-        Handle doc = writer ? makeWriter() : makeReader();
-        EXPECT_EQ(TARVOptionUtils::GetDoubleValue(St_OptionDoc::WriteFactor), 1.0);
-        EXPECT_EQ(TARVOptionUtils::GetDoubleValue(St_OptionDoc::MultFactor), 1.0);
+    auto unitName = []() {
         const St_FileProperty* unit = St_FilePropDoc::fetchProperty("/Zunto/Export/FileProperties/Unit");
-        ASSERT_NE(unit, nullptr);
-        EXPECT_EQ(std::string(unit->getProp().c_str()), "MILLIMETRE");
-        St_OptionDoc::WriteFactor->SetValue(25.4);
-        St_FilePropDoc::addProperty("/Zunto/Export/FileProperties/Unit", "INCH");
+        return unit ? std::string(unit->getProp().c_str()) : std::string("(none)");
+    };
+    {
+        Handle inch = makeWriter();
+        ASSERT_TRUE(inch->SetUnit(TARVUnitInch).IsSuccess());
+        tagOf(inch).ManageImportUnit(Zr_Unit::mm);
+        const double writeFactor = TARVOptionUtils::GetDoubleValue(St_OptionDoc::WriteFactor);
+        EXPECT_NEAR(writeFactor, 1.0 / 25.4, 1e-15);
+        EXPECT_EQ(unitName(), "INCH");
+        for (bool writer : {true, false}) {
+            Handle doc = writer ? makeWriter() : makeReader();
+            EXPECT_EQ(TARVOptionUtils::GetDoubleValue(St_OptionDoc::WriteFactor), writeFactor);
+            EXPECT_NEAR(TARVOptionUtils::GetDoubleValue(St_OptionDoc::MultFactor), 25.4, 1e-12);
+            EXPECT_EQ(unitName(), "INCH");
+        }
     }
+    EXPECT_EQ(TARVOptionUtils::GetDoubleValue(St_OptionDoc::WriteFactor), 1.0);
+    EXPECT_EQ(TARVOptionUtils::GetDoubleValue(St_OptionDoc::MultFactor), 1.0);
+    EXPECT_EQ(unitName(), "MILLIMETRE");
 }

@@ -5,6 +5,7 @@
 #include "TARVConverter.h"
 #include "TARVOptions.h"
 #include "Zr_ErrMgr.h"
+#include "st_contexts.h"
 #include "st_document.h"
 #include "st_optiondoc.h"
 #include "st_shaperep.h"
@@ -30,7 +31,9 @@ TARVDynamicArray<St_AssemDefTag*> reps(std::initializer_list<St_AssemDefTag*> li
 }
 
 // Contexts in millimetre (#10), inch (#11), centimetre (#12), metre by
-// conversion (#13) and a unit outside the code table, 25 mm (#14).
+// conversion (#13), a unit outside the code table, 25 mm (#14), an inch
+// without conversion factor, of unknown size (#17), the picometre (#20) and
+// the femtometre (#22).
 const char kContexts[] =
     "#1=(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.));\n"
     "#2=(NAMED_UNIT(*) PLANE_ANGLE_UNIT() SI_UNIT($,.RADIAN.));\n"
@@ -47,9 +50,15 @@ const char kContexts[] =
     "#11=(GEOMETRIC_REPRESENTATION_CONTEXT(3) GLOBAL_UNIT_ASSIGNED_CONTEXT((#6,#2,#3)) REPRESENTATION_CONTEXT('in','3D'));\n"
     "#12=(GEOMETRIC_REPRESENTATION_CONTEXT(3) GLOBAL_UNIT_ASSIGNED_CONTEXT((#7,#2,#3)) REPRESENTATION_CONTEXT('cm','3D'));\n"
     "#13=(GEOMETRIC_REPRESENTATION_CONTEXT(3) GLOBAL_UNIT_ASSIGNED_CONTEXT((#9,#2,#3)) REPRESENTATION_CONTEXT('m','3D'));\n"
-    "#14=(GEOMETRIC_REPRESENTATION_CONTEXT(3) GLOBAL_UNIT_ASSIGNED_CONTEXT((#16,#2,#3)) REPRESENTATION_CONTEXT('q','3D'));\n";
+    "#14=(GEOMETRIC_REPRESENTATION_CONTEXT(3) GLOBAL_UNIT_ASSIGNED_CONTEXT((#16,#2,#3)) REPRESENTATION_CONTEXT('q','3D'));\n"
+    "#18=(CONVERSION_BASED_UNIT('INCH',$) LENGTH_UNIT() NAMED_UNIT(#4));\n"
+    "#17=(GEOMETRIC_REPRESENTATION_CONTEXT(3) GLOBAL_UNIT_ASSIGNED_CONTEXT((#18,#2,#3)) REPRESENTATION_CONTEXT('?','3D'));\n"
+    "#19=(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.PICO.,.METRE.));\n"
+    "#20=(GEOMETRIC_REPRESENTATION_CONTEXT(3) GLOBAL_UNIT_ASSIGNED_CONTEXT((#19,#2,#3)) REPRESENTATION_CONTEXT('pm','3D'));\n"
+    "#21=(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.FEMTO.,.METRE.));\n"
+    "#22=(GEOMETRIC_REPRESENTATION_CONTEXT(3) GLOBAL_UNIT_ASSIGNED_CONTEXT((#21,#2,#3)) REPRESENTATION_CONTEXT('fm','3D'));\n";
 
-enum Ctx { Mm = 10, In = 11, Cm = 12, M = 13, Quarter = 14 };
+enum Ctx { Mm = 10, In = 11, Cm = 12, M = 13, Quarter = 14, Unknown = 17, Pm = 20, Fm = 22 };
 
 class FileUnit : public ::testing::Test {
 protected:
@@ -126,6 +135,59 @@ TEST_F(FileUnit, CensusCountsEachUnitOnceInOrderOfFirstUse) {
     EXPECT_STREQ(c[4].name.c_str(), "QUARTER");
     std::vector<St_UnitRecord> none;
     EXPECT_DOUBLE_EQ(St_DocumentTag::orderCensusByUse(none), 1.0);
+}
+
+// A unit of unknown size is a unit of its own, named UNKNOWN, reported once
+// (when the census first meets it), never counted as millimetres; chosen as
+// the file unit it is told as unknown (code 0, the document in metres) and
+// its lengths are read as those of a context without length unit are. Tiny
+// units stay apart.
+TEST_F(FileUnit, AnUnknownUnitIsCountedAsItsOwnAndToldAsUnknown) {
+    std::vector<St_UnitRecord> c = census({Mm, Unknown, Pm, Unknown, Fm});
+    const std::vector<std::string> reported = TARVRecorder::texts(TARVRecordKind::Warning);
+    ASSERT_EQ(reported.size(), 1u) << ::testing::PrintToString(reported);
+    EXPECT_NE(reported[0].find("Entity #18 (CONVERSION_BASED_UNIT)"), std::string::npos) << reported[0];
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_DOUBLE_EQ(c[0].factor, 0.001);
+    EXPECT_EQ(c[1].factor, St_kUnknownLengthFactor);
+    EXPECT_STREQ(c[1].name.c_str(), "UNKNOWN");
+    EXPECT_EQ(c[1].count, 2);
+    EXPECT_DOUBLE_EQ(c[2].factor, 1e-12);
+    EXPECT_DOUBLE_EQ(c[3].factor, 1e-15);
+    TARVRecorder::clear();
+    {
+        // The one unit of the file.
+        St_DocumentTag doc(true, false);
+        std::vector<St_UnitRecord> list = census({Unknown, Unknown});
+        doc.chooseFileUnit(list, 1, {});
+        TARVUnit unit = TARVUnitMil;
+        doc.GetUnit(unit);
+        EXPECT_EQ(unit, TARVUnitMeter);
+        EXPECT_EQ(doc.sendingSystemUnit(), TARVUnitUnknown);
+        EXPECT_TRUE(TARVRecorder::texts(TARVRecordKind::Warning).empty());
+        EXPECT_NEAR(exportScale(), 1.0, 1e-15);
+        EXPECT_NEAR(St_System::unitData.lengthFactor, St_kDefaultLengthFactor, 1e-15);
+    }
+    {
+        // The most used of two: the list names it.
+        St_DocumentTag doc(true, false);
+        std::vector<St_UnitRecord> list = census({Mm, Unknown, Unknown});
+        doc.chooseFileUnit(list, 0, {});
+        EXPECT_EQ(doc.sendingSystemUnit(), TARVUnitUnknown);
+        const std::vector<std::string> want = {"The step file has multiple units. \nThey are:\n", "1: UNKNOWN\n",
+                                               "2: MILLIMETER\n", "We are using \"meter\" as STEP file unit\n"};
+        EXPECT_EQ(TARVRecorder::texts(TARVRecordKind::Warning), want);
+    }
+    TARVRecorder::clear();
+    {
+        // The one top-level representation has it.
+        St_AdvBRepShape unknown;
+        unknown.setUniversalRepContext(const_cast<St_DataElement*>(ctx(Unknown)));
+        St_DocumentTag doc(true, false);
+        std::vector<St_UnitRecord> list = census({Mm, Mm, Unknown});
+        doc.chooseFileUnit(list, 3, reps({&unknown}));
+        EXPECT_EQ(doc.sendingSystemUnit(), TARVUnitUnknown);
+    }
 }
 
 // The unit most definitions use is the file unit; a tie goes to the unit met

@@ -54,7 +54,10 @@ const char kUnits[] =
     "#20=(CONVERSION_BASED_UNIT('METRE',#21) LENGTH_UNIT() NAMED_UNIT(#4));\n"
     "#21=LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(1000.),#1);\n"
     "#22=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-05),#1,'distance_accuracy_value','');\n"
-    "#23=PRODUCT('a','a','',());\n";
+    "#23=PRODUCT('a','a','',());\n"
+    "#24=(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.FOO.,.METRE.));\n"
+    "#25=(CONVERSION_BASED_UNIT('INCH',$) LENGTH_UNIT() NAMED_UNIT(#4));\n"
+    "#26=(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.PICO.,.METRE.));\n";
 
 std::string context(int id, const std::string& units) {
     return "#" + std::to_string(id) +
@@ -70,6 +73,7 @@ struct ContextCase {
     double angle;
     const char* name;
     const char* warning; // a part of the one warning expected, or null
+    bool unknown = false; // a length unit given that cannot be used
 };
 
 } // namespace
@@ -94,8 +98,14 @@ TEST(Contexts, HandWrittenContextsGiveTheirUnits) {
          "#100=(GEOMETRIC_REPRESENTATION_CONTEXT(3) REPRESENTATION_CONTEXT('a','b'));\n", 0.001, 1.0, "", nullptr},
         {"no length unit", context(100, "(#2,#3)"), 0.001, 1.0, "", nullptr},
         {"no units at all", context(100, "()"), 0.001, 1.0, "", nullptr},
-        {"a gram used as a length", context(100, "(#15,#2)"), 0.001, 1.0, "", ".GRAM."},
-        {"a length of zero metres", context(100, "(#17,#2)"), 0.001, 1.0, "", nullptr},
+        {"a gram used as a length", context(100, "(#15,#2)"), 0.001, 1.0, "", ".GRAM.", true},
+        // A length unit of unknown size: reported, the millimetre for the
+        // geometry, unknown for the file unit.
+        {"a length of zero metres", context(100, "(#17,#2)"), 0.001, 1.0, "", "'NOTHING'", true},
+        {"a prefix that is none", context(100, "(#24,#2)"), 0.001, 1.0, "", "Entity #24 (SI_UNIT): .FOO.", true},
+        {"an inch without factor", context(100, "(#25,#2)"), 0.001, 1.0, "", "Entity #25 (CONVERSION_BASED_UNIT)", true},
+        // However small, a size above zero is a unit.
+        {"the picometre", context(100, "(#26,#2)"), 1e-12, 1.0, "", nullptr},
         {"a simple SI_UNIT record is no length unit", context(100, "(#18,#2)"), 0.001, 1.0, "", nullptr},
         {"units that are no units", context(100, "(#23,#22,#5,#1)"), 0.001, 1.0, "MILLIMETER", nullptr},
         {"a unit the file does not hold", context(100, "(#999,#9)"), 0.001, kDegree, "", "#999"},
@@ -108,6 +118,8 @@ TEST(Contexts, HandWrittenContextsGiveTheirUnits) {
         ASSERT_NE(ctx, nullptr) << c.what;
         std::vector<std::string> warnings = r->warnings;
         EXPECT_NEAR(getContextLengthFactor(ctx), c.length, 1e-15 * c.length) << c.what;
+        const double counted = c.unknown ? St_kUnknownLengthFactor : getContextLengthFactor(ctx);
+        EXPECT_EQ(getContextLengthFactorOrUnknown(ctx), counted) << c.what;
         EXPECT_NEAR(getContextAngleFactor(ctx), c.angle, 1e-15) << c.what;
         EXPECT_STREQ(getContextLengthUnitName(ctx).c_str(), c.name) << c.what;
         for (const std::string& w : takeWarnings()) warnings.push_back(w);
@@ -119,6 +131,7 @@ TEST(Contexts, HandWrittenContextsGiveTheirUnits) {
         }
     }
     EXPECT_EQ(getContextLengthFactor(nullptr), St_kDefaultLengthFactor);
+    EXPECT_EQ(getContextLengthFactorOrUnknown(nullptr), St_kDefaultLengthFactor);
     EXPECT_EQ(getContextAngleFactor(nullptr), St_kDefaultAngleFactor);
     EXPECT_TRUE(getContextLengthUnitName(nullptr).isEmpty());
 }

@@ -52,8 +52,9 @@ TEST(Units, EveryPrefixGivesItsFactorAndAnOmittedPrefixOne) {
         EXPECT_NE(dynamic_cast<St_SIUnitRecord*>(r->byId(2)), nullptr) << p;
     }
     EXPECT_EQ(siPrefixFactor(St_Enum::E_OMITTED), 1.0);
-    EXPECT_EQ(siPrefixFactor(0), 1.0);
-    EXPECT_EQ(siPrefixFactor(St_Enum::E_METRE), 1.0);
+    // A literal that is no prefix has no factor.
+    EXPECT_EQ(siPrefixFactor(0), -1.0);
+    EXPECT_EQ(siPrefixFactor(St_Enum::E_METRE), -1.0);
 }
 
 TEST(Units, AnSIUnitOfAnotherNameOrKindIsNotUsedAndIsReportedOnce) {
@@ -114,8 +115,13 @@ TEST(Units, ConversionBasedUnitsFollowTheirChain) {
     EXPECT_NEAR(St_UnitFactorOf(r->byId(6), St_UnitKind::Length), 0.3048, 1e-15);
     EXPECT_NEAR(St_UnitFactorOf(r->byId(8), St_UnitKind::Length), 0.9144, 1e-15);
     EXPECT_NEAR(St_UnitFactorOf(r->byId(12), St_UnitKind::PlaneAngle), kDegree, 1e-15);
-    // A length unit converted from an angle cannot be used.
+    // A length unit converted from an angle cannot be used, and says so.
     EXPECT_EQ(St_UnitFactorOf(r->byId(13), St_UnitKind::Length), -1.0);
+    const std::vector<std::string> odd = takeWarnings();
+    ASSERT_EQ(odd.size(), 1u) << ::testing::PrintToString(odd);
+    EXPECT_TRUE(mentions(odd, "Entity #13 (CONVERSION_BASED_UNIT): the conversion-based unit 'ODD' has a plane-angle "
+                              "measure as its conversion factor; the length unit is unknown"))
+        << odd[0];
     // The measures with unit: the factor of their own unit.
     auto* inchMeasure = dynamic_cast<St_LenMeasureWUnit*>(r->byId(5));
     ASSERT_NE(inchMeasure, nullptr);
@@ -169,6 +175,144 @@ TEST(Units, ACycleOfConversionBasedUnitsIsReportedAndNotUsed) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->getUnitFactor(), -1.0);
     EXPECT_TRUE(takeWarnings().empty());
+}
+
+// Units whose size cannot be told: a prefix that is none, a conversion
+// factor that is missing, no measure with unit, of the other kind, or no
+// size above zero (zero, negative, a product too small or too large for a
+// double). Each answers -1 and is reported once, naming the record and the
+// entity; a unit defined through one of them is reported at its root.
+TEST(Units, UnitsOfUnknownSizeAreReportedOnceAndNotUsed) {
+    EngineSession engine;
+    auto r = testfile::readRecords(
+        "#1=(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.));\n"
+        "#2=(NAMED_UNIT(*) PLANE_ANGLE_UNIT() SI_UNIT($,.RADIAN.));\n"
+        "#3=DIMENSIONAL_EXPONENTS(1.,0.,0.,0.,0.,0.,0.);\n"
+        "#4=(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.FOO.,.METRE.));\n"
+        "#5=SI_UNIT(*,.FOO.,.METRE.);\n"
+        "#6=(NAMED_UNIT(*) PLANE_ANGLE_UNIT() SI_UNIT(.MILI.,.RADIAN.));\n"
+        "#7=(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.METRE.,.METRE.));\n"
+        "#8=(CONVERSION_BASED_UNIT('INCH',$) LENGTH_UNIT() NAMED_UNIT(#3));\n"
+        "#9=(CONVERSION_BASED_UNIT('INCH',#30) LENGTH_UNIT() NAMED_UNIT(#3));\n"
+        "#10=LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(0.),#1);\n"
+        "#11=(CONVERSION_BASED_UNIT('ZERO',#10) LENGTH_UNIT() NAMED_UNIT(#3));\n"
+        "#12=LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(-25.4),#1);\n"
+        "#13=(CONVERSION_BASED_UNIT('BACK',#12) LENGTH_UNIT() NAMED_UNIT(#3));\n"
+        "#14=(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.ATTO.,.METRE.));\n"
+        "#15=LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-200),#14);\n"
+        "#16=(CONVERSION_BASED_UNIT('SMALL',#15) LENGTH_UNIT() NAMED_UNIT(#3));\n"
+        "#26=LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-200),#16);\n"
+        "#27=(CONVERSION_BASED_UNIT('TINY',#26) LENGTH_UNIT() NAMED_UNIT(#3));\n"
+        "#17=(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.EXA.,.METRE.));\n"
+        "#18=LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E300),#17);\n"
+        "#19=(CONVERSION_BASED_UNIT('HUGE',#18) LENGTH_UNIT() NAMED_UNIT(#3));\n"
+        "#20=PLANE_ANGLE_MEASURE_WITH_UNIT(PLANE_ANGLE_MEASURE(0.),#2);\n"
+        "#21=(CONVERSION_BASED_UNIT('NONE',#20) NAMED_UNIT(#3) PLANE_ANGLE_UNIT());\n"
+        "#22=LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(25.4),#25);\n"
+        "#23=(CONVERSION_BASED_UNIT('INCH',#22) LENGTH_UNIT() NAMED_UNIT(#3));\n"
+        "#25=(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.BAR.,.METRE.));\n"
+        "#30=PRODUCT('a','a','',());");
+    ASSERT_TRUE(r->ok);
+    EXPECT_TRUE(r->warnings.empty()) << ::testing::PrintToString(r->warnings);
+    const struct {
+        int id;
+        St_UnitKind kind;
+        const char* warning;
+    } cases[] = {
+        {4, St_UnitKind::Length, "Entity #4 (SI_UNIT): .FOO. is no SI prefix; the length unit SI_UNIT(.FOO.,.METRE.)"},
+        {5, St_UnitKind::Length, "Entity #5 (SI_UNIT): .FOO. is no SI prefix"},
+        {6, St_UnitKind::PlaneAngle, "Entity #6 (SI_UNIT): .MILI. is no SI prefix; the plane-angle unit"},
+        {7, St_UnitKind::Length, "Entity #7 (SI_UNIT): .METRE. is no SI prefix"},
+        {8, St_UnitKind::Length, "Entity #8 (CONVERSION_BASED_UNIT): the conversion-based unit 'INCH' has no conversion "
+                                 "factor; the length unit is unknown"},
+        {9, St_UnitKind::Length, "Entity #9 (CONVERSION_BASED_UNIT): the conversion-based unit 'INCH' has a conversion "
+                                 "factor #30 that is no LENGTH_MEASURE_WITH_UNIT but PRODUCT"},
+        {11, St_UnitKind::Length, "Entity #11 (CONVERSION_BASED_UNIT): the conversion-based unit 'ZERO' has a "
+                                  "conversion factor of 0 (0 m)"},
+        {13, St_UnitKind::Length, "'BACK' has a conversion factor of -25.4 (-0.0254 m)"},
+        {27, St_UnitKind::Length, "'TINY' has a conversion factor of 1e-200 (0 m)"},
+        {19, St_UnitKind::Length, "'HUGE' has a conversion factor of 1e+300 (inf m)"},
+        {21, St_UnitKind::PlaneAngle, "Entity #21 (CONVERSION_BASED_UNIT): the conversion-based unit 'NONE' has a "
+                                      "conversion factor of 0 (0 rad), no finite size above zero; the plane-angle unit"},
+        {23, St_UnitKind::Length, "Entity #25 (SI_UNIT): .BAR. is no SI prefix"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(St_UnitFactorOf(r->byId(c.id), c.kind), -1.0) << c.id;
+        const std::vector<std::string> w = takeWarnings();
+        ASSERT_EQ(w.size(), 1u) << c.id << ::testing::PrintToString(w);
+        EXPECT_TRUE(mentions(w, c.warning, "unknown and not used")) << w[0];
+        EXPECT_EQ(St_UnitFactorOf(r->byId(c.id), c.kind), -1.0) << c.id;
+        EXPECT_TRUE(takeWarnings().empty()) << c.id;
+    }
+    // A measure in a unit of unknown size has no factor either; a unit of
+    // 1e-218 m is small, not unknown.
+    auto* m = dynamic_cast<St_LenMeasureWUnit*>(r->byId(22));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->getUnitFactor(), -1.0);
+    EXPECT_NEAR(St_UnitFactorOf(r->byId(16), St_UnitKind::Length), 1e-218, 1e-230);
+    EXPECT_TRUE(takeWarnings().empty());
+    // The prefix is written back as read.
+    const std::string written = testfile::writtenRecords(r->repo, &r->header);
+    EXPECT_NE(written.find("#4=(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.FOO.,.METRE.)"), std::string::npos) << written;
+}
+
+// A measure with unit keeps the measure type of its value, whatever it is,
+// and is written back with it; the number is answered as the value. A bare
+// real is of the class's own type.
+TEST(Units, MeasuresWithUnitKeepTheTypeOfTheirValue) {
+    EngineSession engine;
+    auto first = testfile::readRecords(
+        "#1=(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.));\n"
+        "#2=(NAMED_UNIT(*) PLANE_ANGLE_UNIT() SI_UNIT($,.RADIAN.));\n"
+        "#3=UNCERTAINTY_MEASURE_WITH_UNIT(POSITIVE_LENGTH_MEASURE(1.E-07),#1,'distance_accuracy_value','');\n"
+        "#4=LENGTH_MEASURE_WITH_UNIT(POSITIVE_LENGTH_MEASURE(25.4),#1);\n"
+        "#5=PLANE_ANGLE_MEASURE_WITH_UNIT(RATIO_MEASURE(0.5),#2);\n"
+        "#6=UNCERTAINTY_MEASURE_WITH_UNIT(1.E-05,#1,'','');\n"
+        "#7=UMWU(LENGTH_MEASURE_X(0.01),#1,'a','b');\n"
+        "#8=DIMENSIONAL_EXPONENTS(1.,0.,0.,0.,0.,0.,0.);\n"
+        "#9=(CONVERSION_BASED_UNIT('INCH',#4) LENGTH_UNIT() NAMED_UNIT(#8));");
+    ASSERT_TRUE(first->ok);
+    EXPECT_TRUE(first->warnings.empty()) << ::testing::PrintToString(first->warnings);
+    const auto* u = first->as<St_UncertaintyMeasrWUnit>(3);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->getValue(), 1e-7);
+    ASSERT_NE(first->as<St_LenMeasureWUnit>(4), nullptr);
+    EXPECT_EQ(first->as<St_LenMeasureWUnit>(4)->getValue(), 25.4);
+    ASSERT_NE(first->as<St_PlnAngMeasureWUnit>(5), nullptr);
+    EXPECT_EQ(first->as<St_PlnAngMeasureWUnit>(5)->getValue(), 0.5);
+    ASSERT_NE(first->as<St_UncertaintyMeasrWUnit>(7), nullptr);
+    EXPECT_EQ(first->as<St_UncertaintyMeasrWUnit>(7)->getValue(), 0.01);
+    // A conversion factor of another length type still gives the unit.
+    EXPECT_NEAR(St_UnitFactorOf(first->byId(9), St_UnitKind::Length), 0.0254, 1e-15);
+
+    const std::string w1 = testfile::writtenRecords(first->repo, &first->header);
+    for (const char* record : {"#3=UNCERTAINTY_MEASURE_WITH_UNIT(POSITIVE_LENGTH_MEASURE(1.E-07),#1,"
+                               "'distance_accuracy_value','');",
+                               "#4=LENGTH_MEASURE_WITH_UNIT(POSITIVE_LENGTH_MEASURE(25.4),#1);",
+                               "#5=PLANE_ANGLE_MEASURE_WITH_UNIT(RATIO_MEASURE(0.5),#2);",
+                               "#6=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-05),#1,'','');",
+                               "#7=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE_X(0.01),#1,'a','b');"})
+        EXPECT_NE(w1.find(record), std::string::npos) << record << "\n" << w1;
+    auto second = testfile::readRecords(w1);
+    ASSERT_TRUE(second->ok);
+    EXPECT_EQ(testfile::writtenRecords(second->repo, &second->header), w1);
+
+    // A name without a list is no typed value: no real, reported.
+    auto bare = testfile::readRecords("#1=(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.));\n"
+                                      "#2=UNCERTAINTY_MEASURE_WITH_UNIT(ABC,#1,'','');");
+    ASSERT_TRUE(bare->ok);
+    EXPECT_TRUE(mentions(bare->warnings, "Entity #2 (UNCERTAINTY_MEASURE_WITH_UNIT), parameter 1: ABC is not a real"));
+    const std::string bareText = testfile::writtenRecords(bare->repo, &bare->header);
+    EXPECT_NE(bareText.find("#2=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(0.)"), std::string::npos) << bareText;
+
+    // A measure made from a typed value takes its type.
+    St_Repository repo;
+    auto* mm = new St_UniversalUnit(new St_LengthUnit(), new St_NamedUnit(),
+                                    new St_SIUnit(St_Enum::E_MILLI, St_Enum::E_METRE));
+    repo.append(mm);
+    repo.append(new St_UncertaintyMeasrWUnit(mm, St_PositiveLenMeasure(2e-6)));
+    EXPECT_NE(testfile::writtenRecords(repo).find("=UNCERTAINTY_MEASURE_WITH_UNIT(POSITIVE_LENGTH_MEASURE(2.E-06),#"),
+              std::string::npos);
 }
 
 TEST(Units, MeasuresAnswerTheFactorOfTheirOwnUnit) {

@@ -152,7 +152,7 @@ public:
         if (q > p && isLetter(*p)) {
             const Zr_String word(p, static_cast<size_t>(q - p));
             const char* open = blanks(q);
-            if (open == e_ || *open != '(' || !t.matchType(word))
+            if (open == e_ || *open != '(' || !t.takeTypeName(word, true))
                 return misfitAt(here, p, "the value is not of the type due");
             const St_ParamRow* rows = t.getRows();
             if (!rows) return misfitAt(here, p, "the value is not of the type due");
@@ -164,7 +164,6 @@ public:
                 r = blanks(r);
             }
             if (r == e_ || *r != ')') return misfitAt(here, inner, "a typed value holds one value");
-            t.setWrittenName(reader_.arena().intern(word.c_str(), word.length()));
             return r + 1;
         }
         // A bare value: a real for a measure, a reference for a reference type.
@@ -979,7 +978,7 @@ void St_WriteRows(const St_ParamRow* rows, St_SupElement& element, TARVStreamFor
 }
 
 void St_WriteTypedValue(St_TypeElement& typed, TARVStreamFormatter& out, St_Writer* writer) {
-    out << (St_WriteOptions::shortNames() ? typed.getShortName() : typed.writtenName()) << '(';
+    out << (St_WriteOptions::shortNames() ? typed.getShortName() : typed.typeName()) << '(';
     if (const St_ParamRow* rows = typed.getRows())
         if (rows[0].code != St_End) writeValue(rows[0], typed, out, writer);
     out << ')';

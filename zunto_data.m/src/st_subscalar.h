@@ -12,23 +12,24 @@
 class St_TypeElement : public St_SubElement {
 public:
     explicit St_TypeElement(const char* typeName) : typeName_(typeName) {}
-    const char* name() const override { return typeName_; }
-    const char* typeName() const { return typeName_; }
+    const char* name() const override { return typeName(); }
+    // The type name the value is written with; the class's own by default.
+    virtual const char* typeName() const { return typeName_; }
     bool selected() const { return selected_; }
     void setSelected(bool s) { selected_ = s; }
     // True when the word begins with the type name.
     virtual bool matchType(const Zr_String& word) const;
-    // The type name the value was read under (when its type takes several),
-    // written back as read; the type name until one is read.
-    const char* writtenName() const { return written_ ? written_ : typeName_; }
-    void setWrittenName(const char* name) { written_ = name; }
+    // Reading TYPE(value): whether the first word is the value's type name,
+    // so that the value follows it; `withList` tells whether a "(" follows
+    // the word. By default a word that begins with the type name
+    // (St_TypeElement::matchType).
+    virtual bool takeTypeName(const Zr_String& word, bool /*withList*/) { return St_TypeElement::matchType(word); }
     // False for a value read as "$" (an optional one), written "$".
     bool given() const { return given_; }
     void setGiven(bool given) { given_ = given; }
 
 private:
     const char* typeName_;
-    const char* written_ = nullptr;
     bool selected_ = false;
     bool given_ = true;
 };

@@ -1,7 +1,6 @@
 #include "st_contexts.h"
 
 #include "Zr_Def.h"
-#include "Zr_Func.h"
 #include "st_generic.h"
 #include "st_repository.h"
 #include "st_units.h"
@@ -77,17 +76,19 @@ const St_SupElement* guacUnit(const St_GlobalUnitAssContext* guac, const char* k
 }
 
 // The factor of the context's unit of the kind, or -1.0 when it gives none
-// that can be used.
-double contextFactor(const St_DataElement* context, St_UnitKind kind) {
+// that can be used; `given` tells whether it gives one at all.
+double contextFactor(const St_DataElement* context, St_UnitKind kind, bool* given = nullptr) {
     const St_GlobalUnitAssContext* guac = St_ContextUnitPart(context);
     const St_DataElement* record = nullptr;
     const St_SupElement* unit = kind == St_UnitKind::Length ? getGuacLengthUnit(guac, &record)
                                                              : getGuacAngleUnit(guac, &record);
+    if (given) *given = unit != nullptr;
     double f = -1.0;
     if (const auto* si = dynamic_cast<const St_SIUnit*>(unit)) f = si->usedAs(kind, record ? record->getID() : -1);
     else if (const auto* conv = dynamic_cast<const St_ConvUnit*>(unit))
         f = conv->factorAt(kind, 1, record ? record->getID() : -1);
-    if (!std::isfinite(f) || Zr_Func::lesseq(f, 0.0, Zr_Def::FuzzReal)) return -1.0;
+    // Any size above zero is a unit's, however small (a picometre is 1e-12).
+    if (!std::isfinite(f) || !(f > 0.0)) return -1.0;
     return f;
 }
 
@@ -104,6 +105,13 @@ const St_SupElement* getGuacAngleUnit(const St_GlobalUnitAssContext* guac, const
 double getContextLengthFactor(const St_DataElement* context) {
     const double f = contextFactor(context, St_UnitKind::Length);
     return f > 0.0 ? f : St_kDefaultLengthFactor;
+}
+
+double getContextLengthFactorOrUnknown(const St_DataElement* context) {
+    bool given = false;
+    const double f = contextFactor(context, St_UnitKind::Length, &given);
+    if (f > 0.0) return f;
+    return given ? St_kUnknownLengthFactor : St_kDefaultLengthFactor;
 }
 
 double getContextAngleFactor(const St_DataElement* context) {

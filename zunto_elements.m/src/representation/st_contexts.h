@@ -10,7 +10,9 @@
 // a length unit, or one whose length unit cannot be used) is taken to be in
 // millimetres, as exchange files without units are generally read; one that
 // gives no plane-angle unit is taken to be in radians, the SI unit of plane
-// angle.
+// angle. A length unit that cannot be used (st_units.h) is reported, and the
+// file unit counts it as unknown, not as millimetres
+// (getContextLengthFactorOrUnknown).
 #pragma once
 
 #include "Zr_String.h"
@@ -25,6 +27,9 @@ class St_Repository;
 constexpr double St_kDefaultLengthFactor = 0.001;
 // Radians per plane-angle unit of a context that gives none.
 constexpr double St_kDefaultAngleFactor = 1.0;
+// The length factor of a context whose length unit cannot be used, as
+// getContextLengthFactorOrUnknown answers it; no unit's factor.
+constexpr double St_kUnknownLengthFactor = -1.0;
 
 // REPRESENTATION_CONTEXT('identifier', 'type') as a part of a complex context.
 class St_RepresentationContext : public St_SupElement {
@@ -92,8 +97,11 @@ const St_SupElement* getGuacLengthUnit(const St_GlobalUnitAssContext* guac, cons
 const St_SupElement* getGuacAngleUnit(const St_GlobalUnitAssContext* guac, const St_DataElement** unitRecord = nullptr);
 
 // Metres per length unit of the context; St_kDefaultLengthFactor when it
-// gives none (or one that is not above zero).
+// gives none or one that cannot be used.
 double getContextLengthFactor(const St_DataElement* context);
+// The same, but St_kUnknownLengthFactor when the context gives a length unit
+// that cannot be used: the factor the file unit counts.
+double getContextLengthFactorOrUnknown(const St_DataElement* context);
 // Radians per plane-angle unit; St_kDefaultAngleFactor when it gives none.
 double getContextAngleFactor(const St_DataElement* context);
 // The conversion-based length unit's own name as written, else "MILLIMETER",

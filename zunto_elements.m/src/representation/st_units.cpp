@@ -4,7 +4,10 @@
 #include "st_generic.h"
 #include "st_measures.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 const St_ParamRow St_NamedUnit::kParamTable[] = {
     ST_ROW_DERIVABLE(St_Reference, St_NamedUnit, dimensions),
@@ -58,7 +61,8 @@ double siPrefixFactor(int32_t code) {
     case St_Enum::E_DECI: return 0.1;
     case St_Enum::E_KILO: return 1000.0;
     case St_Enum::E_DECA: return 10.0;
-    default: return 1.0;
+    case St_Enum::E_OMITTED: return 1.0;
+    default: return -1.0;
     }
 }
 
@@ -96,6 +100,19 @@ const char* kindPartLong(St_UnitKind kind) { return kind == St_UnitKind::Length 
 const char* kindPartShort(St_UnitKind kind) { return kind == St_UnitKind::Length ? "LNGUNT" : "PLANUN"; }
 const char* kindWord(St_UnitKind kind) { return kind == St_UnitKind::Length ? "length" : "plane-angle"; }
 
+// "Entity #12 (NAME)", or "Entity (NAME)" for an element without number.
+std::string entityOf(int32_t owner, const char* name) {
+    std::string s = "Entity";
+    if (owner > 0) s += " #" + std::to_string(owner);
+    return s + " (" + name + ")";
+}
+
+// An enumeration literal to show; "$" for a value without one.
+const char* shownLiteral(const St_Enum& value) {
+    const char* literal = St_Enum::fetchString(value);
+    return literal[0] == ' ' ? "$" : literal;
+}
+
 } // namespace
 
 double St_UnitFactorOf(const St_DataElement* unit, St_UnitKind kind, int depth) {
@@ -127,7 +144,13 @@ double St_SIUnit::getAngleFactor() const {
 
 double St_SIUnit::usedAs(St_UnitKind kind, int32_t owner) const {
     const double f = factorOf(kind);
-    if (f < 0.0 && firstWarning())
+    if (f >= 0.0 || !firstWarning()) return f;
+    const bool ofKind = unitName.getEnum() == (kind == St_UnitKind::Length ? St_Enum::E_METRE : St_Enum::E_RADIAN);
+    if (ofKind)
+        TARVWarningEvent::Fire("%s: %s is no SI prefix; the %s unit SI_UNIT(%s,%s) is unknown and not used",
+                               entityOf(owner, "SI_UNIT").c_str(), shownLiteral(prefix), kindWord(kind),
+                               shownLiteral(prefix), shownLiteral(unitName));
+    else
         TARVWarning::Printf("Entity #%d: the %s unit SI_UNIT(%s,%s) is not in %s; it is not used", owner,
                             kindWord(kind), St_Enum::fetchString(prefix), St_Enum::fetchString(unitName),
                             kind == St_UnitKind::Length ? ".METRE." : ".RADIAN.");
@@ -136,11 +159,15 @@ double St_SIUnit::usedAs(St_UnitKind kind, int32_t owner) const {
 
 // --- conversion-based units ----------------------------------------------------
 
-double St_ConvUnit::getLengthFactor() const { return factorAt(St_UnitKind::Length, 0, getID()); }
+double St_ConvUnit::getLengthFactor() const { return evaluate(St_UnitKind::Length, 0, getID(), false); }
 
-double St_ConvUnit::getAngleFactor() const { return factorAt(St_UnitKind::PlaneAngle, 0, getID()); }
+double St_ConvUnit::getAngleFactor() const { return evaluate(St_UnitKind::PlaneAngle, 0, getID(), false); }
 
 double St_ConvUnit::factorAt(St_UnitKind kind, int depth, int32_t owner) const {
+    return evaluate(kind, depth, owner, true);
+}
+
+double St_ConvUnit::evaluate(St_UnitKind kind, int depth, int32_t owner, bool report) const {
     if (depth > St_kMaxUnitChain) {
         if (firstWarning())
             TARVWarning::Printf("Entity #%d: the conversion-based unit '%s' is defined through conversion-based units "
@@ -148,21 +175,42 @@ double St_ConvUnit::factorAt(St_UnitKind kind, int depth, int32_t owner) const {
                                 owner, label.c_str(), St_kMaxUnitChain);
         return -1.0;
     }
+    // Why the unit cannot be used, once per element.
+    auto unknown = [&](const std::string& why) {
+        if (report && firstWarning())
+            TARVWarningEvent::Fire("%s: the conversion-based unit '%s' %s; the %s unit is unknown and not used",
+                                   entityOf(owner, "CONVERSION_BASED_UNIT").c_str(), label.c_str(), why.c_str(),
+                                   kindWord(kind));
+        return -1.0;
+    };
     double value = 0.0, base = -1.0;
     if (const auto* lm = dynamic_cast<const St_LenMeasureWUnit*>(conversionFactor)) {
-        if (kind != St_UnitKind::Length) return -1.0;
+        if (kind != St_UnitKind::Length) return unknown("has a length measure as its conversion factor");
         value = lm->getValue();
         base = lm->getUnitFactor(depth);
     } else if (const auto* am = dynamic_cast<const St_PlnAngMeasureWUnit*>(conversionFactor)) {
-        if (kind != St_UnitKind::PlaneAngle) return -1.0;
+        if (kind != St_UnitKind::PlaneAngle) return unknown("has a plane-angle measure as its conversion factor");
         value = am->getValue();
         base = am->getUnitFactor(depth);
+    } else if (!conversionFactor) {
+        return unknown("has no conversion factor");
     } else {
-        // No factor, or one of no measure class we know: the unit says nothing.
-        return -1.0;
+        const int32_t id = conversionFactor->getID();
+        const char* n = conversionFactor->name();
+        return unknown(std::string("has a conversion factor") + (id > 0 ? " #" + std::to_string(id) : std::string()) +
+                       " that is no " + (kind == St_UnitKind::Length ? "LENGTH" : "PLANE_ANGLE") +
+                       "_MEASURE_WITH_UNIT" + (n && *n ? std::string(" but ") + n : std::string()));
     }
+    // A base unit that cannot be used was reported where it is.
     if (base < 0.0) return -1.0;
-    return value * base;
+    const double f = value * base;
+    if (!(f > 0.0) || !std::isfinite(f)) {
+        char text[128];
+        std::snprintf(text, sizeof text, "has a conversion factor of %.15g (%.15g %s), no finite size above zero",
+                      value, f, kind == St_UnitKind::Length ? "m" : "rad");
+        return unknown(text);
+    }
+    return f;
 }
 
 // --- complex units written from parts ------------------------------------------

@@ -9,10 +9,13 @@
 // and SOLID_ANGLE_UNIT parts stay generic and are found by name.
 //
 // Factors: getLengthFactor answers metres per unit, getAngleFactor radians
-// per unit; -1.0 means that the unit is not of that kind or cannot be used
-// (an SI unit of another name, a conversion-based unit without a usable
-// factor, conversion-based units that refer to each other in a cycle). Such
-// units are reported once per element with a warning naming the instance.
+// per unit; -1.0 means that the unit is not of that kind or cannot be used,
+// its size is unknown: an SI unit of another name or with a prefix that is
+// none, a conversion-based unit without a conversion factor, with one that is
+// no measure with unit of the kind or not above zero (zero, negative, too
+// small for a double, infinite), conversion-based units that refer to each
+// other in a cycle. Such units are reported once per element with a warning
+// naming the instance and the entity.
 #pragma once
 
 #include "st_creator.h"
@@ -23,8 +26,8 @@
 
 class St_Value;
 
-// Factor of an SI prefix code (St_Enum 30..45); 1.0 for any other code, also
-// for the omitted prefix "$" (46).
+// Factor of an SI prefix code (St_Enum 30..45), 1.0 for the omitted prefix
+// "$" (46); -1.0 for any other code (a literal that is no SI prefix).
 double siPrefixFactor(int32_t code);
 
 // The parts of a complex instance (a generic element without a name whose
@@ -94,11 +97,13 @@ class St_SIUnit : public St_Unit {
     St_SIUnit() = default;
     St_SIUnit(int32_t prefixCode, int32_t nameCode) : prefix(prefixCode), unitName(nameCode) {}
 
-    // The prefix factor when the name is .METRE. (.RADIAN.), else -1.0.
+    // The prefix factor when the name is .METRE. (.RADIAN.), else -1.0; also
+    // -1.0 for a prefix that is none.
     double getLengthFactor() const override;
     double getAngleFactor() const override;
     // The same, and a warning naming the record `owner` the first time the
-    // unit is used as the kind while of another name.
+    // unit is used as the kind while of another name or with a prefix that
+    // is none.
     double usedAs(St_UnitKind kind, int32_t owner) const;
 
     St_Enum prefix;
@@ -133,17 +138,22 @@ class St_ConvUnit : public St_Unit {
     St_ConvUnit(const Zr_String& unitLabel, St_DataElement* factor) : label(unitLabel), conversionFactor(factor) {}
 
     // The measure's value times the factor of the measure's unit; -1.0
-    // without a factor, with a factor of another kind, or in a cycle.
+    // without a usable factor (see above), with a factor of another kind, or
+    // in a cycle. Only a cycle is reported here.
     double getLengthFactor() const override;
     double getAngleFactor() const override;
-    // The factor of the kind, `depth` levels down a chain of conversions;
-    // `owner` is the record to name in a warning.
+    // The factor of the kind, `depth` levels down a chain of conversions, of
+    // a unit that has the kind's part: a factor that cannot be used, also
+    // one of another kind, is reported naming the record `owner`.
     double factorAt(St_UnitKind kind, int depth, int32_t owner) const;
     // The unit's name as written in the file.
     Zr_String getName() const { return label; }
 
     Zr_String label = Zr_String("");
     St_DataElement* conversionFactor = nullptr;
+
+private:
+    double evaluate(St_UnitKind kind, int depth, int32_t owner, bool report) const;
 };
 
 // A unit written as the complex instance of its parts, (p1 p2 p3). It owns the
