@@ -120,10 +120,16 @@ double St_UnitFactorOf(const St_DataElement* unit, St_UnitKind kind, int depth) 
     const int32_t id = unit->getID();
     if (St_IsComplexUnit(unit)) {
         if (!St_UnitPart(unit, kindPartLong(kind), kindPartShort(kind))) return 1.0;
-        if (const auto* si = dynamic_cast<const St_SIUnit*>(St_UnitPart(unit, "SI_UNIT", "SUNT")))
-            return si->usedAs(kind, id);
-        if (const auto* conv = dynamic_cast<const St_ConvUnit*>(St_UnitPart(unit, "CONVERSION_BASED_UNIT", "CNBSUN")))
-            return conv->factorAt(kind, depth + 1, id);
+        // A part kept as read (reported when it was read) says nothing of
+        // the unit's size: the unit is unknown.
+        if (const St_DataElement* part = St_UnitPart(unit, "SI_UNIT", "SUNT")) {
+            const auto* si = dynamic_cast<const St_SIUnit*>(part);
+            return si ? si->usedAs(kind, id) : -1.0;
+        }
+        if (const St_DataElement* part = St_UnitPart(unit, "CONVERSION_BASED_UNIT", "CNBSUN")) {
+            const auto* conv = dynamic_cast<const St_ConvUnit*>(part);
+            return conv ? conv->factorAt(kind, depth + 1, id) : -1.0;
+        }
         return 1.0;
     }
     const char* n = unit->name();
