@@ -155,13 +155,8 @@ private:
 // CARTESIAN_TRANSFORMATION_OPERATOR_3D('name', 'name', 'description', #axis1,
 // #axis2, #local_origin, scale, #axis3).
 class St_CarTransfOperator : public St_SupElement {
-public:
-    const char* name() const override { return "CARTESIAN_TRANSFORMATION_OPERATOR_3D"; }
-    const char* getShortName() const override { return "CTOPD"; }
     // Its own data object: an omitted scale is read and written back as "$".
-    St_DataElement* getCompDesc() override;
-    static const St_ParamRow kParamTable[];
-    static const St_ParamRow* paramTable() { return kParamTable; }
+    ST_ENTITY_OWN_DATA(St_CarTransfOperator, "CARTESIAN_TRANSFORMATION_OPERATOR_3D", "CTOPD")
 
     St_CarTransfOperator() = default;
 

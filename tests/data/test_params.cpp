@@ -155,10 +155,8 @@ TEST_F(Params, QuotedTokensBeforeAReferenceAreDropped) {
     public:
         const char* name() const override { return "REF_FIRST"; }
         St_DataElement* getCompDesc() override { return St_TableData<RefFirst>::bind(this); }
-        static const St_ParamRow* paramTable() {
-            static const St_ParamRow rows[] = {ST_ROW(St_Reference, RefFirst, ref), ST_ROW_END};
-            return rows;
-        }
+        using Self = RefFirst;
+        static St_Table paramTable() ST_TABLE_ROWS(ST_ROW(St_Reference, ref))
         St_DataElement* ref = nullptr;
     };
     auto* t = owned.make<TestPoint>();

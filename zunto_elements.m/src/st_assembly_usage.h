@@ -21,13 +21,8 @@ class St_AssemDefTag;
 class St_PartTag;
 
 class St_NxtAssmUsage : public St_SupElement {
-public:
-    const char* name() const override { return "NEXT_ASSEMBLY_USAGE_OCCURRENCE"; }
-    const char* getShortName() const override { return "NAUO"; }
     // Its own data object: the reference designator is an optional string.
-    St_DataElement* getCompDesc() override;
-    static const St_ParamRow kParamTable[];
-    static const St_ParamRow* paramTable() { return kParamTable; }
+    ST_ENTITY_OWN_DATA(St_NxtAssmUsage, "NEXT_ASSEMBLY_USAGE_OCCURRENCE", "NAUO")
 
     St_NxtAssmUsage() = default;
     // Strings empty, no reference designator.

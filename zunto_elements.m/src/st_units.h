@@ -81,15 +81,10 @@ private:
 // NAMED_UNIT(#dimensions); written only. Without dimensions it is written
 // NAMED_UNIT(*), the form beside an SI_UNIT part (which derives them).
 class St_NamedUnit : public St_Unit {
-public:
-    const char* name() const override { return "NAMED_UNIT"; }
-    const char* getShortName() const override { return "NMDUNT"; }
-    static const St_ParamRow kParamTable[];
-    static const St_ParamRow* paramTable() { return kParamTable; }
+    ST_ENTITY_OWN_DATA(St_NamedUnit, "NAMED_UNIT", "NMDUNT")
 
     St_NamedUnit() = default;
     explicit St_NamedUnit(St_DataElement* dims) : dimensions(dims) {}
-    St_DataElement* getCompDesc() override;
     St_DataElement* dimensions = nullptr;
 };
 
