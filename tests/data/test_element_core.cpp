@@ -197,6 +197,12 @@ TEST(ElementCoreFile, AFileWithAnEntityInsideOneOfItsOwnClassRewritesUnchanged) 
 // --- rows checked against their members -----------------------------------------
 
 struct Probe : St_SupElement {
+    using Self = Probe;
+    // Rows are plain constant data.
+    static constexpr auto rows() {
+        return St_EndRows(ST_ROW(St_Real, real), ST_ROW(St_Typed, length), ST_ROW_CHECK(St_RefList, refs, TestIsPoint),
+                          ST_ROW_SELECT(selects, 10), ST_ROW_PLACEHOLDER(St_Omitted), ST_OPT(St_String, text));
+    }
     Zr_String text;
     double real = 0.0;
     const double fixed = 0.0;
@@ -253,16 +259,14 @@ static_assert(St_RowFits<St_SelectList, Probe, &Probe::selects>::value, "");
 // An inherited member fits as well (the measures' value).
 static_assert(St_RowFits<St_Real, St_LenMeasure, &St_LenMeasure::value>::value, "");
 
-// Rows are plain constant data.
-constexpr St_ParamRow kProbeRows[] = {
-    ST_ROW(St_Real, Probe, real),
-    ST_ROW(St_Typed, Probe, length),
-    ST_ROW_CHECK(St_RefList, Probe, refs, TestIsPoint),
-    ST_ROW_SELECT(Probe, selects, 10),
-    ST_ROW_PLACEHOLDER(St_Omitted),
-    ST_ROW_END,
-};
+constexpr auto kProbeTable = Probe::rows();
+constexpr const St_ParamRow* kProbeRows = kProbeTable.rows();
 static_assert(kProbeRows[0].code == St_Real && kProbeRows[3].param == 10 && kProbeRows[4].field == nullptr, "");
+// An OPTIONAL attribute's row is flagged; the others are not.
+static_assert(kProbeRows[5].flags == St_RowOptional && kProbeRows[5].code == St_String, "");
+static_assert(kProbeRows[0].flags == 0 && kProbeRows[2].flags == 0 && kProbeRows[3].flags == 0 &&
+                  kProbeRows[4].flags == 0,
+              "");
 
 TEST(ElementCoreRows, RowsReachTheirMembers) {
     Probe p;
@@ -272,7 +276,8 @@ TEST(ElementCoreRows, RowsReachTheirMembers) {
     EXPECT_EQ(kProbeRows[2].field(&p), &p.refs);
     EXPECT_EQ(kProbeRows[2].check, &TestIsPoint);
     EXPECT_EQ(kProbeRows[3].field(&p), &p.selects);
-    EXPECT_EQ(kProbeRows[5].code, static_cast<uint32_t>(St_End));
+    EXPECT_EQ(kProbeRows[5].field(&p), &p.text);
+    EXPECT_EQ(kProbeRows[6].code, static_cast<uint32_t>(St_End));
 }
 
 // --- the class pattern, as written down in st_sublist.h ---------------------------
@@ -283,12 +288,10 @@ class TestVector : public St_SupElement {
     St_DataElement* orientation = nullptr;
     double magnitude = 0.0;
 };
-ST_TABLE(TestVector) = {
-    ST_ROW(St_String, TestVector, label),
-    ST_ROW_CHECK(St_Reference, TestVector, orientation, TestIsDirection),
-    ST_ROW(St_Real, TestVector, magnitude),
-    ST_ROW_END,
-};
+ST_TABLE(TestVector,
+    ST_ROW(St_String, label),
+    ST_ROW_CHECK(St_Reference, orientation, TestIsDirection),
+    ST_ROW(St_Real, magnitude));
 using TestVectorCreator = St_Creator<TestVector>;
 
 TEST_F(ElementCore, TheDocumentedPatternMakesACompleteEntityClass) {

@@ -154,11 +154,9 @@ TEST_F(Params, QuotedTokensBeforeAReferenceAreDropped) {
     class RefFirst : public TestEntity {
     public:
         const char* name() const override { return "REF_FIRST"; }
-        const St_ParamRow* getRows() const override { return paramTable(); }
-        static const St_ParamRow* paramTable() {
-            static const St_ParamRow rows[] = {ST_ROW(St_Reference, RefFirst, ref), ST_ROW_END};
-            return rows;
-        }
+        const St_ParamRow* getRows() const override { return paramTable().rows(); }
+        using Self = RefFirst;
+        static St_Table paramTable() ST_TABLE_ROWS(ST_ROW(St_Reference, ref))
         St_DataElement* ref = nullptr;
     };
     auto* t = owned.make<TestPoint>();

@@ -138,17 +138,13 @@ class TestReals : public TestEntity {
     A values;
 };
 template <typename A, bool Presized>
-const St_ParamRow TestReals<A, Presized>::kParamTable[] = {
-    ST_ROW(St_String, TestReals, label),
-    ST_ROW(St_RealList, TestReals, values),
-    ST_ROW_END,
-};
+St_Table TestReals<A, Presized>::paramTable() ST_TABLE_ROWS(ST_ROW(St_String, label), ST_ROW(St_RealList, values))
 
 // The row notes which array it fills.
 using InPlaceReals = TestReals<St_SmallReals, false>;
 using HostReals = TestReals<TARVDynamicArray<double>, false>;
-constexpr St_ParamRow kInPlaceRow = ST_ROW(St_RealList, InPlaceReals, values);
-constexpr St_ParamRow kHostRow = ST_ROW(St_RealList, HostReals, values);
+constexpr St_ParamRow kInPlaceRow = St_RowSpec<St_RealList, InPlaceReals, &InPlaceReals::values>::row();
+constexpr St_ParamRow kHostRow = St_RowSpec<St_RealList, HostReals, &HostReals::values>::row();
 static_assert(kInPlaceRow.param == St_RealsInPlace && kHostRow.param == 0, "");
 static_assert(St_RowFits<St_RealList, TestReals<St_SmallReals, true>, &TestReals<St_SmallReals, true>::values>::value,
               "");

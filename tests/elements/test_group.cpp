@@ -200,12 +200,10 @@ class TestStrictAssign : public St_AppGroupAssign {
     TARVDynamicArray<St_DataElement*> members;
     TARVDynamicArray<double> extra;
 };
-ST_TABLE(TestStrictAssign) = {
-    ST_ROW(St_Reference, TestStrictAssign, group),
-    ST_ROW(St_RefList, TestStrictAssign, members),
-    ST_ROW(St_RealList, TestStrictAssign, extra),
-    ST_ROW_END,
-};
+ST_TABLE(TestStrictAssign,
+    ST_ROW(St_Reference, group),
+    ST_ROW(St_RefList, members),
+    ST_ROW(St_RealList, extra));
 
 } // namespace
 

@@ -38,21 +38,21 @@ class TestProduct : public St_SupElement {
     explicit TestProduct(const char* id) : id_(id) {}
     Zr_String id_;
 };
-ST_TABLE(TestProduct) = {ST_ROW(St_String, TestProduct, id_), ST_ROW_END};
+ST_TABLE(TestProduct, ST_ROW(St_String, id_));
 
 class TestFormation : public St_SupElement {
     ST_ENTITY(TestFormation, "PRODUCT_DEFINITION_FORMATION", "PRDFFR")
     explicit TestFormation(const char* id) : id_(id) {}
     Zr_String id_;
 };
-ST_TABLE(TestFormation) = {ST_ROW(St_String, TestFormation, id_), ST_ROW_END};
+ST_TABLE(TestFormation, ST_ROW(St_String, id_));
 
 class TestDefinition : public St_SupElement {
     ST_ENTITY(TestDefinition, "PRODUCT_DEFINITION", "PRDDFN")
     explicit TestDefinition(const char* id) : id_(id) {}
     Zr_String id_;
 };
-ST_TABLE(TestDefinition) = {ST_ROW(St_String, TestDefinition, id_), ST_ROW_END};
+ST_TABLE(TestDefinition, ST_ROW(St_String, id_));
 
 // Sets the time zone for the life of the object and puts the previous one
 // back.

@@ -153,8 +153,14 @@ TEST(Registration, WiredRowsCreateTheirClassesOthersGiveGenericElements) {
 }
 
 namespace {
-class FirstThing : public St_HeaderFileSchema {};
-class SecondThing : public St_HeaderFileSchema {};
+class FirstThing : public St_HeaderFileSchema {
+    ST_ENTITY(FirstThing, "FIRST_THING", "FIRST_THING")
+};
+class SecondThing : public St_HeaderFileSchema {
+    ST_ENTITY(SecondThing, "SECOND_THING", "SECOND_THING")
+};
+ST_EMPTY_TABLE(FirstThing);
+ST_EMPTY_TABLE(SecondThing);
 } // namespace
 
 TEST(Registration, RowsRegisterInOrderAndTheLaterWins) {

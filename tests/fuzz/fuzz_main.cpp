@@ -40,10 +40,9 @@ namespace {
 // instances, under a name the translator has no class for yet, so that it
 // is written back under the name it was read with.
 class FuzzGridPart : public TestGridEntity {
-public:
-    const char* name() const override { return "B_SPLINE_SURFACE"; }
-    const char* getShortName() const override { return "BSPSR"; }
+    ST_ENTITY(FuzzGridPart, "B_SPLINE_SURFACE", "BSPSR")
 };
+St_Table FuzzGridPart::paramTable() { return TestGridEntity::paramTable(); }
 
 // The translator's own classes read their names (points, placements, units,
 // products, curves...); the grid's table takes the parts named

@@ -41,22 +41,18 @@ class TestPoint : public TestEntity {
     Zr_String label;
     TARVDynamicArray<double> coords;
 };
-ST_TABLE(TestPoint) = {
-    ST_ROW(St_String, TestPoint, label),
-    ST_ROW(St_RealList, TestPoint, coords),
-    ST_ROW_END,
-};
+inline ST_TABLE(TestPoint,
+    ST_ROW(St_String, label),
+    ST_ROW(St_RealList, coords));
 
 class TestDirection : public TestEntity {
     ST_ENTITY(TestDirection, "DIRECTION", "DIRECTION")
     Zr_String label;
     TARVDynamicArray<double> ratios;
 };
-ST_TABLE(TestDirection) = {
-    ST_ROW(St_String, TestDirection, label),
-    ST_ROW(St_RealList, TestDirection, ratios),
-    ST_ROW_END,
-};
+inline ST_TABLE(TestDirection,
+    ST_ROW(St_String, label),
+    ST_ROW(St_RealList, ratios));
 
 // Members declared in another order than the record's.
 class TestAxis2 : public TestEntity {
@@ -66,24 +62,20 @@ class TestAxis2 : public TestEntity {
     St_DataElement* refDirection = nullptr;
     St_DataElement* axis = nullptr;
 };
-ST_TABLE(TestAxis2) = {
-    ST_ROW(St_String, TestAxis2, label),
-    ST_ROW_CHECK(St_Reference, TestAxis2, location, TestIsPoint),
-    ST_ROW_CHECK(St_Reference, TestAxis2, axis, TestIsDirection),
-    ST_ROW_CHECK(St_Reference, TestAxis2, refDirection, TestIsDirection),
-    ST_ROW_END,
-};
+inline ST_TABLE(TestAxis2,
+    ST_ROW(St_String, label),
+    ST_ROW_CHECK(St_Reference, location, TestIsPoint),
+    ST_ROW_CHECK(St_Reference, axis, TestIsDirection),
+    ST_ROW_CHECK(St_Reference, refDirection, TestIsDirection));
 
 class TestPolyline : public TestEntity {
     ST_ENTITY(TestPolyline, "POLYLINE", "POLYLINE")
     Zr_String label;
     TARVDynamicArray<St_DataElement*> points;
 };
-ST_TABLE(TestPolyline) = {
-    ST_ROW(St_String, TestPolyline, label),
-    ST_ROW_CHECK(St_RefList, TestPolyline, points, TestIsPoint),
-    ST_ROW_END,
-};
+inline ST_TABLE(TestPolyline,
+    ST_ROW(St_String, label),
+    ST_ROW_CHECK(St_RefList, points, TestIsPoint));
 
 class TestTrimmedCurve : public TestEntity {
     ST_ENTITY(TestTrimmedCurve, "TRIMMED_CURVE", "TRIMMED_CURVE")
@@ -98,15 +90,13 @@ class TestTrimmedCurve : public TestEntity {
     St_Enum sense;
     St_Enum master;
 };
-ST_TABLE(TestTrimmedCurve) = {
-    ST_ROW(St_String, TestTrimmedCurve, label),
-    ST_ROW(St_Reference, TestTrimmedCurve, basis),
-    ST_ROW_SELECT(TestTrimmedCurve, trim1, St_TrimSelectGeneric::kListId),
-    ST_ROW_SELECT(TestTrimmedCurve, trim2, St_TrimSelectGeneric::kListId),
-    ST_ROW(St_Enumeration, TestTrimmedCurve, sense),
-    ST_ROW(St_Enumeration, TestTrimmedCurve, master),
-    ST_ROW_END,
-};
+inline ST_TABLE(TestTrimmedCurve,
+    ST_ROW(St_String, label),
+    ST_ROW(St_Reference, basis),
+    ST_ROW_SELECT(trim1, St_TrimSelectGeneric::kListId),
+    ST_ROW_SELECT(trim2, St_TrimSelectGeneric::kListId),
+    ST_ROW(St_Enumeration, sense),
+    ST_ROW(St_Enumeration, master));
 
 // A list of lists of reals and of references, an integer list, a string list
 // and the placeholders, in one record.
@@ -121,18 +111,16 @@ class TestGridEntity : public TestEntity {
     St_LenMeasure length;
     St_DataElement* embedded = nullptr;
 };
-ST_TABLE(TestGridEntity) = {
-    ST_ROW(St_RealList2D, TestGridEntity, weights),
-    ST_ROW(St_RefList2D, TestGridEntity, grid),
-    ST_ROW(St_IntList, TestGridEntity, mults),
-    ST_ROW(St_StringList, TestGridEntity, names),
+inline ST_TABLE(TestGridEntity,
+    ST_ROW(St_RealList2D, weights),
+    ST_ROW(St_RefList2D, grid),
+    ST_ROW(St_IntList, mults),
+    ST_ROW(St_StringList, names),
     ST_ROW_PLACEHOLDER(St_Derived),
     ST_ROW_PLACEHOLDER(St_Omitted),
-    ST_ROW(St_Integer, TestGridEntity, degree),
-    ST_ROW(St_Typed, TestGridEntity, length),
-    ST_ROW(St_Embedded, TestGridEntity, embedded),
-    ST_ROW_END,
-};
+    ST_ROW(St_Integer, degree),
+    ST_ROW(St_Typed, length),
+    ST_ROW(St_Embedded, embedded));
 
 // An entity that may hold another of its own class written in place, with
 // parameters of every scalar kind and a list before and after it. Wired as
@@ -150,17 +138,15 @@ class TestNested : public TestEntity {
     int32_t count = 0;
     St_LenMeasure length;
 };
-ST_TABLE(TestNested) = {
-    ST_ROW(St_Enumeration, TestNested, prefix),
-    ST_ROW(St_Real, TestNested, factor),
-    ST_ROW(St_RealList, TestNested, before),
-    ST_ROW(St_Embedded, TestNested, inner),
-    ST_ROW(St_String, TestNested, label),
-    ST_ROW(St_RefList, TestNested, refs),
-    ST_ROW(St_Integer, TestNested, count),
-    ST_ROW(St_Typed, TestNested, length),
-    ST_ROW_END,
-};
+inline ST_TABLE(TestNested,
+    ST_ROW(St_Enumeration, prefix),
+    ST_ROW(St_Real, factor),
+    ST_ROW(St_RealList, before),
+    ST_ROW(St_Embedded, inner),
+    ST_ROW(St_String, label),
+    ST_ROW(St_RefList, refs),
+    ST_ROW(St_Integer, count),
+    ST_ROW(St_Typed, length));
 
 // Wires creators into the keyword table for the life of the object and puts
 // the previous ones back.

@@ -12,49 +12,62 @@
 //       St_DataElement* orientation = nullptr;
 //       double magnitude = 0.0;
 //   };
-//   ST_TABLE(St_Vector) = {
-//       ST_ROW(St_String, St_Vector, label),
-//       ST_ROW_CHECK(St_Reference, St_Vector, orientation, St_IsDirection),
-//       ST_ROW(St_Real, St_Vector, magnitude),
-//       ST_ROW_END,
-//   };
+//   ST_TABLE(St_Vector,
+//       ST_ROW(St_String, label),
+//       ST_ROW_CHECK(St_Reference, orientation, St_IsDirection),
+//       ST_ROW(St_Real, magnitude));
 //   using St_VectorCreator = St_Creator<St_Vector>;
 //
 // and the class's row of the registration table names the creator:
 //   {"St_VectorCreator", {"VECTOR"}, nullptr, true, &St_VectorCreator::instance},
 //
-// ST_ENTITY(Class, long name, short name) declares name(), getShortName(),
-// getRows() and the table, and leaves the class body public. ST_TABLE
-// defines the table, in the header or in one source file; its rows come in
-// record order, one per parameter, whatever the order of the members. A
-// class that answers its names otherwise (a typed value, whose name is its
-// type name) declares only its table, with ST_PARAMETERS(Class). A class
-// template writes the table's definition out:
-//   template <...> const St_ParamRow St_X<...>::kParamTable[] = {...};
+// ST_ENTITY(Class, long name, short name) declares Self (the class),
+// name(), getShortName(), getRows() and paramTable(), and leaves the class
+// body public; ST_ENTITY_OWN_DATA declares getRows() for the class to
+// define. A class that answers its names
+// otherwise (a typed value, whose name is its type name) declares only Self
+// and its table, with ST_PARAMETERS(Class). A subclass states
+// its own line: St_Creator<T> does not compile for a T that would take its
+// base's names and table.
 //
-// Rows are checked when they compile. ST_ROW(code, Class, member) compiles
-// only when the member has the type that the code fills (St_FieldFits
-// below, St_RowFits for a whole row): a real row on a text member, a
-// reference row on a St_Point* (the field is a St_DataElement*) or on a
-// const member does not compile. A list of reals (12) fills a
-// TARVDynamicArray<double> or a St_SmallReals. ST_ROW_CHECK adds the kind
-// test of the targets and is for the reference codes 5, 10 and 11 only;
-// select lists (18) take ST_ROW_SELECT with their list id; the placeholders
-// "*" and "$" (7, 8) take ST_ROW_PLACEHOLDER and fill no member. An OPTIONAL
-// attribute takes ST_ROW_OPT: "$" is read there (into a null text, a null
-// reference, an unset enumeration or typed value; a field that cannot hold
-// it keeps the record as read), anywhere else "$" is a misfit.
+// ST_TABLE(Class, rows...) defines the table in one source file (`inline
+// ST_TABLE` in a header; ST_EMPTY_TABLE for a class without parameters); its
+// rows come in record order, one per parameter, whatever the order of the
+// members, and the end row follows them: a table written otherwise does not
+// compile. A class template, or a class whose table is another's, writes
+// paramTable() out, with ST_TABLE_ROWS(rows...) as its body.
+//
+// Rows are checked when they compile. A row names a member of its table's
+// class, or of a base (through Self); two rows on one member do not compile.
+// ST_ROW(code, member) compiles only when the member has the type that the
+// code fills (St_FieldFits below, St_RowFits for a whole row): a real row on
+// a text member, a reference row on a St_Point* (the field is a
+// St_DataElement*) or on a const member does not compile. A list of reals
+// (12) fills a TARVDynamicArray<double> or a St_SmallReals. ST_OPT is
+// ST_ROW for an OPTIONAL attribute (the row's flags hold St_RowOptional).
+// ST_ROW_CHECK adds the kind test of the targets and is for the reference
+// codes 5, 10 and 11 only; select lists (18) take ST_ROW_SELECT with their
+// list id; the placeholders "*" and "$" (7, 8) take ST_ROW_PLACEHOLDER and
+// fill no member.
+//
+// A class whose table depends on what it holds answers getRows() itself
+// (ST_ENTITY_OWN_DATA). ST_ROW_OPT_CHECK is ST_ROW_CHECK for an OPTIONAL
+// reference; ST_ROW_DERIVABLE is a reference row where a subtype derives the
+// attribute ("*" read and, for a null reference, written); a St_OptionalReal
+// member is an OPTIONAL real.
 //
 // Reading
 // -------
-// The codecs read a record's list in one pass over its text with their
-// state on the stack; nothing of a class is shared between elements, so an
-// element of a class may be read inside another of the same class.
+// The codecs of st_rowcodec.h read a record's list in one pass over its text
+// with their state on the stack; nothing of a class is shared between
+// elements, so an element of a class may be read inside another of the same
+// class.
 #pragma once
 
 #include "st_element.h"
 #include "st_smallreals.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -86,20 +99,21 @@ enum St_ParamCode : uint32_t {
 
 // One row of a parameter table, in record order. The field is reached
 // through a function of the element (no byte offsets); rows of codes 7 and 8
-// fill no field. `check`, when set, is the kind test of reference targets.
-// Made by the ST_ROW macros below, never written out by hand.
+// fill no field. `check`, when set, is the kind test of reference targets;
+// `flags` holds St_RowOptional for an OPTIONAL attribute. Made by the ST_ROW
+// macros below, never written out by hand.
 struct St_ParamRow {
     uint32_t code;
     void* (*field)(St_SupElement* element);
     uint32_t param;
     St_RefCheck check;
-    uint32_t flags = 0;
+    uint32_t flags;
 };
 
-// Flags of a row: the attribute is OPTIONAL ("$" is a value of it); it is
-// derived where a subtype redeclares it ("*" is a value of it, and a null
-// reference is written "*").
+// Row flags.
 constexpr uint32_t St_RowOptional = 1;
+// A subtype derives the attribute: "*" is a value of it, and a null
+// reference is written "*".
 constexpr uint32_t St_RowDerivable = 2;
 
 // An OPTIONAL real: its value and whether one is given ("$" when not).
@@ -179,72 +193,138 @@ void* St_FieldOf(St_SupElement* e) {
 }
 
 // The param of a St_RealList row whose member is a St_SmallReals (0 for a
-// TARVDynamicArray<double>), and of a St_Real row whose member is a
-// St_OptionalReal (0 for a double).
+// TARVDynamicArray<double>).
+// and of a St_Real row whose member is a St_OptionalReal (0 for a double).
 constexpr uint32_t St_RealsInPlace = 1;
 constexpr uint32_t St_RealOptional = 1;
 
-template <uint32_t Code, typename Class, auto Member>
-constexpr St_ParamRow St_Row() {
-    static_assert(Code != St_SelectList, "a select-list row names its list: ST_ROW_SELECT");
-    static_assert(St_RowFits<Code, Class, Member>::value, "the member's type is not the one this parameter code fills");
-    using M = typename St_MemberOf<decltype(Member)>::type;
-    constexpr bool optionalReal = Code == St_Real && std::is_same<M, St_OptionalReal>::value;
-    constexpr uint32_t param = Code == St_RealList && std::is_same<M, St_SmallReals>::value ? St_RealsInPlace
-                               : optionalReal                                              ? St_RealOptional
-                                                                                           : 0;
-    return St_ParamRow{Code, &St_FieldOf<Code, Class, Member>, param, nullptr, optionalReal ? St_RowOptional : 0u};
-}
+// --- rows as the macros state them -------------------------------------------
+//
+// Each names its member (nullptr for "*" and "$") so that a table can tell
+// two rows on one member apart; row() is the row it stands for.
 
-template <uint32_t Code, typename Class, auto Member>
-constexpr St_ParamRow St_OptionalRow() {
-    St_ParamRow row = St_Row<Code, Class, Member>();
-    row.flags = St_RowOptional;
-    return row;
-}
+// A row on Class::*Member; Check is the kind test of a reference row
+// (ST_ROW_CHECK), or null.
+template <uint32_t Code, typename Class, auto Member, uint32_t Flags = 0, St_RefCheck Check = nullptr>
+struct St_RowSpec {
+    static constexpr auto member = Member;
+    static constexpr St_ParamRow row() {
+        using M = typename St_MemberOf<decltype(Member)>::type;
+        static_assert(Code != St_SelectList, "a select-list row names its list: ST_ROW_SELECT");
+        static_assert(St_RowFits<Code, Class, Member>::value, "the member's type is not the one this parameter code fills");
+        static_assert(Check == nullptr || Code == St_Reference || Code == St_RefList || Code == St_RefList2D,
+                      "a kind test belongs to a reference row (codes 5, 10, 11)");
+        static_assert(!(Flags & St_RowDerivable) || Code == St_Reference, "a derivable row is a reference row");
+        constexpr bool optionalReal = Code == St_Real && std::is_same<M, St_OptionalReal>::value;
+        constexpr uint32_t param = Code == St_RealList && std::is_same<M, St_SmallReals>::value ? St_RealsInPlace
+                                   : optionalReal                                              ? St_RealOptional
+                                                                                               : 0;
+        return St_ParamRow{Code, &St_FieldOf<Code, Class, Member>, param, Check,
+                           optionalReal ? (Flags | St_RowOptional) : Flags};
+    }
+};
 
-template <uint32_t Code, typename Class, auto Member>
-constexpr St_ParamRow St_DerivableRow() {
-    static_assert(Code == St_Reference, "a derivable row is a reference row");
-    St_ParamRow row = St_Row<Code, Class, Member>();
-    row.flags = St_RowDerivable;
-    return row;
-}
-
-template <uint32_t Code, typename Class, auto Member>
-constexpr St_ParamRow St_CheckedRow(St_RefCheck check, uint32_t flags = 0) {
-    static_assert(Code == St_Reference || Code == St_RefList || Code == St_RefList2D,
-                  "a kind test belongs to a reference row (codes 5, 10, 11)");
-    static_assert(St_RowFits<Code, Class, Member>::value, "the member's type is not the one this parameter code fills");
-    return St_ParamRow{Code, &St_FieldOf<Code, Class, Member>, 0, check, flags};
-}
-
-template <typename Class, auto Member>
-constexpr St_ParamRow St_SelectRow(uint32_t listId) {
-    static_assert(St_RowFits<St_SelectList, Class, Member>::value, "a select list fills a TARVDynamicArray<St_SubElement*>");
-    return St_ParamRow{St_SelectList, &St_FieldOf<St_SelectList, Class, Member>, listId, nullptr};
-}
+template <typename Class, auto Member, uint32_t ListId>
+struct St_SelectSpec {
+    static constexpr auto member = Member;
+    static constexpr St_ParamRow row() {
+        static_assert(St_RowFits<St_SelectList, Class, Member>::value,
+                      "a select list fills a TARVDynamicArray<St_SubElement*>");
+        return St_ParamRow{St_SelectList, &St_FieldOf<St_SelectList, Class, Member>, ListId, nullptr, 0};
+    }
+};
 
 template <uint32_t Code>
-constexpr St_ParamRow St_PlaceholderRow() {
-    static_assert(Code == St_Derived || Code == St_Omitted, "only \"*\" (7) and \"$\" (8) rows fill no member");
-    return St_ParamRow{Code, nullptr, 0, nullptr};
+struct St_PlaceholderSpec {
+    static constexpr auto member = nullptr;
+    static constexpr St_ParamRow row() {
+        static_assert(Code == St_Derived || Code == St_Omitted, "only \"*\" (7) and \"$\" (8) rows fill no member");
+        return St_ParamRow{Code, nullptr, 0, nullptr, 0};
+    }
+};
+
+template <auto A, auto B>
+constexpr bool St_SameMember() {
+    if constexpr (std::is_same<decltype(A), decltype(B)>::value && !std::is_same<decltype(A), std::nullptr_t>::value)
+        return A == B;
+    else return false;
 }
 
-// Table rows. ST_ROW(code, Class, member) fills Class::member.
-#define ST_ROW(code, Class, member) St_Row<(code), Class, &Class::member>()
-#define ST_ROW_OPT(code, Class, member) St_OptionalRow<(code), Class, &Class::member>()
-#define ST_ROW_CHECK(code, Class, member, check) St_CheckedRow<(code), Class, &Class::member>(check)
-#define ST_ROW_CHECK_OPT(code, Class, member, check) St_CheckedRow<(code), Class, &Class::member>(check, St_RowOptional)
-#define ST_ROW_DERIVABLE(code, Class, member) St_DerivableRow<(code), Class, &Class::member>()
-#define ST_ROW_SELECT(Class, member, listId) St_SelectRow<Class, &Class::member>(listId)
-#define ST_ROW_PLACEHOLDER(code) St_PlaceholderRow<(code)>()
-#define ST_ROW_END St_ParamRow{St_End, nullptr, 0, nullptr}
+// How many of the rows fill the member of S.
+template <typename S, typename... Rows>
+constexpr int St_RowsOn() {
+    return (0 + ... + (St_SameMember<S::member, Rows::member>() ? 1 : 0));
+}
+
+// A table's rows and the end row after them. Only St_EndRows makes one.
+template <size_t N>
+class St_EndedRows {
+public:
+    constexpr const St_ParamRow* rows() const { return rows_; }
+
+private:
+    template <typename... Rows>
+    friend constexpr St_EndedRows<sizeof...(Rows)> St_EndRows(Rows... rows);
+    template <typename... R>
+    constexpr explicit St_EndedRows(const R&... rows) : rows_{rows..., St_ParamRow{St_End, nullptr, 0, nullptr, 0}} {}
+    St_ParamRow rows_[N + 1];
+};
+
+// The rows of a table, ended; two rows on one member do not compile.
+template <typename... Rows>
+constexpr St_EndedRows<sizeof...(Rows)> St_EndRows(Rows...) {
+    static_assert(((St_RowsOn<Rows, Rows...>() <= 1) && ...), "two rows fill the same member");
+    return St_EndedRows<sizeof...(Rows)>(Rows::row()...);
+}
+
+// What a class's paramTable() answers: its rows up to and with the end row.
+// Made from St_EndedRows only (ST_TABLE), so that no table lacks its end.
+class St_Table {
+public:
+    template <size_t N>
+    constexpr St_Table(const St_EndedRows<N>& rows) : rows_(rows.rows()) {}
+    template <size_t N, bool Ended = false>
+    St_Table(const St_ParamRow (&)[N]) : rows_(nullptr) {
+        static_assert(Ended, "a table is written with ST_TABLE, which ends it");
+    }
+    constexpr const St_ParamRow* rows() const { return rows_; }
+    constexpr operator const St_ParamRow*() const { return rows_; }
+
+private:
+    const St_ParamRow* rows_;
+};
+
+// Table rows, written inside the table of their class (Self): ST_ROW(code,
+// member) fills Self::member, or a member of a base.
+#define ST_ROW(code, member) St_RowSpec<(code), Self, &Self::member>()
+#define ST_OPT(code, member) St_RowSpec<(code), Self, &Self::member, St_RowOptional>()
+#define ST_ROW_CHECK(code, member, check) St_RowSpec<(code), Self, &Self::member, 0, (check)>()
+#define ST_ROW_OPT_CHECK(code, member, check) St_RowSpec<(code), Self, &Self::member, St_RowOptional, (check)>()
+#define ST_ROW_DERIVABLE(code, member) St_RowSpec<(code), Self, &Self::member, St_RowDerivable>()
+#define ST_ROW_SELECT(member, listId) St_SelectSpec<Self, &Self::member, (listId)>()
+#define ST_ROW_PLACEHOLDER(code) St_PlaceholderSpec<(code)>()
+
+// The body of a paramTable() with these rows; the end row follows them.
+#define ST_TABLE_ROWS(...)                                    \
+    {                                                         \
+        static constexpr auto rows = St_EndRows(__VA_ARGS__); \
+        return rows;                                          \
+    }
+// The table of Class (its paramTable()); `inline ST_TABLE(...)` in a header.
+#define ST_TABLE(Class, ...) \
+    St_Table Class::paramTable() ST_TABLE_ROWS(__VA_ARGS__) static_assert(true, "")
+// The table of a class with no parameters.
+#define ST_EMPTY_TABLE(Class)                      \
+    St_Table Class::paramTable() {                 \
+        static constexpr auto rows = St_EndRows(); \
+        return rows;                               \
+    }                                              \
+    static_assert(true, "")
 
 // The constant description of an entity class's parameters: its table.
 template <typename T>
 struct St_TableData {
-    static const St_ParamRow* rows() { return T::paramTable(); }
+    static const St_ParamRow* rows() { return T::paramTable().rows(); }
     static int rowCount() {
         int k = 0;
         for (const St_ParamRow* r = rows(); r->code != St_End; ++r) ++k;
@@ -252,19 +332,63 @@ struct St_TableData {
     }
 };
 
-// The members an entity class repeats (see the top of this file).
-#define ST_PARAMETERS(Class)                                                           \
-public:                                                                                \
-    const St_ParamRow* getRows() const override { return kParamTable; }                \
-    static const St_ParamRow kParamTable[];                                            \
-    static const St_ParamRow* paramTable() { return kParamTable; }
+// --- the description of an entity class (see the top of this file) -----------
 
-#define ST_ENTITY(Class, longName, shortName)                       \
-    ST_PARAMETERS(Class)                                            \
-    const char* name() const override { return longName; }          \
-    const char* getShortName() const override { return shortName; }
+// The table: Self, which rows name their members through, and paramTable().
+#define ST_TABLE_OF_(Class) \
+    using Self = Class;     \
+    static St_Table paramTable();
 
-#define ST_TABLE(Class) inline const St_ParamRow Class::kParamTable[]
+#define ST_DATA_OF_(Class) \
+    const St_ParamRow* getRows() const override { return paramTable().rows(); }
+
+// The names: the long name and the short name, then the pairs of the further
+// entities the class is read as (registered with it, in this order).
+#define ST_NAMES_(...)                                                                                     \
+    static constexpr const char* kNames[] = {__VA_ARGS__};                                                 \
+    [[maybe_unused]] static constexpr int kNameCount = static_cast<int>(sizeof kNames / sizeof kNames[0]); \
+    static_assert(kNameCount % 2 == 0, "names come in pairs: a long name, then its short name");           \
+    [[maybe_unused]] static constexpr const char* kLongName = kNames[0];                                   \
+    [[maybe_unused]] static constexpr const char* kShortName = kNames[1];                                  \
+    static constexpr const char* longName(int form) { return kNames[2 * form]; }                           \
+    static constexpr const char* shortName(int form) { return kNames[2 * form + 1]; }
+
+#define ST_FIRST_NAMES_                                     \
+    const char* name() const override { return kNames[0]; } \
+    const char* getShortName() const override { return kNames[1]; }
+
+// A class without names of its own (a typed value, whose name is its type
+// name; a complex instance written from parts).
+#define ST_PARAMETERS(Class) \
+public:                      \
+    ST_TABLE_OF_(Class)      \
+    ST_DATA_OF_(Class)
+
+// An entity class, which answers its first names.
+#define ST_ENTITY(Class, ...) \
+public:                       \
+    ST_TABLE_OF_(Class)       \
+    ST_DATA_OF_(Class)        \
+    ST_NAMES_(__VA_ARGS__)    \
+    ST_FIRST_NAMES_
+
+// An entity class that answers the names of the form it is in: it defines
+// name() and getShortName() (from kNames).
+#define ST_ENTITY_FORMS(Class, ...)    \
+public:                                \
+    ST_TABLE_OF_(Class)                \
+    ST_DATA_OF_(Class)                 \
+    ST_NAMES_(__VA_ARGS__)             \
+    const char* name() const override; \
+    const char* getShortName() const override;
+
+// An entity class whose table depends on what it holds: it defines getRows().
+#define ST_ENTITY_OWN_DATA(Class, ...)               \
+public:                                              \
+    ST_TABLE_OF_(Class)                              \
+    const St_ParamRow* getRows() const override;     \
+    ST_NAMES_(__VA_ARGS__)                           \
+    ST_FIRST_NAMES_
 
 // "$" (unset) or "*" (derived).
 inline bool St_IsUnsetToken(const char* s, size_t n) { return n == 1 && (s[0] == '$' || s[0] == '*'); }

@@ -4,16 +4,11 @@
 #include "st_bsplinebuild.h"
 #include "st_point.h"
 
-#define ST_IMPLICIT_KNOTS_TABLE(Class)                                        \
-    const St_ParamRow Class::kParamTable[] = {                                \
-        ST_ROW(St_String, Class, label),                                      \
-        ST_ROW(St_Integer, Class, degree),                                    \
-        ST_ROW_CHECK(St_RefList, Class, controlPoints, St_IsPointElement),    \
-        ST_ROW(St_Enumeration, Class, curveForm),                             \
-        ST_ROW(St_Enumeration, Class, closedCurve),                           \
-        ST_ROW(St_Enumeration, Class, selfIntersect),                         \
-        ST_ROW_END,                                                           \
-    }
+#define ST_IMPLICIT_KNOTS_TABLE(Class)                                               \
+    ST_TABLE(Class, ST_ROW(St_String, label), ST_ROW(St_Integer, degree),            \
+             ST_ROW_CHECK(St_RefList, controlPoints, St_IsPointElement),             \
+             ST_ROW(St_Enumeration, curveForm), ST_ROW(St_Enumeration, closedCurve), \
+             ST_ROW(St_Enumeration, selfIntersect))
 
 ST_IMPLICIT_KNOTS_TABLE(St_QuasiUniformCrv);
 ST_IMPLICIT_KNOTS_TABLE(St_BezierCrv);

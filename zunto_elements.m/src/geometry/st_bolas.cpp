@@ -145,20 +145,16 @@ TARVBaseCurve3DHandle hostArc(const St_OpenConic& c, double t1, double t2) {
 
 } // namespace
 
-ST_TABLE(St_HyperBola) = {
-    ST_ROW(St_String, St_HyperBola, label),
-    ST_ROW_CHECK(St_Reference, St_HyperBola, position, St_IsConicPlacement),
-    ST_ROW(St_Real, St_HyperBola, semiAxis),
-    ST_ROW(St_Real, St_HyperBola, semiImagAxis),
-    ST_ROW_END,
-};
+ST_TABLE(St_HyperBola,
+    ST_ROW(St_String, label),
+    ST_ROW_CHECK(St_Reference, position, St_IsConicPlacement),
+    ST_ROW(St_Real, semiAxis),
+    ST_ROW(St_Real, semiImagAxis));
 
-ST_TABLE(St_ParaBola) = {
-    ST_ROW(St_String, St_ParaBola, label),
-    ST_ROW_CHECK(St_Reference, St_ParaBola, position, St_IsConicPlacement),
-    ST_ROW(St_Real, St_ParaBola, focalDist),
-    ST_ROW_END,
-};
+ST_TABLE(St_ParaBola,
+    ST_ROW(St_String, label),
+    ST_ROW_CHECK(St_Reference, position, St_IsConicPlacement),
+    ST_ROW(St_Real, focalDist));
 
 // --- trims -------------------------------------------------------------------
 

@@ -1,11 +1,9 @@
 #include "st_compositecurve.h"
 
-const St_ParamRow St_BoundaryCrv::kParamTable[] = {
-    ST_ROW(St_String, St_BoundaryCrv, label),
-    ST_ROW(St_RefList, St_BoundaryCrv, segments),
-    ST_ROW(St_Enumeration, St_BoundaryCrv, selfIntersect),
-    ST_ROW_END,
-};
+ST_TABLE(St_BoundaryCrv,
+    ST_ROW(St_String, label),
+    ST_ROW(St_RefList, segments),
+    ST_ROW(St_Enumeration, selfIntersect));
 
 namespace {
 

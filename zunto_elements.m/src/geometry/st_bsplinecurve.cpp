@@ -267,18 +267,16 @@ bool St_ImplicitKnotVector(St_ImplicitKnots kind, int poles, int degree, TARVDyn
 
 // --- B_SPLINE_CURVE_WITH_KNOTS -------------------------------------------------------
 
-const St_ParamRow St_BSplineCurve::kParamTable[] = {
-    ST_ROW(St_String, St_BSplineCurve, label),
-    ST_ROW(St_Integer, St_BSplineCurve, degree),
-    ST_ROW_CHECK(St_RefList, St_BSplineCurve, controlPoints, St_IsPointElement),
-    ST_ROW(St_Enumeration, St_BSplineCurve, curveForm),
-    ST_ROW(St_Enumeration, St_BSplineCurve, closedCurve),
-    ST_ROW(St_Enumeration, St_BSplineCurve, selfIntersect),
-    ST_ROW(St_IntList, St_BSplineCurve, knotMultiplicities),
-    ST_ROW(St_RealList, St_BSplineCurve, knots),
-    ST_ROW(St_Enumeration, St_BSplineCurve, knotSpec),
-    ST_ROW_END,
-};
+ST_TABLE(St_BSplineCurve,
+    ST_ROW(St_String, label),
+    ST_ROW(St_Integer, degree),
+    ST_ROW_CHECK(St_RefList, controlPoints, St_IsPointElement),
+    ST_ROW(St_Enumeration, curveForm),
+    ST_ROW(St_Enumeration, closedCurve),
+    ST_ROW(St_Enumeration, selfIntersect),
+    ST_ROW(St_IntList, knotMultiplicities),
+    ST_ROW(St_RealList, knots),
+    ST_ROW(St_Enumeration, knotSpec));
 
 St_BSplineCurve::St_BSplineCurve(int32_t deg, const TARVDynamicArray<St_DataElement*>& points,
                                  const TARVDynamicArray<int32_t>& mults, const TARVDynamicArray<double>& kn,

@@ -8,39 +8,27 @@
 
 // --- parts ---------------------------------------------------------------------
 
-const St_ParamRow St_BaseBSplineCurve::kParamTable[] = {
-    ST_ROW(St_Integer, St_BaseBSplineCurve, degree),
-    ST_ROW_CHECK(St_RefList, St_BaseBSplineCurve, controlPoints, St_IsPointElement),
-    ST_ROW(St_Enumeration, St_BaseBSplineCurve, curveForm),
-    ST_ROW(St_Enumeration, St_BaseBSplineCurve, closedCurve),
-    ST_ROW(St_Enumeration, St_BaseBSplineCurve, selfIntersect),
-    ST_ROW_END,
-};
+ST_TABLE(St_BaseBSplineCurve,
+    ST_ROW(St_Integer, degree),
+    ST_ROW_CHECK(St_RefList, controlPoints, St_IsPointElement),
+    ST_ROW(St_Enumeration, curveForm),
+    ST_ROW(St_Enumeration, closedCurve),
+    ST_ROW(St_Enumeration, selfIntersect));
 
-const St_ParamRow St_BSplineCrvKnts::kParamTable[] = {
-    ST_ROW(St_IntList, St_BSplineCrvKnts, knotMultiplicities),
-    ST_ROW(St_RealList, St_BSplineCrvKnts, knots),
-    ST_ROW(St_Enumeration, St_BSplineCrvKnts, knotSpec),
-    ST_ROW_END,
-};
+ST_TABLE(St_BSplineCrvKnts,
+    ST_ROW(St_IntList, knotMultiplicities),
+    ST_ROW(St_RealList, knots),
+    ST_ROW(St_Enumeration, knotSpec));
 
-const St_ParamRow St_BSplineCrvWts::kParamTable[] = {
-    ST_ROW(St_RealList, St_BSplineCrvWts, weightsData),
-    ST_ROW_END,
-};
+ST_TABLE(St_BSplineCrvWts,
+    ST_ROW(St_RealList, weightsData));
 
-const St_ParamRow St_BoundedCurve::kParamTable[] = {
-    ST_ROW_END,
-};
+ST_EMPTY_TABLE(St_BoundedCurve);
 
-const St_ParamRow St_ComplexCurve::kParamTable[] = {
-    ST_ROW_END,
-};
+ST_EMPTY_TABLE(St_ComplexCurve);
 
-const St_ParamRow St_RationalBSplineCurve::kParamTable[] = {
-    ST_ROW(St_Parts, St_RationalBSplineCurve, parts),
-    ST_ROW_END,
-};
+ST_TABLE(St_RationalBSplineCurve,
+    ST_ROW(St_Parts, parts));
 
 St_BaseBSplineCurve::St_BaseBSplineCurve(int32_t deg, const TARVDynamicArray<St_DataElement*>& points, bool closed)
     : degree(deg), controlPoints(points), closedCurve(closed ? St_Enum::E_T : St_Enum::E_F) {}

@@ -42,19 +42,15 @@ TARVCurve3DHandle toHost(const TARVCurve3DHandle& k, bool reversed) {
 
 } // namespace
 
-const St_ParamRow St_CompCrvSeg::kParamTable[] = {
-    ST_ROW(St_Enumeration, St_CompCrvSeg, transition),
-    ST_ROW(St_Enumeration, St_CompCrvSeg, sameSense),
-    ST_ROW(St_Reference, St_CompCrvSeg, parentCurve),
-    ST_ROW_END,
-};
+ST_TABLE(St_CompCrvSeg,
+    ST_ROW(St_Enumeration, transition),
+    ST_ROW(St_Enumeration, sameSense),
+    ST_ROW(St_Reference, parentCurve));
 
-const St_ParamRow St_CompositeCrv::kParamTable[] = {
-    ST_ROW(St_String, St_CompositeCrv, label),
-    ST_ROW_CHECK(St_RefList, St_CompositeCrv, segments, isCompCrvSeg),
-    ST_ROW(St_Enumeration, St_CompositeCrv, selfIntersect),
-    ST_ROW_END,
-};
+ST_TABLE(St_CompositeCrv,
+    ST_ROW(St_String, label),
+    ST_ROW_CHECK(St_RefList, segments, isCompCrvSeg),
+    ST_ROW(St_Enumeration, selfIntersect));
 
 // --- edge -----------------------------------------------------------------
 

@@ -27,20 +27,16 @@ TARVPoint3D unitOf(const St_DirectionHolder& d) {
 
 } // namespace
 
-ST_TABLE(St_Circle) = {
-    ST_ROW(St_String, St_Circle, label),
-    ST_ROW_CHECK(St_Reference, St_Circle, position, St_IsConicPlacement),
-    ST_ROW(St_Real, St_Circle, radius),
-    ST_ROW_END,
-};
+ST_TABLE(St_Circle,
+    ST_ROW(St_String, label),
+    ST_ROW_CHECK(St_Reference, position, St_IsConicPlacement),
+    ST_ROW(St_Real, radius));
 
-ST_TABLE(St_Ellipse) = {
-    ST_ROW(St_String, St_Ellipse, label),
-    ST_ROW_CHECK(St_Reference, St_Ellipse, position, St_IsConicPlacement),
-    ST_ROW(St_Real, St_Ellipse, semiAxis1),
-    ST_ROW(St_Real, St_Ellipse, semiAxis2),
-    ST_ROW_END,
-};
+ST_TABLE(St_Ellipse,
+    ST_ROW(St_String, label),
+    ST_ROW_CHECK(St_Reference, position, St_IsConicPlacement),
+    ST_ROW(St_Real, semiAxis1),
+    ST_ROW(St_Real, semiAxis2));
 
 // --- frame ---------------------------------------------------------------------
 

@@ -24,18 +24,14 @@ bool finite(const TARVPoint3D& p) { return std::isfinite(p.x()) && std::isfinite
 
 bool St_IsVectorElement(const St_DataElement* e) { return dynamic_cast<const St_Vector*>(e) != nullptr; }
 
-ST_TABLE(St_Line) = {
-    ST_ROW(St_String, St_Line, label),
-    ST_ROW_CHECK(St_Reference, St_Line, pnt, St_IsPointElement),
-    ST_ROW_CHECK(St_Reference, St_Line, dir, St_IsVectorElement),
-    ST_ROW_END,
-};
+ST_TABLE(St_Line,
+    ST_ROW(St_String, label),
+    ST_ROW_CHECK(St_Reference, pnt, St_IsPointElement),
+    ST_ROW_CHECK(St_Reference, dir, St_IsVectorElement));
 
-ST_TABLE(St_PolyLine) = {
-    ST_ROW(St_String, St_PolyLine, label),
-    ST_ROW_CHECK(St_RefList, St_PolyLine, points, St_IsPointElement),
-    ST_ROW_END,
-};
+ST_TABLE(St_PolyLine,
+    ST_ROW(St_String, label),
+    ST_ROW_CHECK(St_RefList, points, St_IsPointElement));
 
 St_Line::St_Line(St_Point* p, St_Vector* v) : pnt(p), dir(v) {}
 

@@ -113,12 +113,10 @@ TARVPoint3D secondProjAxis(const TARVPoint3D& z, const TARVPoint3D& x, const TAR
 
 // --- AXIS1_PLACEMENT -----------------------------------------------------------
 
-const St_ParamRow St_Axis1Placement::kParamTable[] = {
-    ST_ROW(St_String, St_Axis1Placement, label),
-    ST_ROW_CHECK(St_Reference, St_Axis1Placement, location, St_IsPointElement),
-    ST_ROW_CHECK_OPT(St_Reference, St_Axis1Placement, axis, St_IsDirectionElement),
-    ST_ROW_END,
-};
+ST_TABLE(St_Axis1Placement,
+    ST_ROW(St_String, label),
+    ST_ROW_CHECK(St_Reference, location, St_IsPointElement),
+    ST_ROW_OPT_CHECK(St_Reference, axis, St_IsDirectionElement));
 
 St_Axis1Placement::St_Axis1Placement(St_Point* loc, St_Direction* ax) : location(loc), axis(ax) {}
 
@@ -128,12 +126,10 @@ St_DirectionHolder St_Axis1Placement::getAxis() const { return axisOf(*this, axi
 
 // --- AXIS2_PLACEMENT_2D --------------------------------------------------------
 
-const St_ParamRow St_Axis2Placement2d::kParamTable[] = {
-    ST_ROW(St_String, St_Axis2Placement2d, label),
-    ST_ROW_CHECK(St_Reference, St_Axis2Placement2d, location, St_IsPointElement),
-    ST_ROW_CHECK_OPT(St_Reference, St_Axis2Placement2d, refDirection, St_IsDirectionElement),
-    ST_ROW_END,
-};
+ST_TABLE(St_Axis2Placement2d,
+    ST_ROW(St_String, label),
+    ST_ROW_CHECK(St_Reference, location, St_IsPointElement),
+    ST_ROW_OPT_CHECK(St_Reference, refDirection, St_IsDirectionElement));
 
 St_PointHolder St_Axis2Placement2d::getLocation() const { return locationOf(*this, location, warned_, false); }
 
@@ -152,13 +148,11 @@ St_DirectionHolder St_Axis2Placement2d::getRefDirection() const {
 
 // --- AXIS2_PLACEMENT_3D --------------------------------------------------------
 
-const St_ParamRow St_Axis2Placement3d::kParamTable[] = {
-    ST_ROW(St_String, St_Axis2Placement3d, label),
-    ST_ROW_CHECK(St_Reference, St_Axis2Placement3d, location, St_IsPointElement),
-    ST_ROW_CHECK_OPT(St_Reference, St_Axis2Placement3d, axis, St_IsDirectionElement),
-    ST_ROW_CHECK_OPT(St_Reference, St_Axis2Placement3d, refDirection, St_IsDirectionElement),
-    ST_ROW_END,
-};
+ST_TABLE(St_Axis2Placement3d,
+    ST_ROW(St_String, label),
+    ST_ROW_CHECK(St_Reference, location, St_IsPointElement),
+    ST_ROW_OPT_CHECK(St_Reference, axis, St_IsDirectionElement),
+    ST_ROW_OPT_CHECK(St_Reference, refDirection, St_IsDirectionElement));
 
 St_Axis2Placement3d::St_Axis2Placement3d(St_Point* loc, St_Direction* ref, St_Direction* ax)
     : location(loc), axis(ax), refDirection(ref) {}
@@ -236,17 +230,15 @@ TARVMorph3D St_Axis2Placement3d::getMorph(double lengthScale) const {
 // --- CARTESIAN_TRANSFORMATION_OPERATOR_3D --------------------------------------
 
 
-const St_ParamRow St_CarTransfOperator::kParamTable[] = {
-    ST_ROW(St_String, St_CarTransfOperator, label),
-    ST_ROW(St_String, St_CarTransfOperator, transfName),
-    ST_ROW_OPT(St_String, St_CarTransfOperator, description),
-    ST_ROW_CHECK_OPT(St_Reference, St_CarTransfOperator, axis1, St_IsDirectionElement),
-    ST_ROW_CHECK_OPT(St_Reference, St_CarTransfOperator, axis2, St_IsDirectionElement),
-    ST_ROW_CHECK(St_Reference, St_CarTransfOperator, localOrigin, St_IsPointElement),
-    ST_ROW_OPT(St_Real, St_CarTransfOperator, scale),
-    ST_ROW_CHECK_OPT(St_Reference, St_CarTransfOperator, axis3, St_IsDirectionElement),
-    ST_ROW_END,
-};
+ST_TABLE(St_CarTransfOperator,
+    ST_ROW(St_String, label),
+    ST_ROW(St_String, transfName),
+    ST_OPT(St_String, description),
+    ST_ROW_OPT_CHECK(St_Reference, axis1, St_IsDirectionElement),
+    ST_ROW_OPT_CHECK(St_Reference, axis2, St_IsDirectionElement),
+    ST_ROW_CHECK(St_Reference, localOrigin, St_IsPointElement),
+    ST_OPT(St_Real, scale),
+    ST_ROW_OPT_CHECK(St_Reference, axis3, St_IsDirectionElement));
 
 
 void St_CarTransfOperator::getAxes(TARVPoint3D& a1, TARVPoint3D& a2, TARVPoint3D& a3) const {

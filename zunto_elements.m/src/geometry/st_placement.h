@@ -155,7 +155,6 @@ private:
 // CARTESIAN_TRANSFORMATION_OPERATOR_3D('name', 'name', 'description', #axis1,
 // #axis2, #local_origin, scale, #axis3).
 class St_CarTransfOperator : public St_SupElement {
-public:
     ST_ENTITY(St_CarTransfOperator, "CARTESIAN_TRANSFORMATION_OPERATOR_3D", "CTOPD")
 
     St_CarTransfOperator() = default;

@@ -27,18 +27,16 @@ bool St_IsDirectionElement(const St_DataElement* e) {
     return dynamic_cast<const St_Direction*>(e) != nullptr;
 }
 
-const St_ParamRow St_Point::kParamTable[] = {
-    ST_ROW(St_String, St_Point, label),
-    ST_ROW(St_RealList, St_Point, coordinates),
-    ST_ROW_END,
-};
+ST_TABLE(St_Point,
+    ST_ROW(St_String, label),
+    ST_ROW(St_RealList, coordinates));
 
-const St_ParamRow St_Vector::kParamTable[] = {
-    ST_ROW(St_String, St_Vector, label),
-    ST_ROW_CHECK(St_Reference, St_Vector, orientation, St_IsDirectionElement),
-    ST_ROW(St_Real, St_Vector, magnitude),
-    ST_ROW_END,
-};
+St_Table St_Direction::paramTable() { return St_Point::paramTable(); }
+
+ST_TABLE(St_Vector,
+    ST_ROW(St_String, label),
+    ST_ROW_CHECK(St_Reference, orientation, St_IsDirectionElement),
+    ST_ROW(St_Real, magnitude));
 
 St_Point::St_Point() { coordinates.resize(3, 0.0); }
 

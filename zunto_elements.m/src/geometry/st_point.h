@@ -48,14 +48,12 @@ class St_Point : public St_SupElement {
     St_SmallReals coordinates;
 };
 
-// DIRECTION('name', (dx, dy, dz)): a point in all but its names; it shares
-// the parameter list of CARTESIAN_POINT.
+// DIRECTION('name', (dx, dy, dz)): a point in all but its names; its table
+// is the one of CARTESIAN_POINT.
 class St_Direction : public St_Point {
-public:
+    ST_ENTITY(St_Direction, "DIRECTION", "DRCTN")
     St_Direction() = default;
     St_Direction(double x, double y, double z) : St_Point(x, y, z) {}
-    const char* name() const override { return "DIRECTION"; }
-    const char* getShortName() const override { return "DRCTN"; }
     // The direction scaled to length 1; false (and the zero vector) when it
     // has no length, or a NaN or infinite component.
     bool unit(TARVPoint3D& out) const;

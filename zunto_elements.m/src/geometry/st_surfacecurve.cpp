@@ -8,29 +8,23 @@
 
 #include <cstring>
 
-const St_ParamRow St_SurfaceCurve::kParamTable[] = {
-    ST_ROW(St_String, St_SurfaceCurve, label),
-    ST_ROW(St_Reference, St_SurfaceCurve, curve3d),
-    ST_ROW(St_RefList, St_SurfaceCurve, associatedGeometry),
-    ST_ROW(St_Enumeration, St_SurfaceCurve, masterRepresentation),
-    ST_ROW_END,
-};
+ST_TABLE(St_SurfaceCurve,
+    ST_ROW(St_String, label),
+    ST_ROW(St_Reference, curve3d),
+    ST_ROW(St_RefList, associatedGeometry),
+    ST_ROW(St_Enumeration, masterRepresentation));
 
-const St_ParamRow St_SeamCurve::kParamTable[] = {
-    ST_ROW(St_String, St_SeamCurve, label),
-    ST_ROW(St_Reference, St_SeamCurve, curve3d),
-    ST_ROW(St_RefList, St_SeamCurve, associatedGeometry),
-    ST_ROW(St_Enumeration, St_SeamCurve, masterRepresentation),
-    ST_ROW_END,
-};
+ST_TABLE(St_SeamCurve,
+    ST_ROW(St_String, label),
+    ST_ROW(St_Reference, curve3d),
+    ST_ROW(St_RefList, associatedGeometry),
+    ST_ROW(St_Enumeration, masterRepresentation));
 
-const St_ParamRow St_IntCurve::kParamTable[] = {
-    ST_ROW(St_String, St_IntCurve, label),
-    ST_ROW(St_Reference, St_IntCurve, curve3d),
-    ST_ROW(St_RefList, St_IntCurve, associatedGeometry),
-    ST_ROW(St_Enumeration, St_IntCurve, masterRepresentation),
-    ST_ROW_END,
-};
+ST_TABLE(St_IntCurve,
+    ST_ROW(St_String, label),
+    ST_ROW(St_Reference, curve3d),
+    ST_ROW(St_RefList, associatedGeometry),
+    ST_ROW(St_Enumeration, masterRepresentation));
 
 St_DataElement* St_SurfaceCurveBase::basis3d() const {
     // A chain longer than this is taken for a cycle.
@@ -99,10 +93,8 @@ TARVCurve3DHandle fetchComplexSurfaceCurve(const St_GenericDataElement* complex)
     return St_Curve::fetchCurve(basis);
 }
 
-const St_ParamRow St_ComplexSurfCrv::kParamTable[] = {
-    ST_ROW(St_Parts, St_ComplexSurfCrv, parts),
-    ST_ROW_END,
-};
+ST_TABLE(St_ComplexSurfCrv,
+    ST_ROW(St_Parts, parts));
 
 St_ComplexSurfCrv::St_ComplexSurfCrv(St_DataElement* element) : element_(element) {
     parts.append(new St_BoundedCurve());

@@ -39,15 +39,13 @@ void dropEmptySelects(TARVDynamicArray<St_SubElement*>& list) {
 
 } // namespace
 
-const St_ParamRow St_TrimCurve::kParamTable[] = {
-    ST_ROW(St_String, St_TrimCurve, label),
-    ST_ROW(St_Reference, St_TrimCurve, basisCurve),
-    ST_ROW_SELECT(St_TrimCurve, trim1, St_TrimSelectGeneric::kListId),
-    ST_ROW_SELECT(St_TrimCurve, trim2, St_TrimSelectGeneric::kListId),
-    ST_ROW(St_Enumeration, St_TrimCurve, senseAgreement),
-    ST_ROW(St_Enumeration, St_TrimCurve, masterRepresentation),
-    ST_ROW_END,
-};
+ST_TABLE(St_TrimCurve,
+    ST_ROW(St_String, label),
+    ST_ROW(St_Reference, basisCurve),
+    ST_ROW_SELECT(trim1, St_TrimSelectGeneric::kListId),
+    ST_ROW_SELECT(trim2, St_TrimSelectGeneric::kListId),
+    ST_ROW(St_Enumeration, senseAgreement),
+    ST_ROW(St_Enumeration, masterRepresentation));
 
 St_TrimCurve::St_TrimCurve() {
     setFree(true);

@@ -14,10 +14,7 @@ bool St_IsCartesianPoint(const St_DataElement* e) {
     return n && std::strcmp(n, "CARTESIAN_POINT") == 0;
 }
 
-const St_ParamRow* St_CartesianPtType::paramTable() {
-    static const St_ParamRow rows[] = {ST_ROW_CHECK(St_Reference, St_CartesianPtType, ref, St_IsCartesianPoint), ST_ROW_END};
-    return rows;
-}
+ST_TABLE(St_CartesianPtType, ST_ROW_CHECK(St_Reference, ref, St_IsCartesianPoint));
 
 St_TrimSelect::St_TrimSelect(double t) : St_SubSelectData(0, nullptr) {
     param_.value = t;

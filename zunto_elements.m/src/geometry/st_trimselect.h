@@ -15,11 +15,9 @@ public:
 
 // CARTESIAN_POINT(#n); the target must be a CARTESIAN_POINT.
 class St_CartesianPtType : public St_TypeReferenceElement {
-public:
+    ST_PARAMETERS(St_CartesianPtType)
     St_CartesianPtType() : St_TypeReferenceElement("CARTESIAN_POINT") {}
     const char* getShortName() const override { return "CRTPNT"; }
-    const St_ParamRow* getRows() const override { return paramTable(); }
-    static const St_ParamRow* paramTable();
 };
 
 bool St_IsCartesianPoint(const St_DataElement* e);

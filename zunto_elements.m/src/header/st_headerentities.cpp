@@ -8,11 +8,9 @@ St_HeaderFileDesc::St_HeaderFileDesc(Zr_String description, Zr_String level) : l
 
 St_HeaderFileDesc::~St_HeaderFileDesc() = default;
 
-ST_TABLE(St_HeaderFileDesc) = {
-    ST_ROW(St_StringList, St_HeaderFileDesc, descriptions_),
-    ST_ROW(St_String, St_HeaderFileDesc, level_),
-    ST_ROW_END,
-};
+ST_TABLE(St_HeaderFileDesc,
+    ST_ROW(St_StringList, descriptions_),
+    ST_ROW(St_String, level_));
 
 // ---------------------------------------------------------------- FILE_NAME
 
@@ -24,16 +22,14 @@ St_HeaderFileName::St_HeaderFileName(Zr_String fileName, Zr_String timeStamp, Zr
 St_HeaderFileName::~St_HeaderFileName() = default;
 
 // The two lists come third and fourth in the file.
-ST_TABLE(St_HeaderFileName) = {
-    ST_ROW(St_String, St_HeaderFileName, fileName_),
-    ST_ROW(St_String, St_HeaderFileName, timeStamp_),
-    ST_ROW(St_StringList, St_HeaderFileName, authors_),
-    ST_ROW(St_StringList, St_HeaderFileName, organizations_),
-    ST_ROW(St_String, St_HeaderFileName, preprocessorVersion_),
-    ST_ROW(St_String, St_HeaderFileName, originatingSystem_),
-    ST_ROW(St_String, St_HeaderFileName, authorization_),
-    ST_ROW_END,
-};
+ST_TABLE(St_HeaderFileName,
+    ST_ROW(St_String, fileName_),
+    ST_ROW(St_String, timeStamp_),
+    ST_ROW(St_StringList, authors_),
+    ST_ROW(St_StringList, organizations_),
+    ST_ROW(St_String, preprocessorVersion_),
+    ST_ROW(St_String, originatingSystem_),
+    ST_ROW(St_String, authorization_));
 
 // ---------------------------------------------------------------- FILE_SCHEMA
 
@@ -41,7 +37,5 @@ St_HeaderFileSchema::St_HeaderFileSchema(Zr_String schema) { schemas_.append(sch
 
 St_HeaderFileSchema::~St_HeaderFileSchema() = default;
 
-ST_TABLE(St_HeaderFileSchema) = {
-    ST_ROW(St_StringList, St_HeaderFileSchema, schemas_),
-    ST_ROW_END,
-};
+ST_TABLE(St_HeaderFileSchema,
+    ST_ROW(St_StringList, schemas_));

@@ -2,12 +2,10 @@
 
 #include "TARVStringISO1030321.h"
 
-const St_ParamRow St_PresentationLayerAssign::kParamTable[] = {
-    ST_ROW(St_String, St_PresentationLayerAssign, name_),
-    ST_ROW(St_String, St_PresentationLayerAssign, description_),
-    ST_ROW(St_RefList, St_PresentationLayerAssign, items_),
-    ST_ROW_END,
-};
+ST_TABLE(St_PresentationLayerAssign,
+    ST_ROW(St_String, name_),
+    ST_ROW(St_String, description_),
+    ST_ROW(St_RefList, items_));
 
 void St_PresentationLayerAssign::setName(const TARVString& name) {
     if (name.isEmpty()) return;

@@ -20,38 +20,30 @@ const char* St_AppContextTexts::schemaName(bool ap214) { return ap214 ? "automot
 
 // --- application context and protocol definition ---------------------------
 
-const St_ParamRow St_AppContext::kParamTable[] = {
-    ST_ROW(St_String, St_AppContext, application_),
-    ST_ROW_END,
-};
+ST_TABLE(St_AppContext,
+    ST_ROW(St_String, application_));
 
 St_AppContext::St_AppContext(Zr_String application) : application_(std::move(application)) {}
 
-const St_ParamRow St_AppProtocolDef::kParamTable[] = {
-    ST_ROW(St_String, St_AppProtocolDef, status_),
-    ST_ROW(St_String, St_AppProtocolDef, schemaName_),
-    ST_ROW(St_Integer, St_AppProtocolDef, year_),
-    ST_ROW(St_Reference, St_AppProtocolDef, application_),
-    ST_ROW_END,
-};
+ST_TABLE(St_AppProtocolDef,
+    ST_ROW(St_String, status_),
+    ST_ROW(St_String, schemaName_),
+    ST_ROW(St_Integer, year_),
+    ST_ROW(St_Reference, application_));
 
 St_AppProtocolDef::St_AppProtocolDef(Zr_String status, Zr_String schemaName, int32_t year, St_DataElement* application)
     : status_(std::move(status)), schemaName_(std::move(schemaName)), year_(year), application_(application) {}
 
-const St_ParamRow St_AppContextElement::kParamTable[] = {
-    ST_ROW(St_String, St_AppContextElement, name_),
-    ST_ROW(St_Reference, St_AppContextElement, frame_),
-    ST_ROW_END,
-};
+ST_TABLE(St_AppContextElement,
+    ST_ROW(St_String, name_),
+    ST_ROW(St_Reference, frame_));
 
 // --- design and mechanical contexts -------------------------------------------
 
-const St_ParamRow St_DesignContext::kParamTable[] = {
-    ST_ROW(St_String, St_DesignContext, name_),
-    ST_ROW(St_Reference, St_DesignContext, frame_),
-    ST_ROW(St_String, St_DesignContext, stage_),
-    ST_ROW_END,
-};
+ST_TABLE(St_DesignContext,
+    ST_ROW(St_String, name_),
+    ST_ROW(St_Reference, frame_),
+    ST_ROW(St_String, stage_));
 
 namespace {
 
@@ -67,12 +59,10 @@ const char* St_DesignContext::getShortName() const { return ap214Names(form_) ? 
 St_DesignContext::St_DesignContext(St_DataElement* application, Zr_String lifeCycleStage)
     : frame_(application), stage_(std::move(lifeCycleStage)), form_(St_ContextNameForm::ByOptions) {}
 
-const St_ParamRow St_MechanicalContext::kParamTable[] = {
-    ST_ROW(St_String, St_MechanicalContext, name_),
-    ST_ROW(St_Reference, St_MechanicalContext, frame_),
-    ST_ROW(St_String, St_MechanicalContext, discipline_),
-    ST_ROW_END,
-};
+ST_TABLE(St_MechanicalContext,
+    ST_ROW(St_String, name_),
+    ST_ROW(St_Reference, frame_),
+    ST_ROW(St_String, discipline_));
 
 const char* St_MechanicalContext::name() const { return ap214Names(form_) ? "PRODUCT_CONTEXT" : "MECHANICAL_CONTEXT"; }
 const char* St_MechanicalContext::getShortName() const { return ap214Names(form_) ? "PRDCNT" : "MCHCNT"; }

@@ -30,15 +30,13 @@ bool St_IsProdDefShape(const St_DataElement* e) {
     return s && std::strcmp(s, "PRDFSH") == 0;
 }
 
-const St_ParamRow St_NxtAssmUsage::kParamTable[] = {
-    ST_ROW(St_String, St_NxtAssmUsage, id_),
-    ST_ROW(St_String, St_NxtAssmUsage, name_),
-    ST_ROW_OPT(St_String, St_NxtAssmUsage, description_),
-    ST_ROW_CHECK(St_Reference, St_NxtAssmUsage, relating_, notAShape),
-    ST_ROW_CHECK(St_Reference, St_NxtAssmUsage, related_, notAShape),
-    ST_ROW_OPT(St_String, St_NxtAssmUsage, designator_),
-    ST_ROW_END,
-};
+ST_TABLE(St_NxtAssmUsage,
+    ST_ROW(St_String, id_),
+    ST_ROW(St_String, name_),
+    ST_OPT(St_String, description_),
+    ST_ROW_CHECK(St_Reference, relating_, notAShape),
+    ST_ROW_CHECK(St_Reference, related_, notAShape),
+    ST_OPT(St_String, designator_));
 
 
 St_NxtAssmUsage::St_NxtAssmUsage(St_DataElement* relating, St_DataElement* related)

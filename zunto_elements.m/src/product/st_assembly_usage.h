@@ -21,12 +21,7 @@ class St_AssemDefTag;
 class St_PartTag;
 
 class St_NxtAssmUsage : public St_SupElement {
-public:
-    const char* name() const override { return "NEXT_ASSEMBLY_USAGE_OCCURRENCE"; }
-    const char* getShortName() const override { return "NAUO"; }
-    const St_ParamRow* getRows() const override { return kParamTable; }
-    static const St_ParamRow kParamTable[];
-    static const St_ParamRow* paramTable() { return kParamTable; }
+    ST_ENTITY(St_NxtAssmUsage, "NEXT_ASSEMBLY_USAGE_OCCURRENCE", "NAUO")
 
     St_NxtAssmUsage() = default;
     // Strings empty, no reference designator.

@@ -3,21 +3,17 @@
 #include "TARVStringISO1030321.h"
 #include "st_reader.h"
 
-const St_ParamRow St_Group::kParamTable[] = {
-    ST_ROW(St_String, St_Group, name_),
-    ST_ROW_OPT(St_String, St_Group, description_),
-    ST_ROW_END,
-};
+ST_TABLE(St_Group,
+    ST_ROW(St_String, name_),
+    ST_OPT(St_String, description_));
 
 void St_Group::setHostName(const TARVString& name) { TARVStringISO1030321Writer::ConvertToASCII(name, name_); }
 
 bool St_IsGroup(const St_DataElement* e) { return dynamic_cast<const St_Group*>(e) != nullptr; }
 
-const St_ParamRow St_AppGroupAssign::kParamTable[] = {
-    ST_ROW_CHECK(St_Reference, St_AppGroupAssign, group_, St_IsGroup),
-    ST_ROW(St_RefList, St_AppGroupAssign, items_),
-    ST_ROW_END,
-};
+ST_TABLE(St_AppGroupAssign,
+    ST_ROW_CHECK(St_Reference, group_, St_IsGroup),
+    ST_ROW(St_RefList, items_));
 
 St_Group* St_AppGroupAssign::getGroup() const { return dynamic_cast<St_Group*>(group_); }
 

@@ -6,84 +6,66 @@
 
 // --- approvals ---------------------------------------------------------------
 
-const St_ParamRow St_ApprovalStatus::kParamTable[] = {
-    ST_ROW(St_String, St_ApprovalStatus, name_),
-    ST_ROW_END,
-};
+ST_TABLE(St_ApprovalStatus,
+    ST_ROW(St_String, name_));
 
 St_ApprovalStatus::St_ApprovalStatus(Zr_String name) : name_(std::move(name)) {}
 
-const St_ParamRow St_Approval::kParamTable[] = {
-    ST_ROW(St_Reference, St_Approval, status_),
-    ST_ROW(St_String, St_Approval, level_),
-    ST_ROW_END,
-};
+ST_TABLE(St_Approval,
+    ST_ROW(St_Reference, status_),
+    ST_ROW(St_String, level_));
 
 St_Approval::St_Approval(St_DataElement* status, Zr_String level) : status_(status), level_(std::move(level)) {}
 
-const St_ParamRow St_ApprovalRole::kParamTable[] = {
-    ST_ROW(St_String, St_ApprovalRole, role_),
-    ST_ROW_END,
-};
+ST_TABLE(St_ApprovalRole,
+    ST_ROW(St_String, role_));
 
 St_ApprovalRole::St_ApprovalRole(Zr_String role) : role_(std::move(role)) {}
 
-const St_ParamRow St_ApprovalPersonOrg::kParamTable[] = {
-    ST_ROW(St_Reference, St_ApprovalPersonOrg, personOrg_),
-    ST_ROW(St_Reference, St_ApprovalPersonOrg, approval_),
-    ST_ROW(St_Reference, St_ApprovalPersonOrg, role_),
-    ST_ROW_END,
-};
+ST_TABLE(St_ApprovalPersonOrg,
+    ST_ROW(St_Reference, personOrg_),
+    ST_ROW(St_Reference, approval_),
+    ST_ROW(St_Reference, role_));
 
 St_ApprovalPersonOrg::St_ApprovalPersonOrg(St_DataElement* personOrg, St_DataElement* approval, St_DataElement* role)
     : personOrg_(personOrg), approval_(approval), role_(role) {}
 
-const St_ParamRow St_ApprovalDateTime::kParamTable[] = {
-    ST_ROW(St_Reference, St_ApprovalDateTime, dateTime_),
-    ST_ROW(St_Reference, St_ApprovalDateTime, approval_),
-    ST_ROW_END,
-};
+ST_TABLE(St_ApprovalDateTime,
+    ST_ROW(St_Reference, dateTime_),
+    ST_ROW(St_Reference, approval_));
 
 St_ApprovalDateTime::St_ApprovalDateTime(St_DataElement* dateTime, St_DataElement* approval)
     : dateTime_(dateTime), approval_(approval) {}
 
 // --- persons and organisations ------------------------------------------------
 
-const St_ParamRow St_Person::kParamTable[] = {
-    ST_ROW(St_String, St_Person, id_),
-    ST_ROW_OPT(St_String, St_Person, lastName_),
-    ST_ROW_PLACEHOLDER(St_Omitted), // first_name
-    ST_ROW_PLACEHOLDER(St_Omitted), // middle_names
-    ST_ROW_PLACEHOLDER(St_Omitted), // prefix_titles
-    ST_ROW_PLACEHOLDER(St_Omitted), // suffix_titles
-    ST_ROW_END,
-};
+ST_TABLE(St_Person,
+    ST_ROW(St_String, id_),
+    ST_OPT(St_String, lastName_),
+    ST_ROW_PLACEHOLDER(St_Omitted),  // first_name
+    ST_ROW_PLACEHOLDER(St_Omitted),  // middle_names
+    ST_ROW_PLACEHOLDER(St_Omitted),  // prefix_titles
+    ST_ROW_PLACEHOLDER(St_Omitted)); // suffix_titles
 
 St_Person::St_Person(Zr_String lastName) : lastName_(std::move(lastName)) {}
 
-const St_ParamRow St_Organization::kParamTable[] = {
-    ST_ROW_OPT(St_String, St_Organization, id_),
-    ST_ROW(St_String, St_Organization, name_),
-    ST_ROW_OPT(St_String, St_Organization, description_),
-    ST_ROW_END,
-};
+ST_TABLE(St_Organization,
+    ST_OPT(St_String, id_),
+    ST_ROW(St_String, name_),
+    ST_OPT(St_String, description_));
 
 St_Organization::St_Organization(Zr_String id, Zr_String name, Zr_String description)
     : id_(std::move(id)), name_(std::move(name)), description_(std::move(description)) {}
 
-const St_ParamRow St_PersonAndOrganization::kParamTable[] = {
-    ST_ROW(St_Reference, St_PersonAndOrganization, person_),
-    ST_ROW(St_Reference, St_PersonAndOrganization, organization_),
-    ST_ROW_END,
-};
+ST_TABLE(St_PersonAndOrganization,
+    ST_ROW(St_Reference, person_),
+    ST_ROW(St_Reference, organization_));
 
 St_PersonAndOrganization::St_PersonAndOrganization(St_DataElement* person, St_DataElement* organization)
     : person_(person), organization_(organization) {}
 
-const St_ParamRow St_PersonAndOrganizationRole::kParamTable[] = {
-    ST_ROW(St_String, St_PersonAndOrganizationRole, name_),
-    ST_ROW_END,
-};
+ST_TABLE(St_PersonAndOrganizationRole,
+    ST_ROW(St_String, name_));
 
 St_PersonAndOrganizationRole::St_PersonAndOrganizationRole(Zr_String name) : name_(std::move(name)) {}
 
@@ -99,23 +81,19 @@ TARVDateTime St_LocalStamp(int64_t t) {
     return d;
 }
 
-const St_ParamRow St_CalenderDate::kParamTable[] = {
-    ST_ROW(St_Integer, St_CalenderDate, year_),
-    ST_ROW(St_Integer, St_CalenderDate, day_),
-    ST_ROW(St_Integer, St_CalenderDate, month_),
-    ST_ROW_END,
-};
+ST_TABLE(St_CalenderDate,
+    ST_ROW(St_Integer, year_),
+    ST_ROW(St_Integer, day_),
+    ST_ROW(St_Integer, month_));
 
 St_CalenderDate::St_CalenderDate() : St_CalenderDate(St_LocalStamp(TARVTime::Now())) {}
 
 St_CalenderDate::St_CalenderDate(const TARVDateTime& stamp) : year_(stamp.year), month_(stamp.month), day_(stamp.day) {}
 
-const St_ParamRow St_UnivTimeOffset::kParamTable[] = {
-    ST_ROW(St_Integer, St_UnivTimeOffset, hours_),
-    ST_ROW_OPT(St_Integer, St_UnivTimeOffset, minutes_),
-    ST_ROW(St_Enumeration, St_UnivTimeOffset, sense_),
-    ST_ROW_END,
-};
+ST_TABLE(St_UnivTimeOffset,
+    ST_ROW(St_Integer, hours_),
+    ST_OPT(St_Integer, minutes_),
+    ST_ROW(St_Enumeration, sense_));
 
 St_UnivTimeOffset::St_UnivTimeOffset() : St_UnivTimeOffset(St_LocalStamp(TARVTime::Now())) {}
 
@@ -130,31 +108,25 @@ void St_UnivTimeOffset::set(long secondsWest) {
     sense_ = St_Enum(z.behind ? St_Enum::E_BEHIND : St_Enum::E_AHEAD);
 }
 
-const St_ParamRow St_LocalTime::kParamTable[] = {
-    ST_ROW(St_Integer, St_LocalTime, hour_),
-    ST_ROW_OPT(St_Integer, St_LocalTime, minute_),
-    ST_ROW_OPT(St_Real, St_LocalTime, second_),
-    ST_ROW(St_Reference, St_LocalTime, zone_),
-    ST_ROW_END,
-};
+ST_TABLE(St_LocalTime,
+    ST_ROW(St_Integer, hour_),
+    ST_OPT(St_Integer, minute_),
+    ST_OPT(St_Real, second_),
+    ST_ROW(St_Reference, zone_));
 
 St_LocalTime::St_LocalTime(St_UnivTimeOffset* zone) : St_LocalTime(St_LocalStamp(TARVTime::Now()), zone) {}
 
 St_LocalTime::St_LocalTime(const TARVDateTime& stamp, St_UnivTimeOffset* zone)
     : hour_(stamp.hour), minute_(stamp.minute), second_(static_cast<double>(stamp.second)), zone_(zone) {}
 
-const St_ParamRow St_DateTime::kParamTable[] = {
-    ST_ROW(St_Reference, St_DateTime, date_),
-    ST_ROW(St_Reference, St_DateTime, time_),
-    ST_ROW_END,
-};
+ST_TABLE(St_DateTime,
+    ST_ROW(St_Reference, date_),
+    ST_ROW(St_Reference, time_));
 
 St_DateTime::St_DateTime(St_DataElement* date, St_DataElement* time) : date_(date), time_(time) {}
 
-const St_ParamRow St_DateAndTimeRole::kParamTable[] = {
-    ST_ROW(St_String, St_DateAndTimeRole, name_),
-    ST_ROW_END,
-};
+ST_TABLE(St_DateAndTimeRole,
+    ST_ROW(St_String, name_));
 
 St_DateAndTimeRole::St_DateAndTimeRole(Zr_String name) : name_(std::move(name)) {}
 
@@ -170,19 +142,15 @@ St_TimeStamp St_MakeTimeStamp(int64_t t) {
 
 // --- security classification --------------------------------------------------
 
-const St_ParamRow St_SecurityClassfnLevel::kParamTable[] = {
-    ST_ROW(St_String, St_SecurityClassfnLevel, name_),
-    ST_ROW_END,
-};
+ST_TABLE(St_SecurityClassfnLevel,
+    ST_ROW(St_String, name_));
 
 St_SecurityClassfnLevel::St_SecurityClassfnLevel(Zr_String name) : name_(std::move(name)) {}
 
-const St_ParamRow St_SecurityClassfn::kParamTable[] = {
-    ST_ROW(St_String, St_SecurityClassfn, name_),
-    ST_ROW(St_String, St_SecurityClassfn, purpose_),
-    ST_ROW(St_Reference, St_SecurityClassfn, level_),
-    ST_ROW_END,
-};
+ST_TABLE(St_SecurityClassfn,
+    ST_ROW(St_String, name_),
+    ST_ROW(St_String, purpose_),
+    ST_ROW(St_Reference, level_));
 
 St_SecurityClassfn::St_SecurityClassfn(St_DataElement* level, Zr_String name, Zr_String purpose)
     : name_(std::move(name)), purpose_(std::move(purpose)), level_(level) {}
@@ -195,11 +163,9 @@ void St_DesignAssignment::takeItems(std::initializer_list<St_DataElement*> items
     if (items_.isEmpty()) Zr_ErrMgr::doAssert("st_management", line);
 }
 
-const St_ParamRow St_CCDesignApproval::kParamTable[] = {
-    ST_ROW(St_Reference, St_CCDesignApproval, approval_),
-    ST_ROW(St_RefList, St_CCDesignApproval, items_),
-    ST_ROW_END,
-};
+ST_TABLE(St_CCDesignApproval,
+    ST_ROW(St_Reference, approval_),
+    ST_ROW(St_RefList, items_));
 
 const char* St_CCDesignApproval::name() const {
     return St_WritesAP214Form() ? "APPLIED_APPROVAL_ASSIGNMENT" : "CC_DESIGN_APPROVAL";
@@ -212,12 +178,10 @@ St_CCDesignApproval::St_CCDesignApproval(St_DataElement* approval, St_DataElemen
     takeItems({first, second, third}, __LINE__);
 }
 
-const St_ParamRow St_CCDesginDateTimeAssn::kParamTable[] = {
-    ST_ROW(St_Reference, St_CCDesginDateTimeAssn, dateTime_),
-    ST_ROW(St_Reference, St_CCDesginDateTimeAssn, role_),
-    ST_ROW(St_RefList, St_CCDesginDateTimeAssn, items_),
-    ST_ROW_END,
-};
+ST_TABLE(St_CCDesginDateTimeAssn,
+    ST_ROW(St_Reference, dateTime_),
+    ST_ROW(St_Reference, role_),
+    ST_ROW(St_RefList, items_));
 
 const char* St_CCDesginDateTimeAssn::name() const {
     return St_WritesAP214Form() ? "APPLIED_DATE_AND_TIME_ASSIGNMENT" : "CC_DESIGN_DATE_AND_TIME_ASSIGNMENT";
@@ -230,11 +194,9 @@ St_CCDesginDateTimeAssn::St_CCDesginDateTimeAssn(St_DataElement* dateTime, St_Da
     takeItems({first, second, third}, __LINE__);
 }
 
-const St_ParamRow St_CCDesginSecurityClassfn::kParamTable[] = {
-    ST_ROW(St_Reference, St_CCDesginSecurityClassfn, classification_),
-    ST_ROW(St_RefList, St_CCDesginSecurityClassfn, items_),
-    ST_ROW_END,
-};
+ST_TABLE(St_CCDesginSecurityClassfn,
+    ST_ROW(St_Reference, classification_),
+    ST_ROW(St_RefList, items_));
 
 const char* St_CCDesginSecurityClassfn::name() const {
     return St_WritesAP214Form() ? "APPLIED_SECURITY_CLASSIFICATION_ASSIGNMENT" : "CC_DESIGN_SECURITY_CLASSIFICATION";
@@ -246,12 +208,10 @@ St_CCDesginSecurityClassfn::St_CCDesginSecurityClassfn(St_DataElement* classific
     takeItems({item}, __LINE__);
 }
 
-const St_ParamRow St_CCDesginPersonOrgAssn::kParamTable[] = {
-    ST_ROW(St_Reference, St_CCDesginPersonOrgAssn, personOrg_),
-    ST_ROW(St_Reference, St_CCDesginPersonOrgAssn, role_),
-    ST_ROW(St_RefList, St_CCDesginPersonOrgAssn, items_),
-    ST_ROW_END,
-};
+ST_TABLE(St_CCDesginPersonOrgAssn,
+    ST_ROW(St_Reference, personOrg_),
+    ST_ROW(St_Reference, role_),
+    ST_ROW(St_RefList, items_));
 
 const char* St_CCDesginPersonOrgAssn::name() const {
     return St_WritesAP214Form() ? "APPLIED_PERSON_AND_ORGANIZATION_ASSIGNMENT"

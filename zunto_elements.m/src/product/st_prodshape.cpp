@@ -8,12 +8,10 @@
 
 // --- PRODUCT_DEFINITION_SHAPE ----------------------------------------------------
 
-const St_ParamRow St_ProductDefinitionShape::kParamTable[] = {
-    ST_ROW(St_String, St_ProductDefinitionShape, name_),
-    ST_ROW_OPT(St_String, St_ProductDefinitionShape, description_),
-    ST_ROW(St_Reference, St_ProductDefinitionShape, definition_),
-    ST_ROW_END,
-};
+ST_TABLE(St_ProductDefinitionShape,
+    ST_ROW(St_String, name_),
+    ST_OPT(St_String, description_),
+    ST_ROW(St_Reference, definition_));
 
 St_ProductDefinitionShape::St_ProductDefinitionShape(Zr_String name, Zr_String description, St_DataElement* definition)
     : name_(std::move(name)), description_(std::move(description)), definition_(definition) {
@@ -47,12 +45,10 @@ TARVDynamicArray<St_DataElement*> St_ProductDefinitionShape::getDocuments() cons
 
 // --- PROPERTY_DEFINITION and SHAPE_ASPECT ---------------------------------------------
 
-const St_ParamRow St_PropertyDefinition::kParamTable[] = {
-    ST_ROW(St_String, St_PropertyDefinition, name_),
-    ST_ROW_OPT(St_String, St_PropertyDefinition, description_),
-    ST_ROW(St_Reference, St_PropertyDefinition, definition_),
-    ST_ROW_END,
-};
+ST_TABLE(St_PropertyDefinition,
+    ST_ROW(St_String, name_),
+    ST_OPT(St_String, description_),
+    ST_ROW(St_Reference, definition_));
 
 St_ProductDefinitionShape* St_PropertyDefinition::getProdDefShape() const {
     if (auto* shape = dynamic_cast<St_ProductDefinitionShape*>(definition_)) return shape;
@@ -61,44 +57,36 @@ St_ProductDefinitionShape* St_PropertyDefinition::getProdDefShape() const {
     return nullptr;
 }
 
-const St_ParamRow St_ShapeAspect::kParamTable[] = {
-    ST_ROW(St_String, St_ShapeAspect, name_),
-    ST_ROW_OPT(St_String, St_ShapeAspect, description_),
-    ST_ROW(St_Reference, St_ShapeAspect, ofShape_),
-    ST_ROW(St_Enumeration, St_ShapeAspect, productDefinitional_),
-    ST_ROW_END,
-};
+ST_TABLE(St_ShapeAspect,
+    ST_ROW(St_String, name_),
+    ST_OPT(St_String, description_),
+    ST_ROW(St_Reference, ofShape_),
+    ST_ROW(St_Enumeration, productDefinitional_));
 
 // --- categories ---------------------------------------------------------------------
 
-const St_ParamRow St_ProductCatagory::kParamTable[] = {
-    ST_ROW(St_String, St_ProductCatagory, name_),
-    ST_ROW_OPT(St_String, St_ProductCatagory, description_),
-    ST_ROW_END,
-};
+ST_TABLE(St_ProductCatagory,
+    ST_ROW(St_String, name_),
+    ST_OPT(St_String, description_));
 
 St_ProductCatagory::St_ProductCatagory(Zr_String name, Zr_String description)
     : name_(std::move(name)), description_(std::move(description)) {}
 
-const St_ParamRow St_ProductRelPdtCat::kParamTable[] = {
-    ST_ROW(St_String, St_ProductRelPdtCat, name_),
-    ST_ROW_OPT(St_String, St_ProductRelPdtCat, description_),
-    ST_ROW(St_RefList, St_ProductRelPdtCat, products_),
-    ST_ROW_END,
-};
+ST_TABLE(St_ProductRelPdtCat,
+    ST_ROW(St_String, name_),
+    ST_OPT(St_String, description_),
+    ST_ROW(St_RefList, products_));
 
 St_ProductRelPdtCat::St_ProductRelPdtCat(Zr_String name, Zr_String description, St_DataElement* product)
     : name_(std::move(name)), description_(std::move(description)) {
     if (product) products_.append(product);
 }
 
-const St_ParamRow St_ProductCatagoryRelation::kParamTable[] = {
-    ST_ROW(St_String, St_ProductCatagoryRelation, name_),
-    ST_ROW_OPT(St_String, St_ProductCatagoryRelation, description_),
-    ST_ROW(St_Reference, St_ProductCatagoryRelation, category_),
-    ST_ROW(St_Reference, St_ProductCatagoryRelation, subCategory_),
-    ST_ROW_END,
-};
+ST_TABLE(St_ProductCatagoryRelation,
+    ST_ROW(St_String, name_),
+    ST_OPT(St_String, description_),
+    ST_ROW(St_Reference, category_),
+    ST_ROW(St_Reference, subCategory_));
 
 St_ProductCatagoryRelation::St_ProductCatagoryRelation(Zr_String name, Zr_String description, St_DataElement* category,
                                                        St_DataElement* subCategory)

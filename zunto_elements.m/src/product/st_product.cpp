@@ -10,13 +10,11 @@
 
 // --- PRODUCT -------------------------------------------------------------------
 
-const St_ParamRow St_Product::kParamTable[] = {
-    ST_ROW(St_String, St_Product, id_),
-    ST_ROW(St_String, St_Product, name_),
-    ST_ROW_OPT(St_String, St_Product, description_),
-    ST_ROW(St_RefList, St_Product, contexts_),
-    ST_ROW_END,
-};
+ST_TABLE(St_Product,
+    ST_ROW(St_String, id_),
+    ST_ROW(St_String, name_),
+    ST_OPT(St_String, description_),
+    ST_ROW(St_RefList, contexts_));
 
 St_Product::St_Product(Zr_String id, Zr_String name, Zr_String description, St_DataElement* context)
     : id_(std::move(id)), name_(std::move(name)), description_(std::move(description)) {
@@ -37,38 +35,32 @@ void St_Product::setDescription(const char* text) {
 
 // --- formations ------------------------------------------------------------------
 
-const St_ParamRow St_ProductDefForm::kParamTable[] = {
-    ST_ROW(St_String, St_ProductDefForm, id_),
-    ST_ROW_OPT(St_String, St_ProductDefForm, description_),
-    ST_ROW(St_Reference, St_ProductDefForm, product_),
-    ST_ROW_END,
-};
+ST_TABLE(St_ProductDefForm,
+    ST_ROW(St_String, id_),
+    ST_OPT(St_String, description_),
+    ST_ROW(St_Reference, product_));
 
 St_ProductDefForm::St_ProductDefForm(Zr_String id, Zr_String description, St_DataElement* product)
     : id_(std::move(id)), description_(std::move(description)), product_(product) {}
 
 St_Product* St_ProductDefForm::getProduct() const { return dynamic_cast<St_Product*>(product_); }
 
-const St_ParamRow St_ProductDefFormWthSpSrc::kParamTable[] = {
-    ST_ROW(St_String, St_ProductDefFormWthSpSrc, id_),
-    ST_ROW_OPT(St_String, St_ProductDefFormWthSpSrc, description_),
-    ST_ROW(St_Reference, St_ProductDefFormWthSpSrc, product_),
-    ST_ROW(St_Enumeration, St_ProductDefFormWthSpSrc, makeOrBuy_),
-    ST_ROW_END,
-};
+ST_TABLE(St_ProductDefFormWthSpSrc,
+    ST_ROW(St_String, id_),
+    ST_OPT(St_String, description_),
+    ST_ROW(St_Reference, product_),
+    ST_ROW(St_Enumeration, makeOrBuy_));
 
 St_ProductDefFormWthSpSrc::St_ProductDefFormWthSpSrc(Zr_String id, Zr_String description, St_DataElement* product)
     : St_ProductDefForm(std::move(id), std::move(description), product) {}
 
 // --- definitions -----------------------------------------------------------------
 
-const St_ParamRow St_ProductDefinition::kParamTable[] = {
-    ST_ROW(St_String, St_ProductDefinition, id_),
-    ST_ROW_OPT(St_String, St_ProductDefinition, description_),
-    ST_ROW(St_Reference, St_ProductDefinition, formation_),
-    ST_ROW(St_Reference, St_ProductDefinition, context_),
-    ST_ROW_END,
-};
+ST_TABLE(St_ProductDefinition,
+    ST_ROW(St_String, id_),
+    ST_OPT(St_String, description_),
+    ST_ROW(St_Reference, formation_),
+    ST_ROW(St_Reference, context_));
 
 St_ProductDefinition::St_ProductDefinition(Zr_String id, Zr_String description, St_DataElement* formation,
                                            St_DataElement* context)
@@ -95,14 +87,12 @@ void St_ProductDefinition::setNameStr(const char* text) {
     product->setDescription((std::string("PART-") + text + "-DESC").c_str());
 }
 
-const St_ParamRow St_PrdDefWthAssocDoc::kParamTable[] = {
-    ST_ROW(St_String, St_PrdDefWthAssocDoc, id_),
-    ST_ROW_OPT(St_String, St_PrdDefWthAssocDoc, description_),
-    ST_ROW(St_Reference, St_PrdDefWthAssocDoc, formation_),
-    ST_ROW(St_Reference, St_PrdDefWthAssocDoc, context_),
-    ST_ROW(St_RefList, St_PrdDefWthAssocDoc, documents_),
-    ST_ROW_END,
-};
+ST_TABLE(St_PrdDefWthAssocDoc,
+    ST_ROW(St_String, id_),
+    ST_OPT(St_String, description_),
+    ST_ROW(St_Reference, formation_),
+    ST_ROW(St_Reference, context_),
+    ST_ROW(St_RefList, documents_));
 
 TARVDynamicArray<St_DataElement*> St_PrdDefWthAssocDoc::getDocuments() const {
     TARVDynamicArray<St_DataElement*> out;
@@ -116,12 +106,10 @@ TARVDynamicArray<St_DataElement*> St_PrdDefWthAssocDoc::getDocuments() const {
 
 // --- PRODUCT_DEFINITION_CONTEXT ---------------------------------------------------
 
-const St_ParamRow St_ProductDefinitionContext::kParamTable[] = {
-    ST_ROW(St_String, St_ProductDefinitionContext, name_),
-    ST_ROW(St_Reference, St_ProductDefinitionContext, frame_),
-    ST_ROW(St_String, St_ProductDefinitionContext, stage_),
-    ST_ROW_END,
-};
+ST_TABLE(St_ProductDefinitionContext,
+    ST_ROW(St_String, name_),
+    ST_ROW(St_Reference, frame_),
+    ST_ROW(St_String, stage_));
 
 // --- listing -------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "Zr_String.h"
 
 #include <cstdint>
+#include <type_traits>
 
 class St_DataElement;
 class St_Reader;
@@ -35,12 +36,21 @@ private:
     static uint32_t generation_;
 };
 
+// Whether T carries a description of its own (ST_ENTITY, ST_PARAMETERS):
+// a subclass without one would take its base's names and table.
+template <typename T, typename = void>
+struct St_OwnDescription : std::false_type {};
+template <typename T>
+struct St_OwnDescription<T, std::void_t<typename T::Self>> : std::is_same<typename T::Self, T> {};
+
 // The creator of entity class T: makes a new empty T. One object per class
 // (instance), registered under its names by the registration table. An
 // entity class names it in one line, using St_XCreator = St_Creator<St_X>
 // (the class pattern is written down in st_sublist.h).
 template <typename T>
 class St_Creator : public St_ElementCreator {
+    static_assert(St_OwnDescription<T>::value, "the class has no entity line of its own (ST_ENTITY)");
+
 public:
     St_DataElement* newElement() const override { return new T(); }
     static const St_ElementCreator* instance() {

@@ -8,27 +8,17 @@
 #include <cmath>
 #include <cstring>
 
-const St_ParamRow St_RepresentationContext::kParamTable[] = {
-    ST_ROW(St_String, St_RepresentationContext, identifier),
-    ST_ROW(St_String, St_RepresentationContext, type),
-    ST_ROW_END,
-};
-const St_ParamRow St_GeomRepresentContext::kParamTable[] = {
-    ST_ROW(St_Integer, St_GeomRepresentContext, dimension),
-    ST_ROW_END,
-};
-const St_ParamRow St_GlobalUnitAssContext::kParamTable[] = {
-    ST_ROW(St_RefList, St_GlobalUnitAssContext, units),
-    ST_ROW_END,
-};
-const St_ParamRow St_GlobalUncertaintyAssContext::kParamTable[] = {
-    ST_ROW(St_RefList, St_GlobalUncertaintyAssContext, uncertainty),
-    ST_ROW_END,
-};
-const St_ParamRow St_UniversalRepContext::kParamTable[] = {
-    ST_ROW(St_Parts, St_UniversalRepContext, parts),
-    ST_ROW_END,
-};
+ST_TABLE(St_RepresentationContext,
+    ST_ROW(St_String, identifier),
+    ST_ROW(St_String, type));
+ST_TABLE(St_GeomRepresentContext,
+    ST_ROW(St_Integer, dimension));
+ST_TABLE(St_GlobalUnitAssContext,
+    ST_ROW(St_RefList, units));
+ST_TABLE(St_GlobalUncertaintyAssContext,
+    ST_ROW(St_RefList, uncertainty));
+ST_TABLE(St_UniversalRepContext,
+    ST_ROW(St_Parts, parts));
 
 St_GlobalUnitAssContext::St_GlobalUnitAssContext(St_DataElement* unit1, St_DataElement* unit2, St_DataElement* unit3) {
     for (St_DataElement* u : {unit1, unit2, unit3})

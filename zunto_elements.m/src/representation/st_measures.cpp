@@ -6,25 +6,19 @@ const char* const St_LenMeasureName = "LENGTH_MEASURE";
 const char* const St_PlaneAngMeasureName = "PLANE_ANGLE_MEASURE";
 const char* const St_PositiveLenMeasureName = "POSITIVE_LENGTH_MEASURE";
 
-const St_ParamRow St_LenMeasureWUnit::kParamTable[] = {
-    ST_ROW(St_Typed, St_LenMeasureWUnit, value),
-    ST_ROW(St_Reference, St_LenMeasureWUnit, unit),
-    ST_ROW_END,
-};
+ST_TABLE(St_LenMeasureWUnit,
+    ST_ROW(St_Typed, value),
+    ST_ROW(St_Reference, unit));
 
-const St_ParamRow St_PlnAngMeasureWUnit::kParamTable[] = {
-    ST_ROW(St_Typed, St_PlnAngMeasureWUnit, value),
-    ST_ROW(St_Reference, St_PlnAngMeasureWUnit, unit),
-    ST_ROW_END,
-};
+ST_TABLE(St_PlnAngMeasureWUnit,
+    ST_ROW(St_Typed, value),
+    ST_ROW(St_Reference, unit));
 
-const St_ParamRow St_UncertaintyMeasrWUnit::kParamTable[] = {
-    ST_ROW(St_Typed, St_UncertaintyMeasrWUnit, value),
-    ST_ROW(St_Reference, St_UncertaintyMeasrWUnit, unit),
-    ST_ROW(St_String, St_UncertaintyMeasrWUnit, label),
-    ST_ROW_OPT(St_String, St_UncertaintyMeasrWUnit, description),
-    ST_ROW_END,
-};
+ST_TABLE(St_UncertaintyMeasrWUnit,
+    ST_ROW(St_Typed, value),
+    ST_ROW(St_Reference, unit),
+    ST_ROW(St_String, label),
+    ST_OPT(St_String, description));
 
 double St_LenMeasureWUnit::getUnitFactor() const { return getUnitFactor(0); }
 

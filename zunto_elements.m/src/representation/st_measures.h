@@ -21,10 +21,7 @@ class St_TypedReal : public St_TypeDoubleElement {
 };
 
 template <const char* const* TypeName>
-const St_ParamRow St_TypedReal<TypeName>::kParamTable[] = {
-    ST_ROW(St_Real, St_TypedReal, value),
-    ST_ROW_END,
-};
+St_Table St_TypedReal<TypeName>::paramTable() ST_TABLE_ROWS(ST_ROW(St_Real, value))
 
 extern const char* const St_LenMeasureName;
 extern const char* const St_PlaneAngMeasureName;

@@ -12,22 +12,16 @@
 #include <utility>
 #include <vector>
 
-const St_ParamRow St_RepItem::kParamTable[] = {
-    ST_ROW(St_String, St_RepItem, label),
-    ST_ROW_END,
-};
-const St_ParamRow St_GeomRepItem::kParamTable[] = {ST_ROW_END};
-const St_ParamRow St_RepMap::kParamTable[] = {
-    ST_ROW(St_Reference, St_RepMap, mappingOrigin),
-    ST_ROW(St_Reference, St_RepMap, mappedRepresentation),
-    ST_ROW_END,
-};
-const St_ParamRow St_MappedItem::kParamTable[] = {
-    ST_ROW(St_String, St_MappedItem, label),
-    ST_ROW(St_Reference, St_MappedItem, mappingSource),
-    ST_ROW(St_Reference, St_MappedItem, mappingTarget),
-    ST_ROW_END,
-};
+ST_TABLE(St_RepItem,
+    ST_ROW(St_String, label));
+ST_EMPTY_TABLE(St_GeomRepItem);
+ST_TABLE(St_RepMap,
+    ST_ROW(St_Reference, mappingOrigin),
+    ST_ROW(St_Reference, mappedRepresentation));
+ST_TABLE(St_MappedItem,
+    ST_ROW(St_String, label),
+    ST_ROW(St_Reference, mappingSource),
+    ST_ROW(St_Reference, mappingTarget));
 
 // --- representation map --------------------------------------------------------
 

@@ -42,23 +42,19 @@ St_DataElement* rawReference(const St_DataElement* e, size_t i) {
 
 // --- simple relationships ---------------------------------------------------------
 
-const St_ParamRow St_RepRelation::kParamTable[] = {
-    ST_ROW(St_String, St_RepRelation, name_),
-    ST_ROW_OPT(St_String, St_RepRelation, description_),
-    ST_ROW(St_Reference, St_RepRelation, rep1_),
-    ST_ROW(St_Reference, St_RepRelation, rep2_),
-    ST_ROW_END,
-};
+ST_TABLE(St_RepRelation,
+    ST_ROW(St_String, name_),
+    ST_OPT(St_String, description_),
+    ST_ROW(St_Reference, rep1_),
+    ST_ROW(St_Reference, rep2_));
 
 St_RepRelation::St_RepRelation(St_DataElement* rep1, St_DataElement* rep2) : rep1_(rep1), rep2_(rep2) {}
 
-const St_ParamRow St_ShpRepRelation::kParamTable[] = {
-    ST_ROW(St_String, St_ShpRepRelation, name_),
-    ST_ROW_OPT(St_String, St_ShpRepRelation, description_),
-    ST_ROW(St_Reference, St_ShpRepRelation, rep1_),
-    ST_ROW(St_Reference, St_ShpRepRelation, rep2_),
-    ST_ROW_END,
-};
+ST_TABLE(St_ShpRepRelation,
+    ST_ROW(St_String, name_),
+    ST_OPT(St_String, description_),
+    ST_ROW(St_Reference, rep1_),
+    ST_ROW(St_Reference, rep2_));
 
 St_ShpRepRelation::St_ShpRepRelation(Zr_String name, Zr_String description, St_DataElement* rep1, St_DataElement* rep2)
     : name_(std::move(name)), description_(std::move(description)), rep1_(rep1), rep2_(rep2) {}
@@ -89,21 +85,15 @@ St_DataElement* St_ShpRepRelation::getOtherRep(const St_DataElement* rep) const 
 
 // --- parts of complex relationships -------------------------------------------------
 
-const St_ParamRow St_RepRelWthTrns::kParamTable[] = {
-    ST_ROW(St_Reference, St_RepRelWthTrns, transformation_),
-    ST_ROW_END,
-};
+ST_TABLE(St_RepRelWthTrns,
+    ST_ROW(St_Reference, transformation_));
 
 St_RepRelWthTrns::St_RepRelWthTrns(St_DataElement* transformation) : transformation_(transformation) {}
 
-const St_ParamRow St_ShpRepRelForCompInst::kParamTable[] = {
-    ST_ROW_END,
-};
+ST_EMPTY_TABLE(St_ShpRepRelForCompInst);
 
-const St_ParamRow St_RepRelCompInst::kParamTable[] = {
-    ST_ROW(St_Parts, St_RepRelCompInst, parts_),
-    ST_ROW_END,
-};
+ST_TABLE(St_RepRelCompInst,
+    ST_ROW(St_Parts, parts_));
 
 St_RepRelCompInst::St_RepRelCompInst(St_DataElement* part1, St_DataElement* part2, St_DataElement* part3) {
     for (St_DataElement* p : {part1, part2, part3})
@@ -123,11 +113,9 @@ St_DataElement* St_RepRelCompInst::findPart(const char* longName, const char* sh
 
 // --- context-dependent shape representation ---------------------------------------------
 
-const St_ParamRow St_CtxDpShpRep::kParamTable[] = {
-    ST_ROW(St_Reference, St_CtxDpShpRep, relation_),
-    ST_ROW(St_Reference, St_CtxDpShpRep, shape_),
-    ST_ROW_END,
-};
+ST_TABLE(St_CtxDpShpRep,
+    ST_ROW(St_Reference, relation_),
+    ST_ROW(St_Reference, shape_));
 
 St_CtxDpShpRep::St_CtxDpShpRep(St_DataElement* representationRelation, St_DataElement* representedProductRelation)
     : relation_(representationRelation), shape_(representedProductRelation) {}
@@ -164,13 +152,11 @@ void St_CtxDpShpRep::updateProductNames() {
 
 // --- item-defined transformation --------------------------------------------------------
 
-const St_ParamRow St_ItemDefTrns::kParamTable[] = {
-    ST_ROW(St_String, St_ItemDefTrns, name_),
-    ST_ROW_OPT(St_String, St_ItemDefTrns, description_),
-    ST_ROW(St_Reference, St_ItemDefTrns, item1_),
-    ST_ROW(St_Reference, St_ItemDefTrns, item2_),
-    ST_ROW_END,
-};
+ST_TABLE(St_ItemDefTrns,
+    ST_ROW(St_String, name_),
+    ST_OPT(St_String, description_),
+    ST_ROW(St_Reference, item1_),
+    ST_ROW(St_Reference, item2_));
 
 St_ItemDefTrns::St_ItemDefTrns(St_DataElement* item1, St_DataElement* item2) : item1_(item1), item2_(item2) {}
 

@@ -9,39 +9,31 @@
 #include <cstring>
 #include <string>
 
-const St_ParamRow St_NamedUnit::kParamTable[] = {
-    ST_ROW_DERIVABLE(St_Reference, St_NamedUnit, dimensions),
-    ST_ROW_END,
-};
-const St_ParamRow St_SIUnit::kParamTable[] = {
-    ST_ROW_OPT(St_Enumeration, St_SIUnit, prefix),
-    ST_ROW(St_Enumeration, St_SIUnit, unitName),
-    ST_ROW_END,
-};
-const St_ParamRow St_SIUnitRecord::kParamTable[] = {
+ST_TABLE(St_NamedUnit,
+    ST_ROW_DERIVABLE(St_Reference, dimensions));
+ST_TABLE(St_SIUnit,
+    ST_OPT(St_Enumeration, prefix),
+    ST_ROW(St_Enumeration, unitName));
+ST_TABLE(St_SIUnitRecord,
     ST_ROW_PLACEHOLDER(St_Derived),
-    ST_ROW_OPT(St_Enumeration, St_SIUnitRecord, prefix),
-    ST_ROW(St_Enumeration, St_SIUnitRecord, unitName),
-    ST_ROW_END,
-};
-const St_ParamRow St_LengthUnit::kParamTable[] = {ST_ROW_END};
-const St_ParamRow St_PlaneAngleUnit::kParamTable[] = {ST_ROW_END};
-const St_ParamRow St_SolidAngleUnit::kParamTable[] = {ST_ROW_END};
-const St_ParamRow St_ConvUnit::kParamTable[] = {
-    ST_ROW(St_String, St_ConvUnit, label),
-    ST_ROW(St_Reference, St_ConvUnit, conversionFactor),
-    ST_ROW_END,
-};
-const St_ParamRow St_UniversalUnit::kParamTable[] = {
-    ST_ROW(St_Parts, St_UniversalUnit, parts),
-    ST_ROW_END,
-};
-const St_ParamRow St_DimensionalExp::kParamTable[] = {
-    ST_ROW(St_Real, St_DimensionalExp, length),      ST_ROW(St_Real, St_DimensionalExp, mass),
-    ST_ROW(St_Real, St_DimensionalExp, time),        ST_ROW(St_Real, St_DimensionalExp, current),
-    ST_ROW(St_Real, St_DimensionalExp, temperature), ST_ROW(St_Real, St_DimensionalExp, amount),
-    ST_ROW(St_Real, St_DimensionalExp, luminous),    ST_ROW_END,
-};
+    ST_OPT(St_Enumeration, prefix),
+    ST_ROW(St_Enumeration, unitName));
+ST_EMPTY_TABLE(St_LengthUnit);
+ST_EMPTY_TABLE(St_PlaneAngleUnit);
+ST_EMPTY_TABLE(St_SolidAngleUnit);
+ST_TABLE(St_ConvUnit,
+    ST_ROW(St_String, label),
+    ST_ROW(St_Reference, conversionFactor));
+ST_TABLE(St_UniversalUnit,
+    ST_ROW(St_Parts, parts));
+ST_TABLE(St_DimensionalExp,
+    ST_ROW(St_Real, length),
+    ST_ROW(St_Real, mass),
+    ST_ROW(St_Real, time),
+    ST_ROW(St_Real, current),
+    ST_ROW(St_Real, temperature),
+    ST_ROW(St_Real, amount),
+    ST_ROW(St_Real, luminous));
 
 double siPrefixFactor(int32_t code) {
     switch (code) {

@@ -108,24 +108,15 @@ const St_NameAttrib* anyNameAttrib(const St_DataElement* e) {
 
 // --- parameter tables ------------------------------------------------------------
 
-const St_ParamRow St_BrepShapeRep::kParamTable[] = {
-    ST_ROW(St_RefList, St_BrepShapeRep, items_),
-    ST_ROW(St_Reference, St_BrepShapeRep, context_),
-    ST_ROW_END,
-};
-const St_ParamRow St_BrepShapeRep::LeadingTextRecord::kParamTable[] = {
-    ST_ROW(St_String, St_BrepShapeRep, leadingText_),
-    ST_ROW(St_RefList, St_BrepShapeRep, items_),
-    ST_ROW(St_Reference, St_BrepShapeRep, context_),
-    ST_ROW_END,
-};
-#define ST_SHAPE_REP_TABLE(Class)                 \
-    const St_ParamRow Class::kParamTable[] = {    \
-        ST_ROW(St_String, Class, name_),          \
-        ST_ROW(St_RefList, Class, items_),        \
-        ST_ROW(St_Reference, Class, context_),    \
-        ST_ROW_END,                               \
-    }
+ST_TABLE(St_BrepShapeRep,
+    ST_ROW(St_RefList, items_),
+    ST_ROW(St_Reference, context_));
+ST_TABLE(St_BrepShapeRep::LeadingTextRecord,
+    ST_ROW(St_String, leadingText_),
+    ST_ROW(St_RefList, items_),
+    ST_ROW(St_Reference, context_));
+#define ST_SHAPE_REP_TABLE(Class) \
+    ST_TABLE(Class, ST_ROW(St_String, name_), ST_ROW(St_RefList, items_), ST_ROW(St_Reference, context_))
 ST_SHAPE_REP_TABLE(St_AdvBRepShape);
 ST_SHAPE_REP_TABLE(St_ShapeRepresentation);
 ST_SHAPE_REP_TABLE(St_MechDesignGeomPresentRepresentation);
@@ -136,11 +127,9 @@ ST_SHAPE_REP_TABLE(St_GeomBndedWirShapeRepresentation);
 ST_SHAPE_REP_TABLE(St_ShellWireShape);
 #undef ST_SHAPE_REP_TABLE
 
-const St_ParamRow St_ShapeDefRepresentation::kParamTable[] = {
-    ST_ROW(St_Reference, St_ShapeDefRepresentation, definition_),
-    ST_ROW(St_Reference, St_ShapeDefRepresentation, usedRep_),
-    ST_ROW_END,
-};
+ST_TABLE(St_ShapeDefRepresentation,
+    ST_ROW(St_Reference, definition_),
+    ST_ROW(St_Reference, usedRep_));
 
 // --- representation role -----------------------------------------------------------
 
@@ -442,7 +431,7 @@ void St_BrepShapeRep::forgetFiling() {
 }
 
 const St_ParamRow* St_BrepShapeRep::getRows() const {
-    return hasLeadingText_ ? LeadingTextRecord::paramTable() : kParamTable;
+    return (hasLeadingText_ ? LeadingTextRecord::paramTable() : paramTable()).rows();
 }
 
 namespace {

@@ -160,12 +160,7 @@ protected:
 // record that gives a string before the items keeps it, apart from the name,
 // and is written with it.
 class St_BrepShapeRep : public St_BaseBRepDefinition, public St_BaseShapeRepresentation {
-public:
-    const St_ParamRow* getRows() const override;
-    static const St_ParamRow kParamTable[];
-    static const St_ParamRow* paramTable() { return kParamTable; }
-    const char* name() const override { return "ADVANCED_BREP_REPRESENTATION"; }
-    const char* getShortName() const override { return "ADVANCED_BREP_REPRESENTATION"; }
+    ST_ENTITY_OWN_DATA(St_BrepShapeRep, "ADVANCED_BREP_REPRESENTATION", "ADVANCED_BREP_REPRESENTATION")
 
     St_BrepShapeRep() = default;
     // The element is the only item (null: none).
@@ -239,8 +234,8 @@ protected:
 private:
     // The parameters of a record with a leading string.
     struct LeadingTextRecord {
-        static const St_ParamRow kParamTable[];
-        static const St_ParamRow* paramTable() { return kParamTable; }
+        using Self = St_BrepShapeRep;
+        static St_Table paramTable();
     };
 
     // The leading string of an ADVANCED_BREP_REPRESENTATION record.
