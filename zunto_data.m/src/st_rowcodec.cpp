@@ -568,14 +568,18 @@ private:
         const size_t fixed = out.size();
         if constexpr (std::is_same<A, St_SmallReals>::value) {
             // Points: the values go straight in (a misfit drops the element).
-            if (fixed == 0)
-                return list(p, here, [&](const char* s, const Place& item) -> const char* {
+            if (fixed == 0) {
+                const char* q = list(p, here, [&](const char* s, const Place& item) -> const char* {
                     double v = 0.0;
                     const char* r = real(s, v);
                     if (!r) return misfitAt(item, s, realProblem(s));
                     out.append(v);
                     return r;
                 });
+                // A list that does not fit leaves nothing, as the other arrays.
+                if (!q) out.clear();
+                return q;
+            }
         }
         std::vector<double>& values = scratch_.reals;
         const size_t from = values.size();
