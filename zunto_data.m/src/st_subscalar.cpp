@@ -2,7 +2,7 @@
 
 #include "Zr_ErrMgr.h"
 #include "Zr_StringParser.h"
-#include "st_creator.h"
+#include "st_entityfactory.h"
 #include "st_enum.h"
 #include "st_reader.h"
 #include "st_stringout.h"
@@ -171,7 +171,7 @@ void St_SubElementData::read(TARVStringInputStream* in, St_Reader* reader) {
         e->read(in, reader);
     } catch (...) {
         reader->forgetOwner(e);
-        St_ElementFactory::forgetElement(keyword, true, e);
+        St_EntityFactory::forget(keyword, true, e);
         delete e;
         throw;
     }
