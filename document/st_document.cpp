@@ -329,6 +329,18 @@ bool St_DocumentTag::appendSelectionSet(St_AppGroupAssign* assignment) {
     return true;
 }
 
+void St_DocumentTag::takeSolid(St_DataElement* element) {
+    if (auto* body = dynamic_cast<St_BodyTag*>(element)) appendSolid(body);
+}
+
+void St_DocumentTag::takeBrepRep(St_DataElement* element) {
+    if (auto* definition = dynamic_cast<St_AssemDefTag*>(element)) appendBrepRep(definition);
+}
+
+void St_DocumentTag::takeSelectionSet(St_DataElement* element) {
+    if (auto* assignment = dynamic_cast<St_AppGroupAssign*>(element)) appendSelectionSet(assignment);
+}
+
 void St_DocumentTag::addRecord(St_DataElement* element) {
     if (element) repository_.append(element);
 }

@@ -42,6 +42,7 @@
 #include "TARVString.h"
 #include "Zr_String.h"
 #include "Zr_Unit.h"
+#include "st_documentlink.h"
 #include "st_header.h"
 #include "st_repository.h"
 #include "st_system.h"
@@ -94,7 +95,7 @@ struct St_DocUnits {
     bool writePlaced = false;
 };
 
-class ZUNTO_EXPORT St_DocumentTag : public TARVDocument {
+class ZUNTO_EXPORT St_DocumentTag : public TARVDocument, public St_DocumentLink {
 public:
     St_DocumentTag(bool reader, bool writer);
     ~St_DocumentTag() override;
@@ -148,6 +149,11 @@ public:
     bool appendBrepRep(St_AssemDefTag* definition);
     bool appendAssembly(St_AssemDefTag* definition);
     bool appendSelectionSet(St_AppGroupAssign* assignment);
+    // The same for the reader's elements (St_DocumentLink): a body, a
+    // definition, a group assignment; other elements are ignored.
+    void takeSolid(St_DataElement* element) override;
+    void takeBrepRep(St_DataElement* element) override;
+    void takeSelectionSet(St_DataElement* element) override;
     // The writer queues every element it numbers here.
     void addRecord(St_DataElement* element);
 
@@ -182,6 +188,7 @@ public:
     TARVDynamicArray<TARVString> GetSelectionSetForEntity(const St_DataElement* element) const;
     // Records the element of a layer attribute under its layer name.
     void UseAttrib(St_Attrib* attribute);
+    void useLayerAttrib(St_Attrib* attribute) override { UseAttrib(attribute); }
     // Layers in first-arrival order, each with its elements.
     struct Layer {
         TARVString name;
@@ -228,6 +235,7 @@ public:
     void addRecordElements();
     // One layer assignment per layer, for the end of the data section.
     TARVDynamicArray<St_DataElement*> GetNewElements();
+    TARVDynamicArray<St_DataElement*> recordsAfterData() override { return GetNewElements(); }
     bool CopyAssemblyInfo(St_DocumentTag* other);
     St_ProductDefinitionShape* createProductEntities(TARVDynamicArray<St_DataElement*>& records, const Zr_String& name);
     St_UniversalRepContext* createDummyCtxt();

@@ -1,7 +1,11 @@
 #include "st_optiondoc.h"
 
+#include "st_bspline.h"
+#include "st_fileoutput.h"
 #include "st_fileprop.h"
 #include "st_progress.h"
+#include "st_unitdata.h"
+#include "st_writeoptions.h"
 
 using N = TARVOptionName;
 
@@ -143,6 +147,18 @@ void addFileProperties() {
     St_FilePropDoc::addProperty("/Zunto/Export/ObjectId", " ");
 }
 
+// The options the lower layers read, through views of their own.
+void installOptionViews() {
+    using D = St_OptionDoc;
+    St_LineLayoutOptions::lineLength = D::WriteLineLength;
+    St_LineLayoutOptions::lineIncrement = D::WriteLineIncrement;
+    St_LineLayoutOptions::startLineNo = D::WriteStartLineNo;
+    St_WriteOptions::shortName = D::WriteShortName;
+    St_UnitData::readScaleFactor = D::ReadScaleFactor;
+    St_UnitData::exportScale = D::ExportScale;
+    St_BSplineOptions::raiseEnds = D::DoSubset;
+}
+
 } // namespace
 
 void St_OptionDoc::initialize() {
@@ -150,5 +166,6 @@ void St_OptionDoc::initialize() {
     St_FileProgressUpdate::writeCount = 0;
     addObservables();
     addOptions();
+    installOptionViews();
     addFileProperties();
 }

@@ -7,12 +7,9 @@
 
 #include <climits>
 
-int St_FileProgressUpdate::readCount = 0;
-int St_FileProgressUpdate::writeCount = 0;
-
 namespace {
 
-// The count n (a multiple of 10, see St_FileProgressUpdate::count) told to
+// The count n (a multiple of 10, see St_FileProgressUpdate) told to
 // the phase's observable: the one the engine start made and keeps in its
 // holder, else the one of that name in the engine's domain.
 void countRecord(int& counter, const Zr_ObsWraper& holder, const char* phase) {
@@ -29,11 +26,19 @@ void countRecord(int& counter, const Zr_ObsWraper& holder, const char* phase) {
     obs.release();
 }
 
+void reportRead() { countRecord(St_FileProgressUpdate::readCount, St_OptionDoc::ReadPhase, "ReadPhase"); }
+
+void reportWrite() { countRecord(St_FileProgressUpdate::writeCount, St_OptionDoc::WritePhase, "WritePhase"); }
+
+// The record counts report from the library's load on.
+struct St_Reporting {
+    St_Reporting() {
+        St_FileProgressUpdate::reportRead = &reportRead;
+        St_FileProgressUpdate::reportWrite = &reportWrite;
+    }
+} g_reporting;
+
 } // namespace
-
-void St_FileProgressUpdate::reportRead() { countRecord(readCount, St_OptionDoc::ReadPhase, "ReadPhase"); }
-
-void St_FileProgressUpdate::reportWrite() { countRecord(writeCount, St_OptionDoc::WritePhase, "WritePhase"); }
 
 void St_Messanger::deliverMessage(const char* text, messageType type) {
     const Zr_String copy(text);

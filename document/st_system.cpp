@@ -4,8 +4,6 @@
 
 #include "TARVArchitecture.h"
 
-#include <cmath>
-
 #if defined(_WIN32)
 #include <windows.h>
 #endif
@@ -13,18 +11,7 @@
 // ---------------------------------------------------------------- engine
 
 St_System St_System::Instance;
-St_UnitData St_System::unitData;
-
-double St_UnitData::getLengthScale() const {
-    if (!St_OptionDoc::ReadScaleFactor) return 1.0;
-    const double scale = TARVOptionUtils::GetDoubleValue(St_OptionDoc::ReadScaleFactor, -1.0);
-    if (std::isfinite(scale) && scale > 0.0) return scale;
-    return TARVOptionUtils::GetDoubleValue(St_OptionDoc::ExportScale, 1.0) * lengthFactor;
-}
-
-void St_UnitData::applyTargetUnit(const Zr_Unit& target) {
-    if (St_OptionDoc::ExportScale) St_OptionDoc::ExportScale->SetValue(Zr_Unit::meter.mapTo(target));
-}
+St_UnitData& St_System::unitData = St_UnitData::process;
 
 St_System::St_System() : Zr_Engine("Zunto") {}
 St_System::~St_System() = default;

@@ -9,49 +9,14 @@
 #pragma once
 
 #include "st_export.h"
+#include "st_unitdata.h"
 
 #include "Zr_Engine.h"
-#include "Zr_Unit.h"
 
 #include <cstdint>
 #include <cstdio>
 
 class St_Header;
-
-// The unit state every reader of geometry applies; one for the process
-// (St_System::unitData), holding that of the document at work: each
-// document keeps its own and puts it here for its operations (St_DocUnits,
-// st_document.h).
-//
-// angleInDegrees belongs to the file being read: St_Header::extract clears it
-// at the start of every HEADER section, and St_Header::fix sets it for the
-// files of the old pre-processors whose plane angles are in degrees. A file
-// read after such a one therefore starts again from radians.
-class ZUNTO_EXPORT St_UnitData {
-public:
-    // File length unit to the length unit the host asked for.
-    double lengthFactor = 1.0;
-    // File plane-angle unit to radians.
-    double angleFactor = 1.0;
-    // Plane-angle parameters are read as degrees, whatever angleFactor says.
-    bool angleInDegrees = false;
-
-    // The factor applied to every length handed to the host: an explicit read
-    // scale (St_OptionDoc::ReadScaleFactor) when one is set, else the export
-    // scale times lengthFactor; 1.0 before the engine starts. The read scale
-    // counts as set when it is a finite number above zero: its "unset" value
-    // -1 (also written "-1.0" or "-1.E0" in an option text) and any other
-    // value that cannot scale a length (0, negative, not a number) leave the
-    // unit handling in place.
-    double getLengthScale() const;
-
-    // A document is to be handed over in `target` units: the export scale
-    // becomes the number of target units in a metre. lengthFactor keeps the
-    // metres per file unit, so the length scale becomes target units per file
-    // unit (the target factor is applied once). Nothing before the engine
-    // starts.
-    void applyTargetUnit(const Zr_Unit& target);
-};
 
 class ZUNTO_EXPORT St_System : public Zr_Engine {
 public:
@@ -67,8 +32,8 @@ public:
 
     // The one engine of the process.
     static St_System Instance;
-    // The unit state of the process.
-    static St_UnitData unitData;
+    // The unit state of the process (St_UnitData::process).
+    static St_UnitData& unitData;
 
 private:
     int32_t startCount_ = 0;

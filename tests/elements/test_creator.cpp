@@ -80,6 +80,26 @@ TEST(Creators, FactoryFallsBackToGenericAndObserversHearOfTypedElements) {
     EXPECT_EQ(obs.compounds, 0);
 }
 
+// The reader keeps per name what the factory answered; installing a factory
+// (here none, then the registry again) makes every name ask anew.
+TEST(Creators, NamesAskAgainAfterAFactoryIsInstalled) {
+    St_Reader reader;
+    auto make = [&](St_Reader* by) {
+        return std::unique_ptr<St_DataElement>(reader.createElement(Zr_String("FILE_NAME"), by, false));
+    };
+    EXPECT_FALSE(make(&reader)->isGeneric());
+    struct Restore {
+        St_EntityFactory* factory = St_EntityFactory::install(nullptr);
+        ~Restore() { St_EntityFactory::install(factory); }
+    } restore;
+    ASSERT_EQ(restore.factory, &St_ElementFactory::entityFactory());
+    EXPECT_TRUE(make(&reader)->isGeneric());
+    EXPECT_TRUE(make(nullptr)->isGeneric());
+    St_EntityFactory::install(restore.factory);
+    EXPECT_FALSE(make(&reader)->isGeneric());
+    EXPECT_FALSE(make(nullptr)->isGeneric());
+}
+
 TEST(Creators, AttachingTwiceNotifiesOnceAndDetachingReportsTheLastObserver) {
     Wired point("CARTESIAN_POINT", St_Creator<TestPoint>::instance());
     St_Reader reader;

@@ -3,8 +3,6 @@
 #include "TARVStringISO1030321.h"
 #include "st_colour.h"
 #include "st_element.h"
-#include "st_presentationlayer.h"
-#include "st_presentationmgr.h"
 
 #include <cstring>
 #include <new>
@@ -77,19 +75,19 @@ int St_LineAttrib::getFontType(const char* name) {
     return NoFont;
 }
 
-TARVStepLayerAttrib::TARVStepLayerAttrib(St_DataElement* element, const St_PresentationLayerAssign* assignment)
+TARVStepLayerAttrib::TARVStepLayerAttrib(St_DataElement* element, const St_LayerSource* assignment)
     : St_Attrib(element), assignment_(assignment) {
     if (!assignment) return;
-    TARVStringISO1030321Reader::ConvertFromASCII(assignment->getName(), name_);
-    description_ = TARVString(assignment->getDescription());
-    id_ = assignment->getID();
+    TARVStringISO1030321Reader::ConvertFromASCII(assignment->layerName(), name_);
+    description_ = TARVString(assignment->layerDescription());
+    id_ = assignment->layerId();
 }
 
 St_Attrib* TARVStepLayerAttrib::clone(St_DataElement* element) const {
     return new (std::nothrow) TARVStepLayerAttrib(element, assignment_);
 }
 
-TARVStepLayerAttrib* TARVStepLayerAttrib::CreateLayerAttrib(const St_PresentationLayerAssign* assignment, St_DataElement* element) {
+TARVStepLayerAttrib* TARVStepLayerAttrib::CreateLayerAttrib(const St_LayerSource* assignment, St_DataElement* element) {
     return new (std::nothrow) TARVStepLayerAttrib(element, assignment);
 }
 
@@ -135,6 +133,8 @@ const TARVStepLayerAttrib* St_AttribAccess::asLayer(const St_Attrib* a) {
     return hasTag(a, TARVStepLayerAttrib::kTag) ? dynamic_cast<const TARVStepLayerAttrib*>(a) : nullptr;
 }
 
+void (*St_AttribAccess::styleRequest)(St_DataElement*, const St_Attrib&) = nullptr;
+
 void St_AttribAccess::attach(List& list, St_DataElement* element, St_Attrib* attrib) {
     if (!attrib || list.contains(attrib)) return;
     attrib->setElm(element);
@@ -153,7 +153,7 @@ void St_AttribAccess::attach(List& list, St_DataElement* element, St_Attrib* att
             removeAndDelete(list, old);
         }
         list.append(attrib);
-        St_MechDesGeomPresRepMgr::instance().createStyledItem(element, *attrib);
+        if (styleRequest) styleRequest(element, *attrib);
         return;
     }
     if (asLayer(attrib)) removeAndDelete(list, firstIndex(list, [](const St_Attrib* a) { return asLayer(a) != nullptr; }));

@@ -20,8 +20,9 @@
 //   attribute (owner flag false) never replaces anything: it is deleted and
 //   OLD stays. So the latest own value wins, an own value beats one passed
 //   on from an enclosing element, and of several passed-on values the first
-//   stays. Each attached colour or line attribute is handed to the presen-
-//   tation manager's createStyledItem (which does nothing while reading);
+//   stays. Each attached colour or line attribute is handed to the style
+//   request hook (St_AttribAccess::styleRequest: the presentation manager's
+//   createStyledItem, which does nothing while reading);
 // - a layer attribute removes and deletes the first layer attribute
 //   attached, whatever its fields, and is appended;
 // - any other attribute (a name) is appended; earlier ones stay.
@@ -36,7 +37,17 @@
 
 class St_DataElement;
 class St_ColElemType;
-class St_PresentationLayerAssign;
+
+// What a layer attribute reads of its layer assignment: the name and
+// description as held (ISO 10303-21 string form) and the instance number.
+// PRESENTATION_LAYER_ASSIGNMENT is one.
+class St_LayerSource {
+public:
+    virtual ~St_LayerSource() = default;
+    virtual const Zr_String& layerName() const = 0;
+    virtual const Zr_String& layerDescription() const = 0;
+    virtual int32_t layerId() const = 0;
+};
 
 class St_Attrib {
 public:
@@ -197,23 +208,23 @@ public:
 
     // A new layer attribute for the element from the assignment (see the
     // constructor), owned by the caller.
-    static TARVStepLayerAttrib* CreateLayerAttrib(const St_PresentationLayerAssign* assignment, St_DataElement* element);
+    static TARVStepLayerAttrib* CreateLayerAttrib(const St_LayerSource* assignment, St_DataElement* element);
 
     TARVString GetLayerName() const { return name_; }
     TARVString GetLayerDescription() const { return description_; }
     int GetLayerId() const { return id_; }
     void SetLayerName(const TARVString& name) { name_ = name; }
-    const St_PresentationLayerAssign* getLayerAssign() const { return assignment_; }
+    const St_LayerSource* getLayerAssign() const { return assignment_; }
 
 protected:
     // Name: the assignment's name decoded from the ISO 10303-21 string
     // form; description: its text as it stands; id: its instance number.
-    TARVStepLayerAttrib(St_DataElement* element, const St_PresentationLayerAssign* assignment);
+    TARVStepLayerAttrib(St_DataElement* element, const St_LayerSource* assignment);
 
 private:
     TARVString name_;
     TARVString description_;
-    const St_PresentationLayerAssign* assignment_ = nullptr;
+    const St_LayerSource* assignment_ = nullptr;
     int32_t id_ = -1;
 };
 
@@ -244,6 +255,9 @@ public:
     using List = TARVDynamicArray<St_Attrib*>;
 
     static void attach(List& list, St_DataElement* element, St_Attrib* attrib);
+    // Where attach hands an attached colour or line attribute; installed by
+    // the presentation manager when the library loads, null: nowhere.
+    static void (*styleRequest)(St_DataElement* element, const St_Attrib& attrib);
     // Deletes every attribute and empties the list.
     static void deleteAll(List& list);
 

@@ -309,7 +309,7 @@ void readCompound(const char* t, size_t n, St_Value& cell, St_Reader& reader, St
             if (reader.unsettled(part)) part = reader.settle(part, name.c_str(), params, true);
         } catch (...) {
             reader.forgetOwner(part);
-            St_ElementFactory::forgetElement(name, true, part);
+            St_EntityFactory::forget(name, true, part);
             delete part;
             throw;
         }

@@ -17,14 +17,9 @@
 #else
 #define ST_IDMGR_MAPS 0
 #endif
-#include "st_assemblytags.h"
-#include "st_creator.h"
-#include "st_document.h"
+#include "st_documentlink.h"
 #include "st_generic.h"
-#include "st_group.h"
-#include "st_header.h"
 #include "st_repository.h"
-#include "st_tags.h"
 
 // --- read contexts -------------------------------------------------------
 
@@ -384,7 +379,8 @@ St_DataElement* St_RecordFactory::createElement(const Zr_String& name, St_Reader
     // A user-defined keyword ("!" and a name) has no creator; its generic
     // element keeps the "!", so that it is written back as what it is.
     if (!reader) {
-        if (St_DataElement* e = St_ElementFactory::create(name, reader, compound)) return e;
+        if (St_EntityFactory* factory = St_EntityFactory::installed())
+            if (St_DataElement* e = factory->create(name, reader, compound)) return e;
         return new St_GenericDataElement(name);
     }
     return createForKeyword(name.c_str(), name.length(), *reader, compound, nullptr);
@@ -397,22 +393,23 @@ St_DataElement* St_RecordFactory::createNoted(const char* s, size_t n, St_Reader
     // The name's note remembers the creator and whether observers watch the
     // name, for the registry's generation: the registry is asked once per
     // name and document.
-    const uint32_t generation = St_ElementFactory::generation();
+    const uint32_t generation = St_EntityFactory::generation();
     const int use = compound ? 1 : 0;
     const uint8_t bit = static_cast<uint8_t>(1u << use);
     if (note.generation != generation) note = St_NameNote{generation, 0, 0, {nullptr, nullptr}};
+    St_EntityFactory* factory = St_EntityFactory::installed();
     if (!(note.looked & bit)) {
         const Zr_String name(s, n);
-        note.creator[use] = St_ElementFactory::creatorOf(name, compound);
-        if (St_ElementFactory::watched(name, compound)) note.watched |= bit;
+        note.creator[use] = factory ? factory->makerOf(name, compound) : nullptr;
+        if (factory && factory->watched(name, compound)) note.watched |= bit;
         note.looked |= bit;
     }
-    const auto* creator = static_cast<const St_ElementCreator*>(note.creator[use]);
+    const auto* creator = static_cast<const St_ElementMaker*>(note.creator[use]);
     if (creator && n > 0) {
         if (!(note.watched & bit)) {
             if (St_DataElement* e = creator->newElement()) return e;
-        } else if (St_DataElement* e = St_ElementFactory::createWith(creator, Zr_String(s, n), &reader, compound, true)) {
-            return e;
+        } else if (factory) {
+            if (St_DataElement* e = factory->createWatched(creator, Zr_String(s, n), &reader, compound)) return e;
         }
     }
     return new St_GenericDataElement(interned, arena);
@@ -449,14 +446,14 @@ St_DataElement* St_Reader::settle(St_DataElement* element, const char* name, TAR
     }
     // The observers told of the typed element's creation let it go.
     forgetOwner(element);
-    St_ElementFactory::forgetElement(Zr_String(name), compound, element);
+    St_EntityFactory::forget(Zr_String(name), compound, element);
     delete element;
     return record.release();
 }
 
 St_Reader::St_Reader() { lexer_.source().setSkipSet(";"); }
 
-St_Reader::St_Reader(St_DocumentTag* doc, std::FILE* file, bool, St_Header* header) : doc_(doc) {
+St_Reader::St_Reader(St_DocumentLink* doc, std::FILE* file, bool, St_HeaderSection* header) : doc_(doc) {
 #if ST_IDMGR_MAPS
     // A regular file bounds the numbers it can hold densely; a pipe tells
     // nothing.
@@ -471,12 +468,12 @@ St_Reader::St_Reader(St_DocumentTag* doc, std::FILE* file, bool, St_Header* head
     start(header);
 }
 
-St_Reader::St_Reader(St_DocumentTag* doc, TARVInputStream* in, St_Header* header) : doc_(doc) {
+St_Reader::St_Reader(St_DocumentLink* doc, TARVInputStream* in, St_HeaderSection* header) : doc_(doc) {
     lexer_.source().install(in);
     start(header);
 }
 
-void St_Reader::start(St_Header* header) {
+void St_Reader::start(St_HeaderSection* header) {
     // Every parse numbers its elements' hash keys from the start, so that
     // hash orders do not depend on what the process read before.
     St_DataElement::resetSerials();
@@ -541,16 +538,13 @@ bool St_Reader::readDataSection(St_Repository& repository) { return repository.r
 // selection sets that creation observers hand over; a reader without a
 // document (a plain parse) keeps nothing.
 void St_Reader::appendSolid(St_DataElement* element) {
-    if (!doc_) return;
-    if (auto* body = dynamic_cast<St_BodyTag*>(element)) doc_->appendSolid(body);
+    if (doc_) doc_->takeSolid(element);
 }
 
 void St_Reader::appendBrepRep(St_DataElement* element) {
-    if (!doc_) return;
-    if (auto* definition = dynamic_cast<St_AssemDefTag*>(element)) doc_->appendBrepRep(definition);
+    if (doc_) doc_->takeBrepRep(element);
 }
 
 void St_Reader::appendSelectionSet(St_DataElement* element) {
-    if (!doc_) return;
-    if (auto* assignment = dynamic_cast<St_AppGroupAssign*>(element)) doc_->appendSelectionSet(assignment);
+    if (doc_) doc_->takeSelectionSet(element);
 }

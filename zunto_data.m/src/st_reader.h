@@ -9,8 +9,8 @@
 #include "TARVHashMap.h"
 #include "TARVStreams.h"
 #include "st_arena.h"
-#include "st_creator.h"
 #include "st_element.h"
+#include "st_entityfactory.h"
 #include "st_generic.h"
 #include "st_readcontext.h"
 #include "st_source.h"
@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-class St_Header;
-class St_DocumentTag;
+class St_HeaderSection;
+class St_DocumentLink;
 
 // The instance number written in s (digits, blanks and tabs before them
 // passed over), or 0 when there is none or it is beyond the signed 32-bit
@@ -492,8 +492,8 @@ private:
     St_DataElement* current_ = nullptr;
 };
 
-// Makes elements for records: a typed element through the creator registry,
-// else a generic element that keeps the name and raw values; null (with a
+// Makes elements for records: a typed element through the installed entity
+// factory (st_entityfactory.h), else a generic element that keeps the name and raw values; null (with a
 // warning) for a name that is no keyword of the format.
 class St_RecordFactory {
 public:
@@ -521,9 +521,9 @@ public:
     // Over an open C stream (not owned). Tests the envelope ("STEP_BAD_FILE";
     // a UTF-8 byte-order mark before it is passed over) and, with a header,
     // lets it read the HEADER section.
-    St_Reader(St_DocumentTag* doc, std::FILE* file, bool flag, St_Header* header);
+    St_Reader(St_DocumentLink* doc, std::FILE* file, bool flag, St_HeaderSection* header);
     // Over any input stream (not owned), for texts held in memory.
-    St_Reader(St_DocumentTag* doc, TARVInputStream* in, St_Header* header);
+    St_Reader(St_DocumentLink* doc, TARVInputStream* in, St_HeaderSection* header);
     // A reader without input: an instance manager and factory only.
     St_Reader();
     ~St_Reader() override;
@@ -543,7 +543,7 @@ public:
     bool addElement(uint32_t n, St_DataElement* element) final { return addElementHere(n, element); }
     St_DataElement* getElement(uint32_t n) const final { return elementNumbered(n); }
 
-    St_DocumentTag* document() const { return doc_; }
+    St_DocumentLink* document() const { return doc_; }
     TARVDynamicArray<St_ReadContextHandle>& contextPool() { return pool_; }
     int contextsInUse() const { return inUse_; }
     // The deepest nesting of parameter lists met so far.
@@ -598,7 +598,7 @@ public:
                            bool keepTyped = false);
 
 private:
-    void start(St_Header* header);
+    void start(St_HeaderSection* header);
 
     std::unique_ptr<TARVFileInputStream> file_;
     std::unique_ptr<TARVPacketInputStream> packets_;
@@ -606,7 +606,7 @@ private:
     St_Source lexer_;
     St_Record pushed_;
     bool hasPushed_ = false;
-    St_DocumentTag* doc_ = nullptr;
+    St_DocumentLink* doc_ = nullptr;
     TARVDynamicArray<St_ReadContextHandle> pool_;
     int inUse_ = 0;
     int deepest_ = 0;
@@ -628,10 +628,10 @@ inline St_DataElement* St_RecordFactory::createForKeyword(const char* s, size_t 
     if (internedOut) *internedOut = interned;
     const int use = compound ? 1 : 0;
     const uint8_t bit = static_cast<uint8_t>(1u << use);
-    if (note->generation != St_ElementFactory::generation() || !(note->looked & bit) || (note->watched & bit))
+    if (note->generation != St_EntityFactory::generation() || !(note->looked & bit) || (note->watched & bit))
         return createNoted(s, n, reader, compound, interned, *note);
-    // Found for this generation and unwatched: the creator, else generic.
-    if (const auto* creator = static_cast<const St_ElementCreator*>(note->creator[use]))
+    // Found for this generation and unwatched: the maker, else generic.
+    if (const auto* creator = static_cast<const St_ElementMaker*>(note->creator[use]))
         if (n > 0)
             if (St_DataElement* e = creator->newElement()) return e;
     return new St_GenericDataElement(interned, arena);

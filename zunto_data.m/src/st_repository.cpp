@@ -2,10 +2,10 @@
 
 #include "Zr_ErrMgr.h"
 #include "Zr_StringParser.h"
-#include "st_creator.h"
-#include "st_document.h"
+#include "st_documentlink.h"
+#include "st_entityfactory.h"
 #include "st_plainnumber.h"
-#include "st_progress.h"
+#include "st_progresscount.h"
 #include "st_reader.h"
 #include "st_tokenscan.h"
 #include "st_writer.h"
@@ -226,7 +226,7 @@ bool St_Repository::processOne(const char* s, size_t n, St_Reader* reader, size_
         // Nothing may keep a pointer to the element: neither the references
         // waiting in it nor the observers told of its creation.
         reader->forgetOwner(element);
-        St_ElementFactory::forgetElement(Zr_String(nameText, nameLength), false, element);
+        St_EntityFactory::forget(Zr_String(nameText, nameLength), false, element);
         delete element;
         throw;
     }
@@ -286,9 +286,9 @@ void St_Repository::writeDataSection(St_Writer* writer, bool) {
     writeFrom(0);
     // The document's records made from what was written: the layer
     // assignments, numbered as they come, after every other record.
-    if (St_DocumentTag* document = writer->getDocument()) {
+    if (St_DocumentLink* document = writer->getDocument()) {
         const size_t from = elements_.size();
-        for (St_DataElement* e : document->GetNewElements())
+        for (St_DataElement* e : document->recordsAfterData())
             if (e) elements_.append(e);
         writeFrom(from);
     }

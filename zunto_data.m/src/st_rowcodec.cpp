@@ -2,7 +2,7 @@
 
 #include "Zr_ErrMgr.h"
 #include "Zr_StringParser.h"
-#include "st_creator.h"
+#include "st_entityfactory.h"
 #include "st_enum.h"
 #include "st_genericlist.h"
 #include "st_plainnumber.h"
@@ -621,7 +621,7 @@ private:
         const St_ParamRow* rows = e ? e->getRows() : nullptr;
         if (!rows) {
             if (made) {
-                St_ElementFactory::forgetElement(name, true, made);
+                St_EntityFactory::forget(name, true, made);
                 delete made;
             }
             return misfitAt(here, p, "the entity written in place is not one of a typed class");
@@ -634,7 +634,7 @@ private:
         p_ = keep;
         --depth_;
         if (fit == St_Fit::Misfit) {
-            St_ElementFactory::forgetElement(name, true, made);
+            St_EntityFactory::forget(name, true, made);
             delete made;
             return nullptr;
         }

@@ -1,6 +1,7 @@
 #include "st_writeoptions.h"
 
 #include "TARVOptions.h"
-#include "st_optiondoc.h"
 
-bool St_WriteOptions::shortNames() { return TARVOptionUtils::GetBoolValue(St_OptionDoc::WriteShortName); }
+const TARVOption* St_WriteOptions::shortName = nullptr;
+
+bool St_WriteOptions::shortNames() { return TARVOptionUtils::GetBoolValue(shortName); }

@@ -3,10 +3,8 @@
 #include "TARVOptions.h"
 #include "Zr_ErrMgr.h"
 #include "st_attrib.h"
-#include "st_document.h"
+#include "st_documentlink.h"
 #include "st_fileoutput.h"
-#include "st_header.h"
-#include "st_optiondoc.h"
 #include "st_repository.h"
 
 #include <algorithm>
@@ -72,7 +70,7 @@ bool hasRepeatedNumbers(const std::vector<int32_t>& ids, int32_t largest) {
 
 } // namespace
 
-St_Writer::St_Writer(St_DocumentTag* doc, std::FILE* file)
+St_Writer::St_Writer(St_DocumentLink* doc, std::FILE* file)
     : doc_(doc),
       file_(new St_FileOutputStream(file)),
       packets_(new TARVPacketOutputStream(*file_, kBlockSize)),
@@ -81,7 +79,7 @@ St_Writer::St_Writer(St_DocumentTag* doc, std::FILE* file)
     setUp(*fmt_);
 }
 
-St_Writer::St_Writer(St_DocumentTag* doc, TARVOutputStream& out)
+St_Writer::St_Writer(St_DocumentLink* doc, TARVOutputStream& out)
     : doc_(doc), fmt_(new TARVStreamFormatter(out)), catalogue_(new St_IndexCatalogue(this)) {
     setUp(*fmt_);
 }
@@ -100,7 +98,7 @@ void St_Writer::addRecord(St_DataElement* element) {
 }
 
 void St_Writer::useLayerAttrib(St_Attrib* attribute) {
-    if (doc_ && attribute && St_AttribAccess::asLayer(attribute)) doc_->UseAttrib(attribute);
+    if (doc_ && attribute && St_AttribAccess::asLayer(attribute)) doc_->useLayerAttrib(attribute);
 }
 
 bool St_Writer::outputOk() const { return !file_ || !file_->failed(); }
@@ -139,7 +137,7 @@ int32_t St_Writer::danglingAt(const St_DataElement* const* place) {
     return n > 0 && n <= static_cast<uint32_t>(INT32_MAX) ? danglingNumber(static_cast<int32_t>(n)) : 0;
 }
 
-bool St_Writer::writeExchangeFile(St_Repository& repository, St_Header* header, bool recordFlag) {
+bool St_Writer::writeExchangeFile(St_Repository& repository, St_HeaderSection* header, bool recordFlag) {
     repository_ = &repository;
     header_ = header;
     renumbered_ = false;
@@ -180,7 +178,7 @@ bool St_Writer::writeExchangeFile(St_Repository& repository, St_Header* header, 
 
     TARVStreamFormatter& out = *fmt_;
     const size_t notFinite = out.notFiniteCount();
-    const int start = St_OutputFileState::boundStartLine(TARVOptionUtils::GetIntValue(St_OptionDoc::WriteStartLineNo, 1));
+    const int start = St_OutputFileState::boundStartLine(TARVOptionUtils::GetIntValue(St_LineLayoutOptions::startLineNo, 1));
     for (int i = 1; i < start; ++i) out.writeLineEnd();
     out << "ISO-10303-21;";
     out.writeLineEnd();

@@ -14,9 +14,9 @@
 
 class St_Attrib;
 class St_Writer;
-class St_DocumentTag;
+class St_DocumentLink;
 class St_Repository;
-class St_Header;
+class St_HeaderSection;
 class St_FileOutputStream;
 
 class St_IndexCatalogue {
@@ -53,9 +53,9 @@ public:
 
     // Over an open C stream (not owned), through the file output stream with
     // the configured line layout and 2048-byte packets.
-    St_Writer(St_DocumentTag* doc, std::FILE* file);
+    St_Writer(St_DocumentLink* doc, std::FILE* file);
     // Over any output stream (not owned), without a line layout.
-    St_Writer(St_DocumentTag* doc, TARVOutputStream& out);
+    St_Writer(St_DocumentLink* doc, TARVOutputStream& out);
     virtual ~St_Writer();
 
     // Writes the whole file: leading empty lines up to the start line (see
@@ -67,11 +67,11 @@ public:
     // stream) or a record held a real that is not finite (no real of the
     // file can state it; warned, naming the record): the file is then
     // incomplete or wrong, and is not to be kept.
-    bool writeExchangeFile(St_Repository& repository, St_Header* header, bool recordFlag);
+    bool writeExchangeFile(St_Repository& repository, St_HeaderSection* header, bool recordFlag);
 
     TARVStreamFormatter& formatter() { return *fmt_; }
     St_IndexCatalogue* catalogue() { return catalogue_.get(); }
-    St_DocumentTag* getDocument() const { return doc_; }
+    St_DocumentLink* getDocument() const { return doc_; }
     // Queues an element numbered on first use for writing: it is appended to
     // the repository being written.
     virtual void addRecord(St_DataElement* element);
@@ -101,9 +101,9 @@ public:
     void setOnePass(bool on) { onePass_ = on; }
 
 private:
-    St_DocumentTag* doc_;
+    St_DocumentLink* doc_;
     St_Repository* repository_ = nullptr;
-    St_Header* header_ = nullptr;
+    St_HeaderSection* header_ = nullptr;
     bool renumbered_ = false;
     // Elements of the repository without a number when the write began: a
     // reference that numbers one before its place does not queue it again.

@@ -5,8 +5,8 @@
 #include "st_generic.h"
 #include "st_repository.h"
 #include "st_surfacecurve.h"
-#include "st_system.h"
 #include "st_trimmed.h"
+#include "st_unitdata.h"
 
 #include <charconv>
 #include <cmath>
@@ -87,11 +87,11 @@ bool validCount(int samples) { return samples >= 1 && samples <= St_MaxCurveSamp
 // while sampling; the unit data as it was afterwards.
 class AngleUnitScope {
 public:
-    explicit AngleUnitScope(const St_Repository& repo) : saved_(St_System::unitData.angleFactor) {
+    explicit AngleUnitScope(const St_Repository& repo) : saved_(St_UnitData::process.angleFactor) {
         St_ContextUnits units;
-        if (St_FirstContextUnits(repo, units)) St_System::unitData.angleFactor = units.angleFactor;
+        if (St_FirstContextUnits(repo, units)) St_UnitData::process.angleFactor = units.angleFactor;
     }
-    ~AngleUnitScope() { St_System::unitData.angleFactor = saved_; }
+    ~AngleUnitScope() { St_UnitData::process.angleFactor = saved_; }
     AngleUnitScope(const AngleUnitScope&) = delete;
     AngleUnitScope& operator=(const AngleUnitScope&) = delete;
 

@@ -2,10 +2,13 @@
 
 #include "TARVOptions.h"
 #include "Zr_ErrMgr.h"
-#include "st_optiondoc.h"
 
 #include <algorithm>
 #include <cstring>
+
+const TARVOption* St_LineLayoutOptions::lineLength = nullptr;
+const TARVOption* St_LineLayoutOptions::lineIncrement = nullptr;
+const TARVOption* St_LineLayoutOptions::startLineNo = nullptr;
 
 // ---------------------------------------------------------------------------
 // St_OutputFileState
@@ -23,9 +26,9 @@ void St_OutputFileState::configure(int lineLength, int lineIncrement, int startL
 }
 
 void St_OutputFileState::setFromOptions() {
-    const int length = TARVOptionUtils::GetIntValue(St_OptionDoc::WriteLineLength, -1);
-    const int increment = TARVOptionUtils::GetIntValue(St_OptionDoc::WriteLineIncrement, 1);
-    const int start = TARVOptionUtils::GetIntValue(St_OptionDoc::WriteStartLineNo, 1);
+    const int length = TARVOptionUtils::GetIntValue(St_LineLayoutOptions::lineLength, -1);
+    const int increment = TARVOptionUtils::GetIntValue(St_LineLayoutOptions::lineIncrement, 1);
+    const int start = TARVOptionUtils::GetIntValue(St_LineLayoutOptions::startLineNo, 1);
     // 0 and negative increments have always meant 1: no word about them.
     if (increment > kMaxLineIncrement)
         TARVWarning::Printf("FileLineIncrement %d is outside 1..%d; %d is used", increment, kMaxLineIncrement,

@@ -26,6 +26,16 @@
 #include <memory>
 #include <string>
 
+class TARVOption;
+
+// The write options of the line layout, as the engine start installs them;
+// null before the first start (each then reads as its default).
+struct St_LineLayoutOptions {
+    static const TARVOption* lineLength;
+    static const TARVOption* lineIncrement;
+    static const TARVOption* startLineNo;
+};
+
 // Line layout of the file being written; one object for the process.
 class St_OutputFileState {
 public:

@@ -1,8 +1,8 @@
 #include "st_basevertex.h"
 
-#include "st_system.h"
+#include "st_unitdata.h"
 
-TARVPoint3D St_BaseVertex::getPoint() const { return point_ * St_System::unitData.getLengthScale(); }
+TARVPoint3D St_BaseVertex::getPoint() const { return point_ * St_UnitData::process.getLengthScale(); }
 
 TARVPoint3DHandle St_BaseVertex::GetScaledPointHandle() { return TARVPoint3DHandle::Create(getPoint()); }
 

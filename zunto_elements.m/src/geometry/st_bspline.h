@@ -33,6 +33,14 @@
 
 class St_GenericDataElement;
 class St_Value;
+class TARVOption;
+
+// The option that raises the unclamped end breaks of the simple
+// B_SPLINE_CURVE_WITH_KNOTS before its restriction to the knot domain, as the
+// engine start installs it; null before the first start (raised).
+struct St_BSplineOptions {
+    static const TARVOption* raiseEnds;
+};
 
 // --- parts of complex instances ---------------------------------------------
 

@@ -5,7 +5,6 @@
 #include "Zr_ErrMgr.h"
 #include "Zr_Func.h"
 #include "st_bsplinebuild.h"
-#include "st_optiondoc.h"
 #include "st_point.h"
 #include "st_splineutil.h"
 
@@ -301,9 +300,11 @@ St_BSplineInput inputOf(const St_BSplineCurve& c) {
 
 } // namespace
 
+const TARVOption* St_BSplineOptions::raiseEnds = nullptr;
+
 TARVCurve3DHandle St_BSplineCurve::getCurve() const {
     St_BSplineInput in = inputOf(*this);
-    in.raiseEnds = TARVOptionUtils::GetBoolValue(St_OptionDoc::DoSubset, true);
+    in.raiseEnds = TARVOptionUtils::GetBoolValue(St_BSplineOptions::raiseEnds, true);
     return St_MakeBSplineCurve(in);
 }
 

@@ -6,8 +6,8 @@
 #include "st_conics.h"
 #include "st_generic.h"
 #include "st_surfacecurve.h"
-#include "st_system.h"
 #include "st_trimmed.h"
+#include "st_unitdata.h"
 
 #include <cmath>
 #include <cstring>
@@ -34,7 +34,7 @@ TARVCurve3DHandle toHost(const TARVCurve3DHandle& k, bool reversed) {
     Zr_LinMap map = k->getMap();
     if (reversed) map = Zr_LinMap(-map.getScale(), map.getOffset());
     TARVCurve3DHandle h = TARVCurve3D::Create(k->getBase(), map);
-    const double s = St_System::unitData.getLengthScale();
+    const double s = St_UnitData::process.getLengthScale();
     if (h.IsValid() && std::fabs(s - 1.0) > Zr_Def::FuzzReal) h->apply(TARVMorph3D(s));
     return h;
 }

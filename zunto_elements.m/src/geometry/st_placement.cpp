@@ -3,7 +3,7 @@
 #include "Zr_ErrMgr.h"
 #include "Zr_Func.h"
 #include "st_subscalar.h"
-#include "st_system.h"
+#include "st_unitdata.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -218,7 +218,7 @@ void St_Axis2Placement3d::getFrame(TARVPoint3D& loc, TARVPoint3D& z, TARVPoint3D
     x.Normalize();
 }
 
-TARVMorph3D St_Axis2Placement3d::getMorph() const { return getMorph(St_System::unitData.getLengthScale()); }
+TARVMorph3D St_Axis2Placement3d::getMorph() const { return getMorph(St_UnitData::process.getLengthScale()); }
 
 TARVMorph3D St_Axis2Placement3d::getMorph(double lengthScale) const {
     TARVPoint3D o, z, x;
@@ -273,7 +273,7 @@ void St_CarTransfOperator::getAxes(TARVPoint3D& a1, TARVPoint3D& a2, TARVPoint3D
     a3 = z;
 }
 
-TARVMorph3D St_CarTransfOperator::getMorph() const { return getMorph(St_System::unitData.getLengthScale()); }
+TARVMorph3D St_CarTransfOperator::getMorph() const { return getMorph(St_UnitData::process.getLengthScale()); }
 
 TARVMorph3D St_CarTransfOperator::getMorph(double lengthScale) const {
     TARVPoint3D a1, a2, a3;

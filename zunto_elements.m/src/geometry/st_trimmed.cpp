@@ -4,7 +4,7 @@
 #include "st_attrib.h"
 #include "st_basevertex.h"
 #include "st_point.h"
-#include "st_system.h"
+#include "st_unitdata.h"
 #include "st_visitor.h"
 
 #include <algorithm>
@@ -103,7 +103,7 @@ St_TrimSelect* St_TrimCurve::endTrim() const {
 
 double St_TrimCurve::angleFactor() const {
     if (!isNamed(basisCurve, "CIRCLE") && !isNamed(basisCurve, "ELLIPSE")) return 1.0;
-    const St_UnitData& u = St_System::unitData;
+    const St_UnitData& u = St_UnitData::process;
     return u.angleInDegrees ? kDegree : u.angleFactor;
 }
 
@@ -287,7 +287,7 @@ TARVCurve3DHandle St_TrimCurve::wrappedCurve() const {
     Zr_LinMap map = k->getMap();
     if (!isForward()) map = Zr_LinMap(-map.getScale(), map.getOffset());
     TARVCurve3DHandle h = TARVCurve3D::Create(k->getBase(), map);
-    const double s = St_System::unitData.getLengthScale();
+    const double s = St_UnitData::process.getLengthScale();
     if (h.IsValid() && std::fabs(s - 1.0) > Zr_Def::FuzzReal) h->apply(TARVMorph3D(s));
     return h;
 }

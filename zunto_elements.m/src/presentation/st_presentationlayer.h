@@ -2,9 +2,11 @@
 #pragma once
 
 #include "TARVString.h"
+#include "st_attrib.h"
 #include "st_sublist.h"
 
-class St_PresentationLayerAssign : public St_SupElement {
+// The layer its layer attributes read (St_LayerSource).
+class St_PresentationLayerAssign : public St_SupElement, public St_LayerSource {
     ST_ENTITY(St_PresentationLayerAssign, "PRESENTATION_LAYER_ASSIGNMENT", "PRLYAS")
 
     // The name and description as held (ISO 10303-21 string form).
@@ -16,6 +18,10 @@ class St_PresentationLayerAssign : public St_SupElement {
     // Appends an item; null is ignored.
     void addItem(St_DataElement* item);
     const TARVDynamicArray<St_DataElement*>& getItems() const { return items_; }
+
+    const Zr_String& layerName() const override { return name_; }
+    const Zr_String& layerDescription() const override { return description_; }
+    int32_t layerId() const override { return getID(); }
 
 private:
     Zr_String name_ = Zr_String("");

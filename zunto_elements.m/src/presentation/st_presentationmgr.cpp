@@ -14,6 +14,16 @@ St_MechDesGeomPresRepMgr& builtInMechMgr() {
 
 St_MechDesGeomPresRepMgr* g_mechMgr = nullptr;
 
+// Colours and curve styles attached to elements ask the manager for their
+// styled item from the library's load on.
+struct St_StyleRequests {
+    St_StyleRequests() {
+        St_AttribAccess::styleRequest = [](St_DataElement* element, const St_Attrib& attrib) {
+            St_MechDesGeomPresRepMgr::instance().createStyledItem(element, attrib);
+        };
+    }
+} g_styleRequests;
+
 St_StyleKind styleOf(DataType type) {
     switch (type) {
     case DataType_Body:

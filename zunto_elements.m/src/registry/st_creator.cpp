@@ -19,6 +19,27 @@ std::unique_ptr<ObserverRegistry>& registry() {
 
 uint32_t g_observerSerial = 0;
 
+// The registry as the entity factory the reader asks.
+class RegistryFactory final : public St_EntityFactory {
+public:
+    const St_ElementMaker* makerOf(const Zr_String& name, bool compound) const override {
+        return St_ElementFactory::creatorOf(name, compound);
+    }
+    bool watched(const Zr_String& name, bool compound) const override {
+        return St_ElementFactory::watched(name, compound);
+    }
+    St_DataElement* create(const Zr_String& name, St_Reader* reader, bool compound) override {
+        return St_ElementFactory::create(name, reader, compound);
+    }
+    St_DataElement* createWatched(const St_ElementMaker* maker, const Zr_String& name, St_Reader* reader,
+                                  bool compound) override {
+        return St_ElementFactory::createWith(maker, name, reader, compound, true);
+    }
+    void forgetElement(const Zr_String& name, bool compound, St_DataElement* element) override {
+        St_ElementFactory::forgetElement(name, compound, element);
+    }
+};
+
 // name + suffix into buf (a thread of the single translation).
 const Zr_String& makeKey(Zr_String& buf, const char* name, size_t n, const char* suffix) {
     buf.clear();
@@ -31,16 +52,9 @@ const Zr_String& makeKey(Zr_String& buf, const char* name, size_t n, const char*
 
 St_ElementCreator::~St_ElementCreator() = default;
 
-uint32_t St_ElementCreator::generation_ = 1;
-
-void St_ElementCreator::bumpGeneration() {
-    generation_ = (generation_ + 1) & 0x3FFFFFFFu;
-    if (generation_ == 0) generation_ = 1;
-}
-
 void St_ElementCreator::addMap(const char* name, const St_ElementCreator* creator, const char* suffix) {
     if (!name) return;
-    bumpGeneration();
+    St_EntityFactory::bumpGeneration();
     Zr_String key;
     makeKey(key, name, std::strlen(name), suffix);
     if (St_HashPair* p = St_CreatorMap::findCreator(key.c_str(), static_cast<uint32_t>(key.len())))
@@ -93,7 +107,7 @@ bool St_ElementFactory::watched(const Zr_String& name, bool compound) {
     return r->get(key) != nullptr;
 }
 
-St_DataElement* St_ElementFactory::createWith(const St_ElementCreator* creator, const Zr_String& name, St_Reader* reader,
+St_DataElement* St_ElementFactory::createWith(const St_ElementMaker* creator, const Zr_String& name, St_Reader* reader,
                                               bool compound, bool watched) {
     if (!creator || name.isEmpty()) return nullptr;
     std::unique_ptr<St_DataElement> e(creator->newElement());
@@ -124,7 +138,7 @@ void St_ElementFactory::forgetElement(const Zr_String& name, bool compound, St_D
 }
 
 bool St_ElementFactory::attachObserver(const char* name, St_CreationObserver* observer) {
-    St_ElementCreator::bumpGeneration();
+    St_EntityFactory::bumpGeneration();
     auto& r = registry();
     if (!r) r.reset(new ObserverRegistry());
     (*r)[Zr_String(name)].add(observer);
@@ -132,7 +146,7 @@ bool St_ElementFactory::attachObserver(const char* name, St_CreationObserver* ob
 }
 
 bool St_ElementFactory::detachObserver(const char* name, St_CreationObserver* observer) {
-    St_ElementCreator::bumpGeneration();
+    St_EntityFactory::bumpGeneration();
     auto& r = registry();
     if (!r) return false;
     const Zr_String key(name);
@@ -142,4 +156,10 @@ bool St_ElementFactory::detachObserver(const char* name, St_CreationObserver* ob
     if (!set->isEmpty()) return false;
     r->remove(key);
     return true;
+}
+
+St_EntityFactory& St_ElementFactory::entityFactory() {
+    // Never destroyed: it stays installed for the life of the process.
+    static RegistryFactory* factory = new RegistryFactory();
+    return *factory;
 }

@@ -3,6 +3,7 @@
 
 #include "TARVDynamicArray.h"
 #include "Zr_String.h"
+#include "st_entityfactory.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -11,7 +12,7 @@ class St_DataElement;
 class St_Reader;
 class St_CreatorMap;
 
-class St_ElementCreator {
+class St_ElementCreator : public St_ElementMaker {
 public:
     // Creation through the creator registered for name (+ "compound_data"
     // when compound); null when none is.
@@ -19,21 +20,15 @@ public:
 
 protected:
     St_ElementCreator() = default;
-    virtual ~St_ElementCreator();
+    ~St_ElementCreator() override;
     // Registers the creator under name + suffix; a key outside the keyword
     // table is dropped. The last registration of a key wins.
     static void addMap(const char* name, const St_ElementCreator* creator, const char* suffix);
 
 public:
-    // Changes with every registration: what a name's lookup answered holds
-    // while it stays the same.
-    static uint32_t generation() { return generation_; }
-    virtual St_DataElement* newElement() const = 0;
-
-private:
-    friend class St_ElementFactory;
-    static void bumpGeneration();
-    static uint32_t generation_;
+    // Changes with every registration (St_EntityFactory::generation): what a
+    // name's lookup answered holds while it stays the same.
+    static uint32_t generation() { return St_EntityFactory::generation(); }
 };
 
 // Whether T carries a description of its own (ST_ENTITY, ST_PARAMETERS):
@@ -88,7 +83,7 @@ public:
     // the creation through a creator found so.
     static const St_ElementCreator* creatorOf(const Zr_String& name, bool compound);
     static bool watched(const Zr_String& name, bool compound);
-    static St_DataElement* createWith(const St_ElementCreator* creator, const Zr_String& name, St_Reader* reader,
+    static St_DataElement* createWith(const St_ElementMaker* creator, const Zr_String& name, St_Reader* reader,
                                       bool compound, bool watched);
     // Changes with every registration of a creator and every observer
     // attached or detached.
@@ -97,4 +92,8 @@ public:
     static bool detachObserver(const char* name, St_CreationObserver* observer);
     // Tells every observer of the element's name that it is going away.
     static void forgetElement(const Zr_String& name, bool compound, St_DataElement* element);
+
+    // The factory the reader asks (St_EntityFactory), over the functions
+    // above; the registration installs it when the library loads.
+    static St_EntityFactory& entityFactory();
 };

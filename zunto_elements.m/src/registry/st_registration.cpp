@@ -2,6 +2,7 @@
 // the library is loaded.
 #include "st_registration.h"
 
+#include "st_creator.h"
 #include "st_registrationtable.h"
 #include "st_trimselect.h"
 
@@ -9,6 +10,7 @@ void St_RegisterAll() {
     static bool done = false;
     if (done) return;
     done = true;
+    St_EntityFactory::install(&St_ElementFactory::entityFactory());
     St_TrimSelectGeneric::instance();
     size_t n = 0;
     const St_CreatorRow* creators = St_RegistrationTable::creators(n);

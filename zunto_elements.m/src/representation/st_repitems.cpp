@@ -6,7 +6,7 @@
 #include "st_colour.h"
 #include "st_placement.h"
 #include "st_shaperep.h"
-#include "st_system.h"
+#include "st_unitdata.h"
 
 #include <unordered_set>
 #include <utility>
@@ -77,12 +77,12 @@ TARVMorph3D St_MappedItem::getMorph() const {
     // Each translation in the host units of its own context: the target's
     // in the parent's, the origin's in the mapped representation's. The
     // process-wide unit data is put back afterwards.
-    const St_UnitData saved = St_System::unitData;
+    const St_UnitData saved = St_UnitData::process;
     if (parentRep) parentRep->updateUnitData(Zr_Unit::meter);
-    const double targetScale = St_System::unitData.getLengthScale();
+    const double targetScale = St_UnitData::process.getLengthScale();
     if (St_AssemDefTag* def = getDefinition()) def->updateUnitData(Zr_Unit::meter);
-    const double originScale = St_System::unitData.getLengthScale();
-    St_System::unitData = saved;
+    const double originScale = St_UnitData::process.getLengthScale();
+    St_UnitData::process = saved;
     return getMorph(originScale, targetScale);
 }
 

@@ -11,7 +11,7 @@
 #include "st_product.h"
 #include "st_reader.h"
 #include "st_repitems.h"
-#include "st_system.h"
+#include "st_unitdata.h"
 #include "st_visitor.h"
 
 #include <cstring>
@@ -581,8 +581,8 @@ void St_BrepShapeRep::updateUnitData(const Zr_Unit& unit) {
     if (!context_) return;
     const double l = getContextLengthFactor(context_);
     const double a = getContextAngleFactor(context_);
-    St_System::unitData.lengthFactor = l * Zr_Unit::meter.mapTo(unit);
-    St_System::unitData.angleFactor = a;
+    St_UnitData::process.lengthFactor = l * Zr_Unit::meter.mapTo(unit);
+    St_UnitData::process.angleFactor = a;
     angleFactor_ = a;
 }
 

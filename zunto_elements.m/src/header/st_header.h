@@ -2,7 +2,7 @@
 //
 // Reading: the reader, right after the file-begin record, calls extract and
 // then fix. extract starts from an empty list, and it clears the process-wide
-// degrees flag (St_System::unitData.angleInDegrees) before it reads, so that
+// degrees flag (St_UnitData::process.angleInDegrees) before it reads, so that
 // the flag always describes the file being read; fix sets it for the files
 // of the old pre-processors that write plane angles in degrees.
 //
@@ -11,6 +11,7 @@
 #pragma once
 
 #include "st_arena.h"
+#include "st_documentlink.h"
 
 #include "TARVDynamicArray.h"
 
@@ -23,12 +24,12 @@ class St_Reader;
 class St_Record;
 class St_Writer;
 
-class St_Header {
+class St_Header : public St_HeaderSection {
 public:
     St_Header() = default;
     St_Header(const St_Header&) = delete;
     St_Header& operator=(const St_Header&) = delete;
-    ~St_Header();
+    ~St_Header() override;
 
     // Reads the HEADER section from the reader's records, replacing what the
     // list held. "STEP_BAD_HEADER" when the section does not begin with
@@ -37,16 +38,16 @@ public:
     // "ST_INVALIDDATA" when the input ends first (the entities read so far
     // are kept). Records repaired by the reader's tolerances and text after a
     // parameter list are reported with a warning naming the entity.
-    void extract(St_Reader& reader);
+    void extract(St_Reader& reader) override;
     void extract(St_Reader* reader) {
         if (reader) extract(*reader);
     }
     // The originating-system rule: sets the degrees flag for the known old
     // pre-processors.
-    void fix();
+    void fix() override;
     // Prints "HEADER;", each entity without an instance label (each still
     // draws the next number from the writer's catalogue), "ENDSEC;".
-    void serialize(St_Writer* writer);
+    void serialize(St_Writer* writer) override;
 
     // The first entity of each kind, or null.
     St_HeaderFileDesc* getHeaderFileDesc() const;
@@ -66,7 +67,7 @@ public:
     // The same over the given property registry.
     void setHeaderInfo(const char* defaultFileName, St_FilePropMgr& properties);
 
-    const TARVDynamicArray<St_DataElement*>& elements() const { return elements_; }
+    const TARVDynamicArray<St_DataElement*>& elements() const override { return elements_; }
 
 private:
     // True when the record also held the section end (its ";" left out).

@@ -8,8 +8,8 @@
 #include "st_fileprop.h"
 #include "st_headerentities.h"
 #include "st_reader.h"
-#include "st_system.h"
 #include "st_tokenscan.h"
+#include "st_unitdata.h"
 #include "st_writer.h"
 
 #include <cstring>
@@ -73,7 +73,7 @@ void St_Header::extract(St_Reader& reader) {
     // elements go before the arena they may live in.
     Clear();
     arena_ = reader.sharedArena();
-    St_System::unitData.angleInDegrees = false;
+    St_UnitData::process.angleInDegrees = false;
 
     St_Record r;
     if (!reader.getNextRecord(r) || !r.isHeaderBegin()) Zr_ErrMgr::raise("STEP_BAD_HEADER");
@@ -152,7 +152,7 @@ bool St_Header::processHeaderRecord(St_Record& record, St_Reader* reader) {
 
 void St_Header::fix() {
     const St_HeaderFileName* fileName = getHeaderFileProp();
-    if (fileName && writesDegrees(fileName->getOriginSystem())) St_System::unitData.angleInDegrees = true;
+    if (fileName && writesDegrees(fileName->getOriginSystem())) St_UnitData::process.angleInDegrees = true;
 }
 
 // --- getters ----------------------------------------------------------------

@@ -1,0 +1,40 @@
+// What a reader and a writer see of the document they work for and of its
+// HEADER section; the translator document and St_Header implement them.
+#pragma once
+
+#include "TARVDynamicArray.h"
+
+class St_Attrib;
+class St_DataElement;
+class St_Reader;
+class St_Writer;
+
+class St_DocumentLink {
+public:
+    virtual ~St_DocumentLink() = default;
+
+    // Reading: what creation observers hand over through the reader; an
+    // element of another kind is ignored.
+    virtual void takeSolid(St_DataElement* element) = 0;
+    virtual void takeBrepRep(St_DataElement* element) = 0;
+    virtual void takeSelectionSet(St_DataElement* element) = 0;
+
+    // Writing: a layer attribute of an element being written.
+    virtual void useLayerAttrib(St_Attrib* attribute) = 0;
+    // The records made from what was written (new, owned by the caller),
+    // written after every other record.
+    virtual TARVDynamicArray<St_DataElement*> recordsAfterData() = 0;
+};
+
+class St_HeaderSection {
+public:
+    virtual ~St_HeaderSection() = default;
+
+    // Reads the HEADER section from the reader's records, right after the
+    // file-begin record; fix runs after it.
+    virtual void extract(St_Reader& reader) = 0;
+    virtual void fix() = 0;
+    // Prints the section.
+    virtual void serialize(St_Writer* writer) = 0;
+    virtual const TARVDynamicArray<St_DataElement*>& elements() const = 0;
+};
