@@ -67,8 +67,6 @@ private:
     St_OptionalStringSlot designator_;
 };
 
-bool notAShape(const St_DataElement* target) { return !St_IsProdDefShape(target); }
-
 bool blank(const Zr_String& s) {
     TARVString t(s.c_str());
     return t.isBlank();
@@ -76,17 +74,19 @@ bool blank(const Zr_String& s) {
 
 } // namespace
 
+bool St_IsNoProdDefShape(const St_DataElement* e) { return !St_IsProdDefShape(e); }
+
 bool St_IsProdDefShape(const St_DataElement* e) {
     const char* s = e ? e->getShortName() : nullptr;
-    return s && std::strcmp(s, "PRDFSH") == 0;
+    return s && std::strcmp(s, St_ProductDefinitionShape::kShortName) == 0;
 }
 
 ST_TABLE(St_NxtAssmUsage,
     ST_ROW(St_String, id_),
     ST_ROW(St_String, name_),
     ST_ROW(St_String, description_),
-    ST_ROW_CHECK(St_Reference, relating_, notAShape),
-    ST_ROW_CHECK(St_Reference, related_, notAShape),
+    ST_ROW(St_Reference, relating_),
+    ST_ROW(St_Reference, related_),
     ST_ROW(St_String, designator_));
 
 St_DataElement* St_NxtAssmUsage::getCompDesc() { return St_NxtAssmUsageData::bindTo(this); }
@@ -105,10 +105,10 @@ void St_NxtAssmUsage::setProdDefShape(St_ProductDefinitionShape* shape) {
 }
 
 St_ProductDefinition* St_NxtAssmUsage::getRelatingDefinition() const {
-    return dynamic_cast<St_ProductDefinition*>(relating_);
+    return relating_.get();
 }
 
-St_ProductDefinition* St_NxtAssmUsage::getRelatedDefinition() const { return dynamic_cast<St_ProductDefinition*>(related_); }
+St_ProductDefinition* St_NxtAssmUsage::getRelatedDefinition() const { return related_.get(); }
 
 void St_NxtAssmUsage::ValidatePointersType() {
     if (St_IsProdDefShape(related_)) related_ = nullptr;

@@ -9,9 +9,9 @@ ST_TABLE(TARVStepDocument,
     ST_ROW(St_String, id_),
     ST_ROW(St_String, name_),
     ST_ROW(St_String, description_),
-    ST_ROW_CHECK(St_Reference, kind_, St_IsDocumentType));
+    ST_ROW(St_Reference, kind_));
 
-TARVStepDocumentType* TARVStepDocument::getKind() const { return dynamic_cast<TARVStepDocumentType*>(kind_); }
+TARVStepDocumentType* TARVStepDocument::getKind() const { return kind_.get(); }
 
 // Link anchor of the unit (see st_entityunits.h).
 void linkUnit_st_documents() {}
