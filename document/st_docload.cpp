@@ -29,7 +29,7 @@ void freeLoneDefinition(const TARVDynamicArray<St_AssemDefTag*>& definitions, in
     if (!first || !second) return;
     auto isMdgpr = [](const St_AssemDefTag* d) {
         const char* shortName = d->getShortName();
-        return shortName && std::string(shortName) == "MDGPR";
+        return shortName && std::string(shortName) == St_MechDesignGeomPresentRepresentation::kShortName;
     };
     St_AssemDefTag* mdgpr = nullptr;
     St_AssemDefTag* other = nullptr;

@@ -317,14 +317,14 @@ void St_DocumentTag::addRecordElements() {
         }
         if (shapeRep) {
             for (St_DataElement* item : shapeRep->getNodeList()) {
-                if (isNamed(item, "ADVANCED_BREP_SHAPE_REPRESENTATION") ||
-                    isNamed(item, "MANIFOLD_SURFACE_SHAPE_REPRESENTATION") || isNamed(item, "SHAPE_REPRESENTATION")) {
+                if (isNamed(item, St_AdvBRepShape::kLongName) || isNamed(item, St_ManiSurfShape::kLongName) ||
+                    isNamed(item, St_ShapeRepresentation::kLongName)) {
                     if (auto* itemRep = dynamic_cast<St_BrepShapeRep*>(item)) {
                         itemRep->setUniversalRepContext(context);
                         ++partCounter_;
                         nameProductOfRep(itemRep, partCounter_, false);
                     }
-                } else if (isNamed(item, "MAPPED_ITEM")) {
+                } else if (isNamed(item, St_MappedItem::kLongName)) {
                     auto* mapped = static_cast<St_MappedItem*>(item);
                     if (auto* mappedRep = dynamic_cast<St_BaseShapeRepresentation*>(mapped->getMappedRep()))
                         mappedRep->setUniversalRepContext(context);

@@ -7,6 +7,7 @@
 #include "st_enum.h"
 #include "st_header.h"
 #include "st_measures.h"
+#include "st_point.h"
 #include "st_reader.h"
 #include "st_repository.h"
 #include "st_subscalar.h"
@@ -18,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -200,8 +202,10 @@ struct Probe : St_SupElement {
     using Self = Probe;
     // Rows are plain constant data.
     static constexpr auto rows() {
-        return St_EndRows(ST_ROW(St_Real, real), ST_ROW(St_Typed, length), ST_ROW_CHECK(St_RefList, refs, TestIsPoint),
-                          ST_ROW_SELECT(selects, 10), ST_ROW_PLACEHOLDER(St_Omitted), ST_OPT(St_String, text));
+        return St_EndRows(ST_ROW(St_Real, real), ST_ROW(St_Typed, length), ST_ROW_CHECK(St_RefList, refs, TestPointKind),
+                          ST_ROW_SELECT(selects, 10), ST_ROW_PLACEHOLDER(St_Omitted), ST_OPT(St_String, text),
+                          ST_ROW(St_Reference, axis), ST_ROW(St_RefList, points),
+                          ST_ROW_CHECK(St_Reference, origin, TestPointKind));
     }
     Zr_String text;
     double real = 0.0;
@@ -218,6 +222,9 @@ struct Probe : St_SupElement {
     TARVDynamicArray<TARVDynamicArray<double>> grid;
     TARVDynamicArray<Zr_String> texts;
     TARVDynamicArray<St_SubElement*> selects;
+    St_Ref<TestDirectionKind> axis;
+    St_Refs<TestPointKind> points;
+    St_Ref<TestPointKind> origin;
 };
 
 struct NotAnElement {
@@ -243,6 +250,10 @@ static_assert(!St_RowFits<St_SelectList, Probe, &Probe::refs>::value, "a select 
 static_assert(!St_RowFits<St_Derived, Probe, &Probe::real>::value, "a placeholder fills no member");
 static_assert(!St_RowFits<St_End, Probe, &Probe::real>::value, "the end row fills no member");
 static_assert(!St_RowFits<St_Real, NotAnElement, &NotAnElement::real>::value, "a member of no element");
+static_assert(!St_RowFits<St_Embedded, Probe, &Probe::axis>::value, "an embedded entity in a typed reference");
+static_assert(!St_RowFits<St_RefList, Probe, &Probe::axis>::value, "a list in a typed reference");
+static_assert(!St_RowFits<St_Reference, Probe, &Probe::points>::value, "a reference in a typed list");
+static_assert(!St_RowFits<St_Parts, Probe, &Probe::points>::value, "parts in a typed list");
 
 static_assert(St_RowFits<St_String, Probe, &Probe::text>::value, "");
 static_assert(St_RowFits<St_Real, Probe, &Probe::real>::value, "");
@@ -256,6 +267,12 @@ static_assert(St_RowFits<St_StringList, Probe, &Probe::texts>::value &&
                   St_RowFits<St_CharsList, Probe, &Probe::texts>::value,
               "");
 static_assert(St_RowFits<St_SelectList, Probe, &Probe::selects>::value, "");
+static_assert(St_RowFits<St_Reference, Probe, &Probe::axis>::value && St_RowFits<St_RefList, Probe, &Probe::points>::value,
+              "");
+// A typed reference is a St_DataElement* and nothing else.
+static_assert(std::is_standard_layout<St_Ref<TestPointKind>>::value &&
+                  sizeof(St_Ref<TestPointKind>) == sizeof(St_DataElement*),
+              "");
 // An inherited member fits as well (the measures' value).
 static_assert(St_RowFits<St_Real, St_LenMeasure, &St_LenMeasure::value>::value, "");
 
@@ -267,6 +284,12 @@ static_assert(kProbeRows[5].flags == St_RowOptional && kProbeRows[5].code == St_
 static_assert(kProbeRows[0].flags == 0 && kProbeRows[2].flags == 0 && kProbeRows[3].flags == 0 &&
                   kProbeRows[4].flags == 0,
               "");
+// A row on a typed member takes its kind's test; a row on an untyped one the
+// test it states; other rows none.
+static_assert(kProbeRows[2].check == &TestIsPoint && kProbeRows[6].check == &TestIsDirection &&
+                  kProbeRows[7].check == &TestIsPoint && kProbeRows[8].check == &TestIsPoint,
+              "");
+static_assert(kProbeRows[0].check == nullptr && kProbeRows[1].check == nullptr && kProbeRows[5].check == nullptr, "");
 
 TEST(ElementCoreRows, RowsReachTheirMembers) {
     Probe p;
@@ -277,7 +300,34 @@ TEST(ElementCoreRows, RowsReachTheirMembers) {
     EXPECT_EQ(kProbeRows[2].check, &TestIsPoint);
     EXPECT_EQ(kProbeRows[3].field(&p), &p.selects);
     EXPECT_EQ(kProbeRows[5].field(&p), &p.text);
-    EXPECT_EQ(kProbeRows[6].code, static_cast<uint32_t>(St_End));
+    // Typed references hand the reader the St_DataElement* and the list
+    // inside, as untyped members do.
+    EXPECT_EQ(kProbeRows[6].field(&p), p.axis.slot());
+    EXPECT_EQ(kProbeRows[6].field(&p), static_cast<void*>(&p.axis));
+    EXPECT_EQ(kProbeRows[7].field(&p), static_cast<TARVDynamicArray<St_DataElement*>*>(&p.points));
+    EXPECT_EQ(kProbeRows[9].code, static_cast<uint32_t>(St_End));
+}
+
+// The typed getters answer a target of the kind's class, and null for a
+// target of another class, none, or an entry past the end.
+TEST(ElementCoreRows, TypedReferencesAnswerTheirTargetsAsTheirClass) {
+    St_Point point;
+    St_Direction direction;
+    St_Ref<St_DirectionKind> axis = &direction;
+    EXPECT_EQ(axis.get(), &direction);
+    axis = &point;
+    EXPECT_EQ(axis.get(), nullptr);
+    EXPECT_EQ(axis.ptr(), &point);
+    axis = nullptr;
+    EXPECT_EQ(axis.get(), nullptr);
+    St_Refs<St_DirectionKind> axes;
+    axes.append(&point);
+    axes.append(&direction);
+    axes.append(nullptr);
+    EXPECT_EQ(axes.get(0), nullptr);
+    EXPECT_EQ(axes.get(1), &direction);
+    EXPECT_EQ(axes.get(2), nullptr);
+    EXPECT_EQ(axes.get(3), nullptr);
 }
 
 // --- the class pattern, as written down in st_sublist.h ---------------------------
@@ -285,12 +335,12 @@ TEST(ElementCoreRows, RowsReachTheirMembers) {
 class TestVector : public St_SupElement {
     ST_ENTITY(TestVector, "VECTOR", "VECTOR")
     Zr_String label;
-    St_DataElement* orientation = nullptr;
+    St_Ref<TestDirectionKind> orientation;
     double magnitude = 0.0;
 };
 ST_TABLE(TestVector,
     ST_ROW(St_String, label),
-    ST_ROW_CHECK(St_Reference, orientation, TestIsDirection),
+    ST_ROW(St_Reference, orientation),
     ST_ROW(St_Real, magnitude));
 using TestVectorCreator = St_Creator<TestVector>;
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -22,39 +23,32 @@ std::string key(const St_CreatorRow& row, int k) { return std::string(row.names[
 
 } // namespace
 
-TEST(Registration, TableTotalsAndKeys) {
+TEST(Registration, RowsAndTheirKeys) {
     size_t n = 0;
     const St_CreatorRow* rows = St_RegistrationTable::creators(n);
-    ASSERT_EQ(n, 173u);
-    size_t registrations = 0, reaching = 0, byConstructor = 0;
+    ASSERT_GT(n, 0u);
     std::map<std::string, std::string> lastCreator;
     std::set<std::string> creatorNames;
     for (size_t i = 0; i < n; ++i) {
         const St_CreatorRow& row = rows[i];
-        creatorNames.insert(row.creator);
+        EXPECT_TRUE(creatorNames.insert(row.creator).second) << "two rows of " << row.creator;
         ASSERT_GT(row.nameCount(), 0) << row.creator;
         if (row.byConstructor) {
-            ++byConstructor;
             EXPECT_EQ(row.nameCount(), 1) << row.creator;
             EXPECT_EQ(row.suffix, nullptr) << row.creator;
         }
         for (int k = 0; k < row.nameCount(); ++k) {
-            ++registrations;
             const std::string kk = key(row, k);
-            if (entry(kk)) {
-                ++reaching;
-            } else {
+            // Every key is one of the keyword table but DRAUGHTING_MODEL's
+            // short name.
+            if (!entry(kk)) {
                 EXPECT_EQ(kk, "DM") << row.creator;
             }
             lastCreator[kk] = row.creator;
         }
     }
-    EXPECT_EQ(creatorNames.size(), 173u);
     // PRODUCT_DEFINITION_CONTEXT and PRDFCN have one row only (the product
     // definition context's), so no registration order decides their class.
-    EXPECT_EQ(registrations, 359u);
-    EXPECT_EQ(reaching, 358u);
-    EXPECT_EQ(byConstructor, 13u);
     // The later row keeps a key registered twice.
     EXPECT_EQ(lastCreator["PRDFCN"], "St_ProductDefinitionContextCreator");
     EXPECT_EQ(lastCreator["PRODUCT_DEFINITION_CONTEXT"], "St_ProductDefinitionContextCreator");
@@ -63,10 +57,24 @@ TEST(Registration, TableTotalsAndKeys) {
     EXPECT_EQ(lastCreator["BSCWKcompound_data"], "St_BSplineCrvKntsCreator");
     EXPECT_EQ(lastCreator["SUNT"], "St_SIUnitRecordCreator");
 
+    // The keyword table holds the keys the rows name, and no other.
+    for (uint32_t i = 0; i < St_CreatorMap::entryCount(); ++i)
+        EXPECT_TRUE(lastCreator.count(St_CreatorMap::entryAt(i)->key)) << St_CreatorMap::entryAt(i)->key;
+
+    // Each wired key leads to the class of the last row that names it.
+    for (size_t i = 0; i < n; ++i) {
+        if (!rows[i].make) continue;
+        for (int k = 0; k < rows[i].nameCount(); ++k) {
+            const std::string kk = key(rows[i], k);
+            const St_HashPair* e = entry(kk);
+            if (e && lastCreator[kk] == rows[i].creator) {
+                EXPECT_EQ(e->creator, rows[i].make()) << kk;
+            }
+        }
+    }
+
     const St_ObserverRow* observers = St_RegistrationTable::observers(n);
-    // 20, and the one that keeps the form of a read PRODUCT_CONTEXT.
-    ASSERT_EQ(n, 21u);
-    size_t names = 0;
+    ASSERT_GT(n, 0u);
     std::set<std::string> attached;
     for (size_t i = 0; i < n; ++i) {
         const St_ObserverRow& row = observers[i];
@@ -74,13 +82,60 @@ TEST(Registration, TableTotalsAndKeys) {
             EXPECT_EQ(row.nameCount(), 1) << row.observer;
         }
         for (int k = 0; k < row.nameCount(); ++k) {
-            ++names;
             EXPECT_TRUE(attached.insert(row.names[k]).second) << "two observers on " << row.names[k];
             // Every observed name has a creator row.
             EXPECT_TRUE(lastCreator.count(row.names[k])) << row.names[k];
         }
     }
-    EXPECT_EQ(names, 45u);
+}
+
+// The names each class's description states, as its row registers them and
+// as a new element answers them, checked against the other rows and the
+// keyword table: a short name given to two entities (BOUNDED_CURVE's class
+// once carried BOUNDARY_CURVE's "BNDCRV"), a long name with two short names,
+// a name no key knows, a name stated twice in one description, or a class
+// that answers names its row does not register fails.
+TEST(Registration, EveryClassStatesItsOwnNames) {
+    size_t n = 0;
+    const St_CreatorRow* rows = St_RegistrationTable::creators(n);
+    std::map<std::string, std::string> shortOf, longOf;
+    auto pair = [&](const std::string& l, const std::string& s, const char* where) {
+        auto a = shortOf.emplace(l, s);
+        EXPECT_EQ(a.first->second, s) << l << " has two short names (" << where << ")";
+        auto b = longOf.emplace(s, l);
+        EXPECT_EQ(b.first->second, l) << s << " is the short name of two entities (" << where << ")";
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const St_CreatorRow& row = rows[i];
+        const int count = row.nameCount();
+        if (count == 1) {
+            pair(row.names[0], row.names[0], row.creator);
+        } else {
+            ASSERT_EQ(count % 2, 0) << row.creator;
+            std::set<std::string> stated;
+            for (int k = 0; k < count; k += 2) {
+                pair(row.names[k], row.names[k + 1], row.creator);
+                EXPECT_TRUE(stated.insert(row.names[k]).second) << row.creator << " states " << row.names[k];
+                if (std::strcmp(row.names[k], row.names[k + 1]) != 0) {
+                    EXPECT_TRUE(stated.insert(row.names[k + 1]).second) << row.creator << " states " << row.names[k + 1];
+                }
+            }
+        }
+        if (!row.make) continue;
+        for (int k = 0; k < count; ++k) EXPECT_NE(entry(key(row, k)), nullptr) << key(row, k);
+        // A new element answers a pair of its row (the long name alone: the
+        // short name is the long one).
+        std::unique_ptr<St_DataElement> e(row.make()->newElement());
+        ASSERT_NE(e, nullptr) << row.creator;
+        ASSERT_NE(e->name(), nullptr) << row.creator;
+        ASSERT_NE(e->getShortName(), nullptr) << row.creator;
+        const std::string answer = std::string(e->name()) + " " + e->getShortName();
+        bool answered = count == 1 && answer == std::string(row.names[0]) + " " + row.names[0];
+        for (int k = 0; k + 1 < count; k += 2) answered |= answer == std::string(row.names[k]) + " " + row.names[k + 1];
+        EXPECT_TRUE(answered) << row.creator << " answers " << answer;
+    }
+    EXPECT_EQ(longOf["BNDCR"], "BOUNDED_CURVE");
+    EXPECT_EQ(longOf["BNDCRV"], "BOUNDARY_CURVE");
 }
 
 // The library registers at load, with no call from the program that links

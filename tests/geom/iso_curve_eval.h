@@ -158,7 +158,7 @@ inline bool frameOf(const St_DataElement* e, TARVPoint3D& c, TARVPoint3D& x, TAR
 // whose numbers make no curve.
 inline TARVPoint3D isoPoint(const St_DataElement* e, double t) {
     if (auto* l = dynamic_cast<const St_Line*>(e)) {
-        auto* v = dynamic_cast<const St_Vector*>(l->dir);
+        auto* v = dynamic_cast<const St_Vector*>(l->dir.ptr());
         if (!v) return nanPoint();
         return coordsOf(l->pnt) + coordsOf(v->orientation).Normalized() * (v->magnitude * t);
     }

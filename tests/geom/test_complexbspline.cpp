@@ -10,6 +10,7 @@
 #include "st_generic.h"
 #include "st_point.h"
 #include "st_writer.h"
+#include "test_scopes.h"
 
 #include <gtest/gtest.h>
 
@@ -291,56 +292,77 @@ std::string dataSection(St_Repository& repo) {
     return out.text();
 }
 
+// Written with long and with short names: every part under its own names
+// (BOUNDED_CURVE's short name is BNDCR; BNDCRV is BOUNDARY_CURVE's), in
+// order, and read back as the same curve with the same parts.
 TEST_F(ComplexBSpline, WrittenRationalCurveListsItsPartsInOrderAndReadsBack) {
     const Spline s{2, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, -1, 1}}, {0, 1, 2}, {3, 1, 3}, {1.0, 0.5, 2.0, 1.0}};
-    St_Repository repo;
-    TARVDynamicArray<St_DataElement*> pts;
-    for (const P3& q : s.poles) {
-        auto* p = new St_Point(q[0], q[1], q[2]);
-        repo.append(p);
-        pts.append(p);
-    }
-    TARVDynamicArray<int32_t> m;
-    TARVDynamicArray<double> k;
-    for (int x : s.mults) m.append(x);
-    for (double x : s.knots) k.append(x);
-    auto* curve = new St_BaseBSplineCurve(2, pts, false);
-    auto* knots = new St_BSplineCrvKnts(m, k);
-    auto* weights = new St_BSplineCrvWts();
-    for (double x : s.weights) weights->weightsData.append(x);
-    auto* written = new St_RationalBSplineCurve(curve, knots, weights);
-    EXPECT_EQ(written->name(), nullptr);
-    EXPECT_EQ(written->getShortName(), nullptr);
-    ASSERT_EQ(written->parts.size(), 7u);
-    bsc::expectCurve(written->getCurve(), s, "written, before writing");
-    EXPECT_DOUBLE_EQ(fetchComplexBSplineDomain(written).high(), 2.0);
-    repo.append(written);
-    const std::string text = dataSection(repo);
-    const size_t at = text.find("=(B_SPLINE_CURVE(2,(#");
-    ASSERT_NE(at, std::string::npos) << text;
-    const std::string record = text.substr(at, text.find(";\n", at) - at);
-    const char* order[] = {"B_SPLINE_CURVE(2,", ".UNSPECIFIED.,.F.,.F.)", "B_SPLINE_CURVE_WITH_KNOTS((3,1,3),(0.,1.,2.),.UNSPECIFIED.)",
-                           "RATIONAL_B_SPLINE_CURVE((1.,0.5,2.,1.))", "BOUNDED_CURVE()", "REPRESENTATION_ITEM('')",
-                           "GEOMETRIC_REPRESENTATION_ITEM()", "CURVE()"};
-    size_t from = 0;
-    for (const char* part : order) {
-        const size_t p = record.find(part, from);
-        EXPECT_NE(p, std::string::npos) << part << " in order in " << record;
-        if (p != std::string::npos) from = p + std::strlen(part);
-    }
-    // Read back: the same curve.
-    const size_t a = text.find("DATA;\n"), b = text.rfind("ENDSEC;");
-    ASSERT_TRUE(a != std::string::npos && b != std::string::npos && b > a) << text;
-    auto back = bsc::readRecords(text.substr(a + 6, b - a - 6));
-    ASSERT_TRUE(back->ok);
-    EXPECT_TRUE(back->warnings.empty()) << bsc::joined(back->warnings);
-    size_t curves = 0;
-    for (St_DataElement* e : back->repo.elements())
-        if (e->isGeneric()) {
-            ++curves;
-            bsc::expectCurve(St_Curve::fetchCurve(e), s, "read back");
+    const struct {
+        bool shortNames;
+        std::vector<const char*> order;
+    } forms[] = {
+        {false,
+         {"=(B_SPLINE_CURVE(2,(#", ".UNSPECIFIED.,.F.,.F.)", "B_SPLINE_CURVE_WITH_KNOTS((3,1,3),(0.,1.,2.),.UNSPECIFIED.)",
+          "RATIONAL_B_SPLINE_CURVE((1.,0.5,2.,1.))", "BOUNDED_CURVE()", "REPRESENTATION_ITEM('')",
+          "GEOMETRIC_REPRESENTATION_ITEM()", "CURVE());"}},
+        {true,
+         {"=(BSPCR(2,(#", ".UNSPECIFIED.,.F.,.F.)", "BSCWK((3,1,3),(0.,1.,2.),.UNSPECIFIED.)", "RBSC((1.,0.5,2.,1.))",
+          "BNDCR()", "RPRITM('')", "GMRPIT()", "CURVE());"}},
+    };
+    for (const auto& form : forms) {
+        St_Repository repo;
+        TARVDynamicArray<St_DataElement*> pts;
+        for (const P3& q : s.poles) {
+            auto* p = new St_Point(q[0], q[1], q[2]);
+            repo.append(p);
+            pts.append(p);
         }
-    EXPECT_EQ(curves, 1u);
+        TARVDynamicArray<int32_t> m;
+        TARVDynamicArray<double> k;
+        for (int x : s.mults) m.append(x);
+        for (double x : s.knots) k.append(x);
+        auto* curve = new St_BaseBSplineCurve(2, pts, false);
+        auto* knots = new St_BSplineCrvKnts(m, k);
+        auto* weights = new St_BSplineCrvWts();
+        for (double x : s.weights) weights->weightsData.append(x);
+        auto* written = new St_RationalBSplineCurve(curve, knots, weights);
+        EXPECT_EQ(written->name(), nullptr);
+        EXPECT_EQ(written->getShortName(), nullptr);
+        ASSERT_EQ(written->parts.size(), 7u);
+        bsc::expectCurve(written->getCurve(), s, "written, before writing");
+        EXPECT_DOUBLE_EQ(fetchComplexBSplineDomain(written).high(), 2.0);
+        repo.append(written);
+        std::string text;
+        {
+            OptionScope names(TARVOptionName::Zunto_WriteShortName, form.shortNames);
+            text = dataSection(repo);
+        }
+        const size_t at = text.find(form.order[0]);
+        ASSERT_NE(at, std::string::npos) << text;
+        const std::string record = text.substr(at, text.find('\n', at) - at);
+        size_t from = 0;
+        for (const char* part : form.order) {
+            const size_t p = record.find(part, from);
+            EXPECT_NE(p, std::string::npos) << part << " in order in " << record;
+            if (p != std::string::npos) from = p + std::strlen(part);
+        }
+        // Read back: the same curve, of the same typed parts.
+        const size_t a = text.find("DATA;\n"), b = text.rfind("ENDSEC;");
+        ASSERT_TRUE(a != std::string::npos && b != std::string::npos && b > a) << text;
+        auto back = bsc::readRecords(text.substr(a + 6, b - a - 6));
+        ASSERT_TRUE(back->ok);
+        EXPECT_TRUE(back->warnings.empty()) << bsc::joined(back->warnings);
+        size_t curves = 0;
+        for (St_DataElement* e : back->repo.elements())
+            if (auto* g = dynamic_cast<St_GenericDataElement*>(e)) {
+                ++curves;
+                bsc::expectCurve(St_Curve::fetchCurve(e), s, "read back");
+                EXPECT_NE(dynamic_cast<St_BoundedCurve*>(g->findPart(St_BoundedCurve::kLongName, St_BoundedCurve::kShortName)),
+                          nullptr)
+                    << record;
+            }
+        EXPECT_EQ(curves, 1u);
+    }
 }
 
 TEST_F(ComplexBSpline, UnwrittenRationalCurveFreesTheParts) {

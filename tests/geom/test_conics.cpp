@@ -544,7 +544,7 @@ TEST_F(Conics, CorpusConicsReadAndEvaluateWhereTheirRecordsPutThem) {
         for (St_DataElement* e : repo.elements()) {
             auto* conic = dynamic_cast<St_Conic*>(e);
             if (!conic) continue;
-            auto* pos = dynamic_cast<St_Axis2Placement3d*>(conic->position);
+            auto* pos = dynamic_cast<St_Axis2Placement3d*>(conic->position.ptr());
             ASSERT_NE(pos, nullptr);
             // The frame from the records' numbers.
             Frame fr;

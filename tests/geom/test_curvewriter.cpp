@@ -600,7 +600,7 @@ TEST_F(CurveWriter, LengthsAreScaledAndDirectionsAreNot) {
         ASSERT_TRUE(one.read && nearOne.read && inch.read);
         EXPECT_EQ(nearOne.data, one.data);
         if (auto* l = dynamic_cast<St_Line*>(inch.read)) {
-            auto* v = dynamic_cast<St_Vector*>(l->dir);
+            auto* v = dynamic_cast<St_Vector*>(l->dir.ptr());
             ASSERT_NE(v, nullptr);
             // |D| = 2 per unit of the host's parameter: 50.8 per STEP unit.
             EXPECT_DOUBLE_EQ(v->magnitude, 50.8);
@@ -611,7 +611,7 @@ TEST_F(CurveWriter, LengthsAreScaledAndDirectionsAreNot) {
             EXPECT_DOUBLE_EQ(k->radius, 50.8);
             TARVPoint3D x, y;
             tiltedFrame(x, y);
-            auto* a = dynamic_cast<St_Axis2Placement3d*>(k->position);
+            auto* a = dynamic_cast<St_Axis2Placement3d*>(k->position.ptr());
             ASSERT_NE(a, nullptr);
             EXPECT_TRUE(near(coordsOf(a->refDirection), x, 1e-12));
             EXPECT_TRUE(near(coordsOf(a->axis), x.cross(y), 1e-12));

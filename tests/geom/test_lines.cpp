@@ -190,10 +190,10 @@ TEST_F(Lines, CorpusLinesEvaluateWhereTheirRecordsPutThem) {
         ++lines;
         if (lines % 97 != 1) continue;
         // The numbers of the records themselves.
-        auto* p = dynamic_cast<St_Point*>(line->pnt);
-        auto* v = dynamic_cast<St_Vector*>(line->dir);
+        auto* p = dynamic_cast<St_Point*>(line->pnt.ptr());
+        auto* v = dynamic_cast<St_Vector*>(line->dir.ptr());
         ASSERT_TRUE(p && v);
-        auto* d = dynamic_cast<St_Point*>(v->orientation);
+        auto* d = dynamic_cast<St_Point*>(v->orientation.ptr());
         ASSERT_TRUE(d && d->coordinates.size() == 3 && p->coordinates.size() == 3);
         const TARVPoint3D o(p->coordinates[0], p->coordinates[1], p->coordinates[2]);
         const TARVPoint3D dir(d->coordinates[0], d->coordinates[1], d->coordinates[2]);
@@ -221,11 +221,11 @@ TEST_F(Lines, CorpusTrimmedLinesEndWhereTheirVectorsEnd) {
         if (!t) continue;
         auto* line = dynamic_cast<St_Line*>(t->getBasis());
         ASSERT_NE(line, nullptr);
-        auto* p = dynamic_cast<St_Point*>(line->pnt);
-        auto* v = dynamic_cast<St_Vector*>(line->dir);
+        auto* p = dynamic_cast<St_Point*>(line->pnt.ptr());
+        auto* v = dynamic_cast<St_Vector*>(line->dir.ptr());
         ASSERT_TRUE(p && v && v->orientation);
         const TARVPoint3D o = p->coords();
-        const TARVPoint3D dir = static_cast<St_Point*>(v->orientation)->coords();
+        const TARVPoint3D dir = static_cast<St_Point*>(v->orientation.ptr())->coords();
         const TARVPoint3D vec = dir * (v->magnitude / dir.Length());
         double t1 = 0, t2 = 0;
         ASSERT_TRUE(t->getParams(t1, t2));

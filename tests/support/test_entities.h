@@ -23,6 +23,9 @@ inline bool TestIsNamed(const St_DataElement* e, const char* n) {
 }
 inline bool TestIsPoint(const St_DataElement* e) { return TestIsNamed(e, "CARTESIAN_POINT"); }
 inline bool TestIsDirection(const St_DataElement* e) { return TestIsNamed(e, "DIRECTION"); }
+// References to points and directions, by name.
+using TestPointKind = St_Kind<St_DataElement, TestIsPoint>;
+using TestDirectionKind = St_Kind<St_DataElement, TestIsDirection>;
 
 // Counts idCallback calls.
 class TestEntity : public St_SupElement {
@@ -58,24 +61,24 @@ inline ST_TABLE(TestDirection,
 class TestAxis2 : public TestEntity {
     ST_ENTITY(TestAxis2, "AXIS2_PLACEMENT_3D", "A2PL3D")
     Zr_String label;
-    St_DataElement* location = nullptr;
-    St_DataElement* refDirection = nullptr;
-    St_DataElement* axis = nullptr;
+    St_Ref<TestPointKind> location;
+    St_Ref<TestDirectionKind> refDirection;
+    St_Ref<TestDirectionKind> axis;
 };
 inline ST_TABLE(TestAxis2,
     ST_ROW(St_String, label),
-    ST_ROW_CHECK(St_Reference, location, TestIsPoint),
-    ST_ROW_CHECK(St_Reference, axis, TestIsDirection),
-    ST_ROW_CHECK(St_Reference, refDirection, TestIsDirection));
+    ST_ROW(St_Reference, location),
+    ST_ROW(St_Reference, axis),
+    ST_ROW(St_Reference, refDirection));
 
 class TestPolyline : public TestEntity {
     ST_ENTITY(TestPolyline, "POLYLINE", "POLYLINE")
     Zr_String label;
-    TARVDynamicArray<St_DataElement*> points;
+    St_Refs<TestPointKind> points;
 };
 inline ST_TABLE(TestPolyline,
     ST_ROW(St_String, label),
-    ST_ROW_CHECK(St_RefList, points, TestIsPoint));
+    ST_ROW(St_RefList, points));
 
 class TestTrimmedCurve : public TestEntity {
     ST_ENTITY(TestTrimmedCurve, "TRIMMED_CURVE", "TRIMMED_CURVE")

@@ -3,32 +3,42 @@
 //
 // Defining an entity class
 // ------------------------
-// An entity class is one class with its table, one creator line and one
-// registration row. A complete example, VECTOR('name', #orientation, 2.5):
+// An entity class is one description: its entity line, its table, its
+// creator line and its row of the registration table, which names the class
+// only. A complete example, VECTOR('name', #orientation, 2.5):
 //
 //   class St_Vector : public St_SupElement {
 //       ST_ENTITY(St_Vector, "VECTOR", "VECTOR")
 //       Zr_String label;
-//       St_DataElement* orientation = nullptr;
+//       St_Ref<St_DirectionKind> orientation;
 //       double magnitude = 0.0;
 //   };
 //   ST_TABLE(St_Vector,
 //       ST_ROW(St_String, label),
-//       ST_ROW_CHECK(St_Reference, orientation, St_IsDirection),
+//       ST_ROW(St_Reference, orientation),
 //       ST_ROW(St_Real, magnitude));
 //   using St_VectorCreator = St_Creator<St_Vector>;
 //
-// and the class's row of the registration table names the creator:
-//   {"St_VectorCreator", {"VECTOR"}, nullptr, true, &St_VectorCreator::instance},
+// and in the registration table (st_registrationtable.h), as VECTOR has no
+// short name of its own:
+//   ST_REGISTER_LONG(St_Vector),
+// (ST_REGISTER registers all the names, ST_REGISTER_PART them as parts of
+// complex instances).
 //
-// ST_ENTITY(Class, long name, short name) declares Self (the class),
-// name(), getShortName(), getRows() and paramTable(), and leaves the class
-// body public; ST_ENTITY_OWN_DATA declares getRows() for the class to
-// define. A class that answers its names
-// otherwise (a typed value, whose name is its type name) declares only Self
-// and its table, with ST_PARAMETERS(Class). A subclass states
-// its own line: St_Creator<T> does not compile for a T that would take its
-// base's names and table.
+// ST_ENTITY(Class, long name, short name, ...) states the names once: the
+// long and the short name, then the pairs of further entities the class is
+// read as (MECHANICAL_CONTEXT, then PRODUCT_CONTEXT). It declares Self (the
+// class), kNames, kLongName and kShortName (for any test of the class's own
+// names), name() and getShortName() (the first pair), getRows() and
+// paramTable(), and leaves the class body public. ST_ENTITY_FORMS lets the
+// class answer the pair of the form it is in (it defines name() and
+// getShortName() from longName(form), shortName(form));
+// ST_ENTITY_OWN_DATA lets it define getRows() (a table that depends on
+// what it holds). A class without names of its own (a typed value, whose name is its
+// type name) declares Self and its table with
+// ST_PARAMETERS(Class). A subclass states its own line: St_Creator<T> and
+// the registration rows do not compile for a T that would take its base's
+// names and table.
 //
 // ST_TABLE(Class, rows...) defines the table in one source file (`inline
 // ST_TABLE` in a header; ST_EMPTY_TABLE for a class without parameters); its
@@ -45,10 +55,12 @@
 // St_DataElement*) or on a const member does not compile. A list of reals
 // (12) fills a TARVDynamicArray<double> or a St_SmallReals. ST_OPT is
 // ST_ROW for an OPTIONAL attribute (the row's flags hold St_RowOptional).
-// ST_ROW_CHECK adds the kind test of the targets and is for the reference
-// codes 5, 10 and 11 only; select lists (18) take ST_ROW_SELECT with their
-// list id; the placeholders "*" and "$" (7, 8) take ST_ROW_PLACEHOLDER and
-// fill no member.
+// A reference (5) or a list of references (10) of a kind is a St_Ref<Kind>
+// or St_Refs<Kind> (st_ref.h): its row takes the kind's test of the targets.
+// ST_ROW_CHECK(code, member, Kind) gives the kind of an untyped member (one
+// a base class holds); on a typed member it must be the member's own kind.
+// Select lists (18) take ST_ROW_SELECT with their list id; the placeholders
+// "*" and "$" (7, 8) take ST_ROW_PLACEHOLDER and fill no member.
 //
 // A class whose table depends on what it holds answers getRows() itself
 // (ST_ENTITY_OWN_DATA). ST_ROW_OPT_CHECK is ST_ROW_CHECK for an OPTIONAL
@@ -65,6 +77,7 @@
 #pragma once
 
 #include "st_element.h"
+#include "st_ref.h"
 #include "st_smallreals.h"
 
 #include <cstddef>
@@ -135,8 +148,10 @@ struct St_FieldFits<St_Real, M>
     : std::integral_constant<bool, std::is_same<M, double>::value || std::is_same<M, St_OptionalReal>::value> {};
 template <typename M>
 struct St_FieldFits<St_String, M> : std::is_same<M, Zr_String> {};
+// A reference: untyped or of a kind (St_Ref).
 template <typename M>
-struct St_FieldFits<St_Reference, M> : std::is_same<M, St_DataElement*> {};
+struct St_FieldFits<St_Reference, M>
+    : std::integral_constant<bool, std::is_same<M, St_DataElement*>::value || St_IsRef<M>::value> {};
 template <typename M>
 struct St_FieldFits<St_Embedded, M> : std::is_same<M, St_DataElement*> {};
 // A typed value held in the element: any class derived from St_TypeElement.
@@ -144,8 +159,10 @@ template <typename M>
 struct St_FieldFits<St_Typed, M>
     : std::integral_constant<bool, std::is_class<M>::value && !std::is_const<M>::value &&
                                        std::is_base_of<St_TypeElement, M>::value> {};
+// A list of references: untyped or of a kind (St_Refs).
 template <typename M>
-struct St_FieldFits<St_RefList, M> : std::is_same<M, TARVDynamicArray<St_DataElement*>> {};
+struct St_FieldFits<St_RefList, M>
+    : std::integral_constant<bool, std::is_same<M, TARVDynamicArray<St_DataElement*>>::value || St_IsRefs<M>::value> {};
 template <typename M>
 struct St_FieldFits<St_RefList2D, M> : std::is_same<M, TARVDynamicArray<TARVDynamicArray<St_DataElement*>>> {};
 // A list of reals: either array (the row notes which, St_RealsInPlace).
@@ -179,11 +196,14 @@ struct St_RowFits
     : std::integral_constant<bool, std::is_base_of<St_SupElement, Class>::value &&
                                        St_FieldFits<Code, typename St_MemberOf<decltype(Member)>::type>::value> {};
 
-// The address a slot of the code is handed: the member itself, or for a
-// typed value its St_TypeElement part.
+// The address a slot of the code is handed: the member itself, for a typed
+// value its St_TypeElement part, for a typed reference or list the
+// St_DataElement* or the list inside.
 template <uint32_t Code, typename M>
 void* St_FieldAddress(M& m) {
     if constexpr (Code == St_Typed) return static_cast<St_TypeElement*>(&m);
+    else if constexpr (St_IsRef<M>::value) return m.slot();
+    else if constexpr (St_IsRefs<M>::value) return m.list();
     else return &m;
 }
 
@@ -198,28 +218,39 @@ void* St_FieldOf(St_SupElement* e) {
 constexpr uint32_t St_RealsInPlace = 1;
 constexpr uint32_t St_RealOptional = 1;
 
+// The kind test of a kind (none for void).
+template <typename Kind>
+constexpr St_RefCheck St_CheckOf() {
+    if constexpr (std::is_void<Kind>::value) return nullptr;
+    else return Kind::check;
+}
+
 // --- rows as the macros state them -------------------------------------------
 //
 // Each names its member (nullptr for "*" and "$") so that a table can tell
 // two rows on one member apart; row() is the row it stands for.
 
-// A row on Class::*Member; Check is the kind test of a reference row
-// (ST_ROW_CHECK), or null.
-template <uint32_t Code, typename Class, auto Member, uint32_t Flags = 0, St_RefCheck Check = nullptr>
+// A row on Class::*Member. Its kind test is the one of the member's type
+// (St_Ref, St_Refs); Given is a kind the row states (ST_ROW_CHECK), or void.
+template <uint32_t Code, typename Class, auto Member, uint32_t Flags = 0, typename Given = void>
 struct St_RowSpec {
     static constexpr auto member = Member;
     static constexpr St_ParamRow row() {
         using M = typename St_MemberOf<decltype(Member)>::type;
+        using Own = typename St_KindOf<M>::type;
         static_assert(Code != St_SelectList, "a select-list row names its list: ST_ROW_SELECT");
         static_assert(St_RowFits<Code, Class, Member>::value, "the member's type is not the one this parameter code fills");
-        static_assert(Check == nullptr || Code == St_Reference || Code == St_RefList || Code == St_RefList2D,
+        static_assert(std::is_void<Given>::value || Code == St_Reference || Code == St_RefList || Code == St_RefList2D,
                       "a kind test belongs to a reference row (codes 5, 10, 11)");
+        static_assert(std::is_void<Given>::value || std::is_void<Own>::value || std::is_same<Given, Own>::value,
+                      "the row's kind contradicts the kind of its member's type");
         static_assert(!(Flags & St_RowDerivable) || Code == St_Reference, "a derivable row is a reference row");
+        using Kind = std::conditional_t<std::is_void<Own>::value, Given, Own>;
         constexpr bool optionalReal = Code == St_Real && std::is_same<M, St_OptionalReal>::value;
         constexpr uint32_t param = Code == St_RealList && std::is_same<M, St_SmallReals>::value ? St_RealsInPlace
                                    : optionalReal                                              ? St_RealOptional
                                                                                                : 0;
-        return St_ParamRow{Code, &St_FieldOf<Code, Class, Member>, param, Check,
+        return St_ParamRow{Code, &St_FieldOf<Code, Class, Member>, param, St_CheckOf<Kind>(),
                            optionalReal ? (Flags | St_RowOptional) : Flags};
     }
 };
@@ -288,7 +319,6 @@ public:
         static_assert(Ended, "a table is written with ST_TABLE, which ends it");
     }
     constexpr const St_ParamRow* rows() const { return rows_; }
-    constexpr operator const St_ParamRow*() const { return rows_; }
 
 private:
     const St_ParamRow* rows_;
@@ -298,8 +328,8 @@ private:
 // member) fills Self::member, or a member of a base.
 #define ST_ROW(code, member) St_RowSpec<(code), Self, &Self::member>()
 #define ST_OPT(code, member) St_RowSpec<(code), Self, &Self::member, St_RowOptional>()
-#define ST_ROW_CHECK(code, member, check) St_RowSpec<(code), Self, &Self::member, 0, (check)>()
-#define ST_ROW_OPT_CHECK(code, member, check) St_RowSpec<(code), Self, &Self::member, St_RowOptional, (check)>()
+#define ST_ROW_CHECK(code, member, Kind) St_RowSpec<(code), Self, &Self::member, 0, Kind>()
+#define ST_ROW_OPT_CHECK(code, member, Kind) St_RowSpec<(code), Self, &Self::member, St_RowOptional, Kind>()
 #define ST_ROW_DERIVABLE(code, member) St_RowSpec<(code), Self, &Self::member, St_RowDerivable>()
 #define ST_ROW_SELECT(member, listId) St_SelectSpec<Self, &Self::member, (listId)>()
 #define ST_ROW_PLACEHOLDER(code) St_PlaceholderSpec<(code)>()

@@ -71,11 +71,11 @@ TARVCurve3DHandle St_Curve::fetchCurve(St_DataElement* element, const St_TrimSel
     }
 
     const char* n = element->name();
-    if (isNamed(n, "TRIMMED_CURVE")) return trimmedCurveOf(element);
-    if (isNamed(n, "HYPERBOLA")) return hyperbolaOf(element, start, end);
-    if (isNamed(n, "PARABOLA")) return parabolaOf(element, start, end);
-    if (isNamed(n, "SURFACE_CURVE")) return fetchCurve(surfaceCurveBasis(element), start, end);
-    if (isNamed(n, "CARTESIAN_POINT")) return TARVCurve3DHandle();
+    if (isNamed(n, St_TrimCurve::kLongName)) return trimmedCurveOf(element);
+    if (isNamed(n, St_HyperBola::kLongName)) return hyperbolaOf(element, start, end);
+    if (isNamed(n, St_ParaBola::kLongName)) return parabolaOf(element, start, end);
+    if (isNamed(n, St_SurfaceCurve::kLongName)) return fetchCurve(surfaceCurveBasis(element), start, end);
+    if (isNamed(n, St_Point::kLongName)) return TARVCurve3DHandle();
 
     // Anything else has kernel geometry only when it is a curve element.
     const auto* curve = dynamic_cast<const St_Curve*>(element);

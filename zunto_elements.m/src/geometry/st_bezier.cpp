@@ -6,7 +6,7 @@
 
 #define ST_IMPLICIT_KNOTS_TABLE(Class)                                               \
     ST_TABLE(Class, ST_ROW(St_String, label), ST_ROW(St_Integer, degree),            \
-             ST_ROW_CHECK(St_RefList, controlPoints, St_IsPointElement),             \
+             ST_ROW(St_RefList, controlPoints),             \
              ST_ROW(St_Enumeration, curveForm), ST_ROW(St_Enumeration, closedCurve), \
              ST_ROW(St_Enumeration, selfIntersect))
 

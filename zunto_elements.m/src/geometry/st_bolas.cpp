@@ -147,13 +147,13 @@ TARVBaseCurve3DHandle hostArc(const St_OpenConic& c, double t1, double t2) {
 
 ST_TABLE(St_HyperBola,
     ST_ROW(St_String, label),
-    ST_ROW_CHECK(St_Reference, position, St_IsConicPlacement),
+    ST_ROW(St_Reference, position),
     ST_ROW(St_Real, semiAxis),
     ST_ROW(St_Real, semiImagAxis));
 
 ST_TABLE(St_ParaBola,
     ST_ROW(St_String, label),
-    ST_ROW_CHECK(St_Reference, position, St_IsConicPlacement),
+    ST_ROW(St_Reference, position),
     ST_ROW(St_Real, focalDist));
 
 // --- trims -------------------------------------------------------------------

@@ -10,13 +10,11 @@ namespace {
 // Marks the boundary curves read under the outer names.
 class St_OuterBoundaryObserver : public St_CreationObserver {
 public:
-    St_OuterBoundaryObserver() : St_CreationObserver(2, kNames) {}
+    // The names of the outer form, the first pair.
+    St_OuterBoundaryObserver() : St_CreationObserver(2, St_BoundaryCrv::kNames) {}
     void notify(St_Reader*, bool, St_DataElement* element) override {
         if (auto* b = dynamic_cast<St_BoundaryCrv*>(element)) b->setOuter(true);
     }
-
-private:
-    static constexpr const char* kNames[2] = {"OUTER_BOUNDARY_CURVE", "OTBNCR"};
 };
 
 } // namespace
@@ -29,6 +27,9 @@ const St_ElementCreator* St_BoundaryCrvCreator::instance() {
     if (!g_outerBoundaryObserver) g_outerBoundaryObserver = new St_OuterBoundaryObserver();
     return St_Creator<St_BoundaryCrv>::instance();
 }
+
+const char* St_BoundaryCrv::name() const { return longName(outer_ ? 0 : 1); }
+const char* St_BoundaryCrv::getShortName() const { return shortName(outer_ ? 0 : 1); }
 
 void St_BoundaryCrv::idCallback(St_Reader*, St_DataElement* target) {
     if (auto* s = dynamic_cast<St_CompCrvSeg*>(target)) s->setLoop(this);

@@ -27,6 +27,7 @@
 #include "st_creator.h"
 #include "st_curve.h"
 #include "st_enum.h"
+#include "st_point.h"
 #include "st_sublist.h"
 
 #include <cstdint>
@@ -54,7 +55,7 @@ class St_BaseBSplineCurve : public St_BaseBndedCrv {
     St_BaseBSplineCurve(int32_t degree, const TARVDynamicArray<St_DataElement*>& points, bool closed);
 
     int32_t degree = 0;
-    TARVDynamicArray<St_DataElement*> controlPoints;
+    St_Refs<St_PointKind> controlPoints;
     St_Enum curveForm = St_Enum(St_Enum::E_UNSPECIFIED_CURVE_FORM);
     St_Enum closedCurve = St_Enum(St_Enum::E_NONE);
     St_Enum selfIntersect = St_Enum(St_Enum::E_F);
@@ -90,7 +91,7 @@ class St_BSplineCrvWts : public St_BaseBndedCrv {
 
 // BOUNDED_CURVE() as a part.
 class St_BoundedCurve : public St_BaseBndedCrv {
-    ST_ENTITY(St_BoundedCurve, "BOUNDED_CURVE", "BNDCRV")
+    ST_ENTITY(St_BoundedCurve, "BOUNDED_CURVE", "BNDCR")
     St_BoundedCurve() = default;
 };
 
@@ -162,7 +163,7 @@ class St_BSplineCurve : public St_ElementaryCrv {
 
     Zr_String label = Zr_String("");
     int32_t degree = 0;
-    TARVDynamicArray<St_DataElement*> controlPoints;
+    St_Refs<St_PointKind> controlPoints;
     St_Enum curveForm = St_Enum(St_Enum::E_UNSPECIFIED_CURVE_FORM);
     St_Enum closedCurve = St_Enum(St_Enum::E_NONE);
     St_Enum selfIntersect = St_Enum(St_Enum::E_F);
@@ -191,7 +192,7 @@ public:
 
     Zr_String label = Zr_String("");
     int32_t degree = 0;
-    TARVDynamicArray<St_DataElement*> controlPoints;
+    St_Refs<St_PointKind> controlPoints;
     St_Enum curveForm;
     St_Enum closedCurve;
     St_Enum selfIntersect;

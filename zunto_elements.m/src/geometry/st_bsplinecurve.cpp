@@ -269,7 +269,7 @@ bool St_ImplicitKnotVector(St_ImplicitKnots kind, int poles, int degree, TARVDyn
 ST_TABLE(St_BSplineCurve,
     ST_ROW(St_String, label),
     ST_ROW(St_Integer, degree),
-    ST_ROW_CHECK(St_RefList, controlPoints, St_IsPointElement),
+    ST_ROW(St_RefList, controlPoints),
     ST_ROW(St_Enumeration, curveForm),
     ST_ROW(St_Enumeration, closedCurve),
     ST_ROW(St_Enumeration, selfIntersect),
@@ -288,7 +288,7 @@ namespace {
 St_BSplineInput inputOf(const St_BSplineCurve& c) {
     St_BSplineInput in;
     in.id = c.getID();
-    in.entity = "B_SPLINE_CURVE_WITH_KNOTS";
+    in.entity = St_BSplineCurve::kLongName;
     in.degree = c.degree;
     in.points = &c.controlPoints;
     in.knots = &c.knots;

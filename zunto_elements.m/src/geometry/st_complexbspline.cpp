@@ -10,7 +10,7 @@
 
 ST_TABLE(St_BaseBSplineCurve,
     ST_ROW(St_Integer, degree),
-    ST_ROW_CHECK(St_RefList, controlPoints, St_IsPointElement),
+    ST_ROW(St_RefList, controlPoints),
     ST_ROW(St_Enumeration, curveForm),
     ST_ROW(St_Enumeration, closedCurve),
     ST_ROW(St_Enumeration, selfIntersect));
@@ -64,14 +64,20 @@ const St_Value* compoundOf(const St_Value& values) {
     return nullptr;
 }
 
+// The compound's part under the names of class T.
+template <typename T>
+const St_DataElement* partOf(const St_Value& compound) {
+    return compound.findPart(T::kLongName, T::kShortName);
+}
+
 ComplexParts partsOf(const St_Value& compound) {
     ComplexParts parts;
-    parts.curve = dynamic_cast<const St_BaseBSplineCurve*>(compound.findPart("B_SPLINE_CURVE", "BSPCR"));
-    parts.knots = dynamic_cast<const St_BSplineCrvKnts*>(compound.findPart("B_SPLINE_CURVE_WITH_KNOTS", "BSCWK"));
-    parts.weights = dynamic_cast<const St_BSplineCrvWts*>(compound.findPart("RATIONAL_B_SPLINE_CURVE", "RBSC"));
-    parts.quasiUniform = compound.findPart("QUASI_UNIFORM_CURVE", "QSUNCR");
-    parts.bezier = compound.findPart("BEZIER_CURVE", "BZRCRV");
-    parts.uniform = compound.findPart("UNIFORM_CURVE", "UNFCRV");
+    parts.curve = dynamic_cast<const St_BaseBSplineCurve*>(partOf<St_BaseBSplineCurve>(compound));
+    parts.knots = dynamic_cast<const St_BSplineCrvKnts*>(partOf<St_BSplineCrvKnts>(compound));
+    parts.weights = dynamic_cast<const St_BSplineCrvWts*>(partOf<St_BSplineCrvWts>(compound));
+    parts.quasiUniform = partOf<St_QuasiUniformCrv>(compound);
+    parts.bezier = partOf<St_BezierCrv>(compound);
+    parts.uniform = partOf<St_UniformCrv>(compound);
     return parts;
 }
 
@@ -81,7 +87,7 @@ bool inputOf(const ComplexParts& parts, int32_t id, St_BSplineInput& in, TARVDyn
              TARVDynamicArray<int32_t>& mults, bool warn) {
     const St_BaseBSplineCurve* c = parts.curve;
     in.id = id;
-    in.entity = parts.weights ? "RATIONAL_B_SPLINE_CURVE" : "B_SPLINE_CURVE";
+    in.entity = parts.weights ? St_BSplineCrvWts::kLongName : St_BaseBSplineCurve::kLongName;
     in.degree = c->degree;
     in.points = &c->controlPoints;
     in.weights = parts.weights ? &parts.weights->weightsData : nullptr;

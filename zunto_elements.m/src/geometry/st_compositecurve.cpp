@@ -14,8 +14,6 @@
 
 namespace {
 
-bool isCompCrvSeg(const St_DataElement* e) { return dynamic_cast<const St_CompCrvSeg*>(e) != nullptr; }
-
 // The trimmed curve that gives a parent its sense and interval: the parent
 // itself, or the curve_3d of a surface curve (or of a complex instance's
 // SURFACE_CURVE part); null for any other parent.
@@ -24,7 +22,7 @@ St_TrimCurve* trimmedOf(St_DataElement* p) {
     const St_SurfaceCurveBase* sc = dynamic_cast<const St_SurfaceCurveBase*>(p);
     if (!sc && p && p->isGeneric())
         if (const auto* g = dynamic_cast<const St_GenericDataElement*>(p))
-            sc = dynamic_cast<const St_SurfaceCurveBase*>(g->findPart("SURFACE_CURVE", "SRFCRV"));
+            sc = dynamic_cast<const St_SurfaceCurveBase*>(g->findPart(St_SurfaceCurve::kLongName, St_SurfaceCurve::kShortName));
     return sc ? dynamic_cast<St_TrimCurve*>(sc->basis3d()) : nullptr;
 }
 
@@ -42,6 +40,8 @@ TARVCurve3DHandle toHost(const TARVCurve3DHandle& k, bool reversed) {
 
 } // namespace
 
+bool St_IsCompCrvSeg(const St_DataElement* e) { return dynamic_cast<const St_CompCrvSeg*>(e) != nullptr; }
+
 ST_TABLE(St_CompCrvSeg,
     ST_ROW(St_Enumeration, transition),
     ST_ROW(St_Enumeration, sameSense),
@@ -49,7 +49,7 @@ ST_TABLE(St_CompCrvSeg,
 
 ST_TABLE(St_CompositeCrv,
     ST_ROW(St_String, label),
-    ST_ROW_CHECK(St_RefList, segments, isCompCrvSeg),
+    ST_ROW(St_RefList, segments),
     ST_ROW(St_Enumeration, selfIntersect));
 
 // --- edge -----------------------------------------------------------------
@@ -161,7 +161,7 @@ St_CompCrvSeg::~St_CompCrvSeg() { delete edge_; }
 void St_CompCrvSeg::warnOnce(const char* what) const {
     if (warned_) return;
     warned_ = true;
-    TARVWarningEvent::Fire("Entity #%d (COMPOSITE_CURVE_SEGMENT): %s", getID(), what);
+    TARVWarningEvent::Fire("Entity #%d (%s): %s", getID(), kLongName, what);
 }
 
 bool St_CompCrvSeg::setParentCurve(St_DataElement* curve) {
@@ -227,8 +227,8 @@ bool St_CompositeCrv::chainSegments(double tol) {
         } else {
             if (prevEnd && !gapWarned) {
                 gapWarned = true;
-                TARVWarningEvent::Fire("Entity #%d (COMPOSITE_CURVE): segment %d does not start where segment %d ends",
-                                       getID(), static_cast<int>(i) + 1, static_cast<int>(i));
+                TARVWarningEvent::Fire("Entity #%d (%s): segment %d does not start where segment %d ends", getID(),
+                                       kLongName, static_cast<int>(i) + 1, static_cast<int>(i));
             }
             v0 = new St_BaseVertex(a);
         }

@@ -25,6 +25,9 @@
 
 class St_CompCrvSeg;
 
+bool St_IsCompCrvSeg(const St_DataElement* e);
+using St_CompCrvSegKind = St_Kind<St_CompCrvSeg, St_IsCompCrvSeg>;
+
 // The edge of a segment; not an entity of the file.
 class St_CompCrvEdge : public St_EdgeTag {
 public:
@@ -137,19 +140,17 @@ class St_CompositeCrv : public St_CoedgeTag {
     bool chainSegments(double tol);
 
     Zr_String label = Zr_String("");
-    TARVDynamicArray<St_DataElement*> segments;
+    St_Refs<St_CompCrvSegKind> segments;
     St_Enum selfIntersect = St_Enum(St_Enum::E_U);
 };
 
+// Answers the names of the outer or the other boundary.
 class St_BoundaryCrv : public St_LoopTag {
-public:
-    ST_PARAMETERS(St_BoundaryCrv)
+    ST_ENTITY_FORMS(St_BoundaryCrv, "OUTER_BOUNDARY_CURVE", "OTBNCR", "BOUNDARY_CURVE", "BNDCRV")
     St_BoundaryCrv() = default;
     St_BoundaryCrv(const St_BoundaryCrv&) = delete;
     St_BoundaryCrv& operator=(const St_BoundaryCrv&) = delete;
 
-    const char* name() const override { return outer_ ? "OUTER_BOUNDARY_CURVE" : "BOUNDARY_CURVE"; }
-    const char* getShortName() const override { return outer_ ? "OTBNCR" : "BNDCRV"; }
     void idCallback(St_Reader* reader, St_DataElement* target) override;
 
     void setOuter(bool outer) { outer_ = outer; }

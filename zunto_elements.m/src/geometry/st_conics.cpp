@@ -29,12 +29,12 @@ TARVPoint3D unitOf(const St_DirectionHolder& d) {
 
 ST_TABLE(St_Circle,
     ST_ROW(St_String, label),
-    ST_ROW_CHECK(St_Reference, position, St_IsConicPlacement),
+    ST_ROW(St_Reference, position),
     ST_ROW(St_Real, radius));
 
 ST_TABLE(St_Ellipse,
     ST_ROW(St_String, label),
-    ST_ROW_CHECK(St_Reference, position, St_IsConicPlacement),
+    ST_ROW(St_Reference, position),
     ST_ROW(St_Real, semiAxis1),
     ST_ROW(St_Real, semiAxis2));
 
@@ -46,13 +46,13 @@ void St_Conic::warnOnce(unsigned bit, const char* text) const {
     TARVWarningEvent::Fire("Entity #%d (%s): %s", getID(), name(), text);
 }
 
-St_Axis2Placement3d* St_Conic::getPosition() const { return dynamic_cast<St_Axis2Placement3d*>(position); }
+St_Axis2Placement3d* St_Conic::getPosition() const { return dynamic_cast<St_Axis2Placement3d*>(position.ptr()); }
 
 bool St_Conic::getFrame(St_ConicFrame& f) const {
     f = St_ConicFrame();
     if (const St_Axis2Placement3d* p3 = getPosition()) {
         p3->getFrame(f.centre, f.z, f.x);
-    } else if (const auto* p2 = dynamic_cast<const St_Axis2Placement2d*>(position)) {
+    } else if (const auto* p2 = dynamic_cast<const St_Axis2Placement2d*>(position.ptr())) {
         // A conic in a plane's parameter space: the placement's plane is z = 0.
         f.centre = p2->getLocation()->coords();
         f.x = unitOf(p2->getRefDirection());

@@ -34,6 +34,9 @@ bool St_IsVectorElement(const St_DataElement* e);
 // AXIS2_PLACEMENT_3D, or AXIS2_PLACEMENT_2D for a conic in parameter space.
 bool St_IsConicPlacement(const St_DataElement* e);
 
+using St_VectorKind = St_Kind<St_Vector, St_IsVectorElement>;
+using St_ConicPlacementKind = St_Kind<St_DataElement, St_IsConicPlacement>;
+
 // LINE('name', #pnt, #dir).
 class St_Line : public St_ElementaryCrv {
     ST_ENTITY(St_Line, "LINE", "LINE")
@@ -51,8 +54,8 @@ class St_Line : public St_ElementaryCrv {
     TARVPoint3D getVector() const;
 
     Zr_String label = Zr_String("");
-    St_DataElement* pnt = nullptr;
-    St_DataElement* dir = nullptr;
+    St_Ref<St_PointKind> pnt;
+    St_Ref<St_VectorKind> dir;
 
 private:
     mutable unsigned warned_ = 0;
@@ -79,7 +82,7 @@ class St_PolyLine : public St_ElementaryCrv {
     int getNumPoints() const { return static_cast<int>(points.size()); }
 
     Zr_String label = Zr_String("");
-    TARVDynamicArray<St_DataElement*> points;
+    St_Refs<St_PointKind> points;
 
 private:
     mutable unsigned warned_ = 0;
@@ -98,7 +101,7 @@ public:
     St_Axis2Placement3d* getPosition() const;
 
     Zr_String label = Zr_String("");
-    St_DataElement* position = nullptr;
+    St_Ref<St_ConicPlacementKind> position;
 
 protected:
     // One warning of each kind (bit) per element: "Entity #n (NAME): text".

@@ -26,12 +26,12 @@ bool St_IsVectorElement(const St_DataElement* e) { return dynamic_cast<const St_
 
 ST_TABLE(St_Line,
     ST_ROW(St_String, label),
-    ST_ROW_CHECK(St_Reference, pnt, St_IsPointElement),
-    ST_ROW_CHECK(St_Reference, dir, St_IsVectorElement));
+    ST_ROW(St_Reference, pnt),
+    ST_ROW(St_Reference, dir));
 
 ST_TABLE(St_PolyLine,
     ST_ROW(St_String, label),
-    ST_ROW_CHECK(St_RefList, points, St_IsPointElement));
+    ST_ROW(St_RefList, points));
 
 St_Line::St_Line(St_Point* p, St_Vector* v) : pnt(p), dir(v) {}
 
@@ -41,7 +41,7 @@ TARVPoint3D St_Line::getPoint() const {
 }
 
 TARVPoint3D St_Line::getVector() const {
-    const auto* v = dynamic_cast<const St_Vector*>(dir);
+    const St_Vector* v = dir.get();
     return v ? v->getVector() : TARVPoint3D();
 }
 
@@ -51,7 +51,7 @@ TARVCurve3DHandle St_Line::getCurve() const {
         warnOnce(*this, warned_, kNoPoint, "no point; the line has no curve");
         return TARVCurve3DHandle();
     }
-    const auto* v = dynamic_cast<const St_Vector*>(dir);
+    const St_Vector* v = dir.get();
     if (!v || !v->hasOrientation()) {
         warnOnce(*this, warned_, kNoVector, "no direction vector; the line has no curve");
         return TARVCurve3DHandle();

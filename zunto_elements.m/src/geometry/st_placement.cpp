@@ -115,8 +115,8 @@ TARVPoint3D secondProjAxis(const TARVPoint3D& z, const TARVPoint3D& x, const TAR
 
 ST_TABLE(St_Axis1Placement,
     ST_ROW(St_String, label),
-    ST_ROW_CHECK(St_Reference, location, St_IsPointElement),
-    ST_ROW_OPT_CHECK(St_Reference, axis, St_IsDirectionElement));
+    ST_ROW(St_Reference, location),
+    ST_OPT(St_Reference, axis));
 
 St_Axis1Placement::St_Axis1Placement(St_Point* loc, St_Direction* ax) : location(loc), axis(ax) {}
 
@@ -128,8 +128,8 @@ St_DirectionHolder St_Axis1Placement::getAxis() const { return axisOf(*this, axi
 
 ST_TABLE(St_Axis2Placement2d,
     ST_ROW(St_String, label),
-    ST_ROW_CHECK(St_Reference, location, St_IsPointElement),
-    ST_ROW_OPT_CHECK(St_Reference, refDirection, St_IsDirectionElement));
+    ST_ROW(St_Reference, location),
+    ST_OPT(St_Reference, refDirection));
 
 St_PointHolder St_Axis2Placement2d::getLocation() const { return locationOf(*this, location, warned_, false); }
 
@@ -150,9 +150,9 @@ St_DirectionHolder St_Axis2Placement2d::getRefDirection() const {
 
 ST_TABLE(St_Axis2Placement3d,
     ST_ROW(St_String, label),
-    ST_ROW_CHECK(St_Reference, location, St_IsPointElement),
-    ST_ROW_OPT_CHECK(St_Reference, axis, St_IsDirectionElement),
-    ST_ROW_OPT_CHECK(St_Reference, refDirection, St_IsDirectionElement));
+    ST_ROW(St_Reference, location),
+    ST_OPT(St_Reference, axis),
+    ST_OPT(St_Reference, refDirection));
 
 St_Axis2Placement3d::St_Axis2Placement3d(St_Point* loc, St_Direction* ref, St_Direction* ax)
     : location(loc), axis(ax), refDirection(ref) {}
@@ -234,11 +234,11 @@ ST_TABLE(St_CarTransfOperator,
     ST_ROW(St_String, label),
     ST_ROW(St_String, transfName),
     ST_OPT(St_String, description),
-    ST_ROW_OPT_CHECK(St_Reference, axis1, St_IsDirectionElement),
-    ST_ROW_OPT_CHECK(St_Reference, axis2, St_IsDirectionElement),
-    ST_ROW_CHECK(St_Reference, localOrigin, St_IsPointElement),
+    ST_OPT(St_Reference, axis1),
+    ST_OPT(St_Reference, axis2),
+    ST_ROW(St_Reference, localOrigin),
     ST_OPT(St_Real, scale),
-    ST_ROW_OPT_CHECK(St_Reference, axis3, St_IsDirectionElement));
+    ST_OPT(St_Reference, axis3));
 
 
 void St_CarTransfOperator::getAxes(TARVPoint3D& a1, TARVPoint3D& a2, TARVPoint3D& a3) const {

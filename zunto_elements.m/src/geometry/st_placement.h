@@ -79,8 +79,8 @@ class St_Axis1Placement : public St_SupElement {
     St_DirectionHolder getAxis() const;
 
     Zr_String label = Zr_String("");
-    St_DataElement* location = nullptr;
-    St_DataElement* axis = nullptr;
+    St_Ref<St_PointKind> location;
+    St_Ref<St_DirectionKind> axis;
 
 private:
     mutable unsigned warned_ = 0;
@@ -99,8 +99,8 @@ class St_Axis2Placement2d : public St_SupElement {
     St_DirectionHolder getRefDirection() const;
 
     Zr_String label = Zr_String("");
-    St_DataElement* location = nullptr;
-    St_DataElement* refDirection = nullptr;
+    St_Ref<St_PointKind> location;
+    St_Ref<St_DirectionKind> refDirection;
 
 private:
     mutable unsigned warned_ = 0;
@@ -144,9 +144,9 @@ class St_Axis2Placement3d : public St_SupElement {
     static TARVPoint3D defaultRefDirection(const TARVPoint3D& a);
 
     Zr_String label = Zr_String("");
-    St_DataElement* location = nullptr;
-    St_DataElement* axis = nullptr;
-    St_DataElement* refDirection = nullptr;
+    St_Ref<St_PointKind> location;
+    St_Ref<St_DirectionKind> axis;
+    St_Ref<St_DirectionKind> refDirection;
 
 private:
     mutable unsigned warned_ = 0;
@@ -176,11 +176,11 @@ class St_CarTransfOperator : public St_SupElement {
     Zr_String label = Zr_String("");
     Zr_String transfName = Zr_String("");
     Zr_String description = Zr_String("");
-    St_DataElement* axis1 = nullptr;
-    St_DataElement* axis2 = nullptr;
-    St_DataElement* localOrigin = nullptr;
+    St_Ref<St_DirectionKind> axis1;
+    St_Ref<St_DirectionKind> axis2;
+    St_Ref<St_PointKind> localOrigin;
     St_OptionalReal scale;
-    St_DataElement* axis3 = nullptr;
+    St_Ref<St_DirectionKind> axis3;
 
 private:
     mutable unsigned warned_ = 0;

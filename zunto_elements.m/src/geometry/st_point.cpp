@@ -35,7 +35,7 @@ St_Table St_Direction::paramTable() { return St_Point::paramTable(); }
 
 ST_TABLE(St_Vector,
     ST_ROW(St_String, label),
-    ST_ROW_CHECK(St_Reference, orientation, St_IsDirectionElement),
+    ST_ROW(St_Reference, orientation),
     ST_ROW(St_Real, magnitude));
 
 St_Point::St_Point() { coordinates.resize(3, 0.0); }
@@ -79,9 +79,7 @@ bool St_Direction::unit(TARVPoint3D& out) const {
 
 St_Vector::St_Vector(St_Direction* dir, double mag) : orientation(dir), magnitude(mag) {}
 
-St_Direction* St_Vector::getOrientation() const {
-    return dynamic_cast<St_Direction*>(orientation);
-}
+St_Direction* St_Vector::getOrientation() const { return orientation.get(); }
 
 TARVPoint3D St_Vector::getVector() const {
     TARVPoint3D u;
@@ -89,7 +87,7 @@ TARVPoint3D St_Vector::getVector() const {
     if (d && d->unit(u)) return u * magnitude;
     if (!warned_) {
         warned_ = true;
-        TARVWarningEvent::Fire("Entity #%d (VECTOR): %s; the zero vector is used", getID(),
+        TARVWarningEvent::Fire("Entity #%d (%s): %s; the zero vector is used", getID(), kLongName,
                                d ? "the orientation has no length" : "no orientation");
     }
     return TARVPoint3D();

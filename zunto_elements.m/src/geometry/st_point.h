@@ -10,10 +10,17 @@
 #include "st_smallreals.h"
 #include "st_sublist.h"
 
+class St_Point;
+class St_Direction;
+
 // True for an element whose entity is CARTESIAN_POINT (by name).
 bool St_IsPointElement(const St_DataElement* e);
 // True for an element whose entity is DIRECTION (by name).
 bool St_IsDirectionElement(const St_DataElement* e);
+
+// References to points and to directions.
+using St_PointKind = St_Kind<St_Point, St_IsPointElement>;
+using St_DirectionKind = St_Kind<St_Direction, St_IsDirectionElement>;
 
 // CARTESIAN_POINT('name', (x, y, z)).
 class St_Point : public St_SupElement {
@@ -76,7 +83,7 @@ class St_Vector : public St_SupElement {
     TARVPoint3D getVector() const;
 
     Zr_String label = Zr_String("", 0);
-    St_DataElement* orientation = nullptr;
+    St_Ref<St_DirectionKind> orientation;
     double magnitude = 0.0;
 
 private:

@@ -86,7 +86,7 @@ bool St_SurfaceCurveBase::getCurveProp(double& width, int& style) const {
 
 TARVCurve3DHandle fetchComplexSurfaceCurve(const St_GenericDataElement* complex) {
     if (!complex) return TARVCurve3DHandle();
-    const auto* part = dynamic_cast<const St_SurfaceCurveBase*>(complex->findPart("SURFACE_CURVE", "SRFCRV"));
+    const auto* part = dynamic_cast<const St_SurfaceCurveBase*>(complex->findPart(St_SurfaceCurve::kLongName, St_SurfaceCurve::kShortName));
     if (!part) return TARVCurve3DHandle();
     St_DataElement* basis = part->basis3d();
     if (auto* t = dynamic_cast<St_TrimCurve*>(basis)) t->setTrimParams();

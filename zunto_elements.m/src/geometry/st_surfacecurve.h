@@ -52,8 +52,9 @@ class St_SeamCurve : public St_SurfaceCurveBase {
     St_SeamCurve() = default;
 };
 
+// Its row also names SEAM_CURVE; the seam curve's later row keeps those keys.
 class St_IntCurve : public St_SurfaceCurveBase {
-    ST_ENTITY(St_IntCurve, "INTERSECTION_CURVE", "INTCRV")
+    ST_ENTITY(St_IntCurve, "INTERSECTION_CURVE", "INTCRV", "SEAM_CURVE", "SMCRV")
     St_IntCurve() = default;
 };
 

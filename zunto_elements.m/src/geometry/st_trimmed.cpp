@@ -3,6 +3,7 @@
 #include "Zr_ErrMgr.h"
 #include "st_attrib.h"
 #include "st_basevertex.h"
+#include "st_conics.h"
 #include "st_point.h"
 #include "st_unitdata.h"
 #include "st_visitor.h"
@@ -66,7 +67,7 @@ St_TrimCurve::~St_TrimCurve() {
 void St_TrimCurve::warnOnce(const char* what) const {
     if (warned_) return;
     warned_ = true;
-    TARVWarningEvent::Fire("Entity #%d (TRIMMED_CURVE): %s", getID(), what);
+    TARVWarningEvent::Fire("Entity #%d (%s): %s", getID(), kLongName, what);
 }
 
 void St_TrimCurve::setStTrim(St_TrimSelect* select) {
@@ -102,7 +103,7 @@ St_TrimSelect* St_TrimCurve::endTrim() const {
 }
 
 double St_TrimCurve::angleFactor() const {
-    if (!isNamed(basisCurve, "CIRCLE") && !isNamed(basisCurve, "ELLIPSE")) return 1.0;
+    if (!isNamed(basisCurve, St_Circle::kLongName) && !isNamed(basisCurve, St_Ellipse::kLongName)) return 1.0;
     const St_UnitData& u = St_UnitData::process;
     return u.angleInDegrees ? kDegree : u.angleFactor;
 }

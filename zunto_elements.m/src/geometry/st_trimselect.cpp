@@ -11,10 +11,10 @@ const char* const St_ParameterValueName = "PARAMETER_VALUE";
 
 bool St_IsCartesianPoint(const St_DataElement* e) {
     const char* n = e ? e->name() : nullptr;
-    return n && std::strcmp(n, "CARTESIAN_POINT") == 0;
+    return n && std::strcmp(n, St_Point::kLongName) == 0;
 }
 
-ST_TABLE(St_CartesianPtType, ST_ROW_CHECK(St_Reference, ref, St_IsCartesianPoint));
+ST_TABLE(St_CartesianPtType, ST_ROW_CHECK(St_Reference, ref, St_CartesianPointKind));
 
 St_TrimSelect::St_TrimSelect(double t) : St_SubSelectData(0, nullptr) {
     param_.value = t;

@@ -4,6 +4,7 @@
 
 #include "st_genericlist.h"
 #include "st_measures.h"
+#include "st_point.h"
 
 extern const char* const St_ParameterValueName;
 
@@ -13,14 +14,16 @@ public:
     using St_TypedReal::St_TypedReal;
 };
 
+bool St_IsCartesianPoint(const St_DataElement* e);
+// Any element named CARTESIAN_POINT.
+using St_CartesianPointKind = St_Kind<St_DataElement, St_IsCartesianPoint>;
+
 // CARTESIAN_POINT(#n); the target must be a CARTESIAN_POINT.
 class St_CartesianPtType : public St_TypeReferenceElement {
     ST_PARAMETERS(St_CartesianPtType)
-    St_CartesianPtType() : St_TypeReferenceElement("CARTESIAN_POINT") {}
-    const char* getShortName() const override { return "CRTPNT"; }
+    St_CartesianPtType() : St_TypeReferenceElement(St_Point::kLongName) {}
+    const char* getShortName() const override { return St_Point::kShortName; }
 };
-
-bool St_IsCartesianPoint(const St_DataElement* e);
 
 // One trimming select. Written as the file has it: a point as a plain
 // reference #n, a parameter as PARAMETER_VALUE(t); a select holding both

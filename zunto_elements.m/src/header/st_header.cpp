@@ -166,13 +166,13 @@ St_DataElement* St_Header::find(const char* name) const {
 }
 
 St_HeaderFileDesc* St_Header::getHeaderFileDesc() const {
-    return dynamic_cast<St_HeaderFileDesc*>(find("FILE_DESCRIPTION"));
+    return dynamic_cast<St_HeaderFileDesc*>(find(St_HeaderFileDesc::kLongName));
 }
 
-St_HeaderFileName* St_Header::getHeaderFileProp() const { return dynamic_cast<St_HeaderFileName*>(find("FILE_NAME")); }
+St_HeaderFileName* St_Header::getHeaderFileProp() const { return dynamic_cast<St_HeaderFileName*>(find(St_HeaderFileName::kLongName)); }
 
 St_HeaderFileSchema* St_Header::getHeaderFileSchema() const {
-    return dynamic_cast<St_HeaderFileSchema*>(find("FILE_SCHEMA"));
+    return dynamic_cast<St_HeaderFileSchema*>(find(St_HeaderFileSchema::kLongName));
 }
 
 // --- writing ----------------------------------------------------------------

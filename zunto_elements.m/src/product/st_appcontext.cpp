@@ -1,6 +1,7 @@
 #include "st_appcontext.h"
 
 #include "TARVOptions.h"
+#include "st_product.h"
 
 #include <utility>
 
@@ -53,8 +54,13 @@ bool ap214Names(St_ContextNameForm form) {
 
 } // namespace
 
-const char* St_DesignContext::name() const { return ap214Names(form_) ? "PRODUCT_DEFINITION_CONTEXT" : "DESIGN_CONTEXT"; }
-const char* St_DesignContext::getShortName() const { return ap214Names(form_) ? "PRDFCN" : "DSGCNT"; }
+// Written in the AP214 form as a product definition context.
+const char* St_DesignContext::name() const {
+    return ap214Names(form_) ? St_ProductDefinitionContext::kLongName : kLongName;
+}
+const char* St_DesignContext::getShortName() const {
+    return ap214Names(form_) ? St_ProductDefinitionContext::kShortName : kShortName;
+}
 
 St_DesignContext::St_DesignContext(St_DataElement* application, Zr_String lifeCycleStage)
     : frame_(application), stage_(std::move(lifeCycleStage)), form_(St_ContextNameForm::ByOptions) {}
@@ -64,8 +70,8 @@ ST_TABLE(St_MechanicalContext,
     ST_ROW(St_Reference, frame_),
     ST_ROW(St_String, discipline_));
 
-const char* St_MechanicalContext::name() const { return ap214Names(form_) ? "PRODUCT_CONTEXT" : "MECHANICAL_CONTEXT"; }
-const char* St_MechanicalContext::getShortName() const { return ap214Names(form_) ? "PRDCNT" : "MCHCNT"; }
+const char* St_MechanicalContext::name() const { return longName(ap214Names(form_) ? 1 : 0); }
+const char* St_MechanicalContext::getShortName() const { return shortName(ap214Names(form_) ? 1 : 0); }
 
 St_MechanicalContext::St_MechanicalContext(St_DataElement* application, Zr_String disciplineType)
     : frame_(application), discipline_(std::move(disciplineType)), form_(St_ContextNameForm::ByOptions) {}

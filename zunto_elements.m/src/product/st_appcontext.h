@@ -98,9 +98,7 @@ protected:
 // DESIGN_CONTEXT('name', #frame_of_reference, 'life_cycle_stage'), written
 // as PRODUCT_DEFINITION_CONTEXT in the AP214 form.
 class St_DesignContext : public St_SupElement {
-    ST_PARAMETERS(St_DesignContext)
-    const char* name() const override;
-    const char* getShortName() const override;
+    ST_ENTITY_FORMS(St_DesignContext, "DESIGN_CONTEXT", "DSGCNT")
 
     // Read: DESIGN_CONTEXT is the only name it is read under.
     St_DesignContext() = default;
@@ -124,9 +122,7 @@ private:
 // MECHANICAL_CONTEXT('name', #frame_of_reference, 'discipline_type'),
 // written as PRODUCT_CONTEXT in the AP214 form.
 class St_MechanicalContext : public St_SupElement {
-    ST_PARAMETERS(St_MechanicalContext)
-    const char* name() const override;
-    const char* getShortName() const override;
+    ST_ENTITY_FORMS(St_MechanicalContext, "MECHANICAL_CONTEXT", "MCHCNT", "PRODUCT_CONTEXT", "PRDCNT")
 
     // Read: in the AP203 form until St_ContextFormObserver says it was read
     // as PRODUCT_CONTEXT.

@@ -16,7 +16,6 @@ namespace {
 
 // An optional string: "$" (or "*") reads as a null string and a null
 // string is written "$"; anything else is the string slot's.
-bool notAShape(const St_DataElement* target) { return !St_IsProdDefShape(target); }
 
 bool blank(const Zr_String& s) {
     TARVString t(s.c_str());
@@ -25,17 +24,19 @@ bool blank(const Zr_String& s) {
 
 } // namespace
 
+bool St_IsNoProdDefShape(const St_DataElement* e) { return !St_IsProdDefShape(e); }
+
 bool St_IsProdDefShape(const St_DataElement* e) {
     const char* s = e ? e->getShortName() : nullptr;
-    return s && std::strcmp(s, "PRDFSH") == 0;
+    return s && std::strcmp(s, St_ProductDefinitionShape::kShortName) == 0;
 }
 
 ST_TABLE(St_NxtAssmUsage,
     ST_ROW(St_String, id_),
     ST_ROW(St_String, name_),
     ST_OPT(St_String, description_),
-    ST_ROW_CHECK(St_Reference, relating_, notAShape),
-    ST_ROW_CHECK(St_Reference, related_, notAShape),
+    ST_ROW(St_Reference, relating_),
+    ST_ROW(St_Reference, related_),
     ST_OPT(St_String, designator_));
 
 
@@ -53,10 +54,10 @@ void St_NxtAssmUsage::setProdDefShape(St_ProductDefinitionShape* shape) {
 }
 
 St_ProductDefinition* St_NxtAssmUsage::getRelatingDefinition() const {
-    return dynamic_cast<St_ProductDefinition*>(relating_);
+    return relating_.get();
 }
 
-St_ProductDefinition* St_NxtAssmUsage::getRelatedDefinition() const { return dynamic_cast<St_ProductDefinition*>(related_); }
+St_ProductDefinition* St_NxtAssmUsage::getRelatedDefinition() const { return related_.get(); }
 
 void St_NxtAssmUsage::ValidatePointersType() {
     if (St_IsProdDefShape(related_)) related_ = nullptr;

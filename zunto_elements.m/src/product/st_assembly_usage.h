@@ -19,6 +19,10 @@ class St_ProductDefinition;
 class St_ProductDefinitionShape;
 class St_AssemDefTag;
 class St_PartTag;
+// Whether the element may stand for a definition of a usage: anything but a
+// PRODUCT_DEFINITION_SHAPE.
+bool St_IsNoProdDefShape(const St_DataElement* e);
+using St_UsageDefinitionKind = St_Kind<St_ProductDefinition, St_IsNoProdDefShape>;
 
 class St_NxtAssmUsage : public St_SupElement {
     ST_ENTITY(St_NxtAssmUsage, "NEXT_ASSEMBLY_USAGE_OCCURRENCE", "NAUO")
@@ -74,8 +78,8 @@ private:
     Zr_String id_ = Zr_String("");
     Zr_String name_ = Zr_String("");
     Zr_String description_ = Zr_String("");
-    St_DataElement* relating_ = nullptr;
-    St_DataElement* related_ = nullptr;
+    St_Ref<St_UsageDefinitionKind> relating_;
+    St_Ref<St_UsageDefinitionKind> related_;
     Zr_String designator_;
     St_ProductDefinitionShape* shape_ = nullptr;
     mutable Zr_String displayName_;

@@ -9,6 +9,7 @@ ST_TABLE(TARVStepDocument,
     ST_ROW(St_String, id_),
     ST_ROW(St_String, name_),
     ST_OPT(St_String, description_),
-    ST_ROW_CHECK(St_Reference, kind_, St_IsDocumentType));
+    ST_ROW(St_Reference, kind_));
 
-TARVStepDocumentType* TARVStepDocument::getKind() const { return dynamic_cast<TARVStepDocumentType*>(kind_); }
+TARVStepDocumentType* TARVStepDocument::getKind() const { return kind_.get(); }
+

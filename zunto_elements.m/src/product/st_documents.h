@@ -16,6 +16,7 @@ private:
 };
 
 bool St_IsDocumentType(const St_DataElement* e);
+using St_DocumentTypeKind = St_Kind<TARVStepDocumentType, St_IsDocumentType>;
 
 class TARVStepDocument : public St_SupElement {
     ST_ENTITY(TARVStepDocument, "DOCUMENT", "DCMNT")
@@ -31,7 +32,7 @@ private:
     Zr_String id_ = Zr_String("");
     Zr_String name_ = Zr_String("");
     Zr_String description_ = Zr_String("");
-    St_DataElement* kind_ = nullptr;
+    St_Ref<St_DocumentTypeKind> kind_;
 };
 
 using TARVStepDocumentTypeCreator = St_Creator<TARVStepDocumentType>;

@@ -12,10 +12,10 @@ void St_Group::setHostName(const TARVString& name) { TARVStringISO1030321Writer:
 bool St_IsGroup(const St_DataElement* e) { return dynamic_cast<const St_Group*>(e) != nullptr; }
 
 ST_TABLE(St_AppGroupAssign,
-    ST_ROW_CHECK(St_Reference, group_, St_IsGroup),
+    ST_ROW(St_Reference, group_),
     ST_ROW(St_RefList, items_));
 
-St_Group* St_AppGroupAssign::getGroup() const { return dynamic_cast<St_Group*>(group_); }
+St_Group* St_AppGroupAssign::getGroup() const { return group_.get(); }
 
 Zr_String St_AppGroupAssign::getGroupName() const {
     const St_Group* g = getGroup();

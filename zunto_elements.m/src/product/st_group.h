@@ -32,6 +32,7 @@ private:
 
 // Whether the element is a GROUP (the kind test of an assigned group).
 bool St_IsGroup(const St_DataElement* e);
+using St_GroupKind = St_Kind<St_Group, St_IsGroup>;
 
 class St_AppGroupAssign : public St_SupElement {
     ST_ENTITY(St_AppGroupAssign, "APPLIED_GROUP_ASSIGNMENT", "APGRAS")
@@ -67,7 +68,7 @@ class St_AppGroupAssign : public St_SupElement {
     bool handedOver() const { return handedOver_; }
 
 private:
-    St_DataElement* group_ = nullptr;
+    St_Ref<St_GroupKind> group_;
     TARVDynamicArray<St_DataElement*> items_;
     St_Reader* handTo_ = nullptr;
     bool handedOver_ = false;

@@ -167,10 +167,8 @@ ST_TABLE(St_CCDesignApproval,
     ST_ROW(St_Reference, approval_),
     ST_ROW(St_RefList, items_));
 
-const char* St_CCDesignApproval::name() const {
-    return St_WritesAP214Form() ? "APPLIED_APPROVAL_ASSIGNMENT" : "CC_DESIGN_APPROVAL";
-}
-const char* St_CCDesignApproval::getShortName() const { return St_WritesAP214Form() ? "APAPAS" : "CCDSAP"; }
+const char* St_CCDesignApproval::name() const { return longName(St_WritesAP214Form() ? 1 : 0); }
+const char* St_CCDesignApproval::getShortName() const { return shortName(St_WritesAP214Form() ? 1 : 0); }
 
 St_CCDesignApproval::St_CCDesignApproval(St_DataElement* approval, St_DataElement* first, St_DataElement* second,
                                          St_DataElement* third)
@@ -183,10 +181,8 @@ ST_TABLE(St_CCDesginDateTimeAssn,
     ST_ROW(St_Reference, role_),
     ST_ROW(St_RefList, items_));
 
-const char* St_CCDesginDateTimeAssn::name() const {
-    return St_WritesAP214Form() ? "APPLIED_DATE_AND_TIME_ASSIGNMENT" : "CC_DESIGN_DATE_AND_TIME_ASSIGNMENT";
-}
-const char* St_CCDesginDateTimeAssn::getShortName() const { return St_WritesAP214Form() ? "ADATA" : "CDDATA"; }
+const char* St_CCDesginDateTimeAssn::name() const { return longName(St_WritesAP214Form() ? 1 : 0); }
+const char* St_CCDesginDateTimeAssn::getShortName() const { return shortName(St_WritesAP214Form() ? 1 : 0); }
 
 St_CCDesginDateTimeAssn::St_CCDesginDateTimeAssn(St_DataElement* dateTime, St_DataElement* role, St_DataElement* first,
                                                  St_DataElement* second, St_DataElement* third)
@@ -198,10 +194,8 @@ ST_TABLE(St_CCDesginSecurityClassfn,
     ST_ROW(St_Reference, classification_),
     ST_ROW(St_RefList, items_));
 
-const char* St_CCDesginSecurityClassfn::name() const {
-    return St_WritesAP214Form() ? "APPLIED_SECURITY_CLASSIFICATION_ASSIGNMENT" : "CC_DESIGN_SECURITY_CLASSIFICATION";
-}
-const char* St_CCDesginSecurityClassfn::getShortName() const { return St_WritesAP214Form() ? "ASCA" : "CDSC"; }
+const char* St_CCDesginSecurityClassfn::name() const { return longName(St_WritesAP214Form() ? 1 : 0); }
+const char* St_CCDesginSecurityClassfn::getShortName() const { return shortName(St_WritesAP214Form() ? 1 : 0); }
 
 St_CCDesginSecurityClassfn::St_CCDesginSecurityClassfn(St_DataElement* classification, St_DataElement* item)
     : classification_(classification) {
@@ -213,11 +207,8 @@ ST_TABLE(St_CCDesginPersonOrgAssn,
     ST_ROW(St_Reference, role_),
     ST_ROW(St_RefList, items_));
 
-const char* St_CCDesginPersonOrgAssn::name() const {
-    return St_WritesAP214Form() ? "APPLIED_PERSON_AND_ORGANIZATION_ASSIGNMENT"
-                              : "CC_DESIGN_PERSON_AND_ORGANIZATION_ASSIGNMENT";
-}
-const char* St_CCDesginPersonOrgAssn::getShortName() const { return St_WritesAP214Form() ? "APAOA" : "CDPAOA"; }
+const char* St_CCDesginPersonOrgAssn::name() const { return longName(St_WritesAP214Form() ? 1 : 0); }
+const char* St_CCDesginPersonOrgAssn::getShortName() const { return shortName(St_WritesAP214Form() ? 1 : 0); }
 
 St_CCDesginPersonOrgAssn::St_CCDesginPersonOrgAssn(St_DataElement* personOrg, St_DataElement* role, St_DataElement* item)
     : personOrg_(personOrg), role_(role) {

@@ -260,9 +260,7 @@ protected:
 };
 
 class St_CCDesignApproval : public St_DesignAssignment {
-    ST_PARAMETERS(St_CCDesignApproval)
-    const char* name() const override;
-    const char* getShortName() const override;
+    ST_ENTITY_FORMS(St_CCDesignApproval, "CC_DESIGN_APPROVAL", "CCDSAP", "APPLIED_APPROVAL_ASSIGNMENT", "APAPAS")
     St_CCDesignApproval() = default;
     // Items: the first, second and third, each when not null, in that order.
     St_CCDesignApproval(St_DataElement* approval, St_DataElement* first, St_DataElement* second, St_DataElement* third);
@@ -273,9 +271,8 @@ private:
 };
 
 class St_CCDesginDateTimeAssn : public St_DesignAssignment {
-    ST_PARAMETERS(St_CCDesginDateTimeAssn)
-    const char* name() const override;
-    const char* getShortName() const override;
+    ST_ENTITY_FORMS(St_CCDesginDateTimeAssn, "CC_DESIGN_DATE_AND_TIME_ASSIGNMENT", "CDDATA",
+                    "APPLIED_DATE_AND_TIME_ASSIGNMENT", "ADATA")
     St_CCDesginDateTimeAssn() = default;
     // Items: every one of the three that is not null, in order.
     St_CCDesginDateTimeAssn(St_DataElement* dateTime, St_DataElement* role, St_DataElement* first = nullptr,
@@ -289,9 +286,8 @@ private:
 };
 
 class St_CCDesginSecurityClassfn : public St_DesignAssignment {
-    ST_PARAMETERS(St_CCDesginSecurityClassfn)
-    const char* name() const override;
-    const char* getShortName() const override;
+    ST_ENTITY_FORMS(St_CCDesginSecurityClassfn, "CC_DESIGN_SECURITY_CLASSIFICATION", "CDSC",
+                    "APPLIED_SECURITY_CLASSIFICATION_ASSIGNMENT", "ASCA")
     St_CCDesginSecurityClassfn() = default;
     St_CCDesginSecurityClassfn(St_DataElement* classification, St_DataElement* item);
     St_DataElement* getClassification() const { return classification_; }
@@ -301,9 +297,8 @@ private:
 };
 
 class St_CCDesginPersonOrgAssn : public St_DesignAssignment {
-    ST_PARAMETERS(St_CCDesginPersonOrgAssn)
-    const char* name() const override;
-    const char* getShortName() const override;
+    ST_ENTITY_FORMS(St_CCDesginPersonOrgAssn, "CC_DESIGN_PERSON_AND_ORGANIZATION_ASSIGNMENT", "CDPAOA",
+                    "APPLIED_PERSON_AND_ORGANIZATION_ASSIGNMENT", "APAOA")
     St_CCDesginPersonOrgAssn() = default;
     // The item: a product, formation, definition or security classification.
     St_CCDesginPersonOrgAssn(St_DataElement* personOrg, St_DataElement* role, St_DataElement* item);

@@ -1,6 +1,7 @@
 #include "st_product.h"
 
 #include "TARVStringISO1030321.h"
+#include "st_documents.h"
 #include "st_prodshape.h"
 #include "st_repository.h"
 
@@ -99,7 +100,7 @@ TARVDynamicArray<St_DataElement*> St_PrdDefWthAssocDoc::getDocuments() const {
     for (St_DataElement* d : documents_) {
         if (!d || d->isGeneric()) continue;
         const char* s = d->getShortName();
-        if (s && std::strcmp(s, "DCMNT") == 0) out.append(d);
+        if (s && std::strcmp(s, TARVStepDocument::kShortName) == 0) out.append(d);
     }
     return out;
 }
@@ -118,7 +119,7 @@ std::vector<St_ProductListEntry> St_ListProducts(const St_Repository& repository
     for (St_DataElement* e : repository.elements()) {
         // Every element of the file is asked: the name first, the class
         // only of those named PRODUCT (a generic PRODUCT is no product).
-        if (!e || std::strcmp(e->name(), "PRODUCT") != 0) continue;
+        if (!e || std::strcmp(e->name(), St_Product::kLongName) != 0) continue;
         const auto* p = dynamic_cast<const St_Product*>(e);
         if (!p) continue;
         St_ProductListEntry entry;

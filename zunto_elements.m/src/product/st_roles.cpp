@@ -7,7 +7,8 @@ ST_TABLE(St_ObjectRole,
 bool St_IsObjectRole(const St_DataElement* e) { return dynamic_cast<const St_ObjectRole*>(e) != nullptr; }
 
 ST_TABLE(St_RoleAssoc,
-    ST_ROW_CHECK(St_Reference, role_, St_IsObjectRole),
+    ST_ROW(St_Reference, role_),
     ST_ROW(St_Reference, item_));
 
-St_ObjectRole* St_RoleAssoc::getRole() const { return dynamic_cast<St_ObjectRole*>(role_); }
+St_ObjectRole* St_RoleAssoc::getRole() const { return role_.get(); }
+

@@ -18,6 +18,7 @@ private:
 };
 
 bool St_IsObjectRole(const St_DataElement* e);
+using St_ObjectRoleKind = St_Kind<St_ObjectRole, St_IsObjectRole>;
 
 class St_RoleAssoc : public St_SupElement {
     ST_ENTITY(St_RoleAssoc, "ROLE_ASSOCIATION", "RLASS")
@@ -27,7 +28,7 @@ class St_RoleAssoc : public St_SupElement {
     St_DataElement* getItemWithRole() const { return item_; }
 
 private:
-    St_DataElement* role_ = nullptr;
+    St_Ref<St_ObjectRoleKind> role_;
     St_DataElement* item_ = nullptr;
 };
 

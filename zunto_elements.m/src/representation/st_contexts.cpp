@@ -41,7 +41,8 @@ St_UniversalRepContext::~St_UniversalRepContext() {
 
 const St_GlobalUnitAssContext* St_ContextUnitPart(const St_DataElement* context) {
     if (const St_Value* parts = St_ComplexParts(context))
-        return dynamic_cast<const St_GlobalUnitAssContext*>(parts->findPart("GLOBAL_UNIT_ASSIGNED_CONTEXT", "GUAC"));
+        return dynamic_cast<const St_GlobalUnitAssContext*>(
+            parts->findPart(St_GlobalUnitAssContext::kLongName, St_GlobalUnitAssContext::kShortName));
     if (const auto* written = dynamic_cast<const St_UniversalRepContext*>(context))
         for (St_DataElement* p : written->parts)
             if (const auto* guac = dynamic_cast<const St_GlobalUnitAssContext*>(p)) return guac;
@@ -59,8 +60,9 @@ const St_SupElement* guacUnit(const St_GlobalUnitAssContext* guac, const char* k
     for (St_DataElement* unit : guac->units) {
         if (!St_UnitPart(unit, kindLong, kindShort)) continue;
         if (unitRecord) *unitRecord = unit;
-        if (auto* si = dynamic_cast<const St_SIUnit*>(St_UnitPart(unit, "SI_UNIT", "SUNT"))) return si;
-        return dynamic_cast<const St_ConvUnit*>(St_UnitPart(unit, "CONVERSION_BASED_UNIT", "CNBSUN"));
+        if (auto* si = dynamic_cast<const St_SIUnit*>(St_UnitPart(unit, St_SIUnit::kLongName, St_SIUnit::kShortName)))
+            return si;
+        return dynamic_cast<const St_ConvUnit*>(St_UnitPart(unit, St_ConvUnit::kLongName, St_ConvUnit::kShortName));
     }
     return nullptr;
 }
@@ -85,11 +87,11 @@ double contextFactor(const St_DataElement* context, St_UnitKind kind, bool* give
 } // namespace
 
 const St_SupElement* getGuacLengthUnit(const St_GlobalUnitAssContext* guac, const St_DataElement** unitRecord) {
-    return guacUnit(guac, "LENGTH_UNIT", "LNGUNT", unitRecord);
+    return guacUnit(guac, St_LengthUnit::kLongName, St_LengthUnit::kShortName, unitRecord);
 }
 
 const St_SupElement* getGuacAngleUnit(const St_GlobalUnitAssContext* guac, const St_DataElement** unitRecord) {
-    return guacUnit(guac, "PLANE_ANGLE_UNIT", "PLANUN", unitRecord);
+    return guacUnit(guac, St_PlaneAngleUnit::kLongName, St_PlaneAngleUnit::kShortName, unitRecord);
 }
 
 double getContextLengthFactor(const St_DataElement* context) {
@@ -129,7 +131,8 @@ bool St_FirstContextUnits(const St_Repository& repository, St_ContextUnits& out)
     out = St_ContextUnits();
     for (const St_DataElement* e : repository.elements()) {
         const St_Value* parts = St_ComplexParts(e);
-        if (!parts || !parts->findPart("GLOBAL_UNIT_ASSIGNED_CONTEXT", "GUAC")) continue;
+        if (!parts || !parts->findPart(St_GlobalUnitAssContext::kLongName, St_GlobalUnitAssContext::kShortName))
+            continue;
         out.context = e;
         out.lengthFactor = getContextLengthFactor(e);
         out.angleFactor = getContextAngleFactor(e);

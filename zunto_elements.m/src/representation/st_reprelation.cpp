@@ -6,6 +6,7 @@
 #include "st_placement.h"
 #include "st_prodshape.h"
 #include "st_product.h"
+#include "st_shaperep.h"
 #include "st_subscalar.h"
 
 #include <cstring>
@@ -60,7 +61,7 @@ St_ShpRepRelation::St_ShpRepRelation(Zr_String name, Zr_String description, St_D
     : name_(std::move(name)), description_(std::move(description)), rep1_(rep1), rep2_(rep2) {}
 
 bool St_IsBRepRepresentation(const St_DataElement* rep) {
-    return named(rep, "ADVANCED_BREP_REPRESENTATION", "ADVANCED_BREP_SHAPE_REPRESENTATION");
+    return named(rep, St_BrepShapeRep::kLongName, St_AdvBRepShape::kLongName);
 }
 
 St_DataElement* St_ShpRepRelation::getNonBRepRep() const {
@@ -128,8 +129,8 @@ void St_CtxDpShpRep::idCallback(St_Reader*, St_DataElement* target) {
 St_ProductDefinitionShape* St_CtxDpShpRep::getProdDefShape() const { return dynamic_cast<St_ProductDefinitionShape*>(shape_); }
 
 St_RepRelWthTrns* St_CtxDpShpRep::findRepRelWthTrns() const {
-    static const char* const kLong = "REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION";
-    static const char* const kShort = "RRWT";
+    const char* const kLong = St_RepRelWthTrns::kLongName;
+    const char* const kShort = St_RepRelWthTrns::kShortName;
     if (const auto* written = dynamic_cast<const St_RepRelCompInst*>(relation_))
         return dynamic_cast<St_RepRelWthTrns*>(written->findPart(kLong, kShort));
     return dynamic_cast<St_RepRelWthTrns*>(complexPart(relation_, kLong, kShort));
@@ -203,14 +204,14 @@ bool St_RelationReps(St_DataElement* relation, St_DataElement*& rep1, St_DataEle
     }
     St_DataElement* part = nullptr;
     if (const auto* written = dynamic_cast<const St_RepRelCompInst*>(relation)) {
-        part = written->findPart("REPRESENTATION_RELATIONSHIP", "RPRRLT");
+        part = written->findPart(St_RepRelation::kLongName, St_RepRelation::kShortName);
     } else if (relation->isGeneric()) {
         const char* n = relation->name();
         if (n && *n) {
             // A simple record read as a generic element.
-            if (named(relation, "REPRESENTATION_RELATIONSHIP", "SHAPE_REPRESENTATION_RELATIONSHIP")) part = relation;
+            if (named(relation, St_RepRelation::kLongName, St_ShpRepRelation::kLongName)) part = relation;
         } else {
-            part = complexPart(relation, "REPRESENTATION_RELATIONSHIP", "RPRRLT");
+            part = complexPart(relation, St_RepRelation::kLongName, St_RepRelation::kShortName);
         }
     }
     if (!part) return false;

@@ -88,8 +88,12 @@ bool St_IsComplexUnit(const St_DataElement* unit) {
 
 namespace {
 
-const char* kindPartLong(St_UnitKind kind) { return kind == St_UnitKind::Length ? "LENGTH_UNIT" : "PLANE_ANGLE_UNIT"; }
-const char* kindPartShort(St_UnitKind kind) { return kind == St_UnitKind::Length ? "LNGUNT" : "PLANUN"; }
+const char* kindPartLong(St_UnitKind kind) {
+    return kind == St_UnitKind::Length ? St_LengthUnit::kLongName : St_PlaneAngleUnit::kLongName;
+}
+const char* kindPartShort(St_UnitKind kind) {
+    return kind == St_UnitKind::Length ? St_LengthUnit::kShortName : St_PlaneAngleUnit::kShortName;
+}
 const char* kindWord(St_UnitKind kind) { return kind == St_UnitKind::Length ? "length" : "plane-angle"; }
 
 // "Entity #12 (NAME)", or "Entity (NAME)" for an element without number.
@@ -114,18 +118,18 @@ double St_UnitFactorOf(const St_DataElement* unit, St_UnitKind kind, int depth) 
         if (!St_UnitPart(unit, kindPartLong(kind), kindPartShort(kind))) return 1.0;
         // A part kept as read (reported when it was read) says nothing of
         // the unit's size: the unit is unknown.
-        if (const St_DataElement* part = St_UnitPart(unit, "SI_UNIT", "SUNT")) {
+        if (const St_DataElement* part = St_UnitPart(unit, St_SIUnit::kLongName, St_SIUnit::kShortName)) {
             const auto* si = dynamic_cast<const St_SIUnit*>(part);
             return si ? si->usedAs(kind, id) : -1.0;
         }
-        if (const St_DataElement* part = St_UnitPart(unit, "CONVERSION_BASED_UNIT", "CNBSUN")) {
+        if (const St_DataElement* part = St_UnitPart(unit, St_ConvUnit::kLongName, St_ConvUnit::kShortName)) {
             const auto* conv = dynamic_cast<const St_ConvUnit*>(part);
             return conv ? conv->factorAt(kind, depth + 1, id) : -1.0;
         }
         return 1.0;
     }
     const char* n = unit->name();
-    if (n && std::strcmp(n, "SI_UNIT") == 0)
+    if (n && std::strcmp(n, St_SIUnitRecord::kLongName) == 0)
         if (const auto* si = dynamic_cast<const St_SIUnit*>(unit)) return si->usedAs(kind, id);
     return 1.0;
 }

@@ -154,7 +154,7 @@ TARVDynamicArray<St_DataElement*> St_BaseShapeRepresentation::getRepItems(const 
 
 St_Axis2Placement3d* St_BaseShapeRepresentation::getCoordSystem() const {
     for (St_DataElement* e : items_) {
-        if (!e || e->isOfType(0) || !named(e, "AXIS2_PLACEMENT_3D")) continue;
+        if (!e || e->isOfType(0) || !named(e, St_Axis2Placement3d::kLongName)) continue;
         if (auto* a = dynamic_cast<St_Axis2Placement3d*>(e)) return a;
     }
     return nullptr;
@@ -162,7 +162,7 @@ St_Axis2Placement3d* St_BaseShapeRepresentation::getCoordSystem() const {
 
 St_Axis2Placement3d* St_BaseShapeRepresentation::Get1stMorph() const {
     for (St_DataElement* e : items_) {
-        if (!shortNamed(e, "A2PL3D")) continue;
+        if (!shortNamed(e, St_Axis2Placement3d::kShortName)) continue;
         if (auto* a = dynamic_cast<St_Axis2Placement3d*>(e)) return a;
     }
     return nullptr;
@@ -177,7 +177,7 @@ void St_BaseShapeRepresentation::addMorph(const TARVMorph3D& m) {
 void St_BaseShapeRepresentation::setDefaultCSys(St_Axis2Placement3d* placement) {
     if (placementAdded_ || !placement) return;
     for (St_DataElement* e : items_) {
-        if (!named(e, "MAPPED_ITEM")) continue;
+        if (!named(e, St_MappedItem::kLongName)) continue;
         auto* item = dynamic_cast<St_MappedItem*>(e);
         if (St_RepMap* map = item ? item->getRepMap() : nullptr) map->mappingOrigin = placement;
     }
@@ -365,7 +365,7 @@ void St_BaseBRepDefinition::FixAssemblyStructure(TARVHashMap<St_BRepItem*, St_Pa
     for (St_BRepItem* item : brepList()) {
         if (!item) continue;
         TARVString placementName;
-        auto* mapped = named(item, "MAPPED_ITEM") ? dynamic_cast<St_MappedItem*>(item) : nullptr;
+        auto* mapped = named(item, St_MappedItem::kLongName) ? dynamic_cast<St_MappedItem*>(item) : nullptr;
         if (mapped) placementName = mapped->getName();
         else if (named(item, "SHAPE_CONTAINER_REF")) item->GetName(placementName);
         if (!item->isSubAssm() && !item->IsCompositeBody()) {
@@ -412,7 +412,7 @@ void St_BrepShapeRep::linkItem(St_DataElement* target, bool mappedItemParent) {
         if (isBodyElement(target))
             if (auto* body = dynamic_cast<St_BaseBRepBody*>(target)) body->setBrep(this);
     }
-    if (mappedItemParent && named(target, "MAPPED_ITEM"))
+    if (mappedItemParent && named(target, St_MappedItem::kLongName))
         if (auto* mapped = dynamic_cast<St_MappedItem*>(target)) mapped->setParentRep(this);
 }
 
@@ -517,7 +517,7 @@ void St_BrepShapeRep::getAllBodies(TARVDynamicArray<St_BRepItem*>& out) const {
             if (body && have.insert(body).second) out.append(body);
             continue;
         }
-        if (!named(e, "MAPPED_ITEM")) continue;
+        if (!named(e, St_MappedItem::kLongName)) continue;
         auto* mapped = dynamic_cast<St_MappedItem*>(e);
         St_DataElement* rep = mapped ? mapped->getMappedRep() : nullptr;
         auto* inner = dynamic_cast<const St_BrepShapeRep*>(rep);
@@ -532,7 +532,7 @@ TARVDynamicArray<St_BRepItem*> St_BrepShapeRep::getBodies() const {
         if (!e) continue;
         if (e->getDataType() == DataType_Body) {
             if (auto* item = dynamic_cast<St_BRepItem*>(e)) out.append(item);
-        } else if (shortNamed(e, "MPPITM")) {
+        } else if (shortNamed(e, St_MappedItem::kShortName)) {
             auto* mapped = dynamic_cast<St_MappedItem*>(e);
             auto* inner = mapped ? dynamic_cast<const St_BrepShapeRep*>(mapped->getMappedRep()) : nullptr;
             if (inner && inner != this) inner->getAllBodies(out);
@@ -594,7 +594,7 @@ void St_BrepShapeRep::PreSyncAssemblyInfo(bool& holdsAssembly, bool& holdsBodies
     for (St_DataElement* e : items_) {
         St_BRepItem* item = asBRepItem(e);
         if (!item) continue;
-        if (shortNamed(item, "MPPITM") || item->isSubAssm()) {
+        if (shortNamed(item, St_MappedItem::kShortName) || item->isSubAssm()) {
             holdsAssembly = true;
             return;
         }
@@ -691,7 +691,7 @@ St_ShapeDefRepresentation::St_ShapeDefRepresentation(St_DataElement* definition,
     : definition_(definition), usedRep_(rep) {}
 
 void St_ShapeDefRepresentation::idCallback(St_Reader*, St_DataElement* target) {
-    if (!target || target != definition_ || !named(target, "PRODUCT_DEFINITION_SHAPE")) return;
+    if (!target || target != definition_ || !named(target, St_ProductDefinitionShape::kLongName)) return;
     if (auto* shape = dynamic_cast<St_ProductDefinitionShape*>(target)) shape->setShapeDefRep(this);
 }
 
@@ -699,8 +699,8 @@ St_BrepShapeRep* St_ShapeDefRepresentation::getShapeRep() const { return dynamic
 
 St_ProductDefinitionShape* St_ShapeDefRepresentation::getProdDefShape() const {
     if (!definition_) return nullptr;
-    if (named(definition_, "PRODUCT_DEFINITION_SHAPE")) return dynamic_cast<St_ProductDefinitionShape*>(definition_);
-    if (named(definition_, "PROPERTY_DEFINITION")) {
+    if (named(definition_, St_ProductDefinitionShape::kLongName)) return dynamic_cast<St_ProductDefinitionShape*>(definition_);
+    if (named(definition_, St_PropertyDefinition::kLongName)) {
         auto* property = dynamic_cast<St_PropertyDefinition*>(definition_);
         return property ? property->getProdDefShape() : nullptr;
     }
@@ -712,8 +712,8 @@ St_ProductDefinitionShape* St_ShapeDefRepresentation::getProdDefShape() const {
 void St_BrepShapeCreationObserver::notify(St_Reader* reader, bool compound, St_DataElement* element) {
     auto* rep = dynamic_cast<St_BrepShapeRep*>(element);
     if (!rep) return;
-    const bool presentation = named(rep, "MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION") ||
-                              named(rep, "MDGPR");
+    const bool presentation = named(rep, St_MechDesignGeomPresentRepresentation::kLongName) ||
+                              named(rep, St_MechDesignGeomPresentRepresentation::kShortName);
     // Filed once the parameters are read: a record whose read fails is
     // deleted and never reaches the document or the manager.
     rep->fileAfterRead(reader, !compound && reader, presentation);

@@ -252,7 +252,7 @@ private:
 // from FACETED_BREP_SHAPE_REPRESENTATION, and then answers and is written as
 // ADVANCED_BREP_SHAPE_REPRESENTATION.
 class St_AdvBRepShape : public St_BrepShapeRep {
-    ST_ENTITY(St_AdvBRepShape, "ADVANCED_BREP_SHAPE_REPRESENTATION", "ABSR")
+    ST_ENTITY(St_AdvBRepShape, "ADVANCED_BREP_SHAPE_REPRESENTATION", "ABSR", "FACETED_BREP_SHAPE_REPRESENTATION", "FBSR")
     St_AdvBRepShape() = default;
     // The body is the only item.
     explicit St_AdvBRepShape(St_DataElement* body) : St_BrepShapeRep(body) {}
@@ -322,7 +322,8 @@ class St_GeomBndedWirShapeRepresentation : public St_BrepShapeRep {
 // Also read from EDGE_BASED_WIREFRAME_SHAPE_REPRESENTATION, and then answers
 // and is written as SHELL_BASED_WIREFRAME_SHAPE_REPRESENTATION.
 class St_ShellWireShape : public St_BrepShapeRep {
-    ST_ENTITY(St_ShellWireShape, "SHELL_BASED_WIREFRAME_SHAPE_REPRESENTATION", "SBWSR")
+    ST_ENTITY(St_ShellWireShape, "SHELL_BASED_WIREFRAME_SHAPE_REPRESENTATION", "SBWSR",
+              "EDGE_BASED_WIREFRAME_SHAPE_REPRESENTATION", "EBWSR")
     St_ShellWireShape() = default;
     explicit St_ShellWireShape(St_DataElement* item) : St_BrepShapeRep(item) {}
     void idCallback(St_Reader* reader, St_DataElement* target) override;

@@ -1,0 +1,82 @@
+// Typed references: a reference member whose type names the kind of element
+// it may point to. A table row on such a member takes the kind's test as its
+// check (st_sublist.h), so the reader leaves out a target of another kind.
+#pragma once
+
+#include "TARVDynamicArray.h"
+#include "st_element.h"
+
+#include <cstddef>
+#include <type_traits>
+
+// A kind of reference target: the class its targets are used as and the test
+// a target must pass. The test may accept elements that are not of Target
+// (generic elements of untyped classes, tested by their entity name); get()
+// then answers null.
+template <typename Target, bool (*Accepts)(const St_DataElement* target)>
+struct St_Kind {
+    using target = Target;
+    static constexpr St_RefCheck check = Accepts;
+};
+
+// One reference of a kind: a St_DataElement* and nothing else, which converts
+// to and from St_DataElement*. The reader fills slot().
+template <typename Kind>
+class St_Ref {
+public:
+    using kind = Kind;
+    St_Ref(St_DataElement* target = nullptr) : target_(target) {}
+    operator St_DataElement*() const { return target_; }
+    St_DataElement* operator->() const { return target_; }
+    St_DataElement* ptr() const { return target_; }
+    // The target as the kind's class; null when there is none or it is of
+    // another class.
+    typename Kind::target* get() const { return St_Ref::as(target_); }
+    St_DataElement** slot() { return &target_; }
+
+    static typename Kind::target* as(St_DataElement* e) {
+        using T = typename Kind::target;
+        if constexpr (std::is_same<T, St_DataElement>::value) return e;
+        else return dynamic_cast<T*>(e);
+    }
+
+private:
+    St_DataElement* target_;
+};
+
+// A list of references of a kind: the list the reader fills, with a typed
+// getter.
+template <typename Kind>
+class St_Refs : public TARVDynamicArray<St_DataElement*> {
+public:
+    using kind = Kind;
+    St_Refs() = default;
+    St_Refs(const TARVDynamicArray<St_DataElement*>& list) : TARVDynamicArray<St_DataElement*>(list) {}
+    // Entry i as the kind's class; null past the end or of another class.
+    typename Kind::target* get(size_t i) const { return i < size() ? St_Ref<Kind>::as((*this)[i]) : nullptr; }
+    TARVDynamicArray<St_DataElement*>* list() { return this; }
+};
+
+// The kind a member type carries (void for an untyped member).
+template <typename M>
+struct St_KindOf {
+    using type = void;
+};
+template <typename K>
+struct St_KindOf<St_Ref<K>> {
+    using type = K;
+};
+template <typename K>
+struct St_KindOf<St_Refs<K>> {
+    using type = K;
+};
+
+// Whether a member type is a typed reference, a typed list.
+template <typename M>
+struct St_IsRef : std::false_type {};
+template <typename K>
+struct St_IsRef<St_Ref<K>> : std::true_type {};
+template <typename M>
+struct St_IsRefs : std::false_type {};
+template <typename K>
+struct St_IsRefs<St_Refs<K>> : std::true_type {};
