@@ -213,7 +213,14 @@ TEST(Units, UnitsOfUnknownSizeAreReportedOnceAndNotUsed) {
         "#25=(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.BAR.,.METRE.));\n"
         "#30=PRODUCT('a','a','',());");
     ASSERT_TRUE(r->ok);
-    EXPECT_TRUE(r->warnings.empty()) << ::testing::PrintToString(r->warnings);
+    // The conversion-based unit without its factor does not fit its part's
+    // table: the part is kept as read, and the unit is unknown without a
+    // further word.
+    ASSERT_EQ(r->warnings.size(), 1u) << ::testing::PrintToString(r->warnings);
+    EXPECT_EQ(r->warnings[0], "Entity #8 (CONVERSION_BASED_UNIT), parameter 2: \"$\" stands where a value is required; "
+                              "the record is kept as read");
+    EXPECT_EQ(St_UnitFactorOf(r->byId(8), St_UnitKind::Length), -1.0);
+    EXPECT_TRUE(takeWarnings().empty());
     const struct {
         int id;
         St_UnitKind kind;
@@ -223,8 +230,6 @@ TEST(Units, UnitsOfUnknownSizeAreReportedOnceAndNotUsed) {
         {5, St_UnitKind::Length, "Entity #5 (SI_UNIT): .FOO. is no SI prefix"},
         {6, St_UnitKind::PlaneAngle, "Entity #6 (SI_UNIT): .MILI. is no SI prefix; the plane-angle unit"},
         {7, St_UnitKind::Length, "Entity #7 (SI_UNIT): .METRE. is no SI prefix"},
-        {8, St_UnitKind::Length, "Entity #8 (CONVERSION_BASED_UNIT): the conversion-based unit 'INCH' has no conversion "
-                                 "factor; the length unit is unknown"},
         {9, St_UnitKind::Length, "Entity #9 (CONVERSION_BASED_UNIT): the conversion-based unit 'INCH' has a conversion "
                                  "factor #30 that is no LENGTH_MEASURE_WITH_UNIT but PRODUCT"},
         {11, St_UnitKind::Length, "Entity #11 (CONVERSION_BASED_UNIT): the conversion-based unit 'ZERO' has a "
@@ -301,9 +306,11 @@ TEST(Units, MeasuresWithUnitKeepTheTypeOfTheirValue) {
     auto bare = testfile::readRecords("#1=(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.));\n"
                                       "#2=UNCERTAINTY_MEASURE_WITH_UNIT(ABC,#1,'','');");
     ASSERT_TRUE(bare->ok);
-    EXPECT_TRUE(mentions(bare->warnings, "Entity #2 (UNCERTAINTY_MEASURE_WITH_UNIT), parameter 1: ABC is not a real"));
+    EXPECT_TRUE(mentions(bare->warnings, "Entity #2 (UNCERTAINTY_MEASURE_WITH_UNIT), parameter 1: the value is not of the "
+                                         "type due (ABC); the record is kept as read"));
+    EXPECT_TRUE(bare->at(2)->isGeneric());
     const std::string bareText = testfile::writtenRecords(bare->repo, &bare->header);
-    EXPECT_NE(bareText.find("#2=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(0.)"), std::string::npos) << bareText;
+    EXPECT_NE(bareText.find("#2=UNCERTAINTY_MEASURE_WITH_UNIT(ABC,#1,'','');"), std::string::npos) << bareText;
 
     // A measure made from a typed value takes its type.
     St_Repository repo;
