@@ -62,7 +62,8 @@ protected:
 
 // ---------------------------------------------------------------------------
 // An independent view of where a line end may go: between two bytes outside
-// a string, one of them a separator or a line end. Comments open no string.
+// a string, one of them a separator or a line end, but not before a ";" or
+// "=" that follows a word ("HEADER;", "#12="). Comments open no string.
 
 bool separatorByte(char c) {
     return c == ',' || c == '(' || c == ')' || c == ';' || c == ' ' || c == '\t' || c == '\r' ||
@@ -90,7 +91,9 @@ std::vector<bool> legalGaps(const std::string& text) {
         if (quote) continue;
         const bool before = i > 0 && (separatorByte(text[i - 1]) || (comment && (text[i - 1] == '\'' || text[i - 1] == '"')));
         const bool after = i < text.size() && (separatorByte(text[i]) || (comment && (text[i] == '\'' || text[i] == '"')));
-        legal[i] = i == 0 || i == text.size() || before || after;
+        const bool glued = !comment && i > 0 && i < text.size() && (text[i] == ';' || text[i] == '=') &&
+                           !separatorByte(text[i - 1]);
+        legal[i] = i == 0 || i == text.size() || ((before || after) && !glued);
     }
     return legal;
 }
@@ -203,6 +206,10 @@ TEST_F(FileOutput, LineLengthBreaksBetweenTokens) {
         {10, "#6=A(\"0123456789ABCDEF\",'');\n", "#6=A(\n\"0123456789ABCDEF\"\n,'');\n"},
         // A word that fills the line leaves its separator to the next line.
         {5, "abcde,f\n", "abcde\n,f\n"},
+        // But not a ";" or "=" right after it: the envelope and section
+        // keywords and the instance names stay whole.
+        {10, "ISO-10303-21;\nHEADER;\nENDSEC;\nEND-ISO-10303-21;\n", "ISO-10303-21;\nHEADER;\nENDSEC;\nEND-ISO-10303-21;\n"},
+        {4, "#123=B(#45);\n", "#123=\nB(\n#45)\n;\n"},
         // A full line followed by its own line end gets no extra break.
         {5, "abcd,\nx\n", "abcd,\nx\n"},
         // The apostrophe in a comment opens no string.
@@ -246,7 +253,7 @@ TEST_F(FileOutput, TokenAcrossPacketBoundaryStaysWhole) {
         out.flush();
         out.write("HIJ;\n", 5);
     }
-    EXPECT_EQ(contentsOf(f), "#1=\nABCDEFGHIJ\n;\n");
+    EXPECT_EQ(contentsOf(f), "#1=\nABCDEFGHIJ;\n");
     std::fclose(f);
 }
 

@@ -277,8 +277,10 @@ TEST(Hostile, AReferenceThatNeverArrivedBindsToNoOtherFilesRecord) {
         ASSERT_TRUE(r.repo.readDataSection(&reader));
     }
     TARVRecorder::clear();
-    // The header entities take 6 to 8; #5 of the second file gets one number.
-    EXPECT_EQ(dataOf(writeText(r)), "#5=A();\n#1=B(#9,#9);");
+    // The records are numbered anew, around the 5 that names no record.
+    const std::string written = writeText(r);
+    EXPECT_EQ(dataOf(written), "#1=A();\n#2=B(#5,#5);");
+    EXPECT_EQ(writeText(r), written);
 }
 
 // --- string literals -----------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "st_repository.h"
 #include "st_writer.h"
 #include "test_entities.h"
+#include "test_file_read.h"
 #include "zunto_engine.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,21 @@ std::string writeAll(St_Repository& repo, St_Header* header) {
     return out.text();
 }
 
+// A new polyline appended to the repository, through a new point and the
+// repository's first element.
+struct NewLine {
+    TestPolyline* line;
+    TestPoint* point;
+};
+NewLine appendNewLine(St_Repository& repo) {
+    auto* line = new TestPolyline();
+    auto* point = new TestPoint();
+    line->points.append(point);
+    line->points.append(repo.elements()[0]);
+    repo.append(line);
+    return {line, point};
+}
+
 TEST(Writer, NumbersNeverRepeatAcrossReadAndNewElementsAndWrites) {
     EngineSession engine;
     // Read elements keep their numbers; new elements and targets numbered on
@@ -44,11 +60,9 @@ TEST(Writer, NumbersNeverRepeatAcrossReadAndNewElementsAndWrites) {
     St_Reader reader(nullptr, &in, &header);
     St_Repository repo;
     ASSERT_TRUE(repo.readDataSection(&reader));
-    auto* fresh = new TestPolyline();
-    auto* target = new TestPoint();
-    fresh->points.append(target);
-    fresh->points.append(repo.elements()[0]);
-    repo.append(fresh);
+    const NewLine added = appendNewLine(repo);
+    TestPolyline* fresh = added.line;
+    TestPoint* target = added.point;
     const std::string first = writeAll(repo, &header);
     std::vector<int> ids = labels(first);
     EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), ids.size()) << first;
@@ -84,25 +98,67 @@ TEST(Writer, ANewElementReferredToBeforeItsPlaceIsWrittenOnce) {
     EXPECT_NE(text.find("POLYLINE('',(#" + std::to_string(point->getID()) + "))"), std::string::npos) << text;
 }
 
-TEST(Writer, NumbersAtTheTopOfTheRangeAreGivenAnew) {
-    EngineSession engine;
-    const std::string text = "ISO-10303-21;HEADER;ENDSEC;DATA;#2147483647=A(#5);#5=B();ENDSEC;END-ISO-10303-21;";
+// The instance numbers of the elements, in list order.
+std::vector<int32_t> numbersOf(const St_Repository& repo) {
+    std::vector<int32_t> ids;
+    for (const St_DataElement* e : repo.elements()) ids.push_back(e ? e->getID() : 0);
+    return ids;
+}
+
+void readInto(const std::string& text, St_Header& header, St_Repository& repo, bool onePass = true) {
     TARVStringInputStream in(text.data(), text.size());
-    St_Header header;
     St_Reader reader(nullptr, &in, &header);
+    reader.setOnePass(onePass);
+    ASSERT_TRUE(repo.readDataSection(&reader)) << text;
+}
+
+TEST(Writer, RecordsAndReferencesAtAndAbove2To30AreWrittenAsRead) {
+    EngineSession engine;
+    // Records and references that never arrive, at 2^30 - 1, 2^30, 2^31 - 2
+    // and 2^31 - 1: the rewrite is the file, and the elements keep their
+    // numbers, read by the one pass or by the token scanner.
+    const char* const cases[] = {
+        "#1=A(#1073741824);",
+        "#1073741824=A();",
+        "#2147483647=A(#5);\n#5=B();",
+        "#1073741823=A();\n#1073741824=B(#1073741823,#2147483646);\n#2147483647=C((#1073741824,#7),#2147483646);",
+        "#2147483647=CARTESIAN_POINT('',(0.,0.,0.));\n#1073741824=POLYLINE('',(#2147483647,#2147483646));",
+    };
+    for (const char* records : cases) {
+        for (const bool onePass : {true, false}) {
+            SCOPED_TRACE(std::string(records) + (onePass ? " (one pass)" : " (scanner)"));
+            St_Header header;
+            St_Repository repo;
+            readInto(std::string("ISO-10303-21;HEADER;ENDSEC;DATA;") + records + "ENDSEC;END-ISO-10303-21;", header, repo,
+                     onePass);
+            const std::vector<int32_t> before = numbersOf(repo);
+            const std::string first = writeAll(repo, &header);
+            EXPECT_EQ(first, std::string("ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n") + records +
+                                 "\nENDSEC;\nEND-ISO-10303-21;\n");
+            EXPECT_EQ(numbersOf(repo), before);
+            EXPECT_EQ(writeAll(repo, &header), first);
+        }
+    }
+}
+
+TEST(Writer, NewRecordsTakeTheLowestFreeNumbersWhenNoneIsLeftAbove) {
+    EngineSession engine;
+    // 2^31 - 1 is held: the header entity, the new polyline and the point it
+    // numbers on first use take the lowest numbers held by no record and no
+    // reference that never arrived (1 and 3).
+    const std::string text = "ISO-10303-21;HEADER;FILE_DESCRIPTION(('x'),'2;1');ENDSEC;DATA;#2147483647=A(#1,#3);#2=B();"
+                             "ENDSEC;END-ISO-10303-21;";
+    St_Header header;
     St_Repository repo;
-    ASSERT_TRUE(repo.readDataSection(&reader));
-    repo.append(new TestPoint());
-    const std::string out = writeAll(repo, &header);
-    const std::vector<int> ids = labels(out);
-    ASSERT_EQ(ids.size(), 3u) << out;
-    EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), 3u) << out;
-    for (int id : ids) EXPECT_LE(id, 3) << out;
-    // The reference still names the record B.
-    const size_t a = out.find("=A(#");
-    ASSERT_NE(a, std::string::npos) << out;
-    const int target = std::stoi(out.substr(a + 4));
-    EXPECT_NE(out.find("#" + std::to_string(target) + "=B()"), std::string::npos) << out;
+    readInto(text, header, repo);
+    appendNewLine(repo);
+    const std::string first = writeAll(repo, &header);
+    EXPECT_EQ(testfile::dataOf(first, testfile::LineEnds::TrimLast),
+              "#2147483647=A(#1,#3);\n#2=B();\n#5=POLYLINE('',(#6,#2147483647));\n#6=CARTESIAN_POINT('',(0.,0.,0.));")
+        << first;
+    EXPECT_EQ(header.elements()[0]->getID(), 4);
+    EXPECT_EQ(numbersOf(repo), (std::vector<int32_t>{2147483647, 2, 5, 6}));
+    EXPECT_EQ(writeAll(repo, &header), first);
 }
 
 TEST(Writer, TwoFilesReadIntoOneRepositoryWriteDistinctNumbers) {
@@ -115,13 +171,26 @@ TEST(Writer, TwoFilesReadIntoOneRepositoryWriteDistinctNumbers) {
         St_Reader reader(nullptr, &in, &h);
         ASSERT_TRUE(repo.readDataSection(&reader));
     }
+    // A new record that numbers a new point before the point's place.
+    auto* line = new TestPolyline();
+    auto* point = new TestPoint();
+    line->points.append(point);
+    repo.append(line);
+    repo.append(point);
     const std::string out = writeAll(repo, nullptr);
     const std::vector<int> ids = labels(out);
-    ASSERT_EQ(ids.size(), 4u) << out;
-    EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), 4u) << out;
+    ASSERT_EQ(ids.size(), 6u) << out;
+    EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), 6u) << out;
     // Each reference still names its own file's record.
     EXPECT_NE(out.find("#1=A(#2)"), std::string::npos) << out;
     EXPECT_NE(out.find("#3=C(#4)"), std::string::npos) << out;
+    EXPECT_NE(out.find("#5=POLYLINE('',(#6))"), std::string::npos) << out;
+    // The numbers are the write's own: the elements keep theirs, and the
+    // next write is the same.
+    const std::vector<int32_t> kept = numbersOf(repo);
+    EXPECT_EQ(std::vector<int32_t>(kept.begin(), kept.begin() + 4), (std::vector<int32_t>{1, 2, 1, 2}));
+    EXPECT_EQ(writeAll(repo, nullptr), out);
+    EXPECT_EQ(numbersOf(repo), kept);
 }
 
 TEST(Writer, WritesTheEnvelopeAndSections) {

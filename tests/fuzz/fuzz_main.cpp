@@ -280,14 +280,18 @@ const char* kSeeds[] = {
     "\xEF\xBB\xBFISO-10303-21;HEADER;FILE_NAME('caf\xC3\xA9','\\S\\''',(''),(''),'','','');ENDSEC;DATA;"
     "#11=A('\\S\\''','\\X2\\00E9\\X0\\\\\\','x\xE9y',9007199254740993,1E999,NAN,#2.5,(1,,2),#77);ENDSEC;"
     "DATA;#12=B(#11,'a' 'b')#13=C(.x y.);ENDSEC;END-ISO-10303-21;\n",
+    // Numbers at 2^30 and at the top of the range, held and never arriving.
+    ("ISO-10303-21;HEADER;ENDSEC;DATA;#1073741824=A(#1073741823,#2147483646);#2147483647=CARTESIAN_POINT('',(0.,0.,0.));"
+     "#1073741823=POLYLINE('',(#2147483647,#1073741825));#1=B((#2147483647,#1073741824));ENDSEC;END-ISO-10303-21;\n"),
 };
 
 std::string mutate(std::string s, std::mt19937& rng) {
     static const char special[] = "'(),;#$*./\\=!\"EX0123456789 \t\n";
     static const char* const words[] = {"\\S\\", "\\X\\", "\\X2\\", "\\X4\\", "\\X0\\", "\\PA\\", "\\\\",
                                         "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE9", "\xEF\xBB\xBF",
-                                        "ENDSEC;", "DATA;", "END-ISO-10303-21;", "#99", "9007199254740993", "1E999",
-                                        "1.E-400", "NAN", ".X.", "!K(", "A()B()", "''", ";", ",,", "/*", "*/"};
+                                        "ENDSEC;", "DATA;", "END-ISO-10303-21;", "#99", "#1073741824", "#2147483647",
+                                        "#2147483646", "9007199254740993", "1E999", "1.E-400", "NAN", ".X.", "!K(",
+                                        "A()B()", "''", ";", ",,", "/*", "*/"};
     std::uniform_int_distribution<int> op(0, 7);
     const int count = 1 + static_cast<int>(rng() % 8);
     for (int k = 0; k < count; ++k) {

@@ -10,6 +10,8 @@
 #include "st_tokenscan.h"
 #include "st_writer.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -64,6 +66,17 @@ bool St_Repository::readDataSection(St_Reader* reader) {
     } catch (...) {
         lastError_ = Zr_String("unknown error");
     }
+    // The numbers still waiting, also after an error: generic values keep
+    // theirs, and the writer must give none of them to a record.
+    const std::vector<St_IdMgr::Unresolved> unresolved = reader->unresolvedReferences();
+    if (!unresolved.empty()) {
+        const size_t before = danglingNumbers_.size();
+        for (const St_IdMgr::Unresolved& u : unresolved) danglingNumbers_.push_back(u.number);
+        std::sort(danglingNumbers_.begin() + static_cast<std::ptrdiff_t>(before), danglingNumbers_.end());
+        std::inplace_merge(danglingNumbers_.begin(), danglingNumbers_.begin() + static_cast<std::ptrdiff_t>(before),
+                           danglingNumbers_.end());
+        danglingNumbers_.erase(std::unique(danglingNumbers_.begin(), danglingNumbers_.end()), danglingNumbers_.end());
+    }
     if (!complete) return false;
     if (sections > 1)
         TARVWarning::Printf("The file holds %d DATA sections; their instances are read together and written as one section",
@@ -74,8 +87,7 @@ bool St_Repository::readDataSection(St_Reader* reader) {
     for (const auto& r : reader->refusedTargets()) refused_[r.first] = r.second;
     // References to instances the file does not hold, each once.
     std::set<std::pair<uint32_t, const St_DataElement*>> told;
-    for (const St_IdMgr::Unresolved& u : reader->unresolvedReferences()) {
-        if (u.number > danglingTop_) danglingTop_ = u.number;
+    for (const St_IdMgr::Unresolved& u : unresolved) {
         if (!told.insert({u.number, u.record}).second) continue;
         std::string by = "a record";
         if (u.record && u.record->getID() > 0) {

@@ -67,7 +67,10 @@ public:
     const Zr_String& lastError() const { return lastError_; }
     // The largest instance number referred to by a read without the file
     // holding it (0 when none); the writer numbers new records above it.
-    uint32_t danglingTop() const { return danglingTop_; }
+    uint32_t danglingTop() const { return danglingNumbers_.empty() ? 0 : danglingNumbers_.back(); }
+    // Every such number, ascending, once each; also of a read that stopped
+    // early. The writer writes them as they are and gives none to a record.
+    const std::vector<uint32_t>& danglingNumbers() const { return danglingNumbers_; }
     // The number a reference field or list entry of a read element referred
     // to when the file does not hold that instance (0 when none): the
     // writer writes it again, as it writes the numbers generic values keep.
@@ -94,7 +97,7 @@ private:
     bool newRecords_ = true;
     Zr_String lastError_;
     Zr_String nameBuf_; // the name of the record being read
-    uint32_t danglingTop_ = 0;
+    std::vector<uint32_t> danglingNumbers_;
     // Looked up by address only (never iterated).
     std::unordered_map<const St_DataElement* const*, uint32_t> dangling_;
     std::unordered_map<const St_DataElement* const*, St_DataElement*> refused_;

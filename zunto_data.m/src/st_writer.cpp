@@ -14,9 +14,6 @@
 
 namespace {
 
-// Instance numbers above this are given anew before a write.
-constexpr int32_t kRenumberAbove = INT32_MAX / 2;
-
 void setUp(TARVStreamFormatter& f) {
     f.setDoubleFormat("%#.*G", true, 15);
     f.SetTrailingZerosRemovalFormat(1);
@@ -46,12 +43,14 @@ int32_t largestNumber(const std::vector<int32_t>& ids) {
 
 int32_t largestNumber(const TARVDynamicArray<St_DataElement*>& elements) { return largestNumber(numbersOf(elements)); }
 
-// Whether two elements carry the same number (largest: the largest of them).
-// Numbers within a bound proportional to the elements are marked in a
-// bitmap, in linear time; sparse large numbers are sorted.
-bool hasRepeatedNumbers(const std::vector<int32_t>& ids, int32_t largest) {
-    if (largest >= 0 && static_cast<size_t>(largest) <= 8 * ids.size() + 4096) {
+// Whether two elements carry the same number, or one a number of also
+// (ascending, once each); largest: the largest of all. Numbers within a bound
+// proportional to their count are marked in a bitmap, in linear time;
+// sparse large numbers are sorted.
+bool hasRepeatedNumbers(const std::vector<int32_t>& ids, const std::vector<uint32_t>& also, uint32_t largest) {
+    if (largest <= 8 * (ids.size() + also.size()) + 4096) {
         std::vector<bool> seen(static_cast<size_t>(largest) + 1, false);
+        for (const uint32_t n : also) seen[n] = true;
         for (const int32_t id : ids) {
             if (id == -1) continue;
             const size_t n = static_cast<size_t>(magnitude(id));
@@ -65,7 +64,15 @@ bool hasRepeatedNumbers(const std::vector<int32_t>& ids, int32_t largest) {
     for (const int32_t id : ids)
         if (id != -1) numbers.push_back(magnitude(id));
     std::sort(numbers.begin(), numbers.end());
-    return std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end();
+    if (std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end()) return true;
+    // Both ascending: a common number is met walking them together.
+    size_t k = 0;
+    for (const int32_t n : numbers) {
+        while (k < also.size() && also[k] < static_cast<uint32_t>(n)) ++k;
+        if (k == also.size()) break;
+        if (also[k] == static_cast<uint32_t>(n)) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -111,18 +118,10 @@ void St_Writer::refuseRecord(const St_DataElement* element, int32_t n) {
 }
 
 int32_t St_Writer::danglingNumber(int32_t n) {
-    if (!renumbered_) {
-        if (!numbersTaken_) {
-            numbersTaken_ = true;
-            if (repository_)
-                for (const St_DataElement* e : repository_->elements())
-                    if (e && e->getID() != -1) taken_.insert(e->getID() < 0 ? -e->getID() : e->getID());
-            if (header_)
-                for (const St_DataElement* e : header_->elements())
-                    if (e && e->getID() > 0) taken_.insert(e->getID());
-        }
-        if (!taken_.count(n)) return n;
-    }
+    if (!repository_) return n;
+    const std::vector<uint32_t>& waiting = repository_->danglingNumbers();
+    if (n >= 0 && std::binary_search(waiting.begin(), waiting.end(), static_cast<uint32_t>(n))) return n;
+    // A number no read left waiting may be a record's: one of the write's own.
     auto it = dangling_.find(n);
     if (it != dangling_.end()) return it->second;
     const int32_t m = catalogue_->reserve();
@@ -140,40 +139,29 @@ int32_t St_Writer::danglingAt(const St_DataElement* const* place) {
 bool St_Writer::writeExchangeFile(St_Repository& repository, St_HeaderSection* header, bool recordFlag) {
     repository_ = &repository;
     header_ = header;
-    renumbered_ = false;
-    numbersTaken_ = false;
-    taken_.clear();
     dangling_.clear();
     listedUnnumbered_.clear();
     refused_ = 0;
+    catalogue_->begin();
     // Each element's number read once (on a large file every visit of the
     // elements is a walk through memory).
     std::vector<int32_t> ids = numbersOf(repository.elements());
     for (size_t i = 0; i < ids.size(); ++i)
         if (ids[i] == -1 && repository.elements()[i]) listedUnnumbered_.insert(repository.elements()[i]);
     int32_t top = largestNumber(ids);
-    const int32_t largestRead = top;
+    const std::vector<uint32_t>& waiting = repository.danglingNumbers();
+    const uint32_t missing = repository.danglingTop();
+    const uint32_t largest = missing > static_cast<uint32_t>(top) ? missing : static_cast<uint32_t>(top);
+    // A number given twice (two files read into one repository) would make
+    // two records one, a record under the number of a waiting reference
+    // would take it over: the write numbers the records itself.
+    if (hasRepeatedNumbers(ids, waiting, largest)) catalogue_->renumber(repository.elements(), &waiting);
+    ids = std::vector<int32_t>();
     if (header) {
         const int32_t h = largestNumber(header->elements());
         if (h > top) top = h;
     }
-    const uint32_t missing = repository.danglingTop();
     if (missing > static_cast<uint32_t>(top)) top = missing > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(missing);
-    if (top > kRenumberAbove || hasRepeatedNumbers(ids, largestRead)) {
-        renumbered_ = true;
-        // Numbers this high leave no room for new ones, and a number given
-        // twice (two files read into one repository) would make two records
-        // one: number the records anew, in list order, keeping every
-        // reference.
-        int32_t k = 0;
-        for (St_DataElement* e : repository.elements())
-            if (e && e->getID() != -1) e->setID(e->getID() > 0 ? ++k : -(++k));
-        if (header)
-            for (St_DataElement* e : header->elements())
-                if (e) e->setID(-1);
-        top = k;
-    }
-    ids = std::vector<int32_t>();
     catalogue_->startAbove(top);
 
     TARVStreamFormatter& out = *fmt_;
@@ -189,29 +177,93 @@ bool St_Writer::writeExchangeFile(St_Repository& repository, St_HeaderSection* h
     out.flush();
     repository_ = nullptr;
     header_ = nullptr;
+    catalogue_->skip_ = nullptr; // the repository's numbers
     listedUnnumbered_.clear();
     if (refused_ > 1) TARVWarningEvent::Fire("%zu more records held values that are not finite", refused_ - 1);
     // A value no record was charged with (one of the header) fails too.
     return outputOk() && refused_ == 0 && out.notFiniteCount() == notFinite;
 }
 
-int32_t St_IndexCatalogue::reserve() {
-    if (counter_ == INT32_MAX) Zr_ErrMgr::raise("Too many instances to number");
-    return ++counter_;
+void St_IndexCatalogue::begin() {
+    gapsReady_ = false;
+    held_.clear();
+    heldAt_ = 0;
+    gap_ = 0;
+    renumbered_ = false;
+    written_.clear();
+    writtenTop_ = 0;
+    skip_ = nullptr;
+    skipAt_ = 0;
 }
 
-int32_t St_IndexCatalogue::assignNew(St_DataElement* element, bool addToDocument, bool positive) {
+void St_IndexCatalogue::renumber(const TARVDynamicArray<St_DataElement*>& elements, const std::vector<uint32_t>* skip) {
+    renumbered_ = true;
+    skip_ = skip;
+    written_.reserve(elements.size());
+    for (St_DataElement* e : elements)
+        if (e && !written_.count(e)) written_.emplace(e, nextWritten());
+}
+
+int32_t St_IndexCatalogue::nextWritten() {
+    for (;;) {
+        if (writtenTop_ == INT32_MAX) Zr_ErrMgr::raise("Too many instances to number");
+        const uint32_t n = static_cast<uint32_t>(++writtenTop_);
+        if (!skip_) return writtenTop_;
+        while (skipAt_ < skip_->size() && (*skip_)[skipAt_] < n) ++skipAt_;
+        if (skipAt_ == skip_->size() || (*skip_)[skipAt_] != n) return writtenTop_;
+    }
+}
+
+int32_t St_IndexCatalogue::nextFree() {
+    if (counter_ < INT32_MAX) return ++counter_;
+    // Every number above the start is given: the lowest ones held by no
+    // element of the write, no header entity and no waiting reference.
+    St_Repository* repository = writer_ ? writer_->repository_ : nullptr;
+    if (!repository) Zr_ErrMgr::raise("Too many instances to number");
+    if (!gapsReady_) {
+        gapsReady_ = true;
+        for (const St_DataElement* e : repository->elements())
+            if (e && e->getID() != -1) held_.push_back(static_cast<uint32_t>(magnitude(e->getID())));
+        if (St_HeaderSection* header = writer_->header_)
+            for (const St_DataElement* e : header->elements())
+                if (e && e->getID() != -1) held_.push_back(static_cast<uint32_t>(magnitude(e->getID())));
+        const std::vector<uint32_t>& waiting = repository->danglingNumbers();
+        held_.insert(held_.end(), waiting.begin(), waiting.end());
+        std::sort(held_.begin(), held_.end());
+    }
+    for (;;) {
+        if (gap_ >= static_cast<uint32_t>(INT32_MAX)) Zr_ErrMgr::raise("Too many instances to number");
+        const uint32_t n = ++gap_;
+        while (heldAt_ < held_.size() && held_[heldAt_] < n) ++heldAt_;
+        if (heldAt_ == held_.size() || held_[heldAt_] != n) return static_cast<int32_t>(n);
+    }
+}
+
+int32_t St_IndexCatalogue::own(St_DataElement* element) {
+    if (!element) return 0;
+    const int32_t id = element->getID();
+    if (id != -1) return id;
+    const int32_t n = nextFree();
+    element->setID(n);
+    return n;
+}
+
+int32_t St_IndexCatalogue::assignOther(St_DataElement* element, bool addToDocument, bool positive) {
     if (!element) {
         Zr_ErrMgr::checkAbort();
         Zr_ErrMgr::doAssert("st_indexcatalogue", 94);
         return 0;
     }
-    const int32_t id = element->getID();
-    if (id != -1) return id;
-    if (counter_ == INT32_MAX) Zr_ErrMgr::raise("Too many instances to number");
-    ++counter_;
-    const int32_t n = positive ? counter_ : -counter_;
-    element->setID(n);
-    if (addToDocument && writer_) writer_->addRecord(element);
-    return n;
+    int32_t id = element->getID();
+    if (id == -1) {
+        const int32_t n = nextFree();
+        id = positive ? n : -n;
+        element->setID(id);
+        if (addToDocument && writer_) writer_->addRecord(element);
+        if (!renumbered_) return id;
+    }
+    // The write's own number: the list's in list order, any other's as it comes.
+    auto it = written_.find(element);
+    if (it == written_.end()) it = written_.emplace(element, nextWritten()).first;
+    return id < 0 ? -it->second : it->second;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 class St_Attrib;
 class St_Writer;
@@ -22,28 +23,56 @@ class St_FileOutputStream;
 class St_IndexCatalogue {
 public:
     explicit St_IndexCatalogue(St_Writer* writer) : writer_(writer) {}
-    // The element's instance number: its own when it has one, else the next
-    // number (negated when positive is false), queued for writing when
+    // The number written for the element: its own, unless this write gives
+    // the records numbers of its own (see St_Writer::writeExchangeFile). An
+    // element without number first takes the next free number as its own
+    // (negated when positive is false), queued for writing when
     // addToDocument is true. A null element answers 0.
     int32_t assign(St_DataElement* element, bool addToDocument, bool positive) {
-        if (element) {
+        if (element && !renumbered_) {
             const int32_t id = element->getID();
             if (id != -1) return id;
         }
-        return assignNew(element, addToDocument, positive);
+        return assignOther(element, addToDocument, positive);
     }
+    // The element's own number, the next free one when it has none; for
+    // elements whose number is not written (header entities).
+    int32_t own(St_DataElement* element);
+    // The largest free number given so far (or the start).
     int32_t counter() const { return counter_; }
-    // The next number, given to no element (a reference to an instance the
-    // file did not hold).
-    int32_t reserve();
-    // Numbers given from here on are above n.
+    // A number written for no element (a reference no read left waiting).
+    int32_t reserve() { return renumbered_ ? nextWritten() : nextFree(); }
+    // Free numbers are given from above n; when none is left there, the
+    // lowest numbers that no element of the write, header entity or waiting
+    // reference holds.
     void startAbove(int32_t n) { if (n > counter_) counter_ = n; }
 
 private:
-    // assign for an element without a number (or none).
-    int32_t assignNew(St_DataElement* element, bool addToDocument, bool positive);
+    friend class St_Writer;
+    // A write begins: elements are written under their own numbers.
+    void begin();
+    // The records of the list are written under numbers of their own, in
+    // list order, none of them in skip (ascending).
+    void renumber(const TARVDynamicArray<St_DataElement*>& elements, const std::vector<uint32_t>* skip);
+    // assign past its common case.
+    int32_t assignOther(St_DataElement* element, bool addToDocument, bool positive);
+    int32_t nextFree();
+    int32_t nextWritten();
+
     int32_t counter_ = 0;
     St_Writer* writer_;
+    // The numbers held (by elements, header entities, waiting references),
+    // ascending, for giving the lowest others once the counter is at the top.
+    bool gapsReady_ = false;
+    std::vector<uint32_t> held_;
+    size_t heldAt_ = 0;
+    uint32_t gap_ = 0;
+    // Numbers of the write's own: looked up by element only (never iterated).
+    bool renumbered_ = false;
+    std::unordered_map<const St_DataElement*, int32_t> written_;
+    int32_t writtenTop_ = 0;
+    const std::vector<uint32_t>* skip_ = nullptr;
+    size_t skipAt_ = 0;
 };
 
 class St_Writer {
@@ -60,13 +89,17 @@ public:
 
     // Writes the whole file: leading empty lines up to the start line (see
     // St_OutputFileState for its bound), the envelope, HEADER and DATA.
-    // Instance numbers never repeat: numbers given here start above every
-    // number the repository's and the header's elements already carry, and
-    // above the numbers of the instances the file read referred to without
-    // holding them. False when the output failed (a full disk, a closed
-    // stream) or a record held a real that is not finite (no real of the
-    // file can state it; warned, naming the record): the file is then
-    // incomplete or wrong, and is not to be kept.
+    // Records are written under their own numbers and references to
+    // instances the read did not hold under the numbers read. Instance
+    // numbers never repeat: numbers given here are free ones (see
+    // St_IndexCatalogue::startAbove). When two records carry one number, or
+    // a record the number of such a reference (two files read into one
+    // repository), the write numbers the records in list order, skipping
+    // those of the references; the elements keep their numbers. False when
+    // the output failed (a full disk, a closed stream; the file is then
+    // incomplete), or a record held a real that is not finite (no real of the
+    // file can state it; warned, naming the record): the file is then wrong,
+    // and is not to be kept.
     bool writeExchangeFile(St_Repository& repository, St_HeaderSection* header, bool recordFlag);
 
     TARVStreamFormatter& formatter() { return *fmt_; }
@@ -87,9 +120,9 @@ public:
     // the write fails.
     void refuseRecord(const St_DataElement* element, int32_t n);
     // The number written for a reference to instance n that the file read
-    // did not hold: n itself, unless the numbers were given anew or n is the
-    // number of an element written; then a number of its own, the same for
-    // every reference to n.
+    // did not hold: n itself, unless a write from a repository is under way
+    // whose reads did not leave n waiting; then a number of its own, the
+    // same for every reference to n.
     int32_t danglingNumber(int32_t n);
     // For a reference field or list entry without target: the number to
     // write for the instance it referred to in the file read, or 0 (write
@@ -101,17 +134,15 @@ public:
     void setOnePass(bool on) { onePass_ = on; }
 
 private:
+    friend class St_IndexCatalogue; // the write's repository and header
     St_DocumentLink* doc_;
     St_Repository* repository_ = nullptr;
     St_HeaderSection* header_ = nullptr;
-    bool renumbered_ = false;
     // Elements of the repository without a number when the write began: a
     // reference that numbers one before its place does not queue it again.
     std::unordered_set<const St_DataElement*> listedUnnumbered_;
     bool onePass_ = true;
     size_t refused_ = 0; // records that held a real that is not finite
-    bool numbersTaken_ = false;              // taken_ holds the elements' numbers
-    std::unordered_set<int32_t> taken_;
     std::unordered_map<int32_t, int32_t> dangling_;
     std::unique_ptr<St_FileOutputStream> file_;
     std::unique_ptr<TARVPacketOutputStream> packets_;

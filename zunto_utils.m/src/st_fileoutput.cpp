@@ -200,6 +200,12 @@ inline void St_LineFormatter::step(unsigned char c) {
     } else if (c == '\n') {
         endWord(0);
         lineBreak();
+    } else if ((c == ';' || c == '=') && !comment_ && (pendingSize_ > 0 || placed_)) {
+        // Right after a word it ends the word: "HEADER;" and
+        // "END-ISO-10303-21;" are one token each, and an instance name stays
+        // with its "=".
+        addRun(&b, 1);
+        endWord(0);
     } else if (isSeparator(c) || (comment_ && (c == '\'' || c == '"'))) {
         endWord(1);
         put(b);

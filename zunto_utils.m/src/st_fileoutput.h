@@ -8,8 +8,11 @@
 //
 // The formatter never breaks inside a token: line ends are only added
 // between tokens, next to a separator (comma, parentheses, "=", ";", blank,
-// tab, carriage return) outside strings. A quoted string ('...' or the
-// binary "...") is one token with its neighbours up to the next separator;
+// tab, carriage return) outside strings. A ";" or "=" right after a word
+// belongs to it: the keywords "ISO-10303-21;", "HEADER;", "DATA;", "ENDSEC;"
+// and "END-ISO-10303-21;" are tokens with their ";", and an instance name
+// keeps its "=" ("#12="). A quoted string ('...' or the binary "...") is
+// one token with its neighbours up to the next separator;
 // no line end is added inside it and a line end written inside it is kept
 // single, so that readers that keep line ends in strings read the same text.
 // A token longer than the line length stands alone on an overlong line. The

@@ -183,7 +183,7 @@ void St_Header::serialize(St_Writer* writer) {
     out << "HEADER;";
     out.writeLineEnd();
     for (St_DataElement* e : elements_) {
-        if (St_IndexCatalogue* catalogue = writer->catalogue()) catalogue->assign(e, false, true);
+        if (St_IndexCatalogue* catalogue = writer->catalogue()) catalogue->own(e);
         e->write(out, writer);
         out << ';';
         out.writeLineEnd();
