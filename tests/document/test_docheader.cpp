@@ -32,7 +32,7 @@ const char kUnits[] =
     "#10=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNIT_ASSIGNED_CONTEXT((#1,#2,#3))REPRESENTATION_CONTEXT('',''));\n"
     "#11=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNIT_ASSIGNED_CONTEXT((#6,#2,#3))REPRESENTATION_CONTEXT('',''));\n"
     "#12=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNIT_ASSIGNED_CONTEXT((#8,#2,#3))REPRESENTATION_CONTEXT('',''));\n"
-    "#9=(CONVERSION_BASED_UNIT('INCH',$)LENGTH_UNIT()NAMED_UNIT(#4));\n"
+    "#9=(CONVERSION_BASED_UNIT('INCH',#4)LENGTH_UNIT()NAMED_UNIT(#4));\n"
     "#13=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNIT_ASSIGNED_CONTEXT((#9,#2,#3))REPRESENTATION_CONTEXT('',''));\n"
     "#20=CARTESIAN_POINT('',(0.,0.,0.));\n"
     "#21=AXIS2_PLACEMENT_3D('',#20,$,$);\n";
@@ -281,7 +281,7 @@ TEST_F(FileHeader, AUnitOfUnknownSizeIsToldAsUnknown) {
     EXPECT_EQ(unit, TARVUnitMeter);
     const std::vector<std::string> w = TARVRecorder::texts(TARVRecordKind::Warning);
     ASSERT_EQ(w.size(), 1u) << ::testing::PrintToString(w);
-    EXPECT_NE(w[0].find("Entity #9 (CONVERSION_BASED_UNIT): the conversion-based unit 'INCH' has no conversion factor"),
+    EXPECT_NE(w[0].find("Entity #9 (CONVERSION_BASED_UNIT): the conversion-based unit 'INCH' has a conversion factor #4 that is no"),
               std::string::npos)
         << w[0];
     TARVRecorder::clear();

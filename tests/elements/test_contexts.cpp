@@ -56,7 +56,7 @@ const char kUnits[] =
     "#22=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-05),#1,'distance_accuracy_value','');\n"
     "#23=PRODUCT('a','a','',());\n"
     "#24=(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.FOO.,.METRE.));\n"
-    "#25=(CONVERSION_BASED_UNIT('INCH',$) LENGTH_UNIT() NAMED_UNIT(#4));\n"
+    "#25=(CONVERSION_BASED_UNIT('INCH',#4) LENGTH_UNIT() NAMED_UNIT(#4));\n"
     "#26=(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.PICO.,.METRE.));\n";
 
 std::string context(int id, const std::string& units) {

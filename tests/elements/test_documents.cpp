@@ -121,12 +121,14 @@ TEST(RoleRead, RolesAndAssociationsUnderBothNames) {
     EXPECT_EQ(a2->getItemWithRole(), a1);
     EXPECT_EQ(r3->getName(), "owner");
     EXPECT_EQ(r3->getDescription(), "the owner");
-    // A role that is no OBJECT_ROLE is warned of and dropped; the item stays.
+    // A role that is no OBJECT_ROLE is warned of and not used, and written
+    // back as read; the item stays.
     EXPECT_EQ(a6->getRole(), nullptr);
     EXPECT_EQ(a6->getItemWithRole(), r3);
     bool found = false;
     for (const std::string& w : r.warnings)
-        found = found || w == "Entity #6: the reference to #5 (APPROVAL_STATUS) is of a kind that cannot stand there; it is ignored";
+        found = found || w == "Entity #6: the reference to #5 (APPROVAL_STATUS) is of a kind that cannot stand there; it is "
+                                 "not used, and is written back as read";
     EXPECT_TRUE(found);
 
     const std::string data = dataOf(r);
@@ -135,5 +137,5 @@ TEST(RoleRead, RolesAndAssociationsUnderBothNames) {
                     "#3=OBJECT_ROLE('owner','the owner');\n"
                     "#4=OBJECT_ROLE('user','');\n"
                     "#5=APPROVAL_STATUS('x');\n"
-                    "#6=ROLE_ASSOCIATION($,#3);\n");
+                    "#6=ROLE_ASSOCIATION(#5,#3);\n");
 }

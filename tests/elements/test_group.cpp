@@ -85,11 +85,11 @@ TEST(GroupRead, BadGroupReferencesAreWarnedOfByInstance) {
     } cases[] = {
         // A group reference to a record that is no GROUP, before and after.
         {"#1=APPROVAL_STATUS('x');\n#2=APPLIED_GROUP_ASSIGNMENT(#1,(#1));\n",
-         "Entity #2: the reference to #1 (APPROVAL_STATUS) is of a kind that cannot stand there; it is ignored",
-         "#2=APPLIED_GROUP_ASSIGNMENT($,(#1));"},
+         "Entity #2: the reference to #1 (APPROVAL_STATUS) is of a kind that cannot stand there; it is not used",
+         "#2=APPLIED_GROUP_ASSIGNMENT(#1,(#1));"},
         {"#2=APPLIED_GROUP_ASSIGNMENT(#3,(#1));\n#1=APPROVAL_STATUS('x');\n#3=APPLIED_GROUP_ASSIGNMENT(#4,(#1));\n#4=GROUP('g','');\n",
-         "Entity #2: the reference to #3 (APPLIED_GROUP_ASSIGNMENT) is of a kind that cannot stand there; it is ignored",
-         "#2=APPLIED_GROUP_ASSIGNMENT($,(#1));"},
+         "Entity #2: the reference to #3 (APPLIED_GROUP_ASSIGNMENT) is of a kind that cannot stand there; it is not used",
+         "#2=APPLIED_GROUP_ASSIGNMENT(#3,(#1));"},
         // An instance the file does not hold.
         // An instance the file does not hold keeps its number, as a generic
         // value's does.
@@ -97,8 +97,8 @@ TEST(GroupRead, BadGroupReferencesAreWarnedOfByInstance) {
          "#2=APPLIED_GROUP_ASSIGNMENT(#9,(#1));"},
         // A complex instance.
         {"#1=APPROVAL_STATUS('x');\n#2=APPLIED_GROUP_ASSIGNMENT(#3,(#1));\n#3=(GROUP('g','') NAMED_THING());\n",
-         "Entity #2: the reference to #3 (complex instance) is of a kind that cannot stand there; it is ignored",
-         "#2=APPLIED_GROUP_ASSIGNMENT($,(#1));"},
+         "Entity #2: the reference to #3 (complex instance) is of a kind that cannot stand there; it is not used",
+         "#2=APPLIED_GROUP_ASSIGNMENT(#3,(#1));"},
     };
     for (const auto& c : cases) {
         Read r;
@@ -113,7 +113,8 @@ TEST(GroupRead, BadGroupReferencesAreWarnedOfByInstance) {
         bool found = false;
         for (const std::string& w : r.warnings) found = found || w.find(c.warning) != std::string::npos;
         EXPECT_TRUE(found) << c.body << (r.warnings.empty() ? std::string("(no warning)") : r.warnings.front());
-        // The rewrite reads back: a refused group is unset, the items are kept.
+        // The rewrite gives the record as read: a refused group is written
+        // back, the items are kept.
         const std::string data = dataOf(r);
         EXPECT_NE(data.find(c.written), std::string::npos) << data;
     }
