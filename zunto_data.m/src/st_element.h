@@ -122,7 +122,7 @@ public:
     // The element's parameter data object; null for an element without one.
     virtual St_DataElement* getCompDesc() { return nullptr; }
     // Address of the field that parameter i fills, and the element holding it.
-    virtual St_DataElement* fetchData(int i, void** out) { return nullptr; }
+    virtual St_DataElement* fetchData(int /*i*/, void** /*out*/) { return nullptr; }
     // Drops references whose targets the entity cannot use; after every read.
     virtual void ValidatePointersType() {}
 
