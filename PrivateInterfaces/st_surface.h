@@ -41,7 +41,7 @@ public:
     // the kind uses it (face may be null); empty when it has none.
     virtual Zr_BaseSurface3Handle getSurface(const St_FaceTag* face) const = 0;
     // The parameter span the surface has for the face; empty by default.
-    virtual Zr_Span getSpan(const St_FaceTag* face) const { return Zr_Span(); }
+    virtual Zr_Span getSpan(const St_FaceTag* /*face*/) const { return Zr_Span(); }
 
     // The kernel surface of any surface element: empty for null, for a
     // non-generic element that is not an St_Surface, and when the nesting

@@ -325,9 +325,7 @@ void St_DocumentTag::addRecordElements() {
                         nameProductOfRep(itemRep, partCounter_, false);
                     }
                 } else if (isNamed(item, St_MappedItem::kLongName)) {
-                    auto* mapped = static_cast<St_MappedItem*>(item);
-                    if (auto* mappedRep = dynamic_cast<St_BaseShapeRepresentation*>(mapped->getMappedRep()))
-                        mappedRep->setUniversalRepContext(context);
+                    if (auto* mapped = dynamic_cast<St_MappedItem*>(item)) mapped->setMappedRepContext(context);
                 }
             }
         }

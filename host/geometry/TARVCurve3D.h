@@ -89,9 +89,9 @@ public:
     virtual TARVBaseCurve3D* clone() const { return nullptr; }
     virtual int GetTARVCurveType() const { return TARVCurveType_Unknown; }
     // The linear parameter map's scale / shift, when the curve has one.
-    virtual bool GetParamScale(double& scale) const { return false; }
-    virtual bool GetParamShift(double& shift) const { return false; }
-    virtual bool GetParamMap(Zr_LinMap& map) const { return false; }
+    virtual bool GetParamScale(double& /*scale*/) const { return false; }
+    virtual bool GetParamShift(double& /*shift*/) const { return false; }
+    virtual bool GetParamMap(Zr_LinMap& /*map*/) const { return false; }
     // Point at t; d (may be null) receives position and derivatives.
     virtual TARVPoint3D eval(double t, TARVCurveDerivatives3D* d = nullptr) const;
     // Parameter of the curve point nearest p (within the principal range for
@@ -108,7 +108,7 @@ public:
     // domain of an unbounded one (the same range as getDomain).
     virtual Zr_Domain principalRange() const { return Zr_Domain(); }
     // Transforms the geometry in place; the parameterisation is kept.
-    virtual void apply(const TARVMorph3D& m) {}
+    virtual void apply(const TARVMorph3D& /*m*/) {}
     // Box holding the curve over the finite domain d (reset first).
     virtual QELMResult GetBoundingBox(const Zr_Domain& d, TARVBox3D& box) const;
     // B-spline within tol of the curve over its domain / over d; *err (may
@@ -122,11 +122,11 @@ public:
     // transform and map.
     virtual void traverse(TARVCurveCallback3D* cb) const;
     virtual const void* getSnapper() const { return nullptr; }
-    virtual void dump(TARVStreamFormatter& out) const {}
+    virtual void dump(TARVStreamFormatter& /*out*/) const {}
     virtual long GetPersistentIdentifier() const { return 0; }
     // The traversal with the transform and parameter map that lead from the
     // visited top curve to this one: top(s) = m(this(map(s))).
-    virtual void traverseWith(TARVCurveCallback3D* cb, const TARVMorph3D& m, const Zr_LinMap& map) const {}
+    virtual void traverseWith(TARVCurveCallback3D* /*cb*/, const TARVMorph3D& /*m*/, const Zr_LinMap& /*map*/) const {}
     // The curve repeats itself over its principal range.
     virtual bool isPeriodic() const { return false; }
 };
@@ -361,12 +361,12 @@ TARVBSCurve3D* Bola_2_Spline(const TARVPoint3D& p1, const TARVPoint3D& d1, const
 class TARVCurveCallback3D {
 public:
     virtual ~TARVCurveCallback3D() = default;
-    virtual void doCallback(const TARVSPCurveDef3D& def, const TARVMorph3D& m, const Zr_LinMap& map) { doDefaultCallback(m, map); }
-    virtual void doCallback(const TARVIntCurveDef3D& def, const TARVMorph3D& m, const Zr_LinMap& map) { doDefaultCallback(m, map); }
-    virtual void doCallback(const TARVBSCurveDef3D& def, const TARVMorph3D& m, const Zr_LinMap& map) { doDefaultCallback(m, map); }
-    virtual void doCallback(const TARVEllipseDef3D& def, const TARVMorph3D& m, const Zr_LinMap& map) { doDefaultCallback(m, map); }
-    virtual void doCallback(const TARVLineDef3D& def, const TARVMorph3D& m, const Zr_LinMap& map) { doDefaultCallback(m, map); }
-    virtual void doDefaultCallback(const TARVMorph3D& m, const Zr_LinMap& map) {}
+    virtual void doCallback(const TARVSPCurveDef3D& /*def*/, const TARVMorph3D& m, const Zr_LinMap& map) { doDefaultCallback(m, map); }
+    virtual void doCallback(const TARVIntCurveDef3D& /*def*/, const TARVMorph3D& m, const Zr_LinMap& map) { doDefaultCallback(m, map); }
+    virtual void doCallback(const TARVBSCurveDef3D& /*def*/, const TARVMorph3D& m, const Zr_LinMap& map) { doDefaultCallback(m, map); }
+    virtual void doCallback(const TARVEllipseDef3D& /*def*/, const TARVMorph3D& m, const Zr_LinMap& map) { doDefaultCallback(m, map); }
+    virtual void doCallback(const TARVLineDef3D& /*def*/, const TARVMorph3D& m, const Zr_LinMap& map) { doDefaultCallback(m, map); }
+    virtual void doDefaultCallback(const TARVMorph3D& /*m*/, const Zr_LinMap& /*map*/) {}
 };
 
 // Records the visited curve's type code (TARVCurveTypeCode); 0 before a visit
@@ -374,12 +374,12 @@ public:
 class TARVCurveTypeCallback3D : public TARVCurveCallback3D {
 public:
     int getType() const { return type_; }
-    void doCallback(const TARVSPCurveDef3D& def, const TARVMorph3D& m, const Zr_LinMap& map) override { type_ = TARVCurveType_SPCurve; }
-    void doCallback(const TARVIntCurveDef3D& def, const TARVMorph3D& m, const Zr_LinMap& map) override { type_ = TARVCurveType_Intersection; }
-    void doCallback(const TARVBSCurveDef3D& def, const TARVMorph3D& m, const Zr_LinMap& map) override { type_ = TARVCurveType_BSpline; }
-    void doCallback(const TARVEllipseDef3D& def, const TARVMorph3D& m, const Zr_LinMap& map) override { type_ = TARVCurveType_Ellipse; }
-    void doCallback(const TARVLineDef3D& def, const TARVMorph3D& m, const Zr_LinMap& map) override { type_ = TARVCurveType_Line; }
-    void doDefaultCallback(const TARVMorph3D& m, const Zr_LinMap& map) override { type_ = TARVCurveType_Unknown; }
+    void doCallback(const TARVSPCurveDef3D& /*def*/, const TARVMorph3D& /*m*/, const Zr_LinMap& /*map*/) override { type_ = TARVCurveType_SPCurve; }
+    void doCallback(const TARVIntCurveDef3D& /*def*/, const TARVMorph3D& /*m*/, const Zr_LinMap& /*map*/) override { type_ = TARVCurveType_Intersection; }
+    void doCallback(const TARVBSCurveDef3D& /*def*/, const TARVMorph3D& /*m*/, const Zr_LinMap& /*map*/) override { type_ = TARVCurveType_BSpline; }
+    void doCallback(const TARVEllipseDef3D& /*def*/, const TARVMorph3D& /*m*/, const Zr_LinMap& /*map*/) override { type_ = TARVCurveType_Ellipse; }
+    void doCallback(const TARVLineDef3D& /*def*/, const TARVMorph3D& /*m*/, const Zr_LinMap& /*map*/) override { type_ = TARVCurveType_Line; }
+    void doDefaultCallback(const TARVMorph3D& /*m*/, const Zr_LinMap& /*map*/) override { type_ = TARVCurveType_Unknown; }
 
 protected:
     int type_ = TARVCurveType_Unknown;

@@ -133,7 +133,7 @@ public:
     virtual TARVBSplineNetDef3D bspline(const Zr_Span& span, double tol, double* err = nullptr) const;
     virtual TARVBSplineNetDef3D bspline(const Zr_Span& span, int uDegree, int vDegree, double tol, double* err = nullptr) const;
     virtual QELMResult GetBoundingBox(const Zr_Span& span, TARVBox3D& box) const;
-    virtual void apply(const TARVMorph3D& m) {}
+    virtual void apply(const TARVMorph3D& /*m*/) {}
     // Calls the callback of the surface's kind: traverseWith with the
     // identity transform.
     virtual void traverse(Zr_SurfaceCallback3* cb) const;
@@ -141,8 +141,8 @@ public:
     // eval(invert(p)).
     virtual TARVPoint3D snapToPoint(const TARVPoint3D& p) const;
     // The control net of a B-spline surface; false for other kinds.
-    virtual bool getPoles(TARVPolygonNetWeight3D& net) const { return false; }
-    virtual void dump(TARVStreamFormatter& out) const {}
+    virtual bool getPoles(TARVPolygonNetWeight3D& /*net*/) const { return false; }
+    virtual void dump(TARVStreamFormatter& /*out*/) const {}
     virtual long GetPersistentIdentifier() const { return 0; }
     virtual Zr_Span GetSpan() const { return Zr_Span(uPrincipalRange(), vPrincipalRange()); }
     virtual Zr_Span getSpanForAllFaces() const { return GetSpan(); }
@@ -741,15 +741,15 @@ private:
 class Zr_SurfaceCallback3 {
 public:
     virtual ~Zr_SurfaceCallback3() = default;
-    virtual void doCallback(const Zr_Cone3Def& def, const TARVMorph3D& m) { doDefaultCallback(m); }
-    virtual void doCallback(const Zr_Ellipsoid3Def& def, const TARVMorph3D& m) { doDefaultCallback(m); }
-    virtual void doCallback(const Zr_Torus3Def& def, const TARVMorph3D& m) { doDefaultCallback(m); }
-    virtual void doCallback(const Zr_SpunSurface3Def& def, const TARVMorph3D& m) { doDefaultCallback(m); }
-    virtual void doCallback(const Zr_SweptSurface3Def& def, const TARVMorph3D& m) { doDefaultCallback(m); }
-    virtual void doCallback(const Zr_OffsetSurface3Def& def, const TARVMorph3D& m) { doDefaultCallback(m); }
-    virtual void doCallback(const Zr_Plane3Def& def, const TARVMorph3D& m) { doDefaultCallback(m); }
-    virtual void doCallback(const Zr_BSSurface3Def& def, const TARVMorph3D& m) { doDefaultCallback(m); }
-    virtual void doDefaultCallback(const TARVMorph3D& m) {}
+    virtual void doCallback(const Zr_Cone3Def& /*def*/, const TARVMorph3D& m) { doDefaultCallback(m); }
+    virtual void doCallback(const Zr_Ellipsoid3Def& /*def*/, const TARVMorph3D& m) { doDefaultCallback(m); }
+    virtual void doCallback(const Zr_Torus3Def& /*def*/, const TARVMorph3D& m) { doDefaultCallback(m); }
+    virtual void doCallback(const Zr_SpunSurface3Def& /*def*/, const TARVMorph3D& m) { doDefaultCallback(m); }
+    virtual void doCallback(const Zr_SweptSurface3Def& /*def*/, const TARVMorph3D& m) { doDefaultCallback(m); }
+    virtual void doCallback(const Zr_OffsetSurface3Def& /*def*/, const TARVMorph3D& m) { doDefaultCallback(m); }
+    virtual void doCallback(const Zr_Plane3Def& /*def*/, const TARVMorph3D& m) { doDefaultCallback(m); }
+    virtual void doCallback(const Zr_BSSurface3Def& /*def*/, const TARVMorph3D& m) { doDefaultCallback(m); }
+    virtual void doDefaultCallback(const TARVMorph3D& /*m*/) {}
 };
 
 // Records the visited surface's type code (Zr_SurfaceTypeCode); 0 before a
@@ -757,15 +757,15 @@ public:
 class Zr_SurfaceTypeCallback3 : public Zr_SurfaceCallback3 {
 public:
     int getType() const { return type_; }
-    void doCallback(const Zr_Cone3Def& def, const TARVMorph3D& m) override { type_ = Zr_SurfaceType_Cone; }
-    void doCallback(const Zr_Ellipsoid3Def& def, const TARVMorph3D& m) override { type_ = Zr_SurfaceType_Ellipsoid; }
-    void doCallback(const Zr_Torus3Def& def, const TARVMorph3D& m) override { type_ = Zr_SurfaceType_Torus; }
-    void doCallback(const Zr_SpunSurface3Def& def, const TARVMorph3D& m) override { type_ = Zr_SurfaceType_Spun; }
-    void doCallback(const Zr_SweptSurface3Def& def, const TARVMorph3D& m) override { type_ = Zr_SurfaceType_Swept; }
-    void doCallback(const Zr_OffsetSurface3Def& def, const TARVMorph3D& m) override { type_ = Zr_SurfaceType_Offset; }
-    void doCallback(const Zr_Plane3Def& def, const TARVMorph3D& m) override { type_ = Zr_SurfaceType_Plane; }
-    void doCallback(const Zr_BSSurface3Def& def, const TARVMorph3D& m) override { type_ = Zr_SurfaceType_BSpline; }
-    void doDefaultCallback(const TARVMorph3D& m) override { type_ = Zr_SurfaceType_Unknown; }
+    void doCallback(const Zr_Cone3Def& /*def*/, const TARVMorph3D& /*m*/) override { type_ = Zr_SurfaceType_Cone; }
+    void doCallback(const Zr_Ellipsoid3Def& /*def*/, const TARVMorph3D& /*m*/) override { type_ = Zr_SurfaceType_Ellipsoid; }
+    void doCallback(const Zr_Torus3Def& /*def*/, const TARVMorph3D& /*m*/) override { type_ = Zr_SurfaceType_Torus; }
+    void doCallback(const Zr_SpunSurface3Def& /*def*/, const TARVMorph3D& /*m*/) override { type_ = Zr_SurfaceType_Spun; }
+    void doCallback(const Zr_SweptSurface3Def& /*def*/, const TARVMorph3D& /*m*/) override { type_ = Zr_SurfaceType_Swept; }
+    void doCallback(const Zr_OffsetSurface3Def& /*def*/, const TARVMorph3D& /*m*/) override { type_ = Zr_SurfaceType_Offset; }
+    void doCallback(const Zr_Plane3Def& /*def*/, const TARVMorph3D& /*m*/) override { type_ = Zr_SurfaceType_Plane; }
+    void doCallback(const Zr_BSSurface3Def& /*def*/, const TARVMorph3D& /*m*/) override { type_ = Zr_SurfaceType_BSpline; }
+    void doDefaultCallback(const TARVMorph3D& /*m*/) override { type_ = Zr_SurfaceType_Unknown; }
 
 protected:
     int type_ = Zr_SurfaceType_Unknown;

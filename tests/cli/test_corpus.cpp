@@ -4,6 +4,7 @@
 // variable ZUNTO_CORPUS_DIR; without it, or without the kernel, the tests
 // that need them skip and say why.
 #include "Zr_ErrMgr.h"
+#include "corpus_files.h"
 #include "st_header.h"
 #include "st_reader.h"
 #include "st_repository.h"
@@ -12,8 +13,6 @@
 #include "zunto_run.h"
 
 #include <gtest/gtest.h>
-
-#include <dirent.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,11 +26,7 @@
 
 namespace {
 
-const std::string kCorpus = ZUNTO_CORPUS_DIR;
-
-std::string noCorpus() {
-    return "no exchange files in " + kCorpus + " (configure with -DZUNTO_CORPUS_DIR=<folder> to read them elsewhere)";
-}
+const std::string kCorpus = corpus::folder();
 
 // The independent kernel's program, or null.
 const char* peerProgram() {
@@ -40,22 +35,6 @@ const char* peerProgram() {
 }
 
 const char kNoPeer[] = "ZUNTO_PEER is not set: it names the independent kernel's program (.ci/run builds it from ../shared/peer)";
-
-std::vector<std::string> corpusFiles() {
-    std::vector<std::string> files;
-    if (DIR* d = opendir(kCorpus.c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            std::string lower = n;
-            std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-            if (lower.size() > 4 && (lower.substr(lower.size() - 4) == ".stp" || lower.substr(lower.size() - 5) == ".step")) files.push_back(n);
-        }
-        closedir(d);
-    }
-    std::sort(files.begin(), files.end());
-    if (files.empty()) files.push_back("");
-    return files;
-}
 
 // The peer column of the catalogue, by file name.
 std::map<std::string, std::string> catalogue() {
@@ -110,7 +89,7 @@ void expectClose(double a, double b, double rel, const std::string& what) {
     EXPECT_NEAR(a, b, tol) << what;
 }
 
-class Corpus : public ::testing::TestWithParam<std::string> {
+class Corpus : public corpus::FileTest {
 protected:
     std::string tmp(const std::string& suffix) {
         const std::string n = std::string("/tmp/zunto_corpus_") + std::to_string(getpid()) + "_" + suffix;
@@ -125,7 +104,6 @@ protected:
 
 TEST_P(Corpus, RewriteReadsBackTheSame) {
     const std::string name = GetParam();
-    if (name.empty()) GTEST_SKIP() << noCorpus();
     const std::string in = kCorpus + "/" + name;
     const std::string out1 = tmp("1.stp"), out2 = tmp("2.stp"), out3 = tmp("3.stp");
 
@@ -190,7 +168,6 @@ void readInProcess(const std::string& path, bool onePass, InProcessRead& r, bool
 
 TEST_P(Corpus, OnePassReadsAsTheTokenScanner) {
     const std::string name = GetParam();
-    if (name.empty()) GTEST_SKIP() << noCorpus();
     InProcessRead fast, scanned, bySlots;
     readInProcess(kCorpus + "/" + name, true, fast);
     readInProcess(kCorpus + "/" + name, false, scanned);
@@ -213,7 +190,6 @@ TEST_P(Corpus, OnePassReadsAsTheTokenScanner) {
 
 TEST_P(Corpus, RewriteMeansTheSameToTheKernel) {
     const std::string name = GetParam();
-    if (name.empty()) GTEST_SKIP() << noCorpus();
     const char* peer = peerProgram();
     if (!peer) GTEST_SKIP() << kNoPeer;
     const std::string out1 = tmp("k.stp");
@@ -235,12 +211,7 @@ TEST_P(Corpus, RewriteMeansTheSameToTheKernel) {
     EXPECT_EQ(field(got, "colours", '[', ']'), field(want, "colours", '[', ']'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, Corpus, ::testing::ValuesIn(corpusFiles()), [](const ::testing::TestParamInfo<std::string>& i) {
-    std::string n = i.param.empty() ? "none" : i.param;
-    for (char& c : n)
-        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Files, Corpus, ::testing::ValuesIn(corpus::withTable(corpus::filesInFolder())), corpus::testName);
 
 } // namespace
 

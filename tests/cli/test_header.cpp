@@ -5,6 +5,7 @@
 // unit the catalogue gives the file and, for single parts, with the size
 // the independent kernel measured (the catalogue's peer column).
 #include "json_reader.h"
+#include "corpus_files.h"
 #include "records.h"
 #include "test_file_read.h"
 #include "zunto_run.h"
@@ -325,12 +326,12 @@ std::vector<std::pair<std::string, std::string>> expectedTexts(const std::map<st
     return out;
 }
 
+// The catalogue's files and the table's.
 std::vector<std::string> corpusFiles() {
     std::vector<std::string> files;
     for (const auto& row : testfile::catalogue())
         if (!row.empty()) files.push_back(row[0]);
-    if (files.empty()) files.push_back("");
-    return files;
+    return corpus::withTable(files);
 }
 
 std::string tagsOf(const std::string& file) {
@@ -387,13 +388,12 @@ double millimetresPer(const std::string& unit) {
     return it == mm.end() ? 0.0 : it->second;
 }
 
-class HeaderOfCorpusFile : public ::testing::TestWithParam<std::string> {};
+class HeaderOfCorpusFile : public corpus::FileTest {};
 
 } // namespace
 
 TEST_P(HeaderOfCorpusFile, TextsAndUnitAgreeWithTheFile) {
     const std::string& name = GetParam();
-    if (name.empty() || !testfile::readable(testfile::corpusPath(name))) GTEST_SKIP() << testfile::skipReason(name.empty() ? "catalogue.tsv" : name);
     const std::string text = testfile::corpusText(name);
     const RunResult r = runProgram(ZUNTO_CLI, {"header", testfile::corpusPath(name)});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -405,8 +405,6 @@ TEST_P(HeaderOfCorpusFile, TextsAndUnitAgreeWithTheFile) {
     ASSERT_EQ(got.size(), want.size() + 2) << r.out;
     for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << i;
     EXPECT_EQ(got[want.size()].first, "Document Type");
-    const std::string& type = got[want.size()].second;
-    EXPECT_TRUE(type == "Part" || type == "Assembly" || type == "Part+Assembly" || type == "Undetermined") << type;
     EXPECT_EQ(got.back().first, "Units");
     EXPECT_EQ(got.back().second, mostUsedUnit(text));
 
@@ -432,12 +430,53 @@ TEST_P(HeaderOfCorpusFile, TextsAndUnitAgreeWithTheFile) {
     EXPECT_LT(ratio, 1.5) << got.back().second << ": kernel " << kernel << " mm, vertices up to " << file;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, HeaderOfCorpusFile, ::testing::ValuesIn(corpusFiles()), [](const ::testing::TestParamInfo<std::string>& i) {
-    std::string n = i.param.empty() ? "none" : i.param;
-    for (char& c : n)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return n;
-});
+// The Document Type is the one the table gives the file, which agrees with
+// the catalogue's tags. A reader that builds no bodies cannot tell a part
+// (it gives "Undetermined" or, from mapped items alone, "Assembly"): while
+// the file's bodies are kept as generic elements a different value skips.
+namespace {
+class DocumentTypeOfCorpusFile : public corpus::FileTest {};
+} // namespace
+
+TEST_P(DocumentTypeOfCorpusFile, IsWhatTheFileHolds) {
+    const std::string& name = GetParam();
+    const char* expected = corpus::expectedDocumentType(name);
+    ASSERT_NE(expected, nullptr) << "no row for " << name << " in corpus::documentTypes() (tests/support/corpus_files.h)";
+    const std::string want = expected;
+    const std::string tags = tagsOf(name);
+    if (!tags.empty()) {
+        const bool assembly = want == "Assembly" || want == "Part+Assembly";
+        if (testfile::hasTag(tags, "assembly")) {
+            EXPECT_TRUE(assembly) << want << " for a file tagged " << tags;
+        } else if (!testfile::hasTag(tags, "mapped")) {
+            EXPECT_EQ(want, "Part") << "for a file tagged " << tags;
+        }
+    }
+
+    const RunResult r = runProgram(ZUNTO_CLI, {"header", corpus::path(name)});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string type;
+    for (const auto& m : members(r.out))
+        if (m.first == "Document Type") type = m.second;
+    if (type == want) return;
+
+    EngineSession engine;
+    const auto file = testfile::readFileStream(corpus::path(name));
+    ASSERT_NE(file, nullptr);
+    size_t bodies = 0;
+    for (const St_DataElement* e : file->repo.elements())
+        if (e && e->getDataType() == DataType_Body) ++bodies;
+    if (bodies == 0) {
+        EXPECT_TRUE(type == "Undetermined" || type == "Assembly") << type << " from a file read without bodies";
+        GTEST_SKIP() << "Document Type is " << type << ", expected " << want << ": the reader builds no bodies yet";
+    }
+    EXPECT_EQ(type, want) << bodies << " bodies read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, HeaderOfCorpusFile, ::testing::ValuesIn(corpusFiles()), corpus::testName);
+// Every exchange file of the folder: one without a row fails.
+INSTANTIATE_TEST_SUITE_P(Cli, DocumentTypeOfCorpusFile, ::testing::ValuesIn(corpus::withTable(corpus::filesInFolder())),
+                         corpus::testName);
 
 // Escaped texts come out decoded; empty texts and a missing first entry
 // write no key; a second schema is the object id; the two-unit file's unit

@@ -1,5 +1,7 @@
 # Installs a build to a prefix, then configures, builds and runs the consumer
-# project against it:
+# project against it; then compiles its check of the installed headers with
+# each other of g++ and clang++ that is installed, so that they compile clean
+# under both:
 #   cmake -DZUNTO_BUILD=<build> -DPREFIX=<prefix> -DCONSUMER_SOURCE=<this folder>
 #         -DCONSUMER_BUILD=<folder> [-DCXX=<compiler>] [-DCONFIG=<config>] -P check.cmake
 foreach(v ZUNTO_BUILD PREFIX CONSUMER_SOURCE CONSUMER_BUILD)
@@ -35,4 +37,25 @@ endif()
 run(${consumer})
 # The installed command-line host loads its plug-in from the prefix.
 run(${PREFIX}/bin/zunto options)
+
+# The headers with each other compiler (compiled only: the library may be
+# built with runtimes of the first one).
+file(STRINGS ${CONSUMER_BUILD}/CMakeCache.txt line REGEX "^CMAKE_CXX_COMPILER:")
+string(REGEX REPLACE "^[^=]*=" "" built_with "${line}")
+get_filename_component(built_with "${built_with}" REALPATH)
+foreach(other g++ clang++)
+  string(REPLACE "+" "x" id "${other}")
+  find_program(path_${id} ${other})
+  if(path_${id})
+    get_filename_component(real ${path_${id}} REALPATH)
+    if(NOT real STREQUAL built_with)
+      set(other_build ${CONSUMER_BUILD}-${id})
+      file(REMOVE_RECURSE ${other_build})
+      run(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE} -B ${other_build} -DCMAKE_PREFIX_PATH=${PREFIX}
+          -DCMAKE_CXX_COMPILER=${path_${id}})
+      run(${CMAKE_COMMAND} --build ${other_build} --target zunto_headers ${config_args})
+      message(STATUS "installed headers compiled with ${other} as well")
+    endif()
+  endif()
+endforeach()
 message(STATUS "consumer built and ran against ${PREFIX}")

@@ -2,6 +2,7 @@
 // unit name of hand-written contexts, worked out by hand, and of every corpus
 // file against the independent kernel's reading of it (the peer figures of
 // the catalogue, in millimetres).
+#include "corpus_files.h"
 #include "st_contexts.h"
 #include "st_generic.h"
 #include "st_measures.h"
@@ -323,21 +324,14 @@ void expectVerticesInBox(const St_Repository& repo, double mmPerUnit, const doub
     EXPECT_GT(span, 0.5 * diag) << name << ": the vertices span " << span << " mm of the kernel's " << diag;
 }
 
+// The catalogue's files and the table's.
 std::vector<std::string> corpusNames() {
     std::vector<std::string> names;
     for (const auto& row : catalogueRows()) names.push_back(row.first);
-    if (names.empty()) names.push_back("");
-    return names;
+    return corpus::withTable(names);
 }
 
-std::string testName(const ::testing::TestParamInfo<std::string>& info) {
-    std::string n = info.param.empty() ? "none" : info.param;
-    for (char& c : n)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return n;
-}
-
-class CorpusUnits : public ::testing::TestWithParam<std::string> {};
+class CorpusUnits : public corpus::FileTest {};
 
 } // namespace
 
@@ -348,11 +342,9 @@ class CorpusUnits : public ::testing::TestWithParam<std::string> {};
 // transformed parts are placed by more than the unit and are left out.
 TEST_P(CorpusUnits, TheLengthUnitIsTheOneTheKernelReads) {
     const std::string name = GetParam();
-    if (name.empty()) GTEST_SKIP() << "no corpus catalogue in " << kCorpus;
     const CatalogueRow row = catalogueRows()[name];
     double box[6];
     if (!peerBox(row.peer, box)) GTEST_SKIP() << "no kernel figures for " << name;
-    if (!testfile::readable(kCorpus + "/" + name)) GTEST_SKIP() << "not in the corpus: " << name;
     EngineSession engine;
     const auto file = testfile::readFileStream(kCorpus + "/" + name);
     ASSERT_NE(file, nullptr);
@@ -388,7 +380,7 @@ TEST_P(CorpusUnits, TheLengthUnitIsTheOneTheKernelReads) {
     expectVerticesInBox(repo, mmPerUnit, box, name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CorpusUnits, ::testing::ValuesIn(corpusNames()), testName);
+INSTANTIATE_TEST_SUITE_P(Files, CorpusUnits, ::testing::ValuesIn(corpusNames()), corpus::testName);
 
 // Contexts that give no length unit, as the independent kernel reads them: an
 // inch file whose context is made a simple instance, or loses its length

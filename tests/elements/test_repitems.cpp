@@ -382,6 +382,39 @@ TEST(RepresentationMaps, TheMappedRepresentationIsNoFreeRootWhateverTheOrder) {
     EXPECT_EQ(testfile::writtenRecords(again->repo, &again->header), w1);
 }
 
+// The context given to a mapped item becomes its mapped representation's and
+// is written with it; a map of a representation kept generic, a source that
+// is no map and an item without source change nothing.
+TEST(MappedItems, TheMappedRepresentationTakesTheContextGiven) {
+    EngineSession engine;
+    auto r = testfile::readRecords(std::string(kFrames) + mapped(10, 11) +
+                                   "#40=REPRESENTATION_CONTEXT('written','3D');\n"
+                                   "#41=REPRESENTATION_MAP(#10,#42);\n"
+                                   "#42=UNKNOWN_REPRESENTATION('x',(#10),#99);\n"
+                                   "#43=MAPPED_ITEM('',#41,#11);\n"
+                                   "#44=MAPPED_ITEM('',#11,#11);\n");
+    ASSERT_TRUE(r->ok);
+    auto* item = r->as<St_MappedItem>(31);
+    auto* rep = dynamic_cast<St_BaseShapeRepresentation*>(r->byId(20));
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(rep, nullptr);
+    ASSERT_EQ(rep->getRepContext(), r->byId(99));
+    St_DataElement* written = r->byId(40);
+    item->setMappedRepContext(written);
+    EXPECT_EQ(rep->getRepContext(), written);
+
+    for (int32_t id : {43, 44}) {
+        auto* other = r->as<St_MappedItem>(id);
+        ASSERT_NE(other, nullptr) << id;
+        other->setMappedRepContext(r->byId(99));
+    }
+    St_MappedItem().setMappedRepContext(written);
+    EXPECT_EQ(rep->getRepContext(), written);
+    const std::string text = testfile::writtenRecords(r->repo, &r->header);
+    EXPECT_NE(text.find("#20=SHAPE_REPRESENTATION('part',(#10),#40);"), std::string::npos) << text;
+    EXPECT_NE(text.find("#42=UNKNOWN_REPRESENTATION('x',(#10),#99);"), std::string::npos) << text;
+}
+
 TEST(RepresentationItems, CopiesTakeTheirOwnAttributes) {
     St_RepItem item;
     item.label = Zr_String("edge");

@@ -58,17 +58,17 @@ public:
     // The placements the host receives for the part children.
     virtual TARVDynamicArray<St_PartPlacementTag*> GetDocumentPlacements() = 0;
     // Sets the process-wide unit factors from the definition's context.
-    virtual void updateUnitData(const Zr_Unit& unit) {}
+    virtual void updateUnitData(const Zr_Unit& /*unit*/) {}
     // Settles the free flags of the definition and its items.
     virtual void syncAssemlyStructure() {}
     virtual bool isAssemNode() const { return true; }
     // (holds an assembly, holds bodies, body items) for syncAssemlyStructure.
-    virtual void PreSyncAssemblyInfo(bool& holdsAssembly, bool& holdsBodies, TARVDynamicArray<St_BRepItem*>& bodies) {}
+    virtual void PreSyncAssemblyInfo(bool& /*holdsAssembly*/, bool& /*holdsBodies*/, TARVDynamicArray<St_BRepItem*>& /*bodies*/) {}
     // Rebuilds the children once; the map keeps the part made for each body
     // or mapped item across definitions.
     virtual void FixAssemblyStructure(TARVHashMap<St_BRepItem*, St_PartTag*>& partsByItem) = 0;
-    virtual void fillPlacement(St_PartPlacementTag* placement) {}
-    virtual void fillSubReference(St_BRepItem* reference) {}
+    virtual void fillPlacement(St_PartPlacementTag* /*placement*/) {}
+    virtual void fillSubReference(St_BRepItem* /*reference*/) {}
     // Calls the visitor operation of the definition's kind (st_visitor.h).
     virtual void traverse(St_DataCallBack* visitor) const = 0;
 

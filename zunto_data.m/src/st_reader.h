@@ -161,7 +161,7 @@ public:
     // number already known is left outstanding on its own (answer true).
     virtual bool addPendingReference(uint32_t n, const St_RefSlot& slot);
     virtual bool resolvePendingReferences(uint32_t n, St_DataElement* element);
-    virtual void onReferenceResolved(St_DataElement* owner, St_DataElement* target) {}
+    virtual void onReferenceResolved(St_DataElement* /*owner*/, St_DataElement* /*target*/) {}
     // Fills the slot when instance n is known (answers true), else defers it.
     virtual bool findOrDefer(uint32_t n, const St_RefSlot& slot);
     // False when the number is known already.

@@ -97,12 +97,12 @@ public:
     // Placement of the item; the identity by default.
     virtual TARVMorph3D getMorph() const { return TARVMorph3D(1.0); }
     // Records a body's placement (assembly references).
-    virtual void setPlacements(St_BodyTag* body, const TARVMorph3D& morph) {}
+    virtual void setPlacements(St_BodyTag* /*body*/, const TARVMorph3D& /*morph*/) {}
     // Transform of a body within this item: getMorph(), whatever the body.
-    virtual TARVMorph3D GetBodyMorph(St_BRepItem* body) const { return getMorph(); }
+    virtual TARVMorph3D GetBodyMorph(St_BRepItem* /*body*/) const { return getMorph(); }
     // The item's name for the host: 0 when one was given; by default the
     // string is left alone and the answer is 0x1000001.
-    virtual QELMResult GetName(TARVString& out) const { return QELMResult(QELMResult::NotDone); }
+    virtual QELMResult GetName(TARVString& /*out*/) const { return QELMResult(QELMResult::NotDone); }
 
     // The free flag: no assembly node uses the item. Set when made.
     bool getFree() const { return free_; }
@@ -117,7 +117,7 @@ class St_EntityTag : public St_BRepItem {
 public:
     // Calls exactly one visitor operation with an element id and the tag
     // (st_visitor.h); nothing by default.
-    virtual void traverse(St_DataCallBack* visitor) const {}
+    virtual void traverse(St_DataCallBack* /*visitor*/) const {}
 
 protected:
     St_EntityTag() = default;
@@ -133,7 +133,7 @@ public:
 
     bool isBody() const override { return true; }
     bool isSubAssm() const override { return false; }
-    void traverse(St_DataCallBack* visitor) const override {}
+    void traverse(St_DataCallBack* /*visitor*/) const override {}
 
     // The body to hand over as topology, trimmed faces, wire edges or
     // isolated vertices, or null when it is not handed over so.
@@ -144,41 +144,41 @@ public:
     virtual bool isFree() const = 0;
     virtual TARVDynamicArray<St_LumpTag*> getLumps() const { return {}; }
     virtual int getNumberOfLumps() { return 0; }
-    virtual St_LumpTag* getLumpAt(int index) { return nullptr; }
+    virtual St_LumpTag* getLumpAt(int /*index*/) { return nullptr; }
     // The shells of every lump, in lump order; a shell that several lumps
     // list is listed once, where it was first met.
     virtual TARVDynamicArray<St_ShellTag*> getShells() const;
-    virtual St_ShellTag* getShellAt(int index) { return nullptr; }
+    virtual St_ShellTag* getShellAt(int /*index*/) { return nullptr; }
     virtual int getNumberOfShells() { return 0; }
     virtual TARVDynamicArray<St_FaceTag*> getFaces() const { return {}; }
     virtual int getNumberOfFaces() { return 0; }
-    virtual St_FaceTag* getFaceAt(int index) { return nullptr; }
+    virtual St_FaceTag* getFaceAt(int /*index*/) { return nullptr; }
     virtual TARVDynamicArray<St_EdgeTag*> getEdges() const { return {}; }
-    virtual St_EdgeTag* getEdgeAt(int index) { return nullptr; }
+    virtual St_EdgeTag* getEdgeAt(int /*index*/) { return nullptr; }
     virtual int getNumberOfEdges() { return 0; }
     virtual TARVDynamicArray<St_LoopTag*> getLoops() const { return {}; }
     // The distinct start and end vertices of the edges, then of the wire
     // edges, in the order they are met (null entries and null vertices
     // skipped).
     virtual TARVDynamicArray<St_VertexTag*> getVertices() const;
-    virtual St_VertexTag* getVertexAt(int index) { return nullptr; }
+    virtual St_VertexTag* getVertexAt(int /*index*/) { return nullptr; }
     virtual int getNumberOfVertices() { return 0; }
-    virtual St_VertexTag* getWireVertexAt(int index) { return nullptr; }
+    virtual St_VertexTag* getWireVertexAt(int /*index*/) { return nullptr; }
     virtual int getNumberOfWireVertices() { return 0; }
     virtual TARVDynamicArray<St_FaceTag*> getTrimFaces() const { return {}; }
     virtual int getNumberOfTrimFaces() { return 0; }
-    virtual St_FaceTag* getTrimFaceAt(int index) { return nullptr; }
+    virtual St_FaceTag* getTrimFaceAt(int /*index*/) { return nullptr; }
     virtual TARVDynamicArray<St_EdgeTag*> getWireEdges() const { return {}; }
-    virtual St_EdgeTag* getWireEdgeAt(int index) { return nullptr; }
+    virtual St_EdgeTag* getWireEdgeAt(int /*index*/) { return nullptr; }
     virtual int getNumberOfWireEdges() { return 0; }
-    virtual void apply(const TARVMorph3D& morph) {}
+    virtual void apply(const TARVMorph3D& /*morph*/) {}
     // Empties the box, then grows it by the boxes of the faces and trimmed
     // faces, of the edges and wire edges, and by the points of the vertices
     // and isolated vertices. 0, or 0x1000001 when the box stays empty.
     virtual QELMResult GetBoundingBox(TARVBox3D& box) const;
     virtual St_BrepShapeRep* getBrep() const { return nullptr; }
     virtual TARVDynamicArray<St_VertexTag*> getDotVertices() const { return {}; }
-    virtual St_VertexTag* getDotVertexAt(int index) { return nullptr; }
+    virtual St_VertexTag* getDotVertexAt(int /*index*/) { return nullptr; }
     virtual int getNumberOfDotVertices() { return 0; }
     // Repairs the body once (isFixDone tells whether it ran).
     virtual void fix() {}
@@ -190,8 +190,8 @@ public:
     virtual bool isValidBody() { return true; }
     // The body's long entity name, which the body-type filter tests.
     virtual const char* getName() const { return "BODY"; }
-    virtual void lockContext(const char* context) {}
-    virtual void releaseContext(const char* context) {}
+    virtual void lockContext(const char* /*context*/) {}
+    virtual void releaseContext(const char* /*context*/) {}
     virtual void GetDocumentName(TARVString& out) const = 0;
     // Prepares the body for count and index questions.
     virtual void fillCache() {}
@@ -216,9 +216,9 @@ class St_LumpTag : public St_EntityTag {
 public:
     St_LumpTag() = default;
 
-    void traverse(St_DataCallBack* visitor) const override {}
+    void traverse(St_DataCallBack* /*visitor*/) const override {}
     virtual TARVDynamicArray<St_ShellTag*> getShells() const { return {}; }
-    virtual St_ShellTag* getShellAt(int index) const { return nullptr; }
+    virtual St_ShellTag* getShellAt(int /*index*/) const { return nullptr; }
     virtual int getNumberOfShells() const { return 0; }
     // The body the lump belongs to.
     virtual St_BodyTag* GetBody() const { return nullptr; }
@@ -228,7 +228,7 @@ public:
 class St_ShellTag : public St_EntityTag {
 public:
     virtual TARVDynamicArray<St_FaceTag*> getFaces() const { return {}; }
-    virtual St_FaceTag* getFaceAt(int index) const { return nullptr; }
+    virtual St_FaceTag* getFaceAt(int /*index*/) const { return nullptr; }
     virtual int getNumberOfFaces() const { return 0; }
     // Fills the shell's face list once.
     virtual void fillCache() {}
@@ -245,7 +245,7 @@ public:
     St_FaceTag& operator=(const St_FaceTag& o);
     ~St_FaceTag() override;
 
-    void traverse(St_DataCallBack* visitor) const override {}
+    void traverse(St_DataCallBack* /*visitor*/) const override {}
     // The face's normal agrees with its surface's.
     virtual bool isForward() const { return true; }
     virtual bool isValid() const { return true; }
@@ -260,11 +260,11 @@ public:
     virtual St_ShellTag* getShell() const { return nullptr; }
     // The face's loops, the outer one first.
     virtual TARVDynamicArray<St_LoopTag*> getLoops() const { return {}; }
-    virtual St_LoopTag* getLoopAt(int index) const { return nullptr; }
+    virtual St_LoopTag* getLoopAt(int /*index*/) const { return nullptr; }
     virtual int getNumberOfLoops() const { return 0; }
     // Parameter rectangle of the face on its kernel surface.
     virtual Zr_Span getSpan() const { return Zr_Span(); }
-    virtual double getDistance(TARVPoint3D point) const { return 0.0; }
+    virtual double getDistance(TARVPoint3D /*point*/) const { return 0.0; }
     // The kernel surface in the host's length unit, kept until released.
     virtual Zr_Surface3Handle GetZrSurface() = 0;
     virtual void ReleaseZrSurface() = 0;
@@ -297,7 +297,7 @@ public:
     virtual St_FaceTag* getFace() const { return nullptr; }
     // The coedges in loop order.
     virtual TARVDynamicArray<St_CoedgeTag*> getCoedges() const { return {}; }
-    virtual St_CoedgeTag* getCoedgeAt(int index) const { return nullptr; }
+    virtual St_CoedgeTag* getCoedgeAt(int /*index*/) const { return nullptr; }
     virtual int getNumberOfCoedges() const { return 0; }
     virtual bool isOuterLoop() const { return false; }
     // The loop is a single vertex (getVertex).
@@ -308,7 +308,7 @@ public:
     // edge adds its vertices' points, a degenerate loop its vertex. False,
     // with the box untouched, when the loop has no face.
     virtual bool GetBoundingBox(TARVBox3D& box) const;
-    virtual void replaceCoedges(const TARVDynamicArray<St_CoedgeTag*>& coedges) {}
+    virtual void replaceCoedges(const TARVDynamicArray<St_CoedgeTag*>& /*coedges*/) {}
     virtual TARVDynamicArray<St_VertexTag*> getVertices() const { return {}; }
 };
 
@@ -349,14 +349,14 @@ public:
     St_EdgeTag() = default;
 
     DataType getDataType() const override { return DataType_Curve; }
-    void traverse(St_DataCallBack* visitor) const override {}
+    void traverse(St_DataCallBack* /*visitor*/) const override {}
     // The edge runs in its curve's direction.
     virtual bool isForward() const { return true; }
     virtual TARVCurve3DHandle getCurve() const { return {}; }
     virtual St_VertexTag* getStartVertex() const { return nullptr; }
     virtual St_VertexTag* getEndVertex() const { return nullptr; }
     virtual TARVDynamicArray<St_CoedgeTag*> getCoedges() const { return {}; }
-    virtual St_CoedgeTag* getCoedgeAt(int index) const { return nullptr; }
+    virtual St_CoedgeTag* getCoedgeAt(int /*index*/) const { return nullptr; }
     virtual int getNumberOfCoedges() const { return 0; }
     // Parameter interval on the curve, in the curve's own direction; by
     // default [0, 0] with end condition 0 (no range).
@@ -367,14 +367,14 @@ public:
     // Empties the box and grows it by the box of GetCurve over GetDomain and
     // by the end points. 0, or 0x1000001 when the box stays empty.
     virtual QELMResult GetBoundingBox(TARVBox3D& box) const;
-    virtual double getDistance(TARVPoint3D point) const { return 0.0; }
+    virtual double getDistance(TARVPoint3D /*point*/) const { return 0.0; }
     virtual TARVCurve3DHandle wrappedCurve() const { return {}; }
     // The kernel curve in the host's length unit, kept until ReleaseCurve.
     virtual TARVCurve3DHandle GetCurve() { return {}; }
     virtual void ReleaseCurve() = 0;
     virtual St_Curve* getStCurve() const { return nullptr; }
     // Puts one vertex in another's place.
-    virtual void replaceVertex(St_VertexTag* oldVertex, St_VertexTag* newVertex) {}
+    virtual void replaceVertex(St_VertexTag* /*oldVertex*/, St_VertexTag* /*newVertex*/) {}
 };
 
 // Vertex interface, with the set of edges that meet at the vertex. The set
@@ -388,7 +388,7 @@ public:
     // Assignment keeps the vertex's own edges.
     St_VertexTag& operator=(const St_VertexTag& o);
 
-    void traverse(St_DataCallBack* visitor) const override {}
+    void traverse(St_DataCallBack* /*visitor*/) const override {}
     virtual TARVPoint3D getPoint() const { return TARVPoint3D(); }
     // The index-th edge of the set in insertion order; null outside the range.
     virtual St_EdgeTag* getEdgeAt(int index) const;

@@ -29,7 +29,7 @@ public:
     virtual ~St_DataCallBack() = default;
 
     // A lump; the id is that of the lump's body (-1 without one).
-    virtual void doLump(int id, const St_BRepItem* lump) {}
+    virtual void doLump(int /*id*/, const St_BRepItem* /*lump*/) {}
     virtual void doShell(int id, const St_BRepItem* shell) = 0;
     // The id is that of the wrapped shape representation (0 without one).
     virtual void doShapeContainer(int id, const St_BRepItem* container) = 0;
@@ -44,7 +44,7 @@ public:
     virtual void doBody(int id, const St_BRepItem* body) = 0;
     virtual void doTrimCurve(int id, const St_BRepItem* edge) = 0;
     // The id is that of the point the vertex stands for.
-    virtual void doFreePoint(int id, const St_BRepItem* vertex) {}
+    virtual void doFreePoint(int /*id*/, const St_BRepItem* /*vertex*/) {}
     virtual void doVertex(int id, const St_BRepItem* vertex) = 0;
     virtual void doFace(int id, const St_BRepItem* face) = 0;
     virtual void doEdge(int id, const St_BRepItem* edge) = 0;

@@ -63,7 +63,7 @@ public:
     virtual void notify(St_Reader* reader, bool compound, St_DataElement* element) = 0;
     // The element is about to be deleted (its read failed): drop any pointer
     // to it that notify kept.
-    virtual void forget(St_DataElement* element) {}
+    virtual void forget(St_DataElement* /*element*/) {}
     virtual ~St_CreationObserver();
     // Stable key for the observer sets: the creation serial.
     uint32_t hashKey() const { return serial_; }

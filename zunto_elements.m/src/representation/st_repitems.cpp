@@ -70,6 +70,10 @@ St_DataElement* St_MappedItem::getMappedRep() const {
     return map ? map->mappedRepresentation : nullptr;
 }
 
+void St_MappedItem::setMappedRepContext(St_DataElement* context) {
+    if (auto* rep = dynamic_cast<St_BaseShapeRepresentation*>(getMappedRep())) rep->setUniversalRepContext(context);
+}
+
 St_AssemDefTag* St_MappedItem::getDefinition() const { return dynamic_cast<St_AssemDefTag*>(getMappedRep()); }
 
 TARVMorph3D St_MappedItem::getMorph() const {

@@ -85,6 +85,10 @@ class St_MappedItem : public St_BaseBRepReference {
     // itself) is not walked again.
     void getAllBodies(TARVDynamicArray<St_BRepItem*>& out) const;
 
+    // The context becomes that of the mapped representation (when it is a
+    // shape representation); a writer gives every written one its context.
+    void setMappedRepContext(St_DataElement* context);
+
     // The name as a host string.
     TARVString getName() const;
     QELMResult GetName(TARVString&) const override { return QELMResult(QELMResult::NotDone); }
