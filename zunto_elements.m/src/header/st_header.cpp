@@ -17,17 +17,17 @@
 
 namespace {
 
-const char* const kProEngineer = "PRO/ENGINEER BY PARAMETRIC TECHNOLOGY CORPORATION";
-const char* const kPatran = "Patran V7.5";
+const char* const kDegreesSystem1 = "PRO/ENGINEER BY PARAMETRIC TECHNOLOGY CORPORATION";
+const char* const kDegreesSystem2 = "Patran V7.5";
 
 // Files of these originating systems write plane angles in degrees.
 bool writesDegrees(const Zr_String& system) {
     const char* s = system.c_str();
-    if (!std::strstr(s, kProEngineer) && !std::strstr(s, kPatran)) return false;
+    if (!std::strstr(s, kDegreesSystem1) && !std::strstr(s, kDegreesSystem2)) return false;
     std::string digits;
     for (size_t i = 0; i < system.length(); ++i)
         if (s[i] >= '0' && s[i] <= '9') digits.push_back(s[i]);
-    return digits == "97045" || digits == "9631" || system == kPatran;
+    return digits == "97045" || digits == "9631" || system == kDegreesSystem2;
 }
 
 // Property values with the defaults the engine start puts in place, for a
