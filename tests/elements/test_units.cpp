@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -180,13 +181,14 @@ TEST(Units, MeasuresAnswerTheFactorOfTheirOwnUnit) {
                        "#10=LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(25.4),#1);\n"
                        "#11=LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(25.4),#2);\n"
                        "#12=LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(25.4),#3);\n"
-                       "#13=LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(25.4),$);\n"
+                       "#13=LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(25.4),#98);\n"
                        "#14=PLANE_ANGLE_MEASURE_WITH_UNIT(PLANE_ANGLE_MEASURE(0.0174532925),#4);\n"
                        "#15=PLANE_ANGLE_MEASURE_WITH_UNIT(PLANE_ANGLE_MEASURE(0.5),#1);\n"
                        "#16=LMWU(LENGTH_MEASURE(2.),#1);\n"
                        "#17=PAMWU(PLANE_ANGLE_MEASURE(2.),#4);");
     ASSERT_TRUE(r->ok);
-    EXPECT_TRUE(r->warnings.empty()) << ::testing::PrintToString(r->warnings);
+    // #13: a unit that never comes.
+    EXPECT_EQ(r->warnings, std::vector<std::string>{"#98 referenced by #13 is not in the file"});
     const struct {
         int id;
         double factor;

@@ -13,6 +13,7 @@
 #include "st_writer.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,8 +70,8 @@ class TestAxis2 : public TestEntity {
 ST_TABLE(TestAxis2) = {
     ST_ROW(St_String, TestAxis2, label),
     ST_ROW_CHECK(St_Reference, TestAxis2, location, TestIsPoint),
-    ST_ROW_CHECK(St_Reference, TestAxis2, axis, TestIsDirection),
-    ST_ROW_CHECK(St_Reference, TestAxis2, refDirection, TestIsDirection),
+    ST_ROW_CHECK_OPT(St_Reference, TestAxis2, axis, TestIsDirection),
+    ST_ROW_CHECK_OPT(St_Reference, TestAxis2, refDirection, TestIsDirection),
     ST_ROW_END,
 };
 
@@ -130,7 +131,7 @@ ST_TABLE(TestGridEntity) = {
     ST_ROW_PLACEHOLDER(St_Omitted),
     ST_ROW(St_Integer, TestGridEntity, degree),
     ST_ROW(St_Typed, TestGridEntity, length),
-    ST_ROW(St_Embedded, TestGridEntity, embedded),
+    ST_ROW_OPT(St_Embedded, TestGridEntity, embedded),
     ST_ROW_END,
 };
 
@@ -151,10 +152,10 @@ class TestNested : public TestEntity {
     St_LenMeasure length;
 };
 ST_TABLE(TestNested) = {
-    ST_ROW(St_Enumeration, TestNested, prefix),
+    ST_ROW_OPT(St_Enumeration, TestNested, prefix),
     ST_ROW(St_Real, TestNested, factor),
     ST_ROW(St_RealList, TestNested, before),
-    ST_ROW(St_Embedded, TestNested, inner),
+    ST_ROW_OPT(St_Embedded, TestNested, inner),
     ST_ROW(St_String, TestNested, label),
     ST_ROW(St_RefList, TestNested, refs),
     ST_ROW(St_Integer, TestNested, count),
@@ -185,8 +186,11 @@ private:
 };
 
 // Reads a data record "#n=NAME(...)" into e (or a new element of the reader's
-// factory) and enters it under n.
-inline St_DataElement* TestReadRecord(St_Reader& reader, const std::string& record, St_DataElement* e = nullptr) {
+// factory) and enters it under n, as it stands after the read: a record that
+// does not fit e's table leaves e as the read left it. *fit tells how the
+// record fitted.
+inline St_DataElement* TestReadRecord(St_Reader& reader, const std::string& record, St_DataElement* e = nullptr,
+                                      St_Fit* fit = nullptr) {
     const size_t eq = record.find('=');
     const size_t open = record.find('(');
     const int n = std::stoi(record.substr(1, eq - 1));
@@ -202,8 +206,37 @@ inline St_DataElement* TestReadRecord(St_Reader& reader, const std::string& reco
         if (made) delete e;
         throw;
     }
+    const St_Fit f = reader.takeFit(e);
+    if (fit) *fit = f;
     reader.addElement(static_cast<uint32_t>(n), e);
     return e;
+}
+
+// Reads a data record "#n=NAME(...)" into e (made with new and handed over)
+// as a file's record is read: one that does not fit e's table is replaced by
+// a generic element holding it as read, one read with a repair keeps it as
+// read for writing. Answers the element entered under n.
+inline std::unique_ptr<St_DataElement> TestSettleRecord(St_Reader& reader, const std::string& record,
+                                                        St_DataElement* e) {
+    const size_t eq = record.find('=');
+    const size_t open = record.find('(');
+    const int n = std::stoi(record.substr(1, eq - 1));
+    const std::string name = record.substr(eq + 1, open - eq - 1);
+    e->setID(n);
+    TARVStringInputStream in(record.c_str() + open, record.size() - open);
+    reader.setCurrentRecord(e);
+    try {
+        e->read(&in, &reader);
+        reader.settleRead(e, name.c_str(), in, false);
+    } catch (...) {
+        reader.setCurrentRecord(nullptr);
+        reader.forgetOwner(e);
+        delete e;
+        throw;
+    }
+    reader.setCurrentRecord(nullptr);
+    reader.addElement(static_cast<uint32_t>(n), e);
+    return std::unique_ptr<St_DataElement>(e);
 }
 
 // The parameters of e as written ("NAME(...)").
