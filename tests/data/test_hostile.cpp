@@ -240,16 +240,19 @@ TEST(Hostile, LongRunsOfUtf8KeepEveryCharacter) {
     EXPECT_EQ(text.u16(), std::u16string(100000, u'\u00E9'));
 }
 
-TEST(Hostile, AnEntityInPlaceWithoutAnEntityNameIsUnset) {
+TEST(Hostile, AnEntityInPlaceWithoutAnEntityNameKeepsTheRecordAsRead) {
     St_Reader reader;
     TARVRecorder::clear();
-    std::unique_ptr<TestGridEntity> g(new TestGridEntity());
-    TestReadRecord(reader, "#1=TEST_GRID((),(),(),(),*,$,0,0.75,NA#2.5)", g.get());
-    EXPECT_EQ(g->embedded, nullptr);
-    EXPECT_EQ(TestWrite(g.get()), "TEST_GRID((),(),(),(),*,$,0,LENGTH_MEASURE(0.75),$)");
-    const auto w = TARVRecorder::texts(TARVRecordKind::Warning);
-    ASSERT_EQ(w.size(), 1u);
-    EXPECT_EQ(w[0], "Entity #1: NA#2.5 is no entity name; nothing is made of it");
+    const std::string record = "#1=TEST_GRID((),(),(),(),*,$,0,0.75,NA#2.5)";
+    std::unique_ptr<St_DataElement> g = TestSettleRecord(reader, record, new TestGridEntity());
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->isGeneric());
+    EXPECT_EQ(TestWrite(g.get()), record.substr(3));
+    // The typed reading names the value; the generic one keeps it as written.
+    EXPECT_EQ(TARVRecorder::texts(TARVRecordKind::Warning),
+              (std::vector<std::string>{"Entity #1 (TEST_GRID), parameter 9: the value is not an entity written in place "
+                                        "(NA#2.5); the record is kept as read",
+                                        "Entity #1, parameter 9: NA#2.5 is no value of the format; it is kept as written"}));
     TARVRecorder::clear();
 }
 

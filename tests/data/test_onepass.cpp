@@ -256,47 +256,59 @@ TEST(OnePass, ReferencesAreRegisteredInTheOrderOfTheFile) {
     EXPECT_EQ(met, order);
 }
 
-// Typed records (classes of plain tables) read both ways: numbers of every
+// Typed records read alike whichever way generic values are read, and the
+// typed reading is no one-pass reading of generic values: numbers of every
 // length ending where the record ends, integers and exponents in lists of
-// reals, blanks left by joined lines, unset values, and records the one pass
-// gives back to the slots after it has filled a list of reals.
+// reals, blanks left by joined lines, unset values, and records that do not
+// fit their class, which are kept as generic elements and read by the one
+// pass where their values are plain.
 TEST(OnePass, TypedRecordsReadAsTheSlotsReadThem) {
     struct Case {
         const char* records;
-        size_t taken;
+        size_t typed; // elements of a typed class
+        size_t taken; // records the one pass took
     };
     const Case cases[] = {
-        {"#1=CARTESIAN_POINT('',(0.,0.,0.));", 1},
-        {"#1=CARTESIAN_POINT('',(11.15,-2.5,0.4));", 1},
-        {"#1=CARTESIAN_POINT('',(10.077467860418,-8.605776895509,    11.758570951851));", 1},
-        {"#1=CARTESIAN_POINT('p',(1.110223024625E-016,-1.E-3,2.5e+10));", 1},
-        {"#1=CARTESIAN_POINT('',(1,-2,+3));", 1},
-        {"#1=CARTESIAN_POINT('',(0.1234567,0.12345678,0.123456789,1234567.1234567890123));", 1},
-        {"#1=CARTESIAN_POINT('',(12345678.5,9007199254740993.,0.30000000000000004,1E23));", 1},
-        {"#1=CARTESIAN_POINT('',(.5,5.,-0.,00.0012));", 1},
-        {"#1=CARTESIAN_POINT('',());", 1},
-        {"#1=CARTESIAN_POINT('',$);", 1},
-        {"#1=CARTESIAN_POINT($,(1.,2.));", 1},
-        // A derived name holds the name's place for the slots too: the
-        // coordinates are kept.
-        {"#1=CARTESIAN_POINT(*,(1.,2.));", 1},
-        {"#1=CARTESIAN_POINT( '' , ( 1. , 2. , 3. ) );", 1},
-        {"#1=DIRECTION('',(0.,0.,1.));#2=VECTOR('',#1,2.5);#3=CARTESIAN_POINT('',(1.,2.,3.));#4=LINE('',#3,#2);", 4},
-        {"#1=CARTESIAN_POINT('',(0.,0.,0.));#2=AXIS2_PLACEMENT_3D('',#1,$,$);", 2},
+        {"#1=CARTESIAN_POINT('',(0.,0.,0.));", 1, 0},
+        {"#1=CARTESIAN_POINT('',(11.15,-2.5,0.4));", 1, 0},
+        {"#1=CARTESIAN_POINT('',(10.077467860418,-8.605776895509,    11.758570951851));", 1, 0},
+        {"#1=CARTESIAN_POINT('p',(1.110223024625E-016,-1.E-3,2.5e+10));", 1, 0},
+        {"#1=CARTESIAN_POINT('',(1,-2,+3));", 1, 0},
+        {"#1=CARTESIAN_POINT('',(0.1234567,0.12345678,0.123456789,1234567.1234567890123));", 1, 0},
+        {"#1=CARTESIAN_POINT('',(12345678.5,9007199254740993.,0.30000000000000004,1E23));", 1, 0},
+        {"#1=CARTESIAN_POINT('',(.5,5.,-0.,00.0012));", 1, 0},
+        {"#1=CARTESIAN_POINT('',());", 1, 0},
+        // "$" where the coordinates are required: kept as read.
+        {"#1=CARTESIAN_POINT('',$);", 0, 1},
+        // An unset or derived name is read as an empty one, the record kept
+        // as read.
+        {"#1=CARTESIAN_POINT($,(1.,2.));", 1, 0},
+        {"#1=CARTESIAN_POINT(*,(1.,2.));", 1, 0},
+        {"#1=CARTESIAN_POINT( '' , ( 1. , 2. , 3. ) );", 1, 0},
+        {"#1=DIRECTION('',(0.,0.,1.));#2=VECTOR('',#1,2.5);#3=CARTESIAN_POINT('',(1.,2.,3.));#4=LINE('',#3,#2);", 4, 0},
+        {"#1=CARTESIAN_POINT('',(0.,0.,0.));#2=AXIS2_PLACEMENT_3D('',#1,$,$);", 2, 0},
         {"#1=CARTESIAN_POINT('',(0.,0.,0.));#2=CARTESIAN_POINT('',(1.,0.,0.));"
          "#3=B_SPLINE_CURVE_WITH_KNOTS('',1,(#1,#2),.UNSPECIFIED.,.F.,.F.,(2,2),(0.,1.),.UNSPECIFIED.);",
-         3},
-        // Given back to the slots: a parameter too many after the list, an
-        // item no number, a real beyond a double, a list left open.
-        {"#1=CARTESIAN_POINT('',(1.,2.,3.),4.);", 0},
-        {"#1=CARTESIAN_POINT('',(1.,2.,X));", 0},
-        {"#1=CARTESIAN_POINT('',(1.,2.,1E999));", 0},
-        {"#1=CARTESIAN_POINT('',(1.,2.,3.);", 0},
-        {"#1=CARTESIAN_POINT('',(1.,2.,3.)) X;", 0},
-        {"#1=CARTESIAN_POINT('',(1.5 2.5));", 0},
+         3, 0},
+        // A parameter too many after the list: read, and kept as read.
+        {"#1=CARTESIAN_POINT('',(1.,2.,3.),4.);", 1, 0},
+        // Not read typed: an item no number, a real beyond a double, two
+        // items without a comma between them, a record left open.
+        {"#1=CARTESIAN_POINT('',(1.,2.,X));", 0, 0},
+        {"#1=CARTESIAN_POINT('',(1.,2.,1E999));", 0, 0},
+        {"#1=CARTESIAN_POINT('',(1.5 2.5));", 0, 0},
+        {"#1=CARTESIAN_POINT('',(1.,2.,3.);", 0, 0},
+        // Text after the list is left out of the record.
+        {"#1=CARTESIAN_POINT('',(1.,2.,3.)) X;", 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.records);
+        Read r;
+        readText(file(c.records), true, r);
+        size_t typed = 0;
+        for (St_DataElement* e : r.repo.elements())
+            if (!e->isGeneric()) ++typed;
+        EXPECT_EQ(typed, c.typed);
         EXPECT_EQ(expectSameBothWays(file(c.records)), c.taken);
     }
 }

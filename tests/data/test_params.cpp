@@ -115,14 +115,15 @@ TEST_F(Params, PointCoordinatesFillAPresizedArray) {
     EXPECT_EQ(p->coords[0], 1.0);
     EXPECT_EQ(p->coords[1], 2.0);
     EXPECT_EQ(p->coords[2], 0.0);
-    auto* q = owned.make<TestPoint>();
-    try {
-        TestReadRecord(reader, "#2=CARTESIAN_POINT('',(1.,2.,3.,4.))", q);
-        FAIL() << "no exception";
-    } catch (const Zr_Exception& e) {
-        EXPECT_STREQ(e.what(), "Bad Data");
-    }
-    // The read context went back to the pool.
+    // More values than the array holds: the record does not fit.
+    const std::string longer = "#2=CARTESIAN_POINT('',(1.,2.,3.,4.))";
+    std::unique_ptr<St_DataElement> q = TestSettleRecord(reader, longer, new TestPoint());
+    ASSERT_NE(q, nullptr);
+    EXPECT_TRUE(q->isGeneric());
+    EXPECT_EQ(TestWrite(q.get()), longer.substr(3));
+    EXPECT_EQ(TARVRecorder::texts(TARVRecordKind::Warning),
+              std::vector<std::string>{"Entity #2 (CARTESIAN_POINT), parameter 2: the list holds more values than its "
+                                       "fixed size ((1.,2.,3.,4.)); the record is kept as read"});
     EXPECT_EQ(reader.contextsInUse(), 0);
     auto* d = owned.make<TestDirection>();
     TestReadRecord(reader, "#3=DIRECTION('',(0.,0.5,1.))", d);
@@ -133,21 +134,31 @@ TEST_F(Params, PointCoordinatesFillAPresizedArray) {
 TEST_F(Params, LeadingStringRuleAndEmptyParameters) {
     struct {
         const char* record;
+        bool generic;
         const char* written;
     } cases[] = {
-        {"#1=AXIS2_PLACEMENT_3D('a','b',#9)", "AXIS2_PLACEMENT_3D('a',$,$,$)"},        // 'b' is no reference, #9 no direction
-        {"#2=POLYLINE('x',(#9),#9)", "POLYLINE('x',(#9))"},                            // extra parameter ignored
-        {"#3=POLYLINE('x',,(#9))", "POLYLINE('x',())"},                                // empty parameter ends the list
-        {"#4=POLYLINE()", "POLYLINE('',())"},
+        // 'b' is no reference: not read typed.
+        {"#1=AXIS2_PLACEMENT_3D('a','b',#9)", true, "AXIS2_PLACEMENT_3D('a','b',#9)"},
+        // A parameter too many: read, and kept as read.
+        {"#2=POLYLINE('x',(#9),#9)", false, "POLYLINE('x',(#9),#9)"},
+        // An empty parameter: not read typed; the generic values read it as $.
+        {"#3=POLYLINE('x',,(#9))", true, "POLYLINE('x',$,(#9))"},
+        {"#4=POLYLINE()", true, "POLYLINE()"},
     };
     auto* target = owned.make<TestPoint>();
     TestReadRecord(reader, "#9=CARTESIAN_POINT('',(0.,0.,0.))", target);
     for (auto& c : cases) {
-        St_SupElement* e = (c.record[3] == 'A') ? static_cast<St_SupElement*>(owned.make<TestAxis2>())
-                                                 : static_cast<St_SupElement*>(owned.make<TestPolyline>());
-        TestReadRecord(reader, c.record, e);
-        EXPECT_EQ(TestWrite(e), c.written) << c.record;
+        St_DataElement* e = (c.record[3] == 'A') ? static_cast<St_DataElement*>(new TestAxis2())
+                                                 : static_cast<St_DataElement*>(new TestPolyline());
+        St_DataElement* read = owned.keep(TestSettleRecord(reader, c.record, e).release());
+        ASSERT_NE(read, nullptr) << c.record;
+        EXPECT_EQ(read->isGeneric(), c.generic) << c.record;
+        EXPECT_EQ(TestWrite(read), c.written) << c.record;
     }
+    auto* line = dynamic_cast<TestPolyline*>(reader.getElement(2));
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->points.size(), 1u);
+    EXPECT_EQ(line->points[0], target);
 }
 
 TEST_F(Params, QuotedTokensBeforeAReferenceAreDropped) {
@@ -162,8 +173,10 @@ TEST_F(Params, QuotedTokensBeforeAReferenceAreDropped) {
     auto* t = owned.make<TestPoint>();
     TestReadRecord(reader, "#5=CARTESIAN_POINT('',(0.,0.,0.))", t);
     auto* r = owned.make<RefFirst>();
-    TestReadRecord(reader, "#6=REF_FIRST('a','b',#5)", r);
+    St_Fit fit = St_Fit::Fits;
+    TestReadRecord(reader, "#6=REF_FIRST('a','b',#5)", r, &fit);
     EXPECT_EQ(r->ref, t);
+    EXPECT_EQ(fit, St_Fit::Repaired);
 }
 
 TEST_F(Params, StringsAreDecodedOnceAndEncodedOnWrite) {
@@ -199,7 +212,7 @@ TEST_F(Params, ListsOfListsIntegersStringsTypedAndEmbedded) {
     auto* g = owned.make<TestGridEntity>();
     TestReadRecord(reader,
                    "#10=TEST_GRID(((1.,2.),(3.,4.5E-07)),((#1,#2),(#2,#1)),(4,1,4),('author 1','it''s'),*,$,3,"
-                   "LENGTH_MEASURE(2.5),CARTESIAN_POINT('',(7.,8.,9.)))",
+                   "LENGTH_MEASURE(2.5),SI_UNIT(.MILLI.,.METRE.))",
                    g);
     TestReadRecord(reader, "#2=CARTESIAN_POINT('',())", t2);
     ASSERT_EQ(g->weights.size(), 2u);
@@ -213,11 +226,14 @@ TEST_F(Params, ListsOfListsIntegersStringsTypedAndEmbedded) {
     EXPECT_STREQ(g->names[1].c_str(), "it's");
     EXPECT_EQ(g->degree, 3);
     EXPECT_EQ(g->length.value, 2.5);
+    // The entity in place is of the typed class of its name as a part.
     ASSERT_NE(g->embedded, nullptr);
-    EXPECT_STREQ(g->embedded->name(), "CARTESIAN_POINT");
+    EXPECT_FALSE(g->embedded->isGeneric());
+    EXPECT_STREQ(g->embedded->name(), "SI_UNIT");
     EXPECT_EQ(TestWrite(g),
               "TEST_GRID(((1.,2.),(3.,4.5E-07)),((#1,#2),(#2,#1)),(4,1,4),('author 1','it''s'),*,$,3,"
-              "LENGTH_MEASURE(2.5),CARTESIAN_POINT('',(7.,8.,9.)))");
+              "LENGTH_MEASURE(2.5),SI_UNIT(.MILLI.,.METRE.))");
+    EXPECT_EQ(TARVRecorder::count(TARVRecordKind::Warning), 0u);
 
     // A bare real reads into a typed value as well; a null embedded entity writes "$".
     auto* h = owned.make<TestGridEntity>();

@@ -160,6 +160,7 @@ struct Outcome {
     std::string error;
     std::vector<std::string> warnings;
     size_t onePass = 0;
+    St_Fit fit = St_Fit::Fits;
 };
 
 template <typename A, bool Presized>
@@ -171,7 +172,7 @@ Outcome readInto(const std::string& record, bool onePass) {
     // Not owned by the reader, which read it into the element given.
     std::unique_ptr<TestReals<A, Presized>> e(new TestReals<A, Presized>());
     try {
-        TestReadRecord(reader, record, e.get());
+        TestReadRecord(reader, record, e.get(), &o.fit);
         o.values = valuesOf(e->values);
         o.label = e->label.c_str();
         o.written = TestWrite(e.get());
@@ -195,6 +196,7 @@ void expectAlike(const std::string& record, bool onePass) {
     EXPECT_EQ(small.error, host.error);
     EXPECT_EQ(small.warnings, host.warnings);
     EXPECT_EQ(small.onePass, host.onePass);
+    EXPECT_EQ(small.fit, host.fit);
 }
 
 TEST(SmallReals, ARealListRowReadsAndWritesItAsTheHostArray) {
@@ -206,8 +208,9 @@ TEST(SmallReals, ARealListRowReadsAndWritesItAsTheHostArray) {
         "#1=CARTESIAN_POINT('',$)",
         "#1=CARTESIAN_POINT('',(1.,2.,3.,4.))",
         "#1=CARTESIAN_POINT('',(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20.5))",
-        // Left to the slots: values that are no reals (warned and read as
-        // 0.), a list too long for a pre-sized array, one parameter too many.
+        // Records that do not fit (values that are no reals, a list too long
+        // for a pre-sized array, no list) and one read with a repair (a
+        // parameter too many): alike as well.
         "#1=CARTESIAN_POINT('',(1.,X,3.))",
         "#1=CARTESIAN_POINT('',(1.,2.,3.,4.,'a',6.))",
         "#1=CARTESIAN_POINT('',(1.,2.,1E999,4.,5.))",

@@ -1,6 +1,7 @@
 // The typed test classes and the generic element read a real file alike:
 // with typed classes wired in for points, directions, placements, polylines
-// and trimmed curves, the rewrite is byte for byte the generic one.
+// and trimmed curves, the rewrite is byte for byte the generic one, also for
+// the records read with a repair.
 #include "st_creator.h"
 #include "st_creatormap.h"
 #include "st_header.h"
@@ -14,7 +15,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -90,19 +90,10 @@ TEST(TypedFile, TypedAndGenericReadsOfARealFileWriteTheSame) {
         viaTables = rewrite(path, &typed);
     }
     EXPECT_EQ(typed, 49u + 13u + 9u + 2u);
-    // The typed classes write what their slots hold: an unset name string as
-    // ''.
-    std::string expected;
-    std::istringstream lines(generic);
-    for (std::string line; std::getline(lines, line);) {
-        for (const char* kind : {"=AXIS2_PLACEMENT_3D($,", "=TRIMMED_CURVE($,"}) {
-            const size_t at = line.find(kind);
-            if (at != std::string::npos) line.replace(at + std::strlen(kind) - 2, 1, "''");
-        }
-        expected += line + "\n";
-    }
-    EXPECT_NE(expected, generic);
-    EXPECT_EQ(viaTables, expected);
+    // An unset name is read as an empty text and the record kept as read.
+    EXPECT_NE(generic.find("=AXIS2_PLACEMENT_3D($,"), std::string::npos);
+    EXPECT_NE(generic.find("=TRIMMED_CURVE($,"), std::string::npos);
+    EXPECT_EQ(viaTables, generic);
 }
 
 } // namespace

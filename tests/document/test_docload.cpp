@@ -253,10 +253,12 @@ TEST_F(DocLoadTest, ShapeRepresentationsArriveInFileOrder) {
         "#22=DIRECTION('',(1.,0.,0.));\n"
         "#23=AXIS2_PLACEMENT_3D('',#20,#21,#22);\n"
         "#40=SHAPE_REPRESENTATION('first',(#23),#14);\n"
+        "#35=SHAPE_REPRESENTATION('no context',(#23),$);\n"
         "#30=SHAPE_REPRESENTATION('second',(#23),#14);\n");
     Handle doc = makeReader();
     St_DocumentTag& d = tagOf(doc);
     ASSERT_EQ(doc->LoadHeader(TARVFileHandle::OnBytes(text)).code(), 0u);
+    // #35 does not fit: kept as read, it is no representation of the document.
     ASSERT_EQ(d.definitions().size(), 2u);
     const int ids[] = {40, 30};
     const char* names[] = {"first", "second"};

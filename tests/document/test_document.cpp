@@ -368,7 +368,8 @@ TEST_F(DocumentTest, SelectionSetsOfAFile) {
                                                     "#4=APPLIED_GROUP_ASSIGNMENT(#1,(#2,#3,#2));\n"
                                                     "#5=GROUP('Set B','');\n"
                                                     "#6=APGRAS(#5,(#3));\n"
-                                                    "#7=APPLIED_GROUP_ASSIGNMENT(#2,(#2));\n",
+                                                    "#7=APPLIED_GROUP_ASSIGNMENT(#2,(#2));\n"
+                                                    "#8=APPLIED_GROUP_ASSIGNMENT($,(#2));\n",
                                                     "AUTOMOTIVE_DESIGN");
     Handle doc = makeReader();
     ASSERT_EQ(doc->LoadHeader(TARVFileHandle::OnBytes(text)).code(), 0u);
@@ -380,6 +381,7 @@ TEST_F(DocumentTest, SelectionSetsOfAFile) {
     };
     int count = -1;
     EXPECT_EQ(doc->GetNumberOfSelectionSets(count).code(), 0u);
+    // #8, without its group, does not fit: it is kept as read and is no set.
     ASSERT_EQ(count, 3);
     const int order[] = {4, 6, 7};
     for (int i = 0; i < 3; ++i) {

@@ -24,20 +24,30 @@ namespace {
 
 std::string str(const Zr_String& s) { return s.isNull() ? std::string("<null>") : std::string(s.c_str()); }
 
+// The formation and context the product definitions of the records name.
+const std::string kFrame = "#90=APPLICATION_CONTEXT('mechanical design');\n"
+                           "#91=PRODUCT_CONTEXT('',#90,'mechanical');\n"
+                           "#92=PRODUCT('p','p','',(#91));\n"
+                           "#93=PRODUCT_DEFINITION_FORMATION('','',#92);\n"
+                           "#94=PRODUCT_DEFINITION_CONTEXT('',#90,'design');";
+
 TEST(AssemblyUsageRead, DesignatorIsKeptAsTextOrOmitted) {
     EngineSession engine;
-    const std::string records = "#1=PRODUCT_DEFINITION('a','',$,$);\n"
-                                "#2=PRODUCT_DEFINITION('b','',$,$);\n"
+    const std::string records = "#1=PRODUCT_DEFINITION('a','',#93,#94);\n"
+                                "#2=PRODUCT_DEFINITION('b','',#93,#94);\n"
                                 "#3=NEXT_ASSEMBLY_USAGE_OCCURRENCE('1','screw','',#1,#2,'A1');\n"
                                 "#4=NEXT_ASSEMBLY_USAGE_OCCURRENCE('2','screw','',#1,#2,$);\n"
                                 "#5=NEXT_ASSEMBLY_USAGE_OCCURRENCE('3','screw','',#1,#2,'');\n"
-                                "#6=NEXT_ASSEMBLY_USAGE_OCCURRENCE('4','it''s','',#1,#2,'R''2');";
+                                "#6=NEXT_ASSEMBLY_USAGE_OCCURRENCE('4','it''s','',#1,#2,'R''2');\n" +
+                                kFrame;
     auto r = read(records);
     ASSERT_TRUE(r->ok);
     EXPECT_TRUE(r->warnings.empty());
     auto* u = r->as<St_NxtAssmUsage>(3);
     ASSERT_NE(u, nullptr);
     EXPECT_EQ(str(u->getReferenceDesignator()), "A1");
+    ASSERT_NE(r->as<St_NxtAssmUsage>(4), nullptr);
+    ASSERT_NE(r->as<St_NxtAssmUsage>(5), nullptr);
     EXPECT_TRUE(r->as<St_NxtAssmUsage>(4)->getReferenceDesignator().isNull());
     EXPECT_EQ(str(r->as<St_NxtAssmUsage>(5)->getReferenceDesignator()), "");
     EXPECT_EQ(u->getRelatingDefinition(), r->at(1));
@@ -50,12 +60,13 @@ TEST(AssemblyUsageRead, DesignatorIsKeptAsTextOrOmitted) {
 TEST(AssemblyUsageRead, ShapeReferencesAreDroppedWhereverTheShapeIs) {
     EngineSession engine;
     // The shape before the usage (related) and after it (relating).
-    auto r = read("#1=PRODUCT_DEFINITION_SHAPE('','',$);\n"
+    auto r = read("#1=PRODUCT_DEFINITION_SHAPE('','',#5);\n"
                   "#2=NEXT_ASSEMBLY_USAGE_OCCURRENCE('u','','',#3,#1,$);\n"
-                  "#3=PRODUCT_DEFINITION_SHAPE('','',$);\n"
+                  "#3=PRODUCT_DEFINITION_SHAPE('','',#6);\n"
                   "#4=NEXT_ASSEMBLY_USAGE_OCCURRENCE('v','','',#5,#6,$);\n"
-                  "#5=PRODUCT_DEFINITION('a','',$,$);\n"
-                  "#6=PRODUCT_DEFINITION('b','',$,$);");
+                  "#5=PRODUCT_DEFINITION('a','',#93,#94);\n"
+                  "#6=PRODUCT_DEFINITION('b','',#93,#94);\n" +
+                  kFrame);
     ASSERT_TRUE(r->ok);
     auto* u = r->as<St_NxtAssmUsage>(2);
     ASSERT_NE(u, nullptr);
@@ -64,6 +75,7 @@ TEST(AssemblyUsageRead, ShapeReferencesAreDroppedWhereverTheShapeIs) {
     ASSERT_EQ(r->warnings.size(), 2u);
     for (const std::string& w : r->warnings) EXPECT_NE(w.find("Entity #2"), std::string::npos) << w;
     auto* v = r->as<St_NxtAssmUsage>(4);
+    ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->getRelatingDefinition(), r->at(5));
     EXPECT_EQ(v->getRelatedDefinition(), r->at(6));
 }
@@ -104,17 +116,18 @@ TEST(AssemblyUsageWrite, WrittenUsageHasTheWritersText) {
 // An occurrence placed by an item-defined transformation (or another
 // operator) given as records #100 onwards.
 std::string placedUsage(const std::string& operatorRef, const std::string& extra) {
-    return "#1=PRODUCT_DEFINITION('asm','',$,$);\n"
-           "#2=PRODUCT_DEFINITION('part','',$,$);\n"
+    return "#1=PRODUCT_DEFINITION('asm','',#93,#94);\n"
+           "#2=PRODUCT_DEFINITION('part','',#93,#94);\n"
            "#3=NEXT_ASSEMBLY_USAGE_OCCURRENCE('u','u','',#1,#2,$);\n"
            "#4=PRODUCT_DEFINITION_SHAPE('','',#3);\n"
            "#5=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#6,#4);\n"
            "#6=(REPRESENTATION_RELATIONSHIP('','',#7,#8)REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION(" +
            operatorRef +
            ")SHAPE_REPRESENTATION_RELATIONSHIP());\n"
-           "#7=SHAPE_REPRESENTATION('component',(),$);\n"
-           "#8=SHAPE_REPRESENTATION('assembly',(),$);\n" +
-           extra;
+           "#7=SHAPE_REPRESENTATION('component',(),#9);\n"
+           "#8=SHAPE_REPRESENTATION('assembly',(),#9);\n"
+           "#9=REPRESENTATION_CONTEXT('','3D');\n" +
+           kFrame + "\n" + extra;
 }
 
 std::string point(int n, double x, double y, double z) {
@@ -173,21 +186,22 @@ TEST(AssemblyUsagePlacement, OccurrenceCarriesItem1OntoItem2) {
                      "#100",
                      {{{0, 1, 0}, {1, 0, 0}}, {{0, 0, 1}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}}, {{2, 3, 4}, {3, 4, 2}}},
                      0});
-    // Only item_2: the identity times item_2's placement.
+    // Only item_2 (item_1 names a record that never comes): the identity
+    // times item_2's placement.
     cases.push_back({"item_2 only",
                      point(101, 5, 6, 7) + "#102=AXIS2_PLACEMENT_3D('',#101,$,$);\n" +
-                         "#100=ITEM_DEFINED_TRANSFORMATION('','',$,#102);\n",
+                         "#100=ITEM_DEFINED_TRANSFORMATION('','',#98,#102);\n",
                      "#100",
                      {{{0, 0, 0}, {5, 6, 7}}, {{1, 1, 1}, {6, 7, 8}}},
                      0});
     // Only item_1: its inverse.
     cases.push_back({"item_1 only",
                      point(101, 5, 6, 7) + "#102=AXIS2_PLACEMENT_3D('',#101,$,$);\n" +
-                         "#100=ITEM_DEFINED_TRANSFORMATION('','',#102,$);\n",
+                         "#100=ITEM_DEFINED_TRANSFORMATION('','',#102,#99);\n",
                      "#100",
                      {{{5, 6, 7}, {0, 0, 0}}},
                      0});
-    cases.push_back({"neither", "#100=ITEM_DEFINED_TRANSFORMATION('','',$,$);\n", "#100", {{{1, 2, 3}, {1, 2, 3}}}, 0});
+    cases.push_back({"neither", "#100=ITEM_DEFINED_TRANSFORMATION('','',#98,#99);\n", "#100", {{{1, 2, 3}, {1, 2, 3}}}, 0});
     // A cartesian transformation operator is its own morph.
     cases.push_back({"operator",
                      direction(101, 0, 1, 0) + direction(102, -1, 0, 0) + direction(103, 0, 0, 1) + point(104, 5, 0, 0) +
@@ -207,7 +221,7 @@ TEST(AssemblyUsagePlacement, OccurrenceCarriesItem1OntoItem2) {
     // A 2-D placement as item.
     cases.push_back({"2-D item",
                      "#101=CARTESIAN_POINT('',(1.,2.));\n#102=AXIS2_PLACEMENT_2D('',#101,$);\n"
-                     "#100=ITEM_DEFINED_TRANSFORMATION('','',$,#102);\n",
+                     "#100=ITEM_DEFINED_TRANSFORMATION('','',#98,#102);\n",
                      "#100",
                      {{{1, 2, 3}, {1, 2, 3}}},
                      1,
@@ -236,24 +250,36 @@ TEST(AssemblyUsagePlacement, OccurrenceCarriesItem1OntoItem2) {
 
 TEST(AssemblyUsagePlacement, MissingLinksPlaceByTheIdentity) {
     EngineSession engine;
-    const char* const files[] = {
+    const std::string usage = "#1=PRODUCT_DEFINITION('asm','',#93,#94);\n#2=PRODUCT_DEFINITION('part','',#93,#94);\n"
+                              "#3=NEXT_ASSEMBLY_USAGE_OCCURRENCE('u','','',#1,#2,$);\n" +
+                              kFrame + "\n";
+    const std::string shape = "#4=PRODUCT_DEFINITION_SHAPE('','',#3);\n";
+    const std::string reps = "#5=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#6,#4);\n"
+                             "#7=SHAPE_REPRESENTATION('component',(),#9);\n"
+                             "#8=SHAPE_REPRESENTATION('assembly',(),#9);\n"
+                             "#9=REPRESENTATION_CONTEXT('','3D');\n";
+    const std::string files[] = {
         // No shape names the usage.
-        "#3=NEXT_ASSEMBLY_USAGE_OCCURRENCE('u','','',$,$,$);",
+        usage,
         // No context-dependent shape representation names the shape.
-        "#3=NEXT_ASSEMBLY_USAGE_OCCURRENCE('u','','',$,$,$);\n#4=PRODUCT_DEFINITION_SHAPE('','',#3);",
+        usage + shape,
         // A simple relationship has no transformation.
-        "#3=NEXT_ASSEMBLY_USAGE_OCCURRENCE('u','','',$,$,$);\n#4=PRODUCT_DEFINITION_SHAPE('','',#3);\n"
-        "#5=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#6,#4);\n#6=REPRESENTATION_RELATIONSHIP('','',$,$);",
-        // A transformation part without operator.
-        "#3=NEXT_ASSEMBLY_USAGE_OCCURRENCE('u','','',$,$,$);\n#4=PRODUCT_DEFINITION_SHAPE('','',#3);\n"
-        "#5=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#6,#4);\n"
-        "#6=(REPRESENTATION_RELATIONSHIP('','',$,$)REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION($)"
-        "SHAPE_REPRESENTATION_RELATIONSHIP());",
+        usage + shape + reps + "#6=REPRESENTATION_RELATIONSHIP('','',#7,#8);",
+        // A transformation part whose operator never comes.
+        usage + shape + reps +
+            "#6=(REPRESENTATION_RELATIONSHIP('','',#7,#8)REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION(#99)"
+            "SHAPE_REPRESENTATION_RELATIONSHIP());",
     };
-    for (const char* f : files) {
+    for (const std::string& f : files) {
         auto r = read(f);
         auto* u = r->as<St_NxtAssmUsage>(3);
         ASSERT_NE(u, nullptr) << f;
+        // The simple records are typed (a complex instance is a generic one).
+        for (St_DataElement* e : r->repo.elements()) {
+            if (e->getID() < 9 && (e->getID() != 6 || f.find("#6=(") == std::string::npos)) {
+                EXPECT_FALSE(e->isGeneric()) << "#" << e->getID() << " in " << f;
+            }
+        }
         TARVMorph3D m(3.0);
         u->getOccurrenceMorph(m);
         EXPECT_TRUE(m.isIdentity()) << f;

@@ -117,24 +117,32 @@ TEST(Creators, AttachingTwiceNotifiesOnceAndDetachingReportsTheLastObserver) {
     std::unique_ptr<St_DataElement> g(reader.createElement(Zr_String("CARTESIAN_POINT"), &reader, false));
 }
 
+// An element the typed reading gives up (a record that does not fit its
+// class, kept as a generic element) and one whose read fails are forgotten
+// by the observers told of their creation.
 TEST(Creators, AnElementWhoseReadFailsIsForgottenByItsObservers) {
     Wired point("CARTESIAN_POINT", St_Creator<TestPoint>::instance());
     Recording obs("CARTESIAN_POINT");
     TARVRecorder::clear();
-    const std::string text = "DATA;#1=CARTESIAN_POINT('',(1.,2.));#2=CARTESIAN_POINT('',(1.,2.,3.,4.));#3=CARTESIAN_POINT('',());ENDSEC;";
+    const std::string deep = std::string(100, '(') + std::string(100, ')');
+    const std::string text = "DATA;#1=CARTESIAN_POINT('',(1.,2.));#2=CARTESIAN_POINT('',(1.,2.,3.,4.));"
+                             "#3=CARTESIAN_POINT('',(" + deep + "));#4=CARTESIAN_POINT('',());ENDSEC;";
     TARVStringInputStream in(text.data(), text.size());
     St_Reader reader;
     reader.lexer().source().install(&in);
     St_Repository repo;
     EXPECT_FALSE(repo.readDataSection(&reader));
-    EXPECT_STREQ(repo.lastError().c_str(), "Bad Data");
-    ASSERT_EQ(repo.elements().size(), 1u);
-    ASSERT_EQ(obs.seen.size(), 2u);
+    EXPECT_STREQ(repo.lastError().c_str(), "STEP_DEEP_NESTING");
+    ASSERT_EQ(repo.elements().size(), 2u);
+    EXPECT_FALSE(repo.elements()[0]->isGeneric());
+    EXPECT_TRUE(repo.elements()[1]->isGeneric());
+    ASSERT_EQ(obs.seen.size(), 3u);
     EXPECT_EQ(obs.seen[0], repo.elements()[0]);
     EXPECT_EQ(obs.seen[1], nullptr);
+    EXPECT_EQ(obs.seen[2], nullptr);
     const auto errors = TARVRecorder::texts(TARVRecordKind::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "Problem with processing entity #2: Bad Data");
+    EXPECT_EQ(errors[0], "Problem with processing entity #3: STEP_DEEP_NESTING");
     TARVRecorder::clear();
 }
 

@@ -59,15 +59,15 @@ TEST(DocumentRead, DocumentsAndTypesUnderBothNames) {
                     "#4=DOCUMENT_TYPE('cad');\n");
 }
 
-// A kind that is missing, not in the file or of the wrong kind leaves the
-// document without one, with a warning naming the document where there is
-// something to say; the name of a nameless document is empty.
+// A kind that is not in the file or of the wrong kind leaves the document
+// without one, with a warning naming the document; a document without its
+// kind is not read as a document but kept as read. A document whose name is
+// left out has an empty one.
 TEST(DocumentRead, BadKindsLeaveNoKind) {
     struct {
         const char* body;
-        const char* warning; // null: none
+        const char* warning;
     } cases[] = {
-        {"#1=DOCUMENT('i','n','',$);\n", nullptr},
         {"#1=DOCUMENT('i','n','',#7);\n", "#7 referenced by #1 is not in the file"},
         {"#1=DOCUMENT('i','n','',#2);\n#2=OBJECT_ROLE('r','');\n",
          "Entity #1: the reference to #2 (OBJECT_ROLE) is of a kind that cannot stand there; it is ignored"},
@@ -81,16 +81,21 @@ TEST(DocumentRead, BadKindsLeaveNoKind) {
         auto* d = dynamic_cast<TARVStepDocument*>(r.byId(1));
         ASSERT_NE(d, nullptr) << c.body;
         EXPECT_EQ(d->getKind(), nullptr) << c.body;
-        if (c.warning) {
-            bool found = false;
-            for (const std::string& w : r.warnings) found = found || w.find(c.warning) != std::string::npos;
-            EXPECT_TRUE(found) << c.body;
-        }
+        EXPECT_TRUE(testfile::anyWarningHas(r.warnings, c.warning)) << c.body;
     }
+    Read missing;
+    readData("#1=DOCUMENT('i','n','',$);\n", missing);
+    ASSERT_TRUE(missing.ok);
+    ASSERT_NE(missing.byId(1), nullptr);
+    EXPECT_TRUE(missing.byId(1)->isGeneric());
+    EXPECT_EQ(missing.warnings, std::vector<std::string>{"Entity #1 (DOCUMENT), parameter 4: \"$\" stands where a value "
+                                                         "is required; the record is kept as read"});
+    EXPECT_EQ(dataOf(missing), "#1=DOCUMENT('i','n','',$);\n");
     Read r;
-    readData("#1=DOCUMENT('i',$,$,$);\n", r);
+    readData("#1=DOCUMENT('i',$,$,#2);\n#2=DOCUMENT_TYPE('geometry');\n", r);
     ASSERT_NE(dynamic_cast<TARVStepDocument*>(r.byId(1)), nullptr);
     EXPECT_EQ(static_cast<TARVStepDocument*>(r.byId(1))->getName(), "");
+    EXPECT_EQ(dataOf(r), "#1=DOCUMENT('i',$,$,#2);\n#2=DOCUMENT_TYPE('geometry');\n");
 }
 
 // Role associations whose role comes later get it once the role is read; the

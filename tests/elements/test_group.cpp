@@ -152,9 +152,9 @@ TEST(GroupItems, AddRemoveAndCopy) {
 }
 
 // The observer marks an assignment made while a reader reads; the mark is
-// used up by the read (the assignment then goes to the reader) and dropped
-// when the element is forgotten after a failed read, so a failed record
-// never reaches the document.
+// used up by the read (the assignment then goes to the reader unless the
+// record does not fit) and dropped when the element is forgotten after a
+// failed read, so a failed record never reaches the document.
 TEST(GroupObserver, AssignmentIsHandedOverOnlyAfterItsRead) {
     St_Reader reader;
     std::unique_ptr<St_DataElement> made(reader.createElement(Zr_String("APPLIED_GROUP_ASSIGNMENT"), &reader, false));
@@ -162,7 +162,7 @@ TEST(GroupObserver, AssignmentIsHandedOverOnlyAfterItsRead) {
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->awaitsHandOver());
     EXPECT_FALSE(a->handedOver());
-    TestReadRecord(reader, "#1=APPLIED_GROUP_ASSIGNMENT($,())", a);
+    TestReadRecord(reader, "#1=APPLIED_GROUP_ASSIGNMENT(#9,())", a);
     EXPECT_FALSE(a->awaitsHandOver());
     EXPECT_TRUE(a->handedOver());
 
@@ -172,8 +172,18 @@ TEST(GroupObserver, AssignmentIsHandedOverOnlyAfterItsRead) {
     EXPECT_TRUE(b->awaitsHandOver());
     St_ElementFactory::forgetElement(Zr_String("APGRAS"), false, b);
     EXPECT_FALSE(b->awaitsHandOver());
-    TestReadRecord(reader, "#2=APGRAS($,())", b);
+    TestReadRecord(reader, "#2=APGRAS(#9,())", b);
     EXPECT_FALSE(b->handedOver());
+
+    // A record that does not fit (no group) is no selection set.
+    std::unique_ptr<St_DataElement> misfit(reader.createElement(Zr_String("APGRAS"), &reader, false));
+    auto* c = dynamic_cast<St_AppGroupAssign*>(misfit.get());
+    ASSERT_NE(c, nullptr);
+    St_Fit fit = St_Fit::Fits;
+    TestReadRecord(reader, "#3=APGRAS($,())", c, &fit);
+    EXPECT_EQ(fit, St_Fit::Misfit);
+    EXPECT_FALSE(c->awaitsHandOver());
+    EXPECT_FALSE(c->handedOver());
 
     // Without a reader nothing is marked; a part of a complex instance is no
     // selection set.
@@ -191,8 +201,8 @@ namespace {
 std::vector<std::pair<int, bool>> g_ended;
 
 // An assignment whose parameters end with a list of at most one real, so
-// that a record with two fails inside the assignment's own read ("Bad
-// Data"), after its group and items are read.
+// that a record with two does not fit inside the assignment's own read,
+// after its group and items are read.
 class TestStrictAssign : public St_AppGroupAssign {
     ST_PARAMETERS(TestStrictAssign)
     TestStrictAssign() : extra(1, 0.0) {}
@@ -208,8 +218,9 @@ ST_TABLE(TestStrictAssign,
 
 } // namespace
 
-// A record whose read fails is reported, destroyed and never handed over;
-// the sets before and after it are handed over once read.
+// A record that does not fit is reported and kept as read, its assignment
+// destroyed and never handed over; the sets before and after it are handed
+// over once read.
 TEST(GroupObserver, FailedRecordInAFileIsNeverHandedOver) {
     g_ended.clear();
     {
@@ -217,16 +228,23 @@ TEST(GroupObserver, FailedRecordInAFileIsNeverHandedOver) {
         ASSERT_TRUE(wired.wire("APGRAS", St_Creator<TestStrictAssign>::instance()));
         Read r;
         readData("#1=GROUP('g','');\n#2=APGRAS(#1,(#1),(1.));\n#3=APGRAS(#1,(#1),(1.,2.));\n#4=APGRAS(#1,(#1),(2.));\n", r);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.byId(3), nullptr);
-        ASSERT_EQ(r.errors.size(), 1u);
-        EXPECT_EQ(r.errors[0], "Problem with processing entity #3: Bad Data");
+        EXPECT_TRUE(r.ok);
+        ASSERT_NE(r.byId(3), nullptr);
+        EXPECT_TRUE(r.byId(3)->isGeneric());
+        EXPECT_TRUE(r.errors.empty());
+        EXPECT_EQ(r.warnings, std::vector<std::string>{"Entity #3 (APPLIED_GROUP_ASSIGNMENT), parameter 3: the list "
+                                                       "holds more values than its fixed size ((1.,2.)); the record "
+                                                       "is kept as read"});
         ASSERT_EQ(g_ended.size(), 1u);
         EXPECT_EQ(g_ended[0], std::make_pair(3, false));
         auto* kept = dynamic_cast<St_AppGroupAssign*>(r.byId(2));
         ASSERT_NE(kept, nullptr);
         EXPECT_TRUE(kept->handedOver());
+        auto* after = dynamic_cast<St_AppGroupAssign*>(r.byId(4));
+        ASSERT_NE(after, nullptr);
+        EXPECT_TRUE(after->handedOver());
     }
-    ASSERT_EQ(g_ended.size(), 2u);
+    ASSERT_EQ(g_ended.size(), 3u);
     EXPECT_EQ(g_ended[1], std::make_pair(2, true));
+    EXPECT_EQ(g_ended[2], std::make_pair(4, true));
 }

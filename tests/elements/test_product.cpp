@@ -66,40 +66,45 @@ TEST(ProductRead, ChainIsTypedLinkedAndWrittenBackAsRead) {
 TEST(ProductRead, LinksDoNotDependOnRecordOrder) {
     EngineSession engine;
     // Shape before definition, definition before formation, formation
-    // before product.
+    // before product, definition before its context.
     auto r = read("#10=PRODUCT_DEFINITION_SHAPE('','',#11);\n"
-                  "#11=PRODUCT_DEFINITION('d','',#12,$);\n"
+                  "#11=PRODUCT_DEFINITION('d','',#12,#14);\n"
                   "#12=PRODUCT_DEFINITION_FORMATION('f','',#13);\n"
-                  "#13=PRODUCT('p','p','',());");
+                  "#13=PRODUCT('p','p','',());\n"
+                  "#14=PRODUCT_DEFINITION_CONTEXT('',#15,'design');\n"
+                  "#15=APPLICATION_CONTEXT('mechanical design');");
     ASSERT_TRUE(r->ok);
+    EXPECT_TRUE(r->warnings.empty());
     auto* definition = r->as<St_ProductDefinition>(11);
     ASSERT_NE(definition, nullptr);
     EXPECT_EQ(definition->getProdDefShape(), r->at(10));
     EXPECT_EQ(definition->getProduct(), r->at(13));
+    ASSERT_NE(r->as<St_ProductDefinitionShape>(10), nullptr);
     EXPECT_EQ(r->as<St_ProductDefinitionShape>(10)->getProductDefinition(), definition);
 }
 
 TEST(ProductRead, ShortNamesReadTheSameClassesAndWriteTheLongNames) {
     EngineSession engine;
+    // The references name records that never come: they keep their numbers.
     const struct {
         const char* record;
         const char* written;
     } cases[] = {
         {"#1=PRDCT('a','b','c',());", "#1=PRODUCT('a','b','c',());"},
-        {"#1=PRDFFR('a','b',$);", "#1=PRODUCT_DEFINITION_FORMATION('a','b',$);"},
-        {"#1=PDFWSS('a','b',$,.BOUGHT.);", "#1=PRODUCT_DEFINITION_FORMATION_WITH_SPECIFIED_SOURCE('a','b',$,.BOUGHT.);"},
-        {"#1=PRDDFN('a','b',$,$);", "#1=PRODUCT_DEFINITION('a','b',$,$);"},
-        {"#1=PDWAD('a','b',$,$,());", "#1=PRODUCT_DEFINITION_WITH_ASSOCIATED_DOCUMENTS('a','b',$,$,());"},
-        {"#1=PRDFCN('a',$,'c');", "#1=PRODUCT_DEFINITION_CONTEXT('a',$,'c');"},
-        {"#1=DSGCNT('a',$,'c');", "#1=DESIGN_CONTEXT('a',$,'c');"},
-        {"#1=MCHCNT('a',$,'c');", "#1=MECHANICAL_CONTEXT('a',$,'c');"},
-        {"#1=PRDCNT('a',$,'c');", "#1=PRODUCT_CONTEXT('a',$,'c');"},
-        {"#1=PRDFSH('a','b',$);", "#1=PRODUCT_DEFINITION_SHAPE('a','b',$);"},
-        {"#1=PRPDFN('a','b',$);", "#1=PROPERTY_DEFINITION('a','b',$);"},
-        {"#1=SHPASP('a','b',$,.F.);", "#1=SHAPE_ASPECT('a','b',$,.F.);"},
+        {"#1=PRDFFR('a','b',#9);", "#1=PRODUCT_DEFINITION_FORMATION('a','b',#9);"},
+        {"#1=PDFWSS('a','b',#9,.BOUGHT.);", "#1=PRODUCT_DEFINITION_FORMATION_WITH_SPECIFIED_SOURCE('a','b',#9,.BOUGHT.);"},
+        {"#1=PRDDFN('a','b',#8,#9);", "#1=PRODUCT_DEFINITION('a','b',#8,#9);"},
+        {"#1=PDWAD('a','b',#8,#9,());", "#1=PRODUCT_DEFINITION_WITH_ASSOCIATED_DOCUMENTS('a','b',#8,#9,());"},
+        {"#1=PRDFCN('a',#9,'c');", "#1=PRODUCT_DEFINITION_CONTEXT('a',#9,'c');"},
+        {"#1=DSGCNT('a',#9,'c');", "#1=DESIGN_CONTEXT('a',#9,'c');"},
+        {"#1=MCHCNT('a',#9,'c');", "#1=MECHANICAL_CONTEXT('a',#9,'c');"},
+        {"#1=PRDCNT('a',#9,'c');", "#1=PRODUCT_CONTEXT('a',#9,'c');"},
+        {"#1=PRDFSH('a','b',#9);", "#1=PRODUCT_DEFINITION_SHAPE('a','b',#9);"},
+        {"#1=PRPDFN('a','b',#9);", "#1=PROPERTY_DEFINITION('a','b',#9);"},
+        {"#1=SHPASP('a','b',#9,.F.);", "#1=SHAPE_ASPECT('a','b',#9,.F.);"},
         {"#1=PRDCTG('a','b');", "#1=PRODUCT_CATEGORY('a','b');"},
         {"#1=PRPC('a','b',());", "#1=PRODUCT_RELATED_PRODUCT_CATEGORY('a','b',());"},
-        {"#1=PRCTRL('a','b',$,$);", "#1=PRODUCT_CATEGORY_RELATIONSHIP('a','b',$,$);"},
+        {"#1=PRCTRL('a','b',#8,#9);", "#1=PRODUCT_CATEGORY_RELATIONSHIP('a','b',#8,#9);"},
     };
     for (const auto& c : cases) {
         auto r = read(c.record);
@@ -151,21 +156,24 @@ TEST(ProductRead, ReadContextsAreWrittenInTheFormTheyWereReadIn) {
         EXPECT_EQ(r203->as<St_MechanicalContext>(2)->nameForm(), St_ContextNameForm::ReadAP203);
     }
     OptionScope s(TARVOptionName::Zunto_WriteShortName, true);
-    auto r = read("#2=PRDCNT('',$,'mechanical');\n#3=MCHCNT('',$,'mechanical');");
-    EXPECT_EQ(dataOf(writeText(*r)), "#2=PRDCNT('',$,'mechanical');\n#3=MCHCNT('',$,'mechanical');");
+    auto r = read("#2=PRDCNT('',#9,'mechanical');\n#3=MCHCNT('',#9,'mechanical');");
+    ASSERT_NE(r->as<St_MechanicalContext>(2), nullptr);
+    ASSERT_NE(r->as<St_MechanicalContext>(3), nullptr);
+    EXPECT_EQ(dataOf(writeText(*r)), "#2=PRDCNT('',#9,'mechanical');\n#3=MCHCNT('',#9,'mechanical');");
 }
 
 TEST(ProductRead, ShapeAspectKeepsItsFourthAttribute) {
     EngineSession engine;
-    const std::string records = "#1=PRODUCT_DEFINITION_SHAPE('','',$);\n"
-                                "#2=SHAPE_ASPECT('face set','',#1,.T.);\n"
-                                "#3=SHAPE_ASPECT('','',#1,.U.);";
+    const std::string records = kPart + "\n"
+                                        "#8=SHAPE_ASPECT('face set','',#7,.T.);\n"
+                                        "#9=SHAPE_ASPECT('','',#7,.U.);";
     auto r = read(records);
     ASSERT_TRUE(r->ok);
     EXPECT_TRUE(r->warnings.empty());
-    ASSERT_NE(r->as<St_ShapeAspect>(2), nullptr);
-    EXPECT_EQ(r->as<St_ShapeAspect>(2)->getProductDefinitional().getEnum(), St_Enum::E_T);
-    EXPECT_EQ(r->as<St_ShapeAspect>(3)->getProductDefinitional().getEnum(), St_Enum::E_U);
+    ASSERT_NE(r->as<St_ShapeAspect>(8), nullptr);
+    ASSERT_NE(r->as<St_ShapeAspect>(9), nullptr);
+    EXPECT_EQ(r->as<St_ShapeAspect>(8)->getProductDefinitional().getEnum(), St_Enum::E_T);
+    EXPECT_EQ(r->as<St_ShapeAspect>(9)->getProductDefinitional().getEnum(), St_Enum::E_U);
     const std::string once = writeText(*r);
     EXPECT_EQ(dataOf(once), records);
     EXPECT_EQ(rewriteOf(once), once);
@@ -173,58 +181,66 @@ TEST(ProductRead, ShapeAspectKeepsItsFourthAttribute) {
 
 TEST(ProductShape, PropertyDefinitionReachesOnlyShapes) {
     EngineSession engine;
-    auto r = read("#1=PRODUCT_DEFINITION('d','',$,$);\n"
-                  "#2=PRODUCT_DEFINITION_SHAPE('','',#1);\n"
-                  "#3=SHAPE_ASPECT('','',#2,.T.);\n"
-                  "#4=SHAPE_ASPECT('','',#1,.T.);\n"
-                  "#5=PROPERTY_DEFINITION('','',#3);\n"
-                  "#6=PROPERTY_DEFINITION('','',#4);\n"
-                  "#7=PROPERTY_DEFINITION('','',#1);\n"
-                  "#8=PROPERTY_DEFINITION('','',#2);\n"
-                  "#9=PROPERTY_DEFINITION('','',$);");
+    // #6 and #7 of the part: its definition and its shape; #19 names a
+    // record that never comes.
+    auto r = read(kPart + "\n"
+                          "#13=SHAPE_ASPECT('','',#7,.T.);\n"
+                          "#14=SHAPE_ASPECT('','',#6,.T.);\n"
+                          "#15=PROPERTY_DEFINITION('','',#13);\n"
+                          "#16=PROPERTY_DEFINITION('','',#14);\n"
+                          "#17=PROPERTY_DEFINITION('','',#6);\n"
+                          "#18=PROPERTY_DEFINITION('','',#7);\n"
+                          "#19=PROPERTY_DEFINITION('','',#99);");
     ASSERT_TRUE(r->ok);
-    auto* shape = r->as<St_ProductDefinitionShape>(2);
-    const std::map<int, St_ProductDefinitionShape*> want = {{5, shape}, {6, nullptr}, {7, nullptr}, {8, shape}, {9, nullptr}};
+    auto* shape = r->as<St_ProductDefinitionShape>(7);
+    ASSERT_NE(shape, nullptr);
+    const std::map<int, St_ProductDefinitionShape*> want = {
+        {15, shape}, {16, nullptr}, {17, nullptr}, {18, shape}, {19, nullptr}};
     for (const auto& w : want) {
         auto* p = r->as<St_PropertyDefinition>(w.first);
         ASSERT_NE(p, nullptr) << w.first;
-        // #6: an aspect of a product definition is no shape.
+        // #16: an aspect of a product definition is no shape.
         EXPECT_EQ(p->getProdDefShape(), w.second) << w.first;
     }
 }
 
 TEST(ProductShape, TwoRepresentationsOfOneShapeKeepTheLowerWhateverTheOrder) {
     EngineSession engine;
+    // The relationships and the definition are records that never come.
     const char* const orders[] = {
-        "#20=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION($,#25);\n#25=PRODUCT_DEFINITION_SHAPE('','',$);\n"
-        "#30=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION($,#25);",
-        "#30=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION($,#25);\n#25=PRODUCT_DEFINITION_SHAPE('','',$);\n"
-        "#20=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION($,#25);",
-        "#25=PRODUCT_DEFINITION_SHAPE('','',$);\n#30=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION($,#25);\n"
-        "#20=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION($,#25);",
+        "#20=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#98,#25);\n#25=PRODUCT_DEFINITION_SHAPE('','',#99);\n"
+        "#30=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#98,#25);",
+        "#30=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#98,#25);\n#25=PRODUCT_DEFINITION_SHAPE('','',#99);\n"
+        "#20=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#98,#25);",
+        "#25=PRODUCT_DEFINITION_SHAPE('','',#99);\n#30=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#98,#25);\n"
+        "#20=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#98,#25);",
     };
     for (const char* o : orders) {
         auto r = read(o);
         ASSERT_TRUE(r->ok) << o;
         auto* shape = r->as<St_ProductDefinitionShape>(25);
-        ASSERT_NE(shape, nullptr);
+        ASSERT_NE(shape, nullptr) << o;
+        ASSERT_NE(r->as<St_CtxDpShpRep>(20), nullptr) << o;
         EXPECT_EQ(shape->getCtxDpShpRep(), r->at(20)) << o;
     }
 }
 
 TEST(ProductShape, TwoShapesOfOneDefinitionKeepTheLowerWhateverTheOrder) {
     EngineSession engine;
+    // The formation, context and definitions named are records that never come.
     const char* const orders[] = {
-        "#20=PRODUCT_DEFINITION_SHAPE('','',#25);\n#25=PRODUCT_DEFINITION('d','',$,$);\n"
-        "#26=NEXT_ASSEMBLY_USAGE_OCCURRENCE('u','','',$,$,$);\n#30=PRODUCT_DEFINITION_SHAPE('','',#25);\n"
+        "#20=PRODUCT_DEFINITION_SHAPE('','',#25);\n#25=PRODUCT_DEFINITION('d','',#98,#99);\n"
+        "#26=NEXT_ASSEMBLY_USAGE_OCCURRENCE('u','','',#98,#99,$);\n#30=PRODUCT_DEFINITION_SHAPE('','',#25);\n"
         "#31=PRODUCT_DEFINITION_SHAPE('','',#26);\n#21=PRODUCT_DEFINITION_SHAPE('','',#26);",
         "#30=PRODUCT_DEFINITION_SHAPE('','',#25);\n#31=PRODUCT_DEFINITION_SHAPE('','',#26);\n"
-        "#25=PRODUCT_DEFINITION('d','',$,$);\n#26=NEXT_ASSEMBLY_USAGE_OCCURRENCE('u','','',$,$,$);\n"
+        "#25=PRODUCT_DEFINITION('d','',#98,#99);\n#26=NEXT_ASSEMBLY_USAGE_OCCURRENCE('u','','',#98,#99,$);\n"
         "#20=PRODUCT_DEFINITION_SHAPE('','',#25);\n#21=PRODUCT_DEFINITION_SHAPE('','',#26);",
     };
     for (const char* o : orders) {
         auto r = read(o);
         ASSERT_TRUE(r->ok) << o;
+        ASSERT_NE(r->as<St_ProductDefinition>(25), nullptr) << o;
+        ASSERT_NE(r->as<St_NxtAssmUsage>(26), nullptr) << o;
         EXPECT_EQ(r->as<St_ProductDefinition>(25)->getProdDefShape(), r->at(20)) << o;
         EXPECT_EQ(r->as<St_NxtAssmUsage>(26)->getProdDefShape(), r->at(21)) << o;
     }
@@ -261,10 +277,10 @@ TEST(ProductShape, DocumentsOfADefinitionAreItsDocumentEntries) {
                   "#2=DOCUMENT('D1','drawing','',#1);\n"
                   "#3=DOCUMENT_FILE('F','file','',#1,'',$);\n"
                   "#4=DOCUMENT('D2','drawing','',#1);\n"
-                  "#5=PRODUCT_DEFINITION_WITH_ASSOCIATED_DOCUMENTS('d','',$,$,(#2,#3,#4,#2,#99));\n"
+                  "#5=PRODUCT_DEFINITION_WITH_ASSOCIATED_DOCUMENTS('d','',#97,#98,(#2,#3,#4,#2,#99));\n"
                   "#6=PRODUCT_DEFINITION_SHAPE('','',#5);\n"
                   "#7=PRODUCT_DEFINITION_SHAPE('','',#8);\n"
-                  "#8=PRODUCT_DEFINITION('d','',$,$);");
+                  "#8=PRODUCT_DEFINITION('d','',#97,#98);");
     ASSERT_TRUE(r->ok);
     auto* pdwad = r->as<St_PrdDefWthAssocDoc>(5);
     ASSERT_NE(pdwad, nullptr);
@@ -273,6 +289,8 @@ TEST(ProductShape, DocumentsOfADefinitionAreItsDocumentEntries) {
     auto docs = pdwad->getDocuments();
     EXPECT_EQ(std::vector<St_DataElement*>(docs.begin(), docs.end()), want);
     auto* shape = r->as<St_ProductDefinitionShape>(6);
+    ASSERT_NE(shape, nullptr);
+    ASSERT_NE(r->as<St_ProductDefinitionShape>(7), nullptr);
     EXPECT_EQ(shape->getProductDefinition(), pdwad);
     EXPECT_EQ(pdwad->getProdDefShape(), shape);
     auto viaShape = shape->getDocuments();
@@ -308,13 +326,13 @@ TEST(ProductNaming, NamingADefinitionNamesItsProductAndKeepsItsDescription) {
     }
     // Through the element interface, also for a definition with documents.
     auto r = read("#1=PRODUCT('p','p','',());\n#2=PRODUCT_DEFINITION_FORMATION('','',#1);\n"
-                  "#3=PRODUCT_DEFINITION_WITH_ASSOCIATED_DOCUMENTS('x','read description',#2,$,());");
-    St_DataElement* pdwad = r->at(3);
+                  "#3=PRODUCT_DEFINITION_WITH_ASSOCIATED_DOCUMENTS('x','read description',#2,#9,());");
+    St_DataElement* pdwad = r->as<St_PrdDefWthAssocDoc>(3);
     ASSERT_NE(pdwad, nullptr);
     pdwad->setNameStr("Arm");
     EXPECT_EQ(dataOf(writeText(*r)), "#1=PRODUCT('Arm','Arm','PART-Arm-DESC',());\n"
                                      "#2=PRODUCT_DEFINITION_FORMATION('','',#1);\n"
-                                     "#3=PRODUCT_DEFINITION_WITH_ASSOCIATED_DOCUMENTS('Arm','read description',#2,$,());");
+                                     "#3=PRODUCT_DEFINITION_WITH_ASSOCIATED_DOCUMENTS('Arm','read description',#2,#9,());");
 }
 
 TEST(ProductWrite, FormationReadWithoutValuesWritesNotKnown) {
@@ -358,9 +376,11 @@ TEST(ProductWrite, OneFormForTextsAndNames) {
 TEST(ProductList, EveryProductWithItsIdAndName) {
     EngineSession engine;
     auto r = read("#1=PRODUCT('A-1','Caf\\X\\E9 ''deux''','',());\n"
-                  "#2=PRODUCT_DEFINITION('x','',$,$);\n"
+                  "#2=PRODUCT_DEFINITION('x','',#8,#9);\n"
                   "#3=PRDCT('','','',());");
     ASSERT_TRUE(r->ok);
+    // A definition is no product.
+    ASSERT_NE(r->as<St_ProductDefinition>(2), nullptr);
     const std::vector<St_ProductListEntry> list = St_ListProducts(r->repo);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].instance, 1);

@@ -45,9 +45,19 @@ const char kFrames[] =
     "#20=SHAPE_REPRESENTATION('part',(#10),#99);\n"
     "#99=REPRESENTATION_CONTEXT('c','3D');\n";
 
+// A map of #20 from origin and an item of it placed at target; 0 stands for
+// a record that never comes (#98).
 std::string mapped(int origin, int target) {
-    return "#30=REPRESENTATION_MAP(" + (origin ? "#" + std::to_string(origin) : std::string("$")) +
-           ",#20);\n#31=MAPPED_ITEM('m',#30," + (target ? "#" + std::to_string(target) : std::string("$")) + ");\n";
+    return "#30=REPRESENTATION_MAP(#" + std::to_string(origin ? origin : 98) + ",#20);\n#31=MAPPED_ITEM('m',#30,#" +
+           std::to_string(target ? target : 98) + ");\n";
+}
+
+// What the read of mapped(origin, target) warns of.
+std::vector<std::string> readWarnings(int origin, int target) {
+    std::vector<std::string> w;
+    if (!origin) w.push_back("#98 referenced by #30 is not in the file");
+    if (!target) w.push_back("#98 referenced by #31 is not in the file");
+    return w;
 }
 
 // The read scale pinned to 1: translations come out in file units.
@@ -106,7 +116,7 @@ TEST(MappedItems, TheMorphCarriesTheOriginOntoTheTarget) {
         const TARVMorph3D m = item->getMorph();
         expectPoint(m.applyToPoint(c.point), c.image, c.what);
         EXPECT_TRUE(takeWarnings().empty()) << c.what;
-        EXPECT_TRUE(r->warnings.empty()) << c.what << ::testing::PrintToString(r->warnings);
+        EXPECT_EQ(r->warnings, readWarnings(c.origin, c.target)) << c.what;
     }
 }
 
@@ -128,7 +138,8 @@ TEST(MappedItems, OriginsAndTargetsOfOtherKindsAreWarnedAndPlaceByTheIdentity) {
     for (const auto& c : cases) {
         auto r = testfile::readRecords(std::string(kFrames) + c.records);
         ASSERT_TRUE(r->ok) << c.what;
-        EXPECT_TRUE(r->warnings.empty()) << c.what << ::testing::PrintToString(r->warnings);
+        EXPECT_EQ(r->warnings, c.records == mapped(10, 0) ? readWarnings(10, 0) : std::vector<std::string>())
+            << c.what;
         auto* item = dynamic_cast<St_MappedItem*>(r->byId(31));
         ASSERT_NE(item, nullptr) << c.what;
         EXPECT_TRUE(item->getMorph().isIdentity()) << c.what;

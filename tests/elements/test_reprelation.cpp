@@ -8,6 +8,7 @@
 #include "st_prodshape.h"
 #include "st_product.h"
 #include "st_reprelation.h"
+#include "st_shaperep.h"
 #include "zunto_engine.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +23,18 @@ std::string str(const Zr_String& s) { return s.isNull() ? std::string("<null>") 
 
 TEST(RepRelation, SideSelectionByTheBRepTest) {
     EngineSession engine;
-    auto r = read("#1=SHAPE_REPRESENTATION('s',(),$);\n"
-                  "#2=ADVANCED_BREP_SHAPE_REPRESENTATION('b',(),$);\n"
-                  "#3=ADVANCED_BREP_REPRESENTATION('c',(),$);\n"
-                  "#4=SHAPE_REPRESENTATION('t',(),$);\n"
+    // #14 and #15 name a representation that never comes.
+    auto r = read("#1=SHAPE_REPRESENTATION('s',(),#9);\n"
+                  "#2=ADVANCED_BREP_SHAPE_REPRESENTATION('b',(),#9);\n"
+                  "#3=ADVANCED_BREP_REPRESENTATION('c',(),#9);\n"
+                  "#4=SHAPE_REPRESENTATION('t',(),#9);\n"
+                  "#9=REPRESENTATION_CONTEXT('','3D');\n"
                   "#10=SHAPE_REPRESENTATION_RELATIONSHIP('','',#1,#2);\n"
                   "#11=SHAPE_REPRESENTATION_RELATIONSHIP('','',#2,#1);\n"
                   "#12=SHAPE_REPRESENTATION_RELATIONSHIP('','',#2,#3);\n"
                   "#13=SHAPE_REPRESENTATION_RELATIONSHIP('','',#1,#4);\n"
-                  "#14=SHAPE_REPRESENTATION_RELATIONSHIP('','',$,#3);\n"
-                  "#15=SHRPRL('','',#3,$);");
+                  "#14=SHAPE_REPRESENTATION_RELATIONSHIP('','',#99,#3);\n"
+                  "#15=SHRPRL('','',#3,#99);");
     ASSERT_TRUE(r->ok);
     const struct {
         int rel;
@@ -51,25 +54,37 @@ TEST(RepRelation, SideSelectionByTheBRepTest) {
         EXPECT_EQ(rel->getBRepRep(), c.bRep ? r->at(c.bRep) : nullptr) << c.rel;
     }
     auto* rel = r->as<St_ShpRepRelation>(10);
+    ASSERT_NE(rel, nullptr);
     EXPECT_EQ(rel->getOtherRep(r->at(1)), r->at(2));
     EXPECT_EQ(rel->getOtherRep(r->at(2)), r->at(1));
     EXPECT_EQ(rel->getOtherRep(r->at(3)), nullptr);
     EXPECT_EQ(rel->getOtherRep(nullptr), nullptr);
 }
 
+// #10 relates representations for a shape that is no usage's.
 const std::string kComplex =
-    "#1=SHAPE_REPRESENTATION('bolt''s',(),$);\n"
-    "#2=SHAPE_REPRESENTATION('plate',(),$);\n"
-    "#3=ITEM_DEFINED_TRANSFORMATION('','',$,$);\n"
+    "#1=SHAPE_REPRESENTATION('bolt''s',(),#12);\n"
+    "#2=SHAPE_REPRESENTATION('plate',(),#12);\n"
+    "#3=ITEM_DEFINED_TRANSFORMATION('','',#13,#13);\n"
     "#4=(REPRESENTATION_RELATIONSHIP('','',#1,#2)REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION(#3)"
     "SHAPE_REPRESENTATION_RELATIONSHIP());\n"
     "#5=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#4,#6);\n"
     "#6=PRODUCT_DEFINITION_SHAPE('','',#7);\n"
     "#7=NEXT_ASSEMBLY_USAGE_OCCURRENCE('u','u','',#8,#9,$);\n"
-    "#8=PRODUCT_DEFINITION('assembly','',$,$);\n"
-    "#9=PRODUCT_DEFINITION('component','',$,$);\n"
-    "#10=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#11,$);\n"
-    "#11=REPRESENTATION_RELATIONSHIP('','',#1,#2);";
+    "#8=PRODUCT_DEFINITION('assembly','',#15,#19);\n"
+    "#9=PRODUCT_DEFINITION('component','',#17,#19);\n"
+    "#10=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#11,#21);\n"
+    "#11=REPRESENTATION_RELATIONSHIP('','',#1,#2);\n"
+    "#12=REPRESENTATION_CONTEXT('','3D');\n"
+    "#13=AXIS2_PLACEMENT_3D('',#14,$,$);\n"
+    "#14=CARTESIAN_POINT('',(0.,0.,0.));\n"
+    "#15=PRODUCT_DEFINITION_FORMATION('','',#16);\n"
+    "#16=PRODUCT('a','a','',());\n"
+    "#17=PRODUCT_DEFINITION_FORMATION('','',#18);\n"
+    "#18=PRODUCT('c','c','',());\n"
+    "#19=PRODUCT_DEFINITION_CONTEXT('',#20,'design');\n"
+    "#20=APPLICATION_CONTEXT('mechanical design');\n"
+    "#21=PRODUCT_DEFINITION_SHAPE('','',#8);";
 
 TEST(RepRelation, ReadComplexRelationshipGivesItsPartsAndSides) {
     EngineSession engine;
@@ -79,10 +94,12 @@ TEST(RepRelation, ReadComplexRelationshipGivesItsPartsAndSides) {
     auto* cdsr = r->as<St_CtxDpShpRep>(5);
     ASSERT_NE(cdsr, nullptr);
     // The representation comes before the shape it names.
+    ASSERT_NE(r->as<St_ProductDefinitionShape>(6), nullptr);
     EXPECT_EQ(r->as<St_ProductDefinitionShape>(6)->getCtxDpShpRep(), cdsr);
     St_RepRelWthTrns* rrwt = cdsr->findRepRelWthTrns();
     ASSERT_NE(rrwt, nullptr);
     EXPECT_EQ(rrwt->getTransformation(), r->at(3));
+    ASSERT_NE(r->as<St_CtxDpShpRep>(10), nullptr);
     EXPECT_EQ(r->as<St_CtxDpShpRep>(10)->findRepRelWthTrns(), nullptr);
     St_DataElement *rep1 = nullptr, *rep2 = nullptr;
     // The REPRESENTATION_RELATIONSHIP part stays generic and still gives
@@ -103,13 +120,18 @@ TEST(RepRelation, ReadComplexRelationshipGivesItsPartsAndSides) {
 TEST(RepRelation, NamingAReadUsageReachesBothDefinitions) {
     EngineSession engine;
     auto r = read(kComplex);
+    ASSERT_NE(r->as<St_CtxDpShpRep>(5), nullptr);
+    ASSERT_NE(r->as<St_ProductDefinition>(8), nullptr);
+    ASSERT_NE(r->as<St_ProductDefinition>(9), nullptr);
     r->as<St_CtxDpShpRep>(5)->updateProductNames();
     EXPECT_EQ(str(r->as<St_ProductDefinition>(9)->getId()), "bolt's");
     EXPECT_EQ(str(r->as<St_ProductDefinition>(8)->getId()), "plate");
     const std::string data = dataOf(writeText(*r));
-    EXPECT_NE(data.find("#9=PRODUCT_DEFINITION('bolt''s','',$,$);"), std::string::npos) << data;
+    EXPECT_NE(data.find("#9=PRODUCT_DEFINITION('bolt''s','',#17,#19);"), std::string::npos) << data;
     // A representation relation without usage names nothing.
+    ASSERT_NE(r->as<St_CtxDpShpRep>(10), nullptr);
     r->as<St_CtxDpShpRep>(10)->updateProductNames();
+    EXPECT_NE(data.find("#8=PRODUCT_DEFINITION('plate','',#15,#19);"), std::string::npos) << data;
 }
 
 // The written entities of one component occurrence.
@@ -152,8 +174,9 @@ TEST(RepRelationWrite, ComplexInstanceIsWrittenAsItsParts) {
 
 TEST(RepRelationWrite, UsageDefinitionsAreNamedAfterTheirRepresentations) {
     EngineSession engine;
-    auto reps = read("#1=SHAPE_REPRESENTATION('',(),$);\n#2=SHAPE_REPRESENTATION('Frame',(),$);\n"
-                     "#3=SHAPE_REPRESENTATION('Wheel',(),$);");
+    auto reps = read("#1=SHAPE_REPRESENTATION('',(),#4);\n#2=SHAPE_REPRESENTATION('Frame',(),#4);\n"
+                     "#3=SHAPE_REPRESENTATION('Wheel',(),#4);\n#4=REPRESENTATION_CONTEXT('','3D');");
+    for (int id : {1, 2, 3}) ASSERT_NE(reps->as<St_ShapeRepresentation>(id), nullptr) << id;
     {
         // rep_1 (the component's) without a name: only the assembly is named.
         Written w(reps->at(1), reps->at(2));
@@ -189,23 +212,29 @@ namespace {
 
 TEST(RepRelationRead, ShortNamesReadTheSameClasses) {
     EngineSession engine;
+    // What the records name: two representations of a context.
+    const std::string targets = "\n#7=SHAPE_REPRESENTATION('',(),#9);\n#8=SHAPE_REPRESENTATION('',(),#9);\n"
+                                "#9=REPRESENTATION_CONTEXT('','3D');";
     const struct {
         const char* record;
         const char* written;
     } cases[] = {
-        {"#1=RPRRLT('a','b',$,$);", "#1=REPRESENTATION_RELATIONSHIP('a','b',$,$);"},
-        {"#1=SHRPRL('a','b',$,$);", "#1=SHAPE_REPRESENTATION_RELATIONSHIP('a','b',$,$);"},
-        {"#1=CDSR($,$);", "#1=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION($,$);"},
-        {"#1=ITDFTR('a','b',$,$);", "#1=ITEM_DEFINED_TRANSFORMATION('a','b',$,$);"},
-        {"#1=NAUO('a','b','c',$,$,'R1');", "#1=NEXT_ASSEMBLY_USAGE_OCCURRENCE('a','b','c',$,$,'R1');"},
-        {"#1=(RPRRLT('','',$,$)RRWT($)SHRPRL());",
-         "#1=(RPRRLT('','',$,$) REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION($) SHAPE_REPRESENTATION_RELATIONSHIP() );"},
+        {"#1=RPRRLT('a','b',#7,#8);", "#1=REPRESENTATION_RELATIONSHIP('a','b',#7,#8);"},
+        {"#1=SHRPRL('a','b',#7,#8);", "#1=SHAPE_REPRESENTATION_RELATIONSHIP('a','b',#7,#8);"},
+        {"#1=CDSR(#7,#8);", "#1=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#7,#8);"},
+        {"#1=ITDFTR('a','b',#7,#8);", "#1=ITEM_DEFINED_TRANSFORMATION('a','b',#7,#8);"},
+        {"#1=NAUO('a','b','c',#7,#8,'R1');", "#1=NEXT_ASSEMBLY_USAGE_OCCURRENCE('a','b','c',#7,#8,'R1');"},
+        {"#1=(RPRRLT('','',#7,#8)RRWT(#7)SHRPRL());",
+         "#1=(RPRRLT('','',#7,#8) REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION(#7) SHAPE_REPRESENTATION_RELATIONSHIP() );"},
     };
     for (const auto& c : cases) {
-        auto r = read(c.record);
+        auto r = read(c.record + targets);
         ASSERT_TRUE(r->ok) << c.record;
         EXPECT_TRUE(r->warnings.empty()) << c.record;
-        EXPECT_EQ(dataOf(writeText(*r)), c.written) << c.record;
+        ASSERT_NE(r->at(1), nullptr) << c.record;
+        // A complex instance is a generic element of typed parts.
+        EXPECT_EQ(r->at(1)->isGeneric(), c.record[3] == '(') << c.record;
+        EXPECT_EQ(dataOf(writeText(*r)), c.written + targets) << c.record;
     }
     // A simple REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION record has no
     // class of its own.
@@ -213,14 +242,15 @@ TEST(RepRelationRead, ShortNamesReadTheSameClasses) {
     EXPECT_TRUE(r->at(1)->isGeneric());
 }
 
-// Records whose references name elements of the wrong kind, or that hold
-// too few or mistyped values: every query answers without harm.
+// Records whose references name elements of the wrong kind answer every
+// query without harm; records that hold too few or mistyped values are kept
+// as read, warned of by instance, and what names them answers without harm.
 TEST(RepRelationRead, WrongKindsAndShortRecordsAreAnsweredWithoutHarm) {
     EngineSession engine;
     auto r = read("#1=CARTESIAN_POINT('',(0.,0.,0.));\n"
                   "#2=PRODUCT_DEFINITION('d','',#1,#1);\n"
                   "#3=PRODUCT_DEFINITION_FORMATION('f','',#2);\n"
-                  "#4=PRODUCT_DEFINITION('e','',#3,$);\n"
+                  "#4=PRODUCT_DEFINITION('e','',#3,#1);\n"
                   "#5=PRODUCT_DEFINITION_SHAPE('','',#1);\n"
                   "#6=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#1,#1);\n"
                   "#7=(REPRESENTATION_RELATIONSHIP('')REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION(#7)"
@@ -234,12 +264,17 @@ TEST(RepRelationRead, WrongKindsAndShortRecordsAreAnsweredWithoutHarm) {
                   "#14=PRODUCT('a',$,'c',(#1,'s'));\n"
                   "#15=PROPERTY_DEFINITION('','',#13);");
     ASSERT_TRUE(r->ok);
-    // Mistyped values are warned of by instance.
+    // Records that do not fit are warned of by instance and kept as read.
     EXPECT_FALSE(r->warnings.empty());
     for (const std::string& w : r->warnings)
-        EXPECT_TRUE(w.find("Entity #11") != std::string::npos || w.find("Entity #13") != std::string::npos ||
-                    w.find("Entity #14") != std::string::npos)
+        EXPECT_TRUE(w.find("Entity #7") != std::string::npos || w.find("Entity #11") != std::string::npos ||
+                    w.find("Entity #13") != std::string::npos || w.find("Entity #14") != std::string::npos)
             << w;
+    for (int id : {11, 13, 14}) {
+        ASSERT_NE(r->at(id), nullptr) << id;
+        EXPECT_TRUE(r->at(id)->isGeneric()) << id;
+    }
+    for (int id : {2, 4, 5, 6, 8, 9, 10, 12, 15}) ASSERT_NE(dynamic_cast<St_SupElement*>(r->at(id)), nullptr) << id;
     EXPECT_EQ(r->as<St_ProductDefinition>(2)->getProduct(), nullptr);
     EXPECT_EQ(r->as<St_ProductDefinition>(2)->getFormation(), nullptr);
     EXPECT_EQ(r->as<St_ProductDefinition>(4)->getProduct(), nullptr);
@@ -265,9 +300,9 @@ TEST(RepRelationRead, WrongKindsAndShortRecordsAreAnsweredWithoutHarm) {
     ASSERT_EQ(TARVRecorder::texts(TARVRecordKind::Warning).size(), 1u);
     EXPECT_NE(TARVRecorder::texts(TARVRecordKind::Warning)[0].find("Entity #8"), std::string::npos);
     TARVRecorder::clear();
-    EXPECT_STREQ(r->as<St_NxtAssmUsage>(11)->getDisplayName(), "b");
     EXPECT_EQ(r->as<St_ShpRepRelation>(12)->getBRepRep(), nullptr);
     EXPECT_EQ(r->as<St_ShpRepRelation>(12)->getNonBRepRep(), r->at(1));
+    // An aspect kept as read is no shape.
     EXPECT_EQ(r->as<St_PropertyDefinition>(15)->getProdDefShape(), nullptr);
     // The rewrite reads back to itself.
     const std::string once = writeText(*r);

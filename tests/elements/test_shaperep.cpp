@@ -231,19 +231,24 @@ TEST(ShapeRepresentations, AdvancedBrepRepresentationHasNoName) {
 }
 
 // Records as files hold them come back byte for byte: empty names and
-// omitted parameters, empty item lists, forward references.
+// omitted optional parameters, empty item lists, forward references.
 TEST(ShapeRepresentations, RecordsRoundTripAsRead) {
     EngineSession engine;
     const char* const lines[] = {
         "#200=SHAPE_REPRESENTATION('',(#45,#46),#100);",
         "#201=SHAPE_REPRESENTATION('',(),#102);",
-        "#202=ADVANCED_BREP_SHAPE_REPRESENTATION('a b',(#45),$);",
+        "#202=ADVANCED_BREP_SHAPE_REPRESENTATION('a b',(#45),#102);",
         "#203=MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION('',(),#100);",
         "#204=SHAPE_DEFINITION_REPRESENTATION(#205,#200);",
-        "#205=PRODUCT_DEFINITION_SHAPE('','',$);",
+        "#205=PRODUCT_DEFINITION_SHAPE('',$,#209);",
         "#206=MANIFOLD_SURFACE_SHAPE_REPRESENTATION('it''s',(#47,#45),#101);",
         "#207=GEOMETRICALLY_BOUNDED_WIREFRAME_SHAPE_REPRESENTATION('',(#208),#100);",
         "#208=AXIS2_PLACEMENT_3D('',#40,#41,#42);",
+        "#209=PRODUCT_DEFINITION('d',$,#210,#212);",
+        "#210=PRODUCT_DEFINITION_FORMATION('',$,#211);",
+        "#211=PRODUCT('p','p',$,());",
+        "#212=PRODUCT_DEFINITION_CONTEXT('',#213,'design');",
+        "#213=APPLICATION_CONTEXT('mechanical design');",
     };
     std::string records = kContexts;
     for (const char* l : lines) records += std::string(l) + "\n";
@@ -256,12 +261,18 @@ TEST(ShapeRepresentations, RecordsRoundTripAsRead) {
     ASSERT_TRUE(again->ok);
     EXPECT_EQ(testfile::writtenRecords(again->repo, &again->header), written);
     // An unset name (a required label) reads as the empty one, as every
-    // text parameter does.
+    // required text parameter does, with a warning; the record is kept as
+    // read.
     auto unset = testfile::readRecords(std::string(kContexts) + "#201=SHAPE_REPRESENTATION($,(),#102);\n");
     ASSERT_TRUE(unset->ok);
+    EXPECT_EQ(unset->warnings, std::vector<std::string>{"Entity #201 (SHAPE_REPRESENTATION), parameter 1: \"$\" stands "
+                                                        "where a text is required; it is read as an empty text; the "
+                                                        "record is kept as read"});
+    ASSERT_NE(unset->as<St_ShapeRepresentation>(201), nullptr);
     EXPECT_EQ(unset->as<St_ShapeRepresentation>(201)->getNameStr(), nullptr);
+    EXPECT_EQ(unset->as<St_ShapeRepresentation>(201)->getRepContext(), unset->byId(102));
     const std::string unsetWritten = testfile::writtenRecords(unset->repo, &unset->header);
-    EXPECT_NE(unsetWritten.find("#201=SHAPE_REPRESENTATION('',(),#102);"), std::string::npos) << unsetWritten;
+    EXPECT_NE(unsetWritten.find("#201=SHAPE_REPRESENTATION($,(),#102);"), std::string::npos) << unsetWritten;
 }
 
 // Mapped items listed by a shape representation lose their free flag and
@@ -330,7 +341,7 @@ TEST(ShapeRepresentations, UnitsFromTheContext) {
                                 "#200=SHAPE_REPRESENTATION('mm',(#45),#100);\n"
                                 "#201=SHAPE_REPRESENTATION('inch',(#45),#101);\n"
                                 "#202=SHAPE_REPRESENTATION('none',(#45),#102);\n"
-                                "#203=SHAPE_REPRESENTATION('no context',(#45),$);\n";
+                                "#203=SHAPE_REPRESENTATION('no context',(#45),#98);\n";
     auto r = testfile::readRecords(records);
     ASSERT_TRUE(r->ok);
     struct Case {
@@ -358,8 +369,9 @@ TEST(ShapeRepresentations, UnitsFromTheContext) {
         EXPECT_NEAR(rep->getUnitLengthFactor(), c.unitFactor, 1e-15) << c.id;
         EXPECT_EQ(rep->getLengthFactor(), 1.0) << c.id;
     }
-    // Without a context nothing changes.
+    // Without a context (one that never comes) nothing changes.
     auto* bare = r->as<St_BrepShapeRep>(203);
+    ASSERT_NE(bare, nullptr);
     St_System::unitData.lengthFactor = 3.0;
     St_System::unitData.angleFactor = 4.0;
     bare->updateUnitData(Zr_Unit::meter);
@@ -628,15 +640,18 @@ TEST(ShapeRepresentations, MappedCompositeBodiesShareOnePart) {
 TEST(ShapeRepresentations, ProductDefinitionAndItemQueries) {
     EngineSession engine;
     const std::string records = std::string(kContexts) +
-                                "#11=PRODUCT_DEFINITION('d','',#12,$);\n"
+                                "#11=PRODUCT_DEFINITION('d','',#12,#14);\n"
                                 "#12=PRODUCT_DEFINITION_FORMATION('f','',#13);\n"
                                 "#13=PRODUCT('p','part','',());\n"
+                                "#14=PRODUCT_DEFINITION_CONTEXT('',#15,'design');\n"
+                                "#15=APPLICATION_CONTEXT('mechanical design');\n"
                                 "#200=SHAPE_REPRESENTATION('',(#45,#46,#47),#100);\n";
     auto r = testfile::readRecords(records);
     ASSERT_TRUE(r->ok);
     auto* rep = r->as<St_ShapeRepresentation>(200);
     ASSERT_NE(rep, nullptr);
     EXPECT_EQ(rep->getProduct(), nullptr);
+    ASSERT_NE(r->as<St_ProductDefinition>(11), nullptr);
     rep->setProductDef(r->as<St_ProductDefinition>(11));
     EXPECT_EQ(rep->getProductDef(), r->byId(11));
     EXPECT_EQ(rep->getProduct(), r->byId(13));
@@ -778,11 +793,11 @@ TEST(ShapeRepresentations, ShapeDefinitionRepresentationLinks) {
     const std::string records = std::string(kContexts) +
                                 "#200=SHAPE_REPRESENTATION('',(#45),#100);\n"
                                 "#210=SHAPE_DEFINITION_REPRESENTATION(#211,#200);\n"
-                                "#211=PRODUCT_DEFINITION_SHAPE('','',$);\n"
+                                "#211=PRODUCT_DEFINITION_SHAPE('','',#98);\n"
                                 "#212=SHAPE_ASPECT('','',#211,.F.);\n"
                                 "#213=PROPERTY_DEFINITION('','',#212);\n"
                                 "#214=SHDFRP(#213,#200);\n"
-                                "#215=SHAPE_DEFINITION_REPRESENTATION($,#45);\n";
+                                "#215=SHAPE_DEFINITION_REPRESENTATION(#99,#45);\n";
     auto r = testfile::readRecords(records);
     ASSERT_TRUE(r->ok);
     auto* sdr = r->as<St_ShapeDefRepresentation>(210);
@@ -794,6 +809,7 @@ TEST(ShapeRepresentations, ShapeDefinitionRepresentationLinks) {
     auto* viaAspect = r->as<St_ShapeDefRepresentation>(214);
     ASSERT_NE(viaAspect, nullptr);
     EXPECT_EQ(viaAspect->getProdDefShape(), shape);
+    // A definition that never comes and a placement for the representation.
     auto* none = r->as<St_ShapeDefRepresentation>(215);
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->getProdDefShape(), nullptr);
@@ -829,16 +845,22 @@ TEST(ShapeRepresentations, FilingWaitsForTheRead) {
     St_Header header;
     St_Reader reader(nullptr, &source, &header);
     St_BrepShapeCreationObserver observer("ZUNTO_TEST_PRESENTATION");
-    St_MechDesignGeomPresentRepresentation kept, forgotten;
+    St_MechDesignGeomPresentRepresentation kept, forgotten, misfit;
     observer.notify(&reader, false, &kept);
     observer.notify(&reader, false, &forgotten);
+    observer.notify(&reader, false, &misfit);
     EXPECT_TRUE(St_MechDesGeomPresRepMgr::instance().mechDesReps().isEmpty());
     observer.forget(&forgotten);
-    const char params[] = "('',(),$)";
+    const char params[] = "('',(),#9)";
     TARVStringInputStream in1(params, sizeof params - 1);
     kept.read(&in1, &reader);
     TARVStringInputStream in2(params, sizeof params - 1);
     forgotten.read(&in2, &reader);
+    // A record without its context does not fit: the element goes, unfiled.
+    const char noContext[] = "('',(),$)";
+    TARVStringInputStream in3(noContext, sizeof noContext - 1);
+    misfit.read(&in3, &reader);
+    EXPECT_EQ(reader.takeFit(&misfit), St_Fit::Misfit);
     const TARVDynamicArray<St_DataElement*>& reps = St_MechDesGeomPresRepMgr::instance().mechDesReps();
     ASSERT_EQ(reps.size(), 1u);
     EXPECT_EQ(reps[0], &kept);

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -337,7 +338,8 @@ TEST(Units, MeasuresAnswerTheFactorOfTheirOwnUnit) {
                        "#16=LMWU(LENGTH_MEASURE(2.),#1);\n"
                        "#17=PAMWU(PLANE_ANGLE_MEASURE(2.),#4);");
     ASSERT_TRUE(r->ok);
-    EXPECT_TRUE(r->warnings.empty()) << ::testing::PrintToString(r->warnings);
+    // #13: a unit that never comes.
+    EXPECT_EQ(r->warnings, std::vector<std::string>{"#98 referenced by #13 is not in the file"});
     const struct {
         int id;
         double factor;

@@ -354,7 +354,7 @@ TEST_F(BSplineCurves, BadRecordsWarnNamingTheInstanceAndGiveNoCurve) {
         {"Bezier of 6 cubic poles", "BEZIER_CURVE('',3," + six + ",.UNSPECIFIED.,.F.,.F.)", "make no knot vector"},
         {"uniform with too few poles", "UNIFORM_CURVE('',3,(#1,#2,#3),.UNSPECIFIED.,.F.,.F.)", "make no knot vector"},
         {"quasi-uniform of degree 0", "QUASI_UNIFORM_CURVE('',0," + six + ",.UNSPECIFIED.,.F.,.F.)", "make no knot vector"},
-        {"Bezier with a missing point", "BEZIER_CURVE('',3,(#1,#2,$,#4),.UNSPECIFIED.,.F.,.F.)", "control point 3 is missing"},
+        {"Bezier with a missing point", "BEZIER_CURVE('',3,(#1,#2,#98,#4),.UNSPECIFIED.,.F.,.F.)", "control point 3 is missing"},
     };
     for (const BadCase& c : cases) {
         auto r = bsc::readRecords(pts + "#100=" + c.curve + ";\n");

@@ -231,7 +231,7 @@ TEST_F(ComplexBSpline, BadPartsWarnNamingTheInstanceAndGiveNoCurve) {
         {"a pole that is a direction",
          "BOUNDED_CURVE()B_SPLINE_CURVE(3,(#1,#7,#3,#4,#5,#6),.UNSPECIFIED.,.F.,.F.)" + knots6 + tail,
          "control point 2 is missing"},
-        {"a pole that is unset", "BOUNDED_CURVE()B_SPLINE_CURVE(3,(#1,#2,#3,$,#5,#6),.UNSPECIFIED.,.F.,.F.)" + knots6 + tail,
+        {"a pole that never comes", "BOUNDED_CURVE()B_SPLINE_CURVE(3,(#1,#2,#3,#98,#5,#6),.UNSPECIFIED.,.F.,.F.)" + knots6 + tail,
          "control point 4 is missing"},
         {"Bezier part with 6 cubic poles", "BOUNDED_CURVE()" + curve6 + "BEZIER_CURVE()" + tail, "make no Bezier knot vector"},
         {"quasi-uniform part with too few poles",

@@ -189,7 +189,7 @@ TEST(CompositeCurve, BadParentsAreReportedAndUnusable) {
         const char* name;
         const char* records; // #41 is the segment
     } cases[] = {
-        {"no parent", "#41=COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.T.,$);"},
+        {"a parent that never comes", "#41=COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.T.,#98);"},
         {"a composite curve as parent",
          "#40=COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.T.,#31);#50=COMPOSITE_CURVE('',(#40),.F.);"
          "#41=COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.T.,#50);"},

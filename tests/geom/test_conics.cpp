@@ -181,17 +181,18 @@ struct BadConic {
 };
 
 TEST_F(Conics, BadConicsWarnNamingTheInstanceAndHaveNoCurve) {
+    // Without position: a placement that never comes.
     const BadConic cases[] = {
-        {"circle without position", "#9=CIRCLE('',$,2.);", "CIRCLE"},
+        {"circle without position", "#9=CIRCLE('',#98,2.);", "CIRCLE"},
         {"circle whose position is a point", "#9=CIRCLE('',#2,2.);", "CIRCLE"},
         {"circle of radius 0", "#9=CIRCLE('',#1,0.);", "CIRCLE"},
         {"circle of negative radius", "#9=CIRCLE('',#1,-1.);", "CIRCLE"},
-        {"ellipse without position", "#9=ELLIPSE('',$,2.,1.);", "ELLIPSE"},
+        {"ellipse without position", "#9=ELLIPSE('',#98,2.,1.);", "ELLIPSE"},
         {"ellipse with a zero semi-axis", "#9=ELLIPSE('',#1,2.,0.);", "ELLIPSE"},
         {"ellipse with a negative semi-axis", "#9=ELLIPSE('',#1,-2.,1.);", "ELLIPSE"},
-        {"hyperbola without position", "#9=HYPERBOLA('',$,2.,1.);", "HYPERBOLA"},
+        {"hyperbola without position", "#9=HYPERBOLA('',#98,2.,1.);", "HYPERBOLA"},
         {"hyperbola with a zero imaginary axis", "#9=HYPERBOLA('',#1,2.,0.);", "HYPERBOLA"},
-        {"parabola without position", "#9=PARABOLA('',$,1.);", "PARABOLA"},
+        {"parabola without position", "#9=PARABOLA('',#98,1.);", "PARABOLA"},
         {"parabola of focal distance 0", "#9=PARABOLA('',#1,0.);", "PARABOLA"},
     };
     const std::string frame = placement({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}});
@@ -201,6 +202,7 @@ TEST_F(Conics, BadConicsWarnNamingTheInstanceAndHaveNoCurve) {
         Parsed f(frame + c.record);
         St_DataElement* e = f.element(9);
         ASSERT_NE(e, nullptr);
+        EXPECT_FALSE(e->isGeneric());
         const St_TrimSelect t1(-1.0), t2(1.0);
         EXPECT_FALSE(St_Curve::fetchCurve(e, &t1, &t2).IsValid());
         EXPECT_TRUE(anyWarningHas("#9", c.entity)) << "no warning naming the instance";
@@ -363,10 +365,12 @@ TEST_F(Conics, OpenConicParametersAreNotAnglesEvenInADegreeFile) {
 
 TEST_F(Conics, SweptDomainCoversTheFaceBox) {
     Parsed f(placement({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}) + "#8=HYPERBOLA('',#1,1.,1.);#9=PARABOLA('',#1,1.);"
-             "#7=HYPERBOLA('',$,1.,1.);");
+             "#7=HYPERBOLA('',#98,1.,1.);");
     auto* h = f.get<St_HyperBola>(8);
     auto* p = f.get<St_ParaBola>(9);
     ASSERT_TRUE(h && p);
+    // #7: a placement that never comes.
+    ASSERT_NE(f.get<St_HyperBola>(7), nullptr);
     const TARVBox3D box(TARVPoint3D(-1, -1, 0), TARVPoint3D(3, 1, 5));
     // Abscissae -1 and 3: only 3 lies beyond the vertex, t = ln(3 + sqrt 8).
     const Zr_Domain hd = h->getSweptDomain(TARVPoint3D(0, 0, 2), box);

@@ -80,14 +80,13 @@ struct BadLine {
 
 TEST_F(Lines, BadLinesWarnNamingTheInstanceAndHaveNoCurve) {
     const BadLine cases[] = {
-        {"no point", "#2=DIRECTION('',(1.,0.,0.));#3=VECTOR('',#2,1.);#9=LINE('',$,#3);"},
-        {"no vector", "#1=CARTESIAN_POINT('',(0.,0.,0.));#9=LINE('',#1,$);"},
-        {"point reference to a missing record", "#2=DIRECTION('',(1.,0.,0.));#3=VECTOR('',#2,1.);#9=LINE('',#7,#3);"},
+        {"no point: a reference to a missing record", "#2=DIRECTION('',(1.,0.,0.));#3=VECTOR('',#2,1.);#9=LINE('',#7,#3);"},
+        {"no vector: a reference to a missing record", "#1=CARTESIAN_POINT('',(0.,0.,0.));#9=LINE('',#1,#7);"},
         {"vector of zero magnitude",
          "#1=CARTESIAN_POINT('',(0.,0.,0.));#2=DIRECTION('',(1.,0.,0.));#3=VECTOR('',#2,0.);#9=LINE('',#1,#3);"},
         {"vector below FuzzReal",
          "#1=CARTESIAN_POINT('',(0.,0.,0.));#2=DIRECTION('',(1.,0.,0.));#3=VECTOR('',#2,1.E-12);#9=LINE('',#1,#3);"},
-        {"vector without orientation", "#1=CARTESIAN_POINT('',(0.,0.,0.));#3=VECTOR('',$,1.);#9=LINE('',#1,#3);"},
+        {"vector without orientation", "#1=CARTESIAN_POINT('',(0.,0.,0.));#3=VECTOR('',#7,1.);#9=LINE('',#1,#3);"},
         {"dir names a point", "#1=CARTESIAN_POINT('',(0.,0.,0.));#9=LINE('',#1,#1);"},
     };
     for (const BadLine& c : cases) {

@@ -85,8 +85,8 @@ TEST_F(Placements, Axis2Placement3dMorphsPutPointsWhereTheFrameSays) {
         {"axis of zero length: (0, 0, 1)",
          "#1=AXIS2_PLACEMENT_3D('',#2,#3,$);#2=CARTESIAN_POINT('',(0.,0.,0.));#3=DIRECTION('',(0.,0.,0.));", {1, 2, 3}, {1, 2, 3},
          true},
-        {"no location: the origin",
-         "#1=AXIS2_PLACEMENT_3D('',$,#3,$);#3=DIRECTION('',(0.,0.,-1.));", {1, 2, 3}, {1, -2, -3}, true},
+        {"no location (a record that never comes): the origin",
+         "#1=AXIS2_PLACEMENT_3D('',#9,#3,$);#3=DIRECTION('',(0.,0.,-1.));", {1, 2, 3}, {1, -2, -3}, true},
         {"2-D location where 3-D is due: z = 0",
          "#1=AXIS2_PLACEMENT_3D('',#2,$,$);#2=CARTESIAN_POINT('',(5.,6.));", {1, 1, 1}, {6, 7, 1}, true},
         {"a direction where the location is due: dropped, the origin",
@@ -291,8 +291,8 @@ TEST_F(Placements, OperatorMorphsPutPointsWhereTheOperatorSays) {
          "#1=CARTESIAN_TRANSFORMATION_OPERATOR_3D('','','',#2,$,#5,$,#4);#2=DIRECTION('',(0.,5.,0.));"
          "#4=DIRECTION('',(0.,0.,1.));#5=CARTESIAN_POINT('',(0.,0.,0.));",
          {1, 2, 3}, {-2, 1, 3}, 1.0, true},
-        {"no local_origin: the origin",
-         "#1=CARTESIAN_TRANSFORMATION_OPERATOR_3D('','','',#2,#3,$,3.,#4);#2=DIRECTION('',(1.,0.,0.));"
+        {"no local_origin (a record that never comes): the origin",
+         "#1=CARTESIAN_TRANSFORMATION_OPERATOR_3D('','','',#2,#3,#9,3.,#4);#2=DIRECTION('',(1.,0.,0.));"
          "#3=DIRECTION('',(0.,1.,0.));#4=DIRECTION('',(0.,0.,1.));",
          {1, 2, 3}, {3, 6, 9}, 3.0, true},
     };
@@ -325,15 +325,20 @@ TEST_F(Placements, AnOmittedScaleIsWrittenBackOmitted) {
     EXPECT_TRUE(p.get<St_CarTransfOperator>(6)->hasScale());
     EXPECT_EQ(p.get<St_CarTransfOperator>(6)->getScale(), 0.5);
     EXPECT_EQ(dataSection(p.repo()), records);
-    // The short name reads the same; a scale that is no real is reported
-    // and counts as omitted.
+    // The short name reads the same; a record whose scale is no real is
+    // reported and kept as read.
     Parsed q("#1=CTOPD('','','',$,$,#5,'x',$);#5=CARTESIAN_POINT('',(0.,0.,0.));");
     ASSERT_TRUE(q.ok);
-    auto* op = q.get<St_CarTransfOperator>(1);
+    ASSERT_NE(q.byId(1), nullptr);
+    EXPECT_TRUE(q.byId(1)->isGeneric());
+    EXPECT_EQ(q.get<St_CarTransfOperator>(1), nullptr);
+    EXPECT_TRUE(anyWarningHas("#1 (CARTESIAN_TRANSFORMATION_OPERATOR_3D), parameter 7", "'x'"));
+    EXPECT_EQ(dataSection(q.repo()), "#1=CTOPD('','','',$,$,#5,'x',$);#5=CARTESIAN_POINT('',(0.,0.,0.));");
+    Parsed shortName("#1=CTOPD('','','',$,$,#5,$,$);#5=CARTESIAN_POINT('',(0.,0.,0.));");
+    auto* op = shortName.get<St_CarTransfOperator>(1);
     ASSERT_NE(op, nullptr);
     EXPECT_FALSE(op->hasScale());
     EXPECT_EQ(op->getMorph(1.0).getScale(), 1.0);
-    EXPECT_TRUE(anyWarningHas("#1", "'x'"));
     St_CarTransfOperator made;
     EXPECT_EQ(made.getScale(), 1.0);
     made.setScale(4.0);
@@ -351,15 +356,18 @@ TEST_F(Placements, TheOperatorTranslationIsInHostUnits) {
 }
 
 TEST_F(Placements, ReferencesOfTheWrongKindAreDroppedAndNamed) {
-    Parsed p("#1=AXIS2_PLACEMENT_3D('',#2,#2,#3);#2=CARTESIAN_POINT('',(1.,2.,3.));#3=VECTOR('',$,1.);"
-             "#4=CARTESIAN_TRANSFORMATION_OPERATOR_3D('','','',#2,#2,#2,1.,#2);");
+    Parsed p("#1=AXIS2_PLACEMENT_3D('',#2,#2,#3);#2=CARTESIAN_POINT('',(1.,2.,3.));#3=VECTOR('',#5,1.);"
+             "#4=CARTESIAN_TRANSFORMATION_OPERATOR_3D('','','',#2,#2,#2,1.,#2);#5=DIRECTION('',(1.,0.,0.));");
     ASSERT_TRUE(p.ok);
+    ASSERT_NE(p.get<St_Vector>(3), nullptr);
     auto* a = p.get<St_Axis2Placement3d>(1);
+    ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->axis, nullptr);
     EXPECT_EQ(a->refDirection, nullptr);
     EXPECT_TRUE(anyWarningHas("#1", "#2"));
     EXPECT_TRUE(near(a->getMorph(1.0).applyToPoint({1, 1, 1}), {2, 3, 4}));
     auto* op = p.get<St_CarTransfOperator>(4);
+    ASSERT_NE(op, nullptr);
     EXPECT_EQ(op->axis1, nullptr);
     EXPECT_EQ(op->localOrigin, p.get<St_Point>(2));
     EXPECT_TRUE(near(op->getMorph(1.0).applyToPoint({1, 1, 1}), {2, 3, 4}));

@@ -118,8 +118,9 @@ TEST_F(Points, AVectorIsItsUnitOrientationTimesItsMagnitude) {
 }
 
 TEST_F(Points, AVectorWithoutAUsableOrientationIsZeroAndNamed) {
-    // No orientation, a zero direction, and a point where a direction is due.
-    Parsed p("#1=DIRECTION('',(0.,0.,0.));#2=VECTOR('',$,5.);#3=VECTOR('',#1,5.);#4=CARTESIAN_POINT('',(1.,0.,0.));"
+    // No orientation (a record that never comes), a zero direction, and a
+    // point where a direction is due.
+    Parsed p("#1=DIRECTION('',(0.,0.,0.));#2=VECTOR('',#98,5.);#3=VECTOR('',#1,5.);#4=CARTESIAN_POINT('',(1.,0.,0.));"
              "#5=VECTOR('',#4,5.);");
     ASSERT_TRUE(p.ok);
     for (uint32_t n : {2u, 3u, 5u}) {
@@ -131,6 +132,7 @@ TEST_F(Points, AVectorWithoutAUsableOrientationIsZeroAndNamed) {
         expectPoint(r, 0, 0, 0);
         EXPECT_TRUE(anyWarningHas("#" + std::to_string(n), "VECTOR")) << n;
     }
+    ASSERT_NE(p.get<St_Vector>(5), nullptr);
     EXPECT_EQ(p.get<St_Vector>(5)->getOrientation(), nullptr);
     // Asked again, the element is not reported again.
     const size_t seen = TARVRecorder::count(TARVRecordKind::Warning);

@@ -103,8 +103,9 @@ TEST(SurfaceCurve, MissingAndCyclicCurve3dAreReportedByInstance) {
         const char* name;
         const char* records;
         int id;
+        bool keptAsRead = false; // no surface curve: reported by the read
     } cases[] = {
-        {"missing", "#20=SURFACE_CURVE('',$,(#7),.CURVE_3D.);", 20},
+        {"missing", "#20=SURFACE_CURVE('',$,(#7),.CURVE_3D.);", 20, true},
         {"dangling", "#20=SEAM_CURVE('',#99,(#7),.CURVE_3D.);", 20},
         {"itself", "#20=SURFACE_CURVE('',#20,(#7),.CURVE_3D.);", 20},
         {"two in a ring", "#20=SURFACE_CURVE('',#21,(#7),.CURVE_3D.);#21=SEAM_CURVE('',#20,(#7),.CURVE_3D.);", 20},
@@ -133,7 +134,8 @@ TEST(SurfaceCurve, MissingAndCyclicCurve3dAreReportedByInstance) {
             t->setTrimParams();
             EXPECT_FALSE(t->getDomain().isFinite());
         }
-        const auto w = takeWarnings();
+        EXPECT_EQ(e->isGeneric(), c.keptAsRead);
+        const auto w = c.keptAsRead ? r->warnings : takeWarnings();
         EXPECT_TRUE(anyWarningHas(w, "#" + std::to_string(c.id) + " (")) << (w.empty() ? "no warning" : w.front());
         (void)testfile::writtenRecords(r->repo);
     }
@@ -174,7 +176,7 @@ TEST(SurfaceCurve, AComplexInstanceWithASurfaceCurvePartGivesItsCurve3d) {
     auto r = testfile::readRecords(std::string(kBases) +
                        "#20=(CURVE()GEOMETRIC_REPRESENTATION_ITEM()REPRESENTATION_ITEM('')SURFACE_CURVE('',#5,(#7),.CURVE_3D.));\n"
                        "#21=(CURVE()GEOMETRIC_REPRESENTATION_ITEM()REPRESENTATION_ITEM(''));\n"
-                       "#22=(CURVE()GEOMETRIC_REPRESENTATION_ITEM()REPRESENTATION_ITEM('')SURFACE_CURVE('',$,(#7),.CURVE_3D.));");
+                       "#22=(CURVE()GEOMETRIC_REPRESENTATION_ITEM()REPRESENTATION_ITEM('')SURFACE_CURVE('',#98,(#7),.CURVE_3D.));");
     ASSERT_TRUE(r->ok);
     St_DataElement* e = r->byId(20);
     ASSERT_NE(e, nullptr);
@@ -183,6 +185,7 @@ TEST(SurfaceCurve, AComplexInstanceWithASurfaceCurvePartGivesItsCurve3d) {
     ASSERT_TRUE(k.IsValid());
     EXPECT_LT(distance(k->eval(kPi / 2), TARVPoint3D(1, 2, 0)), 1e-12);
     EXPECT_FALSE(St_Curve::fetchCurve(r->byId(21)).IsValid());
+    // A part whose curve never comes.
     EXPECT_FALSE(St_Curve::fetchCurve(r->byId(22)).IsValid());
     // Written back as read.
     const std::string out = testfile::writtenRecords(r->repo);

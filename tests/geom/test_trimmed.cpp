@@ -232,7 +232,8 @@ TEST(TrimSelect, AggregatesReadInOrderAndWriteAsTheFileHasThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trims);
-        auto r = testfile::readRecords(std::string("#7=CARTESIAN_POINT('',(1.,2.,3.));\n#1=TRIMMED_CURVE('',$,") + c.trims + "," + c.trims +
+        // The basis is a record that never comes.
+        auto r = testfile::readRecords(std::string("#7=CARTESIAN_POINT('',(1.,2.,3.));\n#1=TRIMMED_CURVE('',#9,") + c.trims + "," + c.trims +
                            ",.T.,.UNSPECIFIED.);");
         St_TrimCurve* t = trimmedOf(*r, 1);
         ASSERT_NE(t, nullptr);
@@ -319,11 +320,11 @@ TEST(TrimmedCurve, BadRecordsAreReportedByInstanceAndDoNotCrash) {
         const char* record;
         const char* warning;
     } cases[] = {
-        {"no basis", "#20=TRIMMED_CURVE('',$,(PARAMETER_VALUE(0.)),(PARAMETER_VALUE(1.)),.T.,.PARAMETER.);", "#20 (TRIMMED_CURVE)"},
+        {"a basis that never comes", "#20=TRIMMED_CURVE('',#98,(PARAMETER_VALUE(0.)),(PARAMETER_VALUE(1.)),.T.,.PARAMETER.);",
+         "#20 (TRIMMED_CURVE)"},
         {"basis without geometry", "#20=TRIMMED_CURVE('',#10,(#10),(PARAMETER_VALUE(1.)),.T.,.CARTESIAN.);", "#20 (TRIMMED_CURVE)"},
-        {"select of neither kind", "#20=TRIMMED_CURVE('',#1,(.T.),(PARAMETER_VALUE(1.)),.T.,.PARAMETER.);", "#20"},
         {"empty trims", "#20=TRIMMED_CURVE('',#1,(),(),.T.,.PARAMETER.);", "#20 (TRIMMED_CURVE)"},
-        {"point trim on a point-less basis", "#20=TRIMMED_CURVE('',#2,($),(#15),.T.,.CARTESIAN.);", "#20"},
+        {"point trim on a point-less basis", "#20=TRIMMED_CURVE('',#2,(#15),(#15),.T.,.CARTESIAN.);", "#20"},
         {"itself as basis", "#20=TRIMMED_CURVE('',#20,(PARAMETER_VALUE(0.)),(PARAMETER_VALUE(1.)),.T.,.PARAMETER.);", "#20 (TRIMMED_CURVE)"},
     };
     for (const Case& c : cases) {
@@ -344,6 +345,15 @@ TEST(TrimmedCurve, BadRecordsAreReportedByInstanceAndDoNotCrash) {
         EXPECT_TRUE(anyWarningHas(w, c.warning)) << (w.empty() ? "no warning" : w.front());
         (void)testfile::writtenRecords(r->repo);
     }
+    // A select of neither kind: the record is kept as read.
+    const std::string neither = "#20=TRIMMED_CURVE('',#1,(.T.),(PARAMETER_VALUE(1.)),.T.,.PARAMETER.);";
+    auto r = testfile::readRecords(std::string(kBases) + neither);
+    ASSERT_NE(r->byId(20), nullptr);
+    EXPECT_TRUE(r->byId(20)->isGeneric());
+    EXPECT_TRUE(anyWarningHas(r->warnings, "Entity #20 (TRIMMED_CURVE), parameter 3, item 1: the item is of none of the "
+                                           "select's types (.T.)"));
+    EXPECT_NE(testfile::writtenRecords(r->repo).find("#20=TRIMMED_CURVE('',#1,(.T.),(PARAMETER_VALUE(1.) ),.T.,.PARAMETER.);"),
+              std::string::npos);
 }
 
 TEST(TrimmedCurve, CorpusTrimmedCurvesHaveTheirVerticesAtTheTrimPoints) {

@@ -13,6 +13,7 @@
 #include "st_writer.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,8 +69,8 @@ class TestAxis2 : public TestEntity {
 inline ST_TABLE(TestAxis2,
     ST_ROW(St_String, label),
     ST_ROW(St_Reference, location),
-    ST_ROW(St_Reference, axis),
-    ST_ROW(St_Reference, refDirection));
+    ST_OPT(St_Reference, axis),
+    ST_OPT(St_Reference, refDirection));
 
 class TestPolyline : public TestEntity {
     ST_ENTITY(TestPolyline, "POLYLINE", "POLYLINE")
@@ -123,7 +124,7 @@ inline ST_TABLE(TestGridEntity,
     ST_ROW_PLACEHOLDER(St_Omitted),
     ST_ROW(St_Integer, degree),
     ST_ROW(St_Typed, length),
-    ST_ROW(St_Embedded, embedded));
+    ST_OPT(St_Embedded, embedded));
 
 // An entity that may hold another of its own class written in place, with
 // parameters of every scalar kind and a list before and after it. Wired as
@@ -142,10 +143,10 @@ class TestNested : public TestEntity {
     St_LenMeasure length;
 };
 inline ST_TABLE(TestNested,
-    ST_ROW(St_Enumeration, prefix),
+    ST_OPT(St_Enumeration, prefix),
     ST_ROW(St_Real, factor),
     ST_ROW(St_RealList, before),
-    ST_ROW(St_Embedded, inner),
+    ST_OPT(St_Embedded, inner),
     ST_ROW(St_String, label),
     ST_ROW(St_RefList, refs),
     ST_ROW(St_Integer, count),
@@ -174,8 +175,11 @@ private:
 };
 
 // Reads a data record "#n=NAME(...)" into e (or a new element of the reader's
-// factory) and enters it under n.
-inline St_DataElement* TestReadRecord(St_Reader& reader, const std::string& record, St_DataElement* e = nullptr) {
+// factory) and enters it under n, as it stands after the read: a record that
+// does not fit e's table leaves e as the read left it. *fit tells how the
+// record fitted.
+inline St_DataElement* TestReadRecord(St_Reader& reader, const std::string& record, St_DataElement* e = nullptr,
+                                      St_Fit* fit = nullptr) {
     const size_t eq = record.find('=');
     const size_t open = record.find('(');
     const int n = std::stoi(record.substr(1, eq - 1));
@@ -191,8 +195,37 @@ inline St_DataElement* TestReadRecord(St_Reader& reader, const std::string& reco
         if (made) delete e;
         throw;
     }
+    const St_Fit f = reader.takeFit(e);
+    if (fit) *fit = f;
     reader.addElement(static_cast<uint32_t>(n), e);
     return e;
+}
+
+// Reads a data record "#n=NAME(...)" into e (made with new and handed over)
+// as a file's record is read: one that does not fit e's table is replaced by
+// a generic element holding it as read, one read with a repair keeps it as
+// read for writing. Answers the element entered under n.
+inline std::unique_ptr<St_DataElement> TestSettleRecord(St_Reader& reader, const std::string& record,
+                                                        St_DataElement* e) {
+    const size_t eq = record.find('=');
+    const size_t open = record.find('(');
+    const int n = std::stoi(record.substr(1, eq - 1));
+    const std::string name = record.substr(eq + 1, open - eq - 1);
+    e->setID(n);
+    TARVStringInputStream in(record.c_str() + open, record.size() - open);
+    reader.setCurrentRecord(e);
+    try {
+        e->read(&in, &reader);
+        reader.settleRead(e, name.c_str(), in, false);
+    } catch (...) {
+        reader.setCurrentRecord(nullptr);
+        reader.forgetOwner(e);
+        delete e;
+        throw;
+    }
+    reader.setCurrentRecord(nullptr);
+    reader.addElement(static_cast<uint32_t>(n), e);
+    return std::unique_ptr<St_DataElement>(e);
 }
 
 // The parameters of e as written ("NAME(...)").

@@ -578,6 +578,10 @@ public:
         fitOf_ = element;
         fit_ = fit;
     }
+    // The same, left for the code that made the element.
+    St_Fit fitOf(const St_DataElement* element) const {
+        return element && fitOf_ == element ? fit_ : St_Fit::Fits;
+    }
     St_Fit takeFit(const St_DataElement* element) {
         if (!element || fitOf_ != element) return St_Fit::Fits;
         fitOf_ = nullptr;

@@ -69,7 +69,7 @@ public:
         // none.
         if (p < e_ && *p != ')' && (*p == '\'') != (row->code == St_String)) {
             if (row->code == St_String) {
-                if (*p != '$' && *p != '*' && row[1].code != St_End) {
+                if (*p != '$' && *p != '*' && *p != ',' && row[1].code != St_End) {
                     repaired_ = true;
                     ++row;
                 }
@@ -89,6 +89,7 @@ public:
             here.index = static_cast<int>(row - rows);
             if (p == e_) return misfit(here, p, "the record is cut off");
             if (*p == ')') return fewer(here, given, rows);
+            if (*p == ',') return misfit(here, nullptr, "the parameter is empty");
             const char* q = value(*row, element, p, here);
             if (!q) return St_Fit::Misfit;
             ++given;
@@ -245,7 +246,7 @@ private:
                 *static_cast<St_DataElement**>(field) = nullptr;
                 return p + 1;
             }
-            if (row.code == St_String && !(optional(row) && *p == '$')) {
+            if (row.code == St_String && !optional(row)) {
                 // A text left out where one is required reads as an empty
                 // one; the record is kept as read.
                 if (field) *static_cast<Zr_String*>(field) = Zr_String("");
@@ -366,13 +367,20 @@ private:
     }
 
     // "$" in an optional field: whether the field holds it (a null text, a
-    // null reference, an unset enumeration, an empty aggregate); a field that
-    // cannot hold it keeps the record as read for writing.
+    // null reference or entity in place, an unset enumeration, typed value or
+    // optional real); a field that cannot hold it (a plain number, an
+    // aggregate) keeps the record as read for writing.
     bool unset(const St_ParamRow& row, void* field) {
         if (!field) return true;
         switch (row.code) {
         case St_String: *static_cast<Zr_String*>(field) = Zr_String(); return true;
         case St_Reference: *static_cast<St_DataElement**>(field) = nullptr; return true;
+        case St_Embedded: {
+            auto** place = static_cast<St_DataElement**>(field);
+            delete *place;
+            *place = nullptr;
+            return true;
+        }
         case St_Enumeration: *static_cast<St_Enum*>(field) = St_Enum::fetchEnum("$", 1); return true;
         case St_Typed: static_cast<St_TypeElement*>(field)->setGiven(false); return true;
         case St_Real:
@@ -542,6 +550,7 @@ private:
         }
         for (;;) {
             if (q == e_) return misfitAt(at, q, "the list is cut off");
+            if (*q == ',' || *q == ')') return misfitAt(at, nullptr, "the item is empty");
             q = item(q, at);
             if (!q) return nullptr;
             if (q < e_ && isBlank(*q)) q = blanks(q);
@@ -614,18 +623,24 @@ private:
     const char* embedded(const St_ParamRow&, St_SupElement&, St_DataElement** field, const char* p, const Place& here) {
         const char* q = p;
         while (q < e_ && (isLetter(*q) || isDigit(*q))) ++q;
-        if (q == p || !isLetter(*p)) return misfitAt(here, p, "the value is not an entity written in place");
+        const char* open = blanks(q);
+        if (q == p || !isLetter(*p) || open == e_ || *open != '(')
+            return misfitAt(here, p, "the value is not an entity written in place");
         const Zr_String name(p, static_cast<size_t>(q - p));
-        St_DataElement* made = reader_.createElement(name, &reader_, true);
-        auto* e = dynamic_cast<St_SupElement*>(made);
-        const St_ParamRow* rows = e ? e->getRows() : nullptr;
-        if (!rows) {
-            if (made) {
-                St_EntityFactory::forget(name, true, made);
-                delete made;
+        // Forgotten and deleted unless the field takes it, also when the
+        // reading of what it holds throws.
+        struct Made {
+            const Zr_String& name;
+            St_DataElement* element;
+            ~Made() {
+                if (!element) return;
+                St_EntityFactory::forget(name, true, element);
+                delete element;
             }
-            return misfitAt(here, p, "the entity written in place is not one of a typed class");
-        }
+        } made{name, reader_.createElement(name, &reader_, true)};
+        auto* e = dynamic_cast<St_SupElement*>(made.element);
+        const St_ParamRow* rows = e ? e->getRows() : nullptr;
+        if (!rows) return misfitAt(here, p, "the entity written in place is not one of a typed class");
         if (++depth_ > kMaxDepth) Zr_ErrMgr::raise("STEP_DEEP_NESTING");
         const char* keep = p_;
         p_ = q;
@@ -633,13 +648,10 @@ private:
         const char* after = p_;
         p_ = keep;
         --depth_;
-        if (fit == St_Fit::Misfit) {
-            St_EntityFactory::forget(name, true, made);
-            delete made;
-            return nullptr;
-        }
+        if (fit == St_Fit::Misfit) return nullptr;
         delete *field;
-        *field = made;
+        *field = made.element;
+        made.element = nullptr;
         return after;
     }
 

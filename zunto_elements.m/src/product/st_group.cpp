@@ -33,7 +33,8 @@ void St_AppGroupAssign::read(TARVStringInputStream* in, St_Reader* reader) {
     St_Reader* handTo = handTo_ == reader ? reader : nullptr;
     handTo_ = nullptr;
     St_SupElement::read(in, reader);
-    if (handTo) {
+    // A record that does not fit is kept as a generic element: this one goes.
+    if (handTo && handTo->fitOf(this) != St_Fit::Misfit) {
         handedOver_ = true;
         handTo->appendSelectionSet(this);
     }

@@ -461,6 +461,8 @@ void St_BrepShapeRep::read(TARVStringInputStream* in, St_Reader* reader) {
     // Only the record without name keeps a leading string apart.
     hasLeadingText_ = std::strcmp(name(), St_BrepShapeRep::name()) == 0 && leadsWithString(in);
     St_SupElement::read(in, reader);
+    // A record that does not fit is kept as a generic element: this one goes.
+    if (reader && reader->fitOf(this) == St_Fit::Misfit) return;
     if (toPresentation) St_MechDesGeomPresRepMgr::instance().insMechDesRep(this);
     if (toDocument) fileReader->appendBrepRep(this);
 }
