@@ -253,8 +253,9 @@ std::vector<ClassCases> allCases() {
            w(mu + ", parameter 2: 1 parameters where the entity has 2" + kKept)},
           {"LENGTH_MEASURE_WITH_UNIT($,#10)", M, w(mu + ", parameter 1: " + unset)},
           {"LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(2.5) ,*)", M, w(mu + ", parameter 2: " + derived)},
-          {"LENGTH_MEASURE_WITH_UNIT(PLANE_ANGLE_MEASURE(2.5) ,#10)", M,
-           w(mu + ", parameter 1: the value is not of the type due (PLANE_ANGLE_MEASURE(2.5))" + kKept)},
+          // A value of another measure type is kept with its type.
+          {"LENGTH_MEASURE_WITH_UNIT(PLANE_ANGLE_MEASURE(2.5),#10)", F, ""},
+          {"LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(2.5) ,#10)", F, "", "LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(2.5),#10)"},
           {"LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE('a') ,#10)", M,
            w(mu + ", parameter 1: the value is not a real ('a')" + kKept)},
           {"LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E999) ,#10)", M,

@@ -70,9 +70,9 @@ TEST(DocumentRead, BadKindsLeaveNoKind) {
     } cases[] = {
         {"#1=DOCUMENT('i','n','',#7);\n", "#7 referenced by #1 is not in the file"},
         {"#1=DOCUMENT('i','n','',#2);\n#2=OBJECT_ROLE('r','');\n",
-         "Entity #1: the reference to #2 (OBJECT_ROLE) is of a kind that cannot stand there; it is ignored"},
+         "Entity #1: the reference to #2 (OBJECT_ROLE) is of a kind that cannot stand there; it is not used"},
         {"#2=DOCUMENT('i','n','',#2);\n#1=DOCUMENT('i','n','',#2);\n",
-         "Entity #1: the reference to #2 (DOCUMENT) is of a kind that cannot stand there; it is ignored"},
+         "Entity #1: the reference to #2 (DOCUMENT) is of a kind that cannot stand there; it is not used"},
     };
     for (const auto& c : cases) {
         Read r;

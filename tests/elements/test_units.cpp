@@ -332,7 +332,7 @@ TEST(Units, MeasuresAnswerTheFactorOfTheirOwnUnit) {
                        "#10=LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(25.4),#1);\n"
                        "#11=LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(25.4),#2);\n"
                        "#12=LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(25.4),#3);\n"
-                       "#13=LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(25.4),#1);\n"
+                       "#13=LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(25.4),#98);\n"
                        "#14=PLANE_ANGLE_MEASURE_WITH_UNIT(PLANE_ANGLE_MEASURE(0.0174532925),#4);\n"
                        "#15=PLANE_ANGLE_MEASURE_WITH_UNIT(PLANE_ANGLE_MEASURE(0.5),#1);\n"
                        "#16=LMWU(LENGTH_MEASURE(2.),#1);\n"
@@ -343,7 +343,7 @@ TEST(Units, MeasuresAnswerTheFactorOfTheirOwnUnit) {
     const struct {
         int id;
         double factor;
-    } cases[] = {{10, 0.001}, {11, 0.01}, {12, 1.0}, {13, 0.001}, {14, 1.0}, {15, 1.0}, {16, 0.001}, {17, 1.0}};
+    } cases[] = {{10, 0.001}, {11, 0.01}, {12, 1.0}, {13, 1.0}, {14, 1.0}, {15, 1.0}, {16, 0.001}, {17, 1.0}};
     for (const auto& c : cases) {
         St_DataElement* e = r->byId(c.id);
         if (auto* l = dynamic_cast<St_LenMeasureWUnit*>(e)) {

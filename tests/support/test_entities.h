@@ -216,7 +216,7 @@ inline std::unique_ptr<St_DataElement> TestSettleRecord(St_Reader& reader, const
     reader.setCurrentRecord(e);
     try {
         e->read(&in, &reader);
-        reader.settleRead(e, name.c_str(), in, false);
+        if (reader.unsettled(e)) e = reader.settle(e, name.c_str(), in, false);
     } catch (...) {
         reader.setCurrentRecord(nullptr);
         reader.forgetOwner(e);
