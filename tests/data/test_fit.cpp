@@ -211,9 +211,9 @@ std::vector<ClassCases> allCases() {
           {"PRODUCT('q','other',1.5,(#12))", M, w(pr + ", parameter 3: the value is not a text (1.5)" + kKept)},
           {"PRODUCT('q','other',$,(#12,'c'))", M,
            w(pr + ", parameter 4, item 2: the item is not an instance reference ('c')" + kKept)},
-          // A lone apostrophe inside a text, written as the writer writes
-          // the text.
-          {"PRODUCT('q','it's',$,(#12))", R, "", "PRODUCT('q','it''s',$,(#12))",
+          // A lone apostrophe inside a text, kept as the token scanner keeps
+          // it and written as the writer writes the text.
+          {"PRODUCT('q','it's',$,(#12))", F, "", "PRODUCT('q','it''s',$,(#12))",
            "Entity #50 is read with repairs: an apostrophe inside a string is not doubled, it is kept as text with what "
            "follows it"}}},
         {"product definition", is<St_ProductDefinition>,

@@ -293,11 +293,13 @@ TEST(OnePass, TypedRecordsReadAsTheSlotsReadThem) {
         // A parameter too many after the list: read, and kept as read.
         {"#1=CARTESIAN_POINT('',(1.,2.,3.),4.);", 1, 0},
         // Not read typed: an item no number, a real beyond a double, two
-        // items without a comma between them, a record left open.
+        // items without a comma between them.
         {"#1=CARTESIAN_POINT('',(1.,2.,X));", 0, 0},
         {"#1=CARTESIAN_POINT('',(1.,2.,1E999));", 0, 0},
         {"#1=CARTESIAN_POINT('',(1.5 2.5));", 0, 0},
-        {"#1=CARTESIAN_POINT('',(1.,2.,3.);", 0, 0},
+        // A record left open is closed where it ends, as the token scanner
+        // closes it.
+        {"#1=CARTESIAN_POINT('',(1.,2.,3.);", 1, 0},
         // Text after the list is left out of the record.
         {"#1=CARTESIAN_POINT('',(1.,2.,3.)) X;", 1, 0},
     };

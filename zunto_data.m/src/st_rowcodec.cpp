@@ -89,13 +89,27 @@ public:
             here.index = static_cast<int>(row - rows);
             if (p == e_) return misfit(here, p, "the record is cut off");
             if (*p == ')') return fewer(here, given, rows);
-            if (*p == ',') return misfit(here, nullptr, "the parameter is empty");
-            const char* q = value(*row, element, p, here);
+            const char* q = nullptr;
+            if (*p == ',') {
+                // An empty parameter is read as "$", as the token scanner
+                // reads it.
+                reader_.scanNotes().emptyParameter = true;
+                q = unsetValue(*row, row->field ? row->field(&element) : nullptr, '$', p, p, here);
+            } else {
+                q = value(*row, element, p, here);
+            }
             if (!q) return St_Fit::Misfit;
             ++given;
             if (q < e_ && isBlank(*q)) q = blanks(q);
-            if (q == e_) return misfit(here, q, "the record is cut off");
             const bool last = row[1].code == St_End;
+            if (q == e_) {
+                // A record cut off inside its list is closed there, as the
+                // token scanner closes it.
+                if (!last) return fewer(here, given, rows);
+                reader_.scanNotes().unclosed = true;
+                p_ = e_;
+                return repaired_ ? St_Fit::Repaired : St_Fit::Fits;
+            }
             if (*q == ')') {
                 if (!last) return fewer(here, given, rows);
                 p = q;
@@ -240,29 +254,34 @@ private:
             repaired_ = true;
             return q;
         }
-        if (unsetChar(*p) && delimiterAfter(p + 1)) {
-            if (*p == '*' && (row.flags & St_RowDerivable)) {
-                if (row.code != St_Reference || !field) return p + 1;
-                *static_cast<St_DataElement**>(field) = nullptr;
-                return p + 1;
-            }
-            if (row.code == St_String && !optional(row)) {
-                // A text left out where one is required reads as an empty
-                // one; the record is kept as read.
-                if (field) *static_cast<Zr_String*>(field) = Zr_String("");
-                notePlace(here, *p == '$' ? "\"$\" stands where a text is required; it is read as an empty text"
-                                          : "\"*\" stands where a text is required; it is read as an empty text");
-                repaired_ = true;
-                return p + 1;
-            }
-            if (*p == '*') return misfitAt(here, p, "\"*\" stands where the value is not derived");
-            if (!optional(row)) return misfitAt(here, p, "\"$\" stands where a value is required");
-            if (!unset(row, field)) repaired_ = true;
-            return p + 1;
-        }
+        if (unsetChar(*p) && delimiterAfter(p + 1)) return unsetValue(row, field, *p, p, p + 1, here);
         if (!field && row.code != St_Parts) return misfitAt(here, p, "the parameter has no place");
         return common(row, element, field, p, here);
     }
+    // "$" or "*" (c) at p in row's field; after is where the value ends.
+    const char* unsetValue(const St_ParamRow& row, void* field, char c, const char* p, const char* after,
+                           const Place& here) {
+        if (c == '*' && (row.flags & St_RowDerivable)) {
+            if (row.code == St_Reference && field) *static_cast<St_DataElement**>(field) = nullptr;
+            return after;
+        }
+        if (row.code == St_String && !optional(row)) {
+            // A text left out where one is required reads as an empty one;
+            // the record is kept as read.
+            if (field) *static_cast<Zr_String*>(field) = Zr_String("");
+            notePlace(here, c == '$' ? "\"$\" stands where a text is required; it is read as an empty text"
+                                     : "\"*\" stands where a text is required; it is read as an empty text");
+            repaired_ = true;
+            return after;
+        }
+        // An empty parameter (p == after) is read as "$".
+        if (!optional(row) && p == after) return misfitAt(here, nullptr, "the parameter is empty");
+        if (c == '*') return misfitAt(here, p, "\"*\" stands where the value is not derived");
+        if (!optional(row)) return misfitAt(here, p, "\"$\" stands where a value is required");
+        if (!unset(row, field)) repaired_ = true;
+        return after;
+    }
+
     const char* rest(const St_ParamRow& row, St_SupElement& element, void* field, const char* p, const Place& here) {
         switch (row.code) {
         case St_Integer: {
@@ -430,13 +449,17 @@ private:
                     if (out) out->assign(text.data(), text.size());
                     return s + 1;
                 }
-                // A lone apostrophe followed by text stays part of the text.
-                repaired_ = true;
+                // A lone apostrophe followed by text stays part of the text,
+                // as the token scanner keeps it (and the writer doubles it).
+                reader_.scanNotes().unescapedQuote = true;
             }
             text += c;
             ++s;
         }
-        return nullptr;
+        // A text cut off by the end of the record ends there.
+        reader_.scanNotes().unclosed = true;
+        if (out) out->assign(text.data(), text.size());
+        return e_;
     }
     const char* skipString(const char* p) {
         const char* s = p + 1;
@@ -554,7 +577,13 @@ private:
             q = item(q, at);
             if (!q) return nullptr;
             if (q < e_ && isBlank(*q)) q = blanks(q);
-            if (q == e_) return misfitAt(at, q, "the list is cut off");
+            if (q == e_) {
+                // Closed where the record is cut off, as the token scanner
+                // closes it.
+                reader_.scanNotes().unclosed = true;
+                --depth_;
+                return q;
+            }
             const char c = *q++;
             if (c == ',') {
                 if (q < e_ && isBlank(*q)) q = blanks(q);
