@@ -589,7 +589,7 @@ public:
     }
     // Whether an element just read did not fit its table or was read with a
     // repair (St_ReadRows), so that settle must see it.
-    bool unsettled(const St_DataElement* element) const { return element && fitOf_ == element; }
+    bool unsettled(const St_DataElement* element) const { return fitOf(element) != St_Fit::Fits; }
     // The element to keep for an unsettled one read from `in` under its
     // name: a misfit (which left `in` unread) is replaced by a generic
     // element read from it, keeping the record as read (the typed one

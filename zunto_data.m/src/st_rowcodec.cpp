@@ -157,7 +157,6 @@ public:
     }
     void drop() { scratch_.refs.resize(refsFrom_); }
     const char* end() const { return p_; }
-    bool repaired() const { return repaired_; }
 
     // One typed value at p: NAME(value), or its value alone where the type
     // takes one. Answers the position after it.
@@ -189,8 +188,6 @@ public:
     }
 
 private:
-    struct Outcome;
-
     // --- values ------------------------------------------------------------
 
     // The value of row at p into its field of element; the position after it
@@ -461,7 +458,8 @@ private:
         if (out) out->assign(text.data(), text.size());
         return e_;
     }
-    const char* skipString(const char* p) {
+    // The position after the text at p, or null when it is not closed.
+    const char* skipString(const char* p) const {
         const char* s = p + 1;
         while (s < e_) {
             if (*s == '\'') {
@@ -737,19 +735,8 @@ private:
         while (q < e_) {
             const char c = *q;
             if (c == '\'') {
-                const char* s = q + 1;
-                for (;;) {
-                    if (s == e_) return nullptr;
-                    if (*s == '\'') {
-                        if (s + 1 < e_ && s[1] == '\'') {
-                            s += 2;
-                            continue;
-                        }
-                        break;
-                    }
-                    ++s;
-                }
-                q = s + 1;
+                q = skipString(q);
+                if (!q) return nullptr;
                 continue;
             }
             if (c == '(') {

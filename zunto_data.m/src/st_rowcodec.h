@@ -35,7 +35,5 @@ St_Fit St_ReadRows(const St_ParamRow* rows, St_SupElement& element, TARVStringIn
 // Writes "(" the fields by rows ")".
 void St_WriteRows(const St_ParamRow* rows, St_SupElement& element, TARVStreamFormatter& out, St_Writer* writer);
 
-// A typed value's "NAME(value)" (or its value alone where the type allows
-// it, as a bare real for a measure): whether it fits, and its reading.
-St_Fit St_ReadTypedValue(St_TypeElement& typed, const char* text, size_t n, St_Reader& reader);
+// Writes a typed value as NAME(value).
 void St_WriteTypedValue(St_TypeElement& typed, TARVStreamFormatter& out, St_Writer* writer);

@@ -420,5 +420,3 @@ public:                                              \
     ST_NAMES_(__VA_ARGS__)                           \
     ST_FIRST_NAMES_
 
-// "$" (unset) or "*" (derived).
-inline bool St_IsUnsetToken(const char* s, size_t n) { return n == 1 && (s[0] == '$' || s[0] == '*'); }
