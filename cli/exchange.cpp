@@ -495,7 +495,6 @@ bool ZuntoExchange::write(const std::string& path, bool progress) {
         return false;
     }
     const bool inPlace = file->IsWritingInPlace();
-    St_FileProgressUpdate::writeCount = 0;
     St_OutputFileState::instance().setFromOptions();
     bool ok;
     {

@@ -114,6 +114,11 @@ void St_DocumentTag::FixAssemblyLinks() {
         definition->FixAssemblyStructure(partMap_);
         if (definition->isFree()) definition->syncAssemlyStructure();
     }
+    // The parts made for the map take the document's next serials, in the
+    // map's order (that of their items' serials).
+    partMap_.forEach([this](St_BRepItem* const&, St_PartTag* const& part) {
+        if (part && part->hashKey() == 0) part->setSerial(++elementSerial());
+    });
     // Root assemblies come from the assembly creator, which the document
     // does not hold yet: there are none to append.
 }

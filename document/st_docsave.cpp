@@ -188,18 +188,16 @@ void St_DocumentTag::adoptUnwritten() {
     for (size_t i = selectionSetsWritten_; i < selectionSets_.size(); ++i) root(selectionSets_[i]);
     if (walked.elements().isEmpty()) return;
     // Written into nothing, the records bring in what they refer to as a
-    // save does; the progress count is held at its top, where nothing is
+    // save does; the write's count is held at its top, where nothing is
     // reported.
-    const int count = St_FileProgressUpdate::writeCount;
-    St_FileProgressUpdate::writeCount = INT_MAX;
     try {
         DiscardingStream nowhere;
         St_Writer writer(nullptr, nowhere);
+        writer.recordCount() = INT_MAX;
         writer.writeExchangeFile(walked, nullptr, true);
     } catch (...) {
         // What the walk met up to here is adopted all the same.
     }
-    St_FileProgressUpdate::writeCount = count;
     std::unordered_set<const St_DataElement*> owned(repository_.elements().begin(), repository_.elements().end());
     for (St_DataElement* e : walked.elements())
         if (e && owned.insert(e).second) repository_.append(e);
@@ -216,7 +214,6 @@ QELMResult St_DocumentTag::saveTo(std::FILE* stream) {
     } adopt{*this};
     // Cleared once the writer has met every record; a throw leaves it set.
     writeUnfinished_ = true;
-    St_FileProgressUpdate::writeCount = 0;
     St_OptionDoc::WritePhase.setMax(-1);
     if (repository_.newRecords()) addRecordElements();
     St_OutputFileState::instance().setFromOptions();

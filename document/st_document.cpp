@@ -246,7 +246,6 @@ bool St_DocumentTag::ParseAllRecords(std::FILE* stream, bool flag) {
     // Every body type is accepted: there is no filter to build.
     St_MechDesGeomPresRepMgr::instance().purge();
     St_MechDesGeomPresRepMgr::instance().setReadFlag(true);
-    St_FileProgressUpdate::readCount = 0;
     St_DraughtingModelRepMgr::instance().purge();
     St_DraughtingModelRepMgr::instance().setReadFlag(true);
 

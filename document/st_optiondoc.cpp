@@ -162,8 +162,6 @@ void installOptionViews() {
 } // namespace
 
 void St_OptionDoc::initialize() {
-    St_FileProgressUpdate::readCount = 0;
-    St_FileProgressUpdate::writeCount = 0;
     addObservables();
     addOptions();
     installOptionViews();

@@ -26,9 +26,9 @@ void countRecord(int& counter, const Zr_ObsWraper& holder, const char* phase) {
     obs.release();
 }
 
-void reportRead() { countRecord(St_FileProgressUpdate::readCount, St_OptionDoc::ReadPhase, "ReadPhase"); }
+void reportRead(int& counter) { countRecord(counter, St_OptionDoc::ReadPhase, "ReadPhase"); }
 
-void reportWrite() { countRecord(St_FileProgressUpdate::writeCount, St_OptionDoc::WritePhase, "WritePhase"); }
+void reportWrite(int& counter) { countRecord(counter, St_OptionDoc::WritePhase, "WritePhase"); }
 
 // The record counts report from the library's load on.
 struct St_Reporting {

@@ -24,6 +24,11 @@
 
 namespace {
 
+St_EnumLiteralPool& testPool() {
+    static St_EnumLiteralPool pool;
+    return pool;
+}
+
 struct Owned {
     std::vector<std::unique_ptr<St_DataElement>> all;
     template <typename T>
@@ -126,8 +131,8 @@ TEST_F(ElementCore, AnEntityBuiltInsideOneOfItsOwnClassIsWrittenWithBothValues) 
     inner->refs.append(p1);
     inner->count = 4;
     inner->length.value = 3.;
-    outer->prefix = St_Enum::fetchEnum(".MILLI.", 7);
-    inner->prefix = St_Enum::fetchEnum(".CENTI.", 7);
+    outer->prefix = St_Enum::fetchEnum(".MILLI.", 7, testPool());
+    inner->prefix = St_Enum::fetchEnum(".CENTI.", 7, testPool());
     EXPECT_EQ(TestWrite(outer),
               "SI_UNIT(.MILLI.,1.25,(),SI_UNIT(.CENTI.,0.5,(),$,'inner',(#2,#1),4,LENGTH_MEASURE(3.)),'outer',(#1),2,"
               "LENGTH_MEASURE(0.))");

@@ -14,9 +14,15 @@
 
 namespace {
 
-int32_t codeOf(const Zr_String& text) { return St_Enum::fetchEnum(text).getEnum(); }
+// The pool the literals of these cases are kept in.
+St_EnumLiteralPool& testPool() {
+    static St_EnumLiteralPool pool;
+    return pool;
+}
+
+int32_t codeOf(const Zr_String& text) { return St_Enum::fetchEnum(text, testPool()).getEnum(); }
 std::string textOf(int32_t code) { return St_Enum::fetchString(St_Enum(code)); }
-std::string roundTrip(const Zr_String& text) { return St_Enum::fetchString(St_Enum::fetchEnum(text)); }
+std::string roundTrip(const Zr_String& text) { return St_Enum::fetchString(St_Enum::fetchEnum(text, testPool())); }
 
 } // namespace
 
@@ -45,8 +51,8 @@ TEST(Enum, LiteralToCode) {
     for (const auto& c : cases) EXPECT_EQ(codeOf(c.text), c.code) << '"' << c.text.str() << '"';
 
     // The length bounds the text; no NUL is needed after it.
-    EXPECT_EQ(St_Enum::fetchEnum(".T.X", 3).getEnum(), St_Enum::E_T);
-    EXPECT_EQ(St_Enum::fetchEnum(nullptr, 3).getEnum(), St_Enum::E_NONE);
+    EXPECT_EQ(St_Enum::fetchEnum(".T.X", 3, testPool()).getEnum(), St_Enum::E_T);
+    EXPECT_EQ(St_Enum::fetchEnum(nullptr, 3, testPool()).getEnum(), St_Enum::E_NONE);
 }
 
 TEST(Enum, CodeToLiteral) {
@@ -90,7 +96,7 @@ TEST(Enum, ValueSemantics) {
 TEST(Enum, UnknownLiteralIsWrittenBack) {
     const char* const kept[] = {".MADE.", ".BOUGHT.", ".NOT_KNOWN_X.", ".PARALLEL.", ".t.", ".Mixed_Case9.", "._9."};
     for (const char* text : kept) {
-        const St_Enum e = St_Enum::fetchEnum(text);
+        const St_Enum e = St_Enum::fetchEnum(text, testPool());
         EXPECT_EQ(e.getEnum(), St_Enum::E_NONE) << text;
         EXPECT_STREQ(St_Enum::fetchString(e), text);
         ASSERT_NE(e.unknownLiteral(), nullptr);
@@ -98,10 +104,10 @@ TEST(Enum, UnknownLiteralIsWrittenBack) {
     }
 
     // Interned once: the same text again adds nothing and gives the same text.
-    const St_Enum made = St_Enum::fetchEnum(".MADE.");
-    const uint32_t pooled = St_EnumLiteralPool::process().size();
-    const St_Enum again = St_Enum::fetchEnum(Zr_String(".MADE."));
-    EXPECT_EQ(St_EnumLiteralPool::process().size(), pooled);
+    const St_Enum made = St_Enum::fetchEnum(".MADE.", testPool());
+    const uint32_t pooled = testPool().size();
+    const St_Enum again = St_Enum::fetchEnum(Zr_String(".MADE."), testPool());
+    EXPECT_EQ(testPool().size(), pooled);
     EXPECT_EQ(St_Enum::fetchString(again), St_Enum::fetchString(made));
 
     // Copies keep the text; setting a code drops it.
@@ -125,14 +131,14 @@ TEST(Enum, NonLiteralTextIsNotKept) {
         "MADE", ".MADE", "MADE.", ".", "..", ".MA DE.", ".MA-DE.", ".A,B.", ".A.B.", "'x'", "*", "#12", "12.",
         ".5.", ".9A.", "", " .MADE.", ".MADE. ", Zr_String(".MADE.\0", 7), Zr_String(".MA\0E.", 6), ".\xc3\xa9.",
     };
-    const uint32_t pooled = St_EnumLiteralPool::process().size();
+    const uint32_t pooled = testPool().size();
     for (const Zr_String& c : cases) {
-        const St_Enum e = St_Enum::fetchEnum(c);
+        const St_Enum e = St_Enum::fetchEnum(c, testPool());
         EXPECT_EQ(e.getEnum(), St_Enum::E_NONE) << '"' << c.str() << '"';
         EXPECT_STREQ(St_Enum::fetchString(e), " ") << '"' << c.str() << '"';
         EXPECT_EQ(e.unknownLiteral(), nullptr);
     }
-    EXPECT_EQ(St_EnumLiteralPool::process().size(), pooled);
+    EXPECT_EQ(testPool().size(), pooled);
 }
 
 TEST(Enum, LiteralTooLongIsReported) {
@@ -141,7 +147,7 @@ TEST(Enum, LiteralTooLongIsReported) {
 
     const std::string tooLong = "." + std::string(255, 'L') + ".";
     TARVRecorder::clear();
-    const St_Enum e = St_Enum::fetchEnum(tooLong.c_str());
+    const St_Enum e = St_Enum::fetchEnum(tooLong.c_str(), testPool());
     EXPECT_EQ(e.getEnum(), St_Enum::E_NONE);
     EXPECT_STREQ(St_Enum::fetchString(e), " ");
     const auto warnings = TARVRecorder::texts(TARVRecordKind::Warning);
@@ -227,7 +233,7 @@ TEST(Enum, CorpusLiteralsRoundTrip) {
                 while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '_')) ++j;
                 if (j < s.size() && s[j] == '.' && j > i + 1) {
                     const std::string lit = s.substr(i, j - i + 1);
-                    literals.emplace(lit, St_Enum::fetchEnum(lit.c_str()).getEnum());
+                    literals.emplace(lit, St_Enum::fetchEnum(lit.c_str(), testPool()).getEnum());
                     i = j;
                 }
                 last = '.';

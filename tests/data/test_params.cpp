@@ -319,7 +319,7 @@ TEST_F(Params, GenericValuesKeepWhatWasRead) {
 
 TEST_F(Params, GenericEnumerationsKeepTheirTextOutsideThePool) {
     const std::string longLiteral = "." + std::string(300, 'L') + ".";
-    const uint32_t pooled = St_EnumLiteralPool::process().size();
+    const uint32_t pooled = reader.arena().literals().size();
     const struct {
         std::string record;
         std::string written;
@@ -338,7 +338,7 @@ TEST_F(Params, GenericEnumerationsKeepTheirTextOutsideThePool) {
     EXPECT_EQ(list[0].kind(), St_Value::EnumText);
     EXPECT_EQ(list[0].enumCode().getEnum(), St_Enum::E_NONE);
     EXPECT_EQ(list[1].enumCode().getEnum(), St_Enum::E_T);
-    EXPECT_EQ(St_EnumLiteralPool::process().size(), pooled);
+    EXPECT_EQ(reader.arena().literals().size(), pooled);
     // .A-B., .x y. and .. are no literals of the format: kept, each with a warning.
     EXPECT_EQ(TARVRecorder::count(TARVRecordKind::Warning), 3u);
 }

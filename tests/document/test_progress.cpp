@@ -18,36 +18,26 @@ std::vector<std::string> observed() { return TARVRecorder::texts(TARVRecordKind:
 
 TEST(Progress, EveryTenthRecordIsReported) {
     EngineSession engine;
-    EXPECT_EQ(St_FileProgressUpdate::readCount, 0);
-    EXPECT_EQ(St_FileProgressUpdate::writeCount, 0);
+    int reads = 0;
+    int writes = 0;
     TARVRecorder::clear();
-    for (int i = 0; i < 25; ++i) St_FileProgressUpdate::readUpdate();
+    for (int i = 0; i < 25; ++i) St_FileProgressUpdate::readUpdate(reads);
     EXPECT_EQ(observed(), (std::vector<std::string>{"ReadPhase setDone 0", "ReadPhase setDone 10", "ReadPhase setDone 20"}));
-    EXPECT_EQ(St_FileProgressUpdate::readCount, 25);
+    EXPECT_EQ(reads, 25);
 
     TARVRecorder::clear();
-    for (int i = 0; i < 9; ++i) St_FileProgressUpdate::writeUpdate();
+    for (int i = 0; i < 9; ++i) St_FileProgressUpdate::writeUpdate(writes);
     EXPECT_EQ(observed(), std::vector<std::string>{"WritePhase setDone 0"});
-    EXPECT_EQ(St_FileProgressUpdate::writeCount, 9);
+    EXPECT_EQ(writes, 9);
     EXPECT_EQ(St_OptionDoc::ReadPhase.observable()->done(), 20);
-}
-
-TEST(Progress, StartResetsTheCounters) {
-    EngineSession engine;
-    St_FileProgressUpdate::readCount = 13;
-    St_FileProgressUpdate::writeCount = 7;
-    EngineSession nested;
-    EXPECT_EQ(St_FileProgressUpdate::readCount, 0);
-    EXPECT_EQ(St_FileProgressUpdate::writeCount, 0);
 }
 
 // The counter saturates instead of overflowing.
 TEST(Progress, CounterStopsAtTheTop) {
     EngineSession engine;
-    St_FileProgressUpdate::readCount = 2147483647;
-    St_FileProgressUpdate::readUpdate();
-    EXPECT_EQ(St_FileProgressUpdate::readCount, 2147483647);
-    St_FileProgressUpdate::readCount = 0;
+    int reads = 2147483647;
+    St_FileProgressUpdate::readUpdate(reads);
+    EXPECT_EQ(reads, 2147483647);
 }
 
 // The holders are the observables that the engine's domain answers by name,

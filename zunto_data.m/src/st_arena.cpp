@@ -94,6 +94,11 @@ void St_LargeBlocks::give(char* p, size_t n) noexcept {
 #endif
 }
 
+St_EnumLiteralPool& St_ValueArena::literals() {
+    if (!literals_) literals_.reset(new St_EnumLiteralPool());
+    return *literals_;
+}
+
 St_ValueArena::~St_ValueArena() {
     for (const Block& b : blocks_) {
         if (b.size >= St_LargeBlocks::kUnit)

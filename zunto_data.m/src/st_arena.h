@@ -6,6 +6,8 @@
 // rewind.
 #pragma once
 
+#include "st_enum.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -130,6 +132,10 @@ public:
     // Bytes taken from the system, for measurements.
     size_t reserved() const { return reserved_; }
 
+    // The enumeration literals outside the code table that the values read
+    // here keep (St_Enum::fetchEnum); made at the first.
+    St_EnumLiteralPool& literals();
+
 private:
     void* grow(size_t n);
     // intern for a name not among the recent ones.
@@ -182,6 +188,7 @@ private:
     std::vector<Slot> names_;
     size_t nameCount_ = 0;
     St_NameNote spareNote_; // the note of a name too long to keep
+    std::unique_ptr<St_EnumLiteralPool> literals_;
 
     // Names found lately, two to each place given by their length and edge
     // words (the newer first): the names of a file are few, and most are

@@ -4,6 +4,8 @@
 
 #include "TARVDynamicArray.h"
 
+#include <cstdint>
+
 class St_Attrib;
 class St_DataElement;
 class St_Reader;
@@ -24,6 +26,13 @@ public:
     // The records made from what was written (new, owned by the caller),
     // written after every other record.
     virtual TARVDynamicArray<St_DataElement*> recordsAfterData() = 0;
+
+    // The serial of the last element numbered for the document: each of its
+    // readers goes on from it (St_DataElement::hashKey).
+    uint32_t& elementSerial() { return elementSerial_; }
+
+private:
+    uint32_t elementSerial_ = 0;
 };
 
 class St_HeaderSection {

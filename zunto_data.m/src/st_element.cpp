@@ -14,7 +14,6 @@
 
 
 namespace {
-uint32_t g_serial = 0;
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ST_POOLED_ELEMENTS 0
@@ -107,10 +106,9 @@ void St_DataElement::operator delete(void* p, size_t size) noexcept {
 #endif
 }
 
-St_DataElement::St_DataElement() : serial_(++g_serial) {}
-St_DataElement::St_DataElement(const St_DataElement&) : serial_(++g_serial) {}
+St_DataElement::St_DataElement() = default;
+St_DataElement::St_DataElement(const St_DataElement&) {}
 St_DataElement::~St_DataElement() = default;
-void St_DataElement::resetSerials() { g_serial = 0; }
 
 const char* St_WriteName(const St_DataElement* e) {
     return St_WriteOptions::shortNames() ? e->getShortName() : e->name();

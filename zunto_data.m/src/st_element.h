@@ -66,14 +66,14 @@ public:
     static void* operator new(size_t size);
     static void operator delete(void* p, size_t size) noexcept;
 
-    // Stable hash key for pointer maps and sets: a creation serial, never the
-    // address. The serial counter restarts with every document
-    // (resetSerials), so hash orders repeat from run to run.
+    // Stable hash key for pointer maps and sets, never the address: the
+    // serial the element's document gave it (its reader numbers the elements
+    // it makes in the order made), 0 for an element no document numbered.
     uint32_t hashKey() const { return serial_; }
-    static void resetSerials();
+    void setSerial(uint32_t serial) { serial_ = serial; }
 
 private:
-    uint32_t serial_;
+    uint32_t serial_ = 0;
 };
 
 // The name to write an element under: its short name when the short-name

@@ -389,7 +389,7 @@ St_DataElement* St_RecordFactory::createElement(const Zr_String& name, St_Reader
 St_DataElement* St_RecordFactory::createNoted(const char* s, size_t n, St_Reader& reader, bool compound,
                                               const char* interned, St_NameNote& note) {
     St_ValueArena& arena = reader.arena();
-    if (n > 0 && s[0] == '!') return new St_GenericDataElement(interned, arena);
+    if (n > 0 && s[0] == '!') return reader.numbered(new St_GenericDataElement(interned, arena));
     // The name's note remembers the creator and whether observers watch the
     // name, for the registry's generation: the registry is asked once per
     // name and document.
@@ -407,12 +407,13 @@ St_DataElement* St_RecordFactory::createNoted(const char* s, size_t n, St_Reader
     const auto* creator = static_cast<const St_ElementMaker*>(note.creator[use]);
     if (creator && n > 0) {
         if (!(note.watched & bit)) {
-            if (St_DataElement* e = creator->newElement()) return e;
+            if (St_DataElement* e = creator->newElement()) return reader.numbered(e);
         } else if (factory) {
-            if (St_DataElement* e = factory->createWatched(creator, Zr_String(s, n), &reader, compound)) return e;
+            if (St_DataElement* e = factory->createWatched(creator, Zr_String(s, n), &reader, compound))
+                return reader.numbered(e);
         }
     }
-    return new St_GenericDataElement(interned, arena);
+    return reader.numbered(new St_GenericDataElement(interned, arena));
 }
 
 // --- reader -----------------------------------------------------------------
@@ -424,6 +425,7 @@ St_DataElement* St_Reader::settle(St_DataElement* element, const char* name, TAR
     if (fit == St_Fit::Fits || !typed) return element;
     const char* interned = arena().intern(name, std::strlen(name));
     std::unique_ptr<St_GenericDataElement> record(new St_GenericDataElement(interned, arena()));
+    numbered(record.get());
     record->setID(element->getID());
     if (fit == St_Fit::Repaired || keepTyped) {
         // The copy's references belong to the record being read, as the
@@ -453,7 +455,8 @@ St_DataElement* St_Reader::settle(St_DataElement* element, const char* name, TAR
 
 St_Reader::St_Reader() { lexer_.source().setSkipSet(";"); }
 
-St_Reader::St_Reader(St_DocumentLink* doc, std::FILE* file, bool, St_HeaderSection* header) : doc_(doc) {
+St_Reader::St_Reader(St_DocumentLink* doc, std::FILE* file, bool, St_HeaderSection* header)
+    : doc_(doc), serial_(doc ? &doc->elementSerial() : &ownSerial_) {
 #if ST_IDMGR_MAPS
     // A regular file bounds the numbers it can hold densely; a pipe tells
     // nothing.
@@ -468,15 +471,13 @@ St_Reader::St_Reader(St_DocumentLink* doc, std::FILE* file, bool, St_HeaderSecti
     start(header);
 }
 
-St_Reader::St_Reader(St_DocumentLink* doc, TARVInputStream* in, St_HeaderSection* header) : doc_(doc) {
+St_Reader::St_Reader(St_DocumentLink* doc, TARVInputStream* in, St_HeaderSection* header)
+    : doc_(doc), serial_(doc ? &doc->elementSerial() : &ownSerial_) {
     lexer_.source().install(in);
     start(header);
 }
 
 void St_Reader::start(St_HeaderSection* header) {
-    // Every parse numbers its elements' hash keys from the start, so that
-    // hash orders do not depend on what the process read before.
-    St_DataElement::resetSerials();
     lexer_.source().setSkipSet(";");
     // A UTF-8 byte-order mark, as editors save it, is no part of the file.
     {

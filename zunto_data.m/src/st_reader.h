@@ -544,6 +544,12 @@ public:
     St_DataElement* getElement(uint32_t n) const final { return elementNumbered(n); }
 
     St_DocumentLink* document() const { return doc_; }
+    // Gives the element the next serial of the reader's document (of the
+    // reader itself when it reads for none); answers it.
+    St_DataElement* numbered(St_DataElement* e) {
+        if (e) e->setSerial(++*serial_);
+        return e;
+    }
     TARVDynamicArray<St_ReadContextHandle>& contextPool() { return pool_; }
     int contextsInUse() const { return inUse_; }
     // The deepest nesting of parameter lists met so far.
@@ -568,6 +574,8 @@ public:
     size_t onePassRecords() const { return onePassRecords_; }
     void noteOnePass() { ++onePassRecords_; }
     St_RowScratch& rowScratch() { return rowScratch_; }
+    // The data records this reader counted (St_FileProgressUpdate).
+    int& recordCount() { return recordCount_; }
     // What the token scanner repaired in the record being read.
     St_ScanNotes& scanNotes() { return scanNotes_; }
 
@@ -611,6 +619,8 @@ private:
     St_Record pushed_;
     bool hasPushed_ = false;
     St_DocumentLink* doc_ = nullptr;
+    uint32_t ownSerial_ = 0;
+    uint32_t* serial_ = &ownSerial_;
     TARVDynamicArray<St_ReadContextHandle> pool_;
     int inUse_ = 0;
     int deepest_ = 0;
@@ -619,6 +629,7 @@ private:
     bool onePass_ = true;
     size_t onePassRecords_ = 0;
     St_RowScratch rowScratch_;
+    int recordCount_ = 0;
     St_ScanNotes scanNotes_;
     const St_DataElement* fitOf_ = nullptr;
     St_Fit fit_ = St_Fit::Fits;
@@ -637,6 +648,6 @@ inline St_DataElement* St_RecordFactory::createForKeyword(const char* s, size_t 
     // Found for this generation and unwatched: the maker, else generic.
     if (const auto* creator = static_cast<const St_ElementMaker*>(note->creator[use]))
         if (n > 0)
-            if (St_DataElement* e = creator->newElement()) return e;
-    return new St_GenericDataElement(interned, arena);
+            if (St_DataElement* e = creator->newElement()) return reader.numbered(e);
+    return reader.numbered(new St_GenericDataElement(interned, arena));
 }

@@ -42,7 +42,7 @@ bool St_Repository::readDataSection(St_Reader* reader) {
         for (;;) {
             reader->getNextRecord(rec);
             if (!processDataRecord(rec.data(), rec.size(), reader)) {
-                St_FileProgressUpdate::readUpdate();
+                St_FileProgressUpdate::readUpdate(reader->recordCount());
                 continue;
             }
             // After "ENDSEC": another section, the end of the file, or the
@@ -292,7 +292,7 @@ void St_Repository::writeDataSection(St_Writer* writer, bool) {
             if (out.notFiniteCount() != notFinite) writer->refuseRecord(e, n);
             out << ';';
             out.writeLineEnd();
-            St_FileProgressUpdate::writeUpdate();
+            St_FileProgressUpdate::writeUpdate(writer->recordCount());
         }
     };
     writeFrom(0);

@@ -291,7 +291,7 @@ private:
         case St_Enumeration: {
             const char* q = enumeration(p);
             if (!q) return misfitAt(here, p, "the value is not an enumeration literal");
-            St_Enum v = St_Enum::fetchEnum(p, static_cast<size_t>(q - p));
+            St_Enum v = St_Enum::fetchEnum(p, static_cast<size_t>(q - p), reader_.arena().literals());
             if (v.getEnum() == 0 && St_Enum::fetchString(v)[0] == ' ')
                 return misfitAt(here, p, "the enumeration literal cannot be kept");
             *static_cast<St_Enum*>(field) = v;
@@ -397,7 +397,7 @@ private:
             *place = nullptr;
             return true;
         }
-        case St_Enumeration: *static_cast<St_Enum*>(field) = St_Enum::fetchEnum("$", 1); return true;
+        case St_Enumeration: *static_cast<St_Enum*>(field) = St_Enum::fetchCode("$", 1); return true;
         case St_Typed: static_cast<St_TypeElement*>(field)->setGiven(false); return true;
         case St_Real:
             if (row.param != St_RealOptional) return false;

@@ -105,6 +105,8 @@ public:
     TARVStreamFormatter& formatter() { return *fmt_; }
     St_IndexCatalogue* catalogue() { return catalogue_.get(); }
     St_DocumentLink* getDocument() const { return doc_; }
+    // The records this writer counted (St_FileProgressUpdate).
+    int& recordCount() { return recordCount_; }
     // Queues an element numbered on first use for writing: it is appended to
     // the repository being written.
     virtual void addRecord(St_DataElement* element);
@@ -143,6 +145,7 @@ private:
     std::unordered_set<const St_DataElement*> listedUnnumbered_;
     bool onePass_ = true;
     size_t refused_ = 0; // records that held a real that is not finite
+    int recordCount_ = 0;
     std::unordered_map<int32_t, int32_t> dangling_;
     std::unique_ptr<St_FileOutputStream> file_;
     std::unique_ptr<TARVPacketOutputStream> packets_;

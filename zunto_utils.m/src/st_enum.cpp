@@ -134,49 +134,37 @@ struct St_EnumLiteralPool::Index {
 };
 
 St_EnumLiteralPool::St_EnumLiteralPool(uint32_t capacity)
-    : m_capacity(capacity), m_texts(new std::unique_ptr<char[]>[capacity]), m_index(new Index()) {}
+    : m_capacity(capacity), m_texts(new std::unique_ptr<uint64_t[]>[capacity]), m_index(new Index()) {}
 
 St_EnumLiteralPool::~St_EnumLiteralPool() = default;
 
 uint32_t St_EnumLiteralPool::intern(const char* text, size_t n) {
     if (!text || n == 0 || n > kMaxLength) return 0;
     if (const uint32_t* id = m_index->map.get(TextKey{text, n})) return *id;
-    const uint32_t count = m_count.load(std::memory_order_relaxed);
-    if (count >= m_capacity) return 0;
-    std::unique_ptr<char[]> copy(new char[n + 1]);
-    std::memcpy(copy.get(), text, n);
-    copy[n] = '\0';
-    m_texts[count] = std::move(copy);
-    m_index->map.put(TextKey{m_texts[count].get(), n}, count + 1);
-    m_count.store(count + 1, std::memory_order_release);
-    return count + 1;
+    if (m_count >= m_capacity) return 0;
+    std::unique_ptr<uint64_t[]> copy(new uint64_t[n / 8 + 1]());
+    char* kept = reinterpret_cast<char*>(copy.get());
+    std::memcpy(kept, text, n);
+    m_texts[m_count] = std::move(copy);
+    m_index->map.put(TextKey{kept, n}, m_count + 1);
+    return ++m_count;
 }
 
 const char* St_EnumLiteralPool::text(uint32_t id) const {
-    if (id == 0 || id > m_count.load(std::memory_order_acquire)) return nullptr;
-    return m_texts[id - 1].get();
+    if (id == 0 || id > m_count) return nullptr;
+    return reinterpret_cast<const char*>(m_texts[id - 1].get());
 }
 
-uint32_t St_EnumLiteralPool::size() const { return m_count.load(std::memory_order_acquire); }
+uint32_t St_EnumLiteralPool::size() const { return m_count; }
 
-St_EnumLiteralPool& St_EnumLiteralPool::process() {
-    // Never destroyed: the texts handed out stay valid until the process ends.
-    static St_EnumLiteralPool* pool = new St_EnumLiteralPool();
-    return *pool;
-}
-
-const char* St_Enum::unknownLiteral() const {
-    if (m_code != E_NONE || m_literal == 0) return nullptr;
-    return St_EnumLiteralPool::process().text(m_literal);
-}
-
-St_Enum St_Enum::fetchEnum(const char* text, size_t n) {
+St_Enum St_Enum::fetchEnum(const char* text, size_t n, St_EnumLiteralPool& pool) {
     if (!text) return St_Enum();
     if (const int32_t* code = literalMap().get(TextKey{text, n})) return St_Enum(*code);
     if (!isLiteralSyntax(text, n)) return St_Enum();
     St_Enum value;
-    value.m_literal = St_EnumLiteralPool::process().intern(text, n);
-    if (value.m_literal == 0) {
+    if (const char* kept = pool.text(pool.intern(text, n))) {
+        value.m_value = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(kept)) | 1u;
+    } else {
         const int shown = n > 64 ? 64 : static_cast<int>(n);
         TARVWarning::Printf("Enumeration literal not kept: %.*s%s", shown, text, n > 64 ? "..." : "");
     }
@@ -190,7 +178,7 @@ St_Enum St_Enum::fetchCode(const char* text, size_t n) {
 }
 
 const char* St_Enum::fetchString(const St_Enum& value) {
-    const int32_t code = value.m_code;
+    const int32_t code = value.getEnum();
     if (code >= 0 && code <= kLastCode && kLiterals[code]) return kLiterals[code];
     if (const char* text = value.unknownLiteral()) return text;
     return " ";

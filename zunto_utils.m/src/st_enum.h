@@ -8,16 +8,17 @@
 // so callers that compare codes see "unknown". Their text is not dropped:
 // a text of the literal syntax, "." then a letter or "_", then letters,
 // digits and "_", then "." (either case is kept as read), is entered in the
-// process-wide pool of unknown literals and the value keeps its pool id, so
-// fetchString writes the same literal back. Any other text (no dots, inner
+// pool of unknown literals the caller gives (a reader's: one per document)
+// and the value keeps the pool's text, so fetchString writes the same
+// literal back while the pool lives. Any other text (no dots, inner
 // blanks, quotes, brackets, "*", a number, an embedded NUL) keeps no text and
 // writes " ": written verbatim where an enumeration stands it could break the
 // record or change its meaning (a "#12" would read as a reference), and the
 // writer has no way to renumber or re-escape it. Generic values keep their own
 // token text instead and take only the table's codes (fetchCode).
 //
-// The pool is bounded: at most St_EnumLiteralPool::kMaxTexts distinct texts of
-// at most kMaxLength characters (dots included) for the life of the process.
+// A pool is bounded: at most St_EnumLiteralPool::kMaxTexts distinct texts of
+// at most kMaxLength characters (dots included).
 // A literal that does not fit reads as a plain 0, writes " " and is reported
 // as a warning ("Enumeration literal not kept: ..."), so the loss is never
 // silent. Real AP203/AP214 files use a few dozen unknown literals at most.
@@ -25,10 +26,11 @@
 
 #include "Zr_String.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+
+class St_EnumLiteralPool;
 
 class St_Enum {
 public:
@@ -144,22 +146,25 @@ public:
     };
     static constexpr int32_t kLastCode = 94;
 
-    St_Enum(int32_t code = E_NONE) : m_code(static_cast<Desc>(code)) {}
+    St_Enum(int32_t code = E_NONE) : m_value(codeValue(code)) {}
 
-    Desc getEnum() const { return m_code; }
-    // Sets the code; an unknown literal the value kept is dropped.
-    void setEnum(int32_t code) {
-        m_code = static_cast<Desc>(code);
-        m_literal = 0;
+    Desc getEnum() const {
+        return (m_value & 1u) ? E_NONE : static_cast<Desc>(static_cast<int32_t>(static_cast<uint32_t>(m_value >> 1)));
     }
+    // Sets the code; an unknown literal the value kept is dropped.
+    void setEnum(int32_t code) { m_value = codeValue(code); }
 
     // The unknown literal this value keeps (code 0 only), or null.
-    const char* unknownLiteral() const;
+    const char* unknownLiteral() const {
+        return (m_value & 1u) ? reinterpret_cast<const char*>(static_cast<uintptr_t>(m_value & ~uint64_t{1})) : nullptr;
+    }
 
-    // The code of the literal; 0 (with the literal kept, see above) when the
-    // table lacks it.
-    static St_Enum fetchEnum(const Zr_String& text) { return fetchEnum(text.c_str(), text.length()); }
-    static St_Enum fetchEnum(const char* text, size_t n);
+    // The code of the literal; 0 (with the literal kept in pool, see above)
+    // when the table lacks it.
+    static St_Enum fetchEnum(const Zr_String& text, St_EnumLiteralPool& pool) {
+        return fetchEnum(text.c_str(), text.length(), pool);
+    }
+    static St_Enum fetchEnum(const char* text, size_t n, St_EnumLiteralPool& pool);
     // The code of the literal in the table alone, 0 when the table lacks it;
     // nothing is entered in the pool.
     static St_Enum fetchCode(const char* text, size_t n);
@@ -168,13 +173,15 @@ public:
     static const char* fetchString(const St_Enum& value);
 
 private:
-    Desc m_code = E_NONE;
-    uint32_t m_literal = 0; // id in the pool of unknown literals, 0 for none
+    static uint64_t codeValue(int32_t code) { return static_cast<uint64_t>(static_cast<uint32_t>(code)) << 1; }
+    // A code shifted left by one, or the address of a pool's text (8-aligned)
+    // with the low bit set.
+    uint64_t m_value;
 };
 
 // Bounded intern pool of the literals the code table lacks. Ids start at 1;
-// texts live as long as the pool (the process pool: as long as the process).
-// Slots are never reused or moved, so a text handed out stays valid.
+// texts live as long as the pool. Slots are never reused or moved, so a text
+// handed out stays valid.
 class St_EnumLiteralPool {
 public:
     static constexpr uint32_t kMaxTexts = 4096;
@@ -193,14 +200,12 @@ public:
     uint32_t size() const;
     uint32_t capacity() const { return m_capacity; }
 
-    // The pool behind St_Enum; never destroyed.
-    static St_EnumLiteralPool& process();
-
 private:
     struct Index;
 
     const uint32_t m_capacity;
-    std::unique_ptr<std::unique_ptr<char[]>[]> m_texts;
+    // Each text in words, so that its address is 8-aligned (St_Enum).
+    std::unique_ptr<std::unique_ptr<uint64_t[]>[]> m_texts;
     std::unique_ptr<Index> m_index;
-    std::atomic<uint32_t> m_count{0};
+    uint32_t m_count = 0;
 };
