@@ -85,6 +85,14 @@ TEST_F(ElementCore, AnEntityInsideOneOfItsOwnClassKeepsBothValues) {
          {{".KILO.", 1., {}, "first", 1, 1, 1.},
           {".MILLI.", 2., {0.5}, "second", 2, 8, 2.},
           {".MICRO.", 3., {0.25, 0.75}, "third", 1, 9, 0.125}}},
+        // Four deep, each with a literal the code table lacks.
+        {"#12=SI_UNIT(.ONE_X.,1.,(1.),SI_UNIT(.TWO_X.,2.,(),SI_UNIT(.THREE_X.,3.,(2.,3.),SI_UNIT(.FOUR_X.,4.,(),$,'fourth',"
+         "(#2),4,LENGTH_MEASURE(4.)),'third',(#1),3,LENGTH_MEASURE(3.)),'second',(#2),2,LENGTH_MEASURE(2.)),'first',(#1),1,"
+         "LENGTH_MEASURE(1.))",
+         {{".ONE_X.", 1., {1.}, "first", 1, 1, 1.},
+          {".TWO_X.", 2., {}, "second", 2, 2, 2.},
+          {".THREE_X.", 3., {2., 3.}, "third", 1, 3, 3.},
+          {".FOUR_X.", 4., {}, "fourth", 2, 4, 4.}}},
     };
     for (const auto& c : cases) {
         auto* outer = owned.make<TestNested>();
