@@ -1,5 +1,7 @@
 #include "Zr_ErrMgr.h"
 #include "st_conics.h"
+#include "st_sweptsrf.h"
+#include "st_tags.h"
 #include "st_trimselect.h"
 
 #include <cmath>
@@ -189,6 +191,14 @@ Zr_Domain St_OpenConic::getSweptDomain(const TARVPoint3D& extrusion, const TARVB
         if (finite(q) && sweptParameter(f, q, t) && std::isfinite(t) && std::fabs(t) > m) m = std::fabs(t);
     }
     return Zr_Domain(-m, m, Zr_Def::FuzzKnot);
+}
+
+Zr_Domain St_OpenConic::getSweptDomain(const St_FaceTag* face, const St_LinearExtrusionSrf* surface) const {
+    if (!face) return Zr_Domain();
+    if (!surface) surface = dynamic_cast<const St_LinearExtrusionSrf*>(face->GetStSurface());
+    TARVBox3D box;
+    if (!surface || !St_FaceBoxInFileUnits(face, box)) return Zr_Domain();
+    return getSweptDomain(surface->getExtrusionDirection(), box);
 }
 
 // --- HYPERBOLA -------------------------------------------------------------------

@@ -29,6 +29,8 @@
 #include "st_sublist.h"
 
 class St_TrimSelect;
+class St_FaceTag;
+class St_LinearExtrusionSrf;
 
 bool St_IsVectorElement(const St_DataElement* e);
 // AXIS2_PLACEMENT_3D, or AXIS2_PLACEMENT_2D for a conic in parameter space.
@@ -162,6 +164,11 @@ public:
     // the plane; for a hyperbola, no corner beyond the vertex); the empty
     // domain when the conic is unusable or the box empty.
     Zr_Domain getSweptDomain(const TARVPoint3D& extrusion, const TARVBox3D& box) const;
+    // The same for a face on a surface of linear extrusion of the conic: the
+    // surface's extrusion direction (St_LinearExtrusionSrf::getExtrusionDirection;
+    // the face's own surface when none is given) over the face's box in file
+    // units. The empty domain without a face or without such a surface.
+    Zr_Domain getSweptDomain(const St_FaceTag* face, const St_LinearExtrusionSrf* surface = nullptr) const;
 
 protected:
     // |t| at which the conic reaches the plane point q; false when it does

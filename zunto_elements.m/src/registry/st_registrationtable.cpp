@@ -23,6 +23,7 @@
 #include "st_compositecurve.h"
 #include "st_surfacecurve.h"
 #include "st_bspline.h"
+#include "st_sweptsrf.h"
 
 #include <vector>
 
@@ -98,7 +99,7 @@ constexpr St_CreatorRow kCreators[] = {
     {"St_LightSourceCreator", {"LIGHT_SOURCE", "LGHSRC"}, nullptr, false, nullptr}, // 66
     ST_REGISTER_LONG(St_Line), // 67
     ST_REGISTER(St_PolyLine), // 68
-    {"St_LinearExtrusionSrfCreator", {"SURFACE_OF_LINEAR_EXTRUSION", "SL"}, nullptr, false, nullptr}, // 69
+    ST_REGISTER(St_LinearExtrusionSrf), // 69
     {"St_EdgeLoopCreator", {"EDGE_LOOP", "EDGLP"}, nullptr, false, nullptr}, // 70
     {"St_VertexLoopCreator", {"VERTEX_LOOP", "VRTLP"}, nullptr, false, nullptr}, // 71
     ST_REGISTER(St_ManiSurfShape), // 72
@@ -150,7 +151,7 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER_PART(St_RepRelWthTrns), // 118
     ST_REGISTER(St_ShpRepRelation), // 119
     ST_REGISTER_PART(St_ShpRepRelForCompInst), // 120
-    {"St_RevSrfCreator", {"SURFACE_OF_REVOLUTION", "SROFRV"}, nullptr, false, nullptr}, // 121
+    ST_REGISTER(St_RevSrf), // 121
     ST_REGISTER(St_ObjectRole), // 122
     ST_REGISTER(St_RoleAssoc), // 123
     ST_REGISTER(St_SeamCurve), // 124
