@@ -29,7 +29,7 @@ bool St_IsCompCrvSeg(const St_DataElement* e);
 using St_CompCrvSegKind = St_Kind<St_CompCrvSeg, St_IsCompCrvSeg>;
 
 // The edge of a segment; not an entity of the file.
-class St_CompCrvEdge : public St_EdgeTag {
+class St_CompCrvEdge : public St_KeptCurveEdge {
 public:
     explicit St_CompCrvEdge(St_CompCrvSeg* segment) : segment_(segment) {}
     ~St_CompCrvEdge() override;
@@ -43,8 +43,6 @@ public:
     Zr_Domain getDomain() const override;
     Zr_Domain GetDomain() override;
     TARVCurve3DHandle wrappedCurve() const override;
-    TARVCurve3DHandle GetCurve() override;
-    void ReleaseCurve() override { cache_ = TARVCurve3DHandle(); }
     St_Curve* getStCurve() const override;
 
     // Store the vertex and enter the edge in its set; the old vertex is left
@@ -68,7 +66,6 @@ private:
     St_VertexTag* start_ = nullptr;
     St_VertexTag* end_ = nullptr;
     bool reversed_ = false;
-    TARVCurve3DHandle cache_;
 };
 
 class St_CompCrvSeg : public St_CoedgeTag {

@@ -40,12 +40,6 @@ ST_TABLE(St_Ellipse,
 
 // --- frame ---------------------------------------------------------------------
 
-void St_Conic::warnOnce(unsigned bit, const char* text) const {
-    if (warned_ & bit) return;
-    warned_ |= bit;
-    TARVWarningEvent::Fire("Entity #%d (%s): %s", getID(), name(), text);
-}
-
 St_Axis2Placement3d* St_Conic::getPosition() const { return dynamic_cast<St_Axis2Placement3d*>(position.ptr()); }
 
 bool St_Conic::getFrame(St_ConicFrame& f) const {

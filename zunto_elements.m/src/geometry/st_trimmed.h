@@ -30,7 +30,7 @@
 
 class St_BaseVertex;
 
-class St_TrimCurve : public St_EdgeTag {
+class St_TrimCurve : public St_KeptCurveEdge {
     ST_ENTITY(St_TrimCurve, "TRIMMED_CURVE", "TRMCRV")
 
     St_TrimCurve();
@@ -98,11 +98,9 @@ class St_TrimCurve : public St_EdgeTag {
     // domain when the trims cannot be had.
     Zr_Domain getDomain() const override;
     Zr_Domain GetDomain() override;
-    // Host units, reversed when not forward; not cached.
+    // Host units, reversed when not forward; not cached (GetCurve keeps it
+    // until ReleaseCurve).
     TARVCurve3DHandle wrappedCurve() const override;
-    // As wrappedCurve, cached until ReleaseCurve.
-    TARVCurve3DHandle GetCurve() override;
-    void ReleaseCurve() override { cache_ = TARVCurve3DHandle(); }
     St_Curve* getStCurve() const override;
 
     Zr_String label = Zr_String("");
@@ -126,7 +124,6 @@ private:
     mutable St_VertexTag* end_ = nullptr;
     mutable bool verticesTried_ = false;
     mutable bool warned_ = false;
-    TARVCurve3DHandle cache_;
 };
 
 using St_TrimCurveCreator = St_Creator<St_TrimCurve>;
