@@ -76,6 +76,18 @@ private:
     uint32_t serial_;
 };
 
+// A base of the elements that are never copied (they keep back-links, or own
+// what they point to): a copy does not compile.
+class St_NonCopyable {
+protected:
+    St_NonCopyable() = default;
+    ~St_NonCopyable() = default;
+
+public:
+    St_NonCopyable(const St_NonCopyable&) = delete;
+    St_NonCopyable& operator=(const St_NonCopyable&) = delete;
+};
+
 // The name to write an element under: its short name when the short-name
 // option is on, else its long name.
 const char* St_WriteName(const St_DataElement* e);

@@ -146,14 +146,12 @@ TARVBaseCurve3DHandle hostArc(const St_OpenConic& c, double t1, double t2) {
 } // namespace
 
 ST_TABLE(St_HyperBola,
-    ST_ROW(St_String, label),
-    ST_ROW(St_Reference, position),
+    ST_CONIC_ROWS,
     ST_ROW(St_Real, semiAxis),
     ST_ROW(St_Real, semiImagAxis));
 
 ST_TABLE(St_ParaBola,
-    ST_ROW(St_String, label),
-    ST_ROW(St_Reference, position),
+    ST_CONIC_ROWS,
     ST_ROW(St_Real, focalDist));
 
 // --- trims -------------------------------------------------------------------

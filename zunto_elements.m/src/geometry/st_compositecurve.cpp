@@ -40,8 +40,6 @@ TARVCurve3DHandle toHost(const TARVCurve3DHandle& k, bool reversed) {
 
 } // namespace
 
-bool St_IsCompCrvSeg(const St_DataElement* e) { return dynamic_cast<const St_CompCrvSeg*>(e) != nullptr; }
-
 ST_TABLE(St_CompCrvSeg,
     ST_ROW(St_Enumeration, transition),
     ST_ROW(St_Enumeration, sameSense),

@@ -28,13 +28,11 @@ TARVPoint3D unitOf(const St_DirectionHolder& d) {
 } // namespace
 
 ST_TABLE(St_Circle,
-    ST_ROW(St_String, label),
-    ST_ROW(St_Reference, position),
+    ST_CONIC_ROWS,
     ST_ROW(St_Real, radius));
 
 ST_TABLE(St_Ellipse,
-    ST_ROW(St_String, label),
-    ST_ROW(St_Reference, position),
+    ST_CONIC_ROWS,
     ST_ROW(St_Real, semiAxis1),
     ST_ROW(St_Real, semiAxis2));
 

@@ -31,11 +31,10 @@
 
 class St_TrimSelect;
 
-bool St_IsVectorElement(const St_DataElement* e);
 // AXIS2_PLACEMENT_3D, or AXIS2_PLACEMENT_2D for a conic in parameter space.
 bool St_IsConicPlacement(const St_DataElement* e);
 
-using St_VectorKind = St_Kind<St_Vector, St_IsVectorElement>;
+using St_VectorKind = St_ClassKind<St_Vector>;
 using St_ConicPlacementKind = St_Kind<St_DataElement, St_IsConicPlacement>;
 
 // LINE('name', #pnt, #dir).
@@ -84,7 +83,8 @@ struct St_ConicFrame {
     TARVPoint3D centre, x, y, z;
 };
 
-// Base of the conics placed by an AXIS2_PLACEMENT_3D.
+// Base of the conics placed by an AXIS2_PLACEMENT_3D, whose tables begin
+// with ST_CONIC_ROWS.
 class St_Conic : public St_GeomItem<St_ElementaryCrv> {
 public:
     // The frame; false (warned once, naming the instance) without a position.
@@ -93,6 +93,8 @@ public:
 
     St_Ref<St_ConicPlacementKind> position;
 };
+
+#define ST_CONIC_ROWS ST_ROW(St_String, label), ST_ROW(St_Reference, position)
 
 // CIRCLE('name', #position, radius).
 class St_Circle : public St_Conic {

@@ -16,8 +16,6 @@ bool finite(const TARVPoint3D& p) { return std::isfinite(p.x()) && std::isfinite
 
 } // namespace
 
-bool St_IsVectorElement(const St_DataElement* e) { return dynamic_cast<const St_Vector*>(e) != nullptr; }
-
 ST_TABLE(St_Line,
     ST_ROW(St_String, label),
     ST_ROW(St_Reference, pnt),

@@ -118,15 +118,13 @@ St_DirectionHolder St_AxisPlacement::getAxis() const { return axisOf(*this, axis
 // --- AXIS1_PLACEMENT -----------------------------------------------------------
 
 ST_TABLE(St_Axis1Placement,
-    ST_ROW(St_String, label),
-    ST_ROW(St_Reference, location),
+    ST_PLACEMENT_ROWS,
     ST_OPT(St_Reference, axis));
 
 // --- AXIS2_PLACEMENT_2D --------------------------------------------------------
 
 ST_TABLE(St_Axis2Placement2d,
-    ST_ROW(St_String, label),
-    ST_ROW(St_Reference, location),
+    ST_PLACEMENT_ROWS,
     ST_OPT(St_Reference, refDirection));
 
 St_DirectionHolder St_Axis2Placement2d::getRefDirection() const {
@@ -145,8 +143,7 @@ St_DirectionHolder St_Axis2Placement2d::getRefDirection() const {
 // --- AXIS2_PLACEMENT_3D --------------------------------------------------------
 
 ST_TABLE(St_Axis2Placement3d,
-    ST_ROW(St_String, label),
-    ST_ROW(St_Reference, location),
+    ST_PLACEMENT_ROWS,
     ST_OPT(St_Reference, axis),
     ST_OPT(St_Reference, refDirection));
 

@@ -66,7 +66,8 @@ using St_PointHolder = St_OwnedPtr<St_Point>;
 using St_DirectionHolder = St_OwnedPtr<St_Direction>;
 
 // The placements: a name and a location, which the placement classes
-// below follow with their own references.
+// below follow with their own references (their tables begin with
+// ST_PLACEMENT_ROWS).
 class St_Placement : public St_GeomItem<St_SupElement> {
 public:
     // The stored location; without one an owned origin (warned, as is one of
@@ -81,6 +82,8 @@ protected:
     // Whether the location is due three coordinates.
     virtual bool threeD() const { return true; }
 };
+
+#define ST_PLACEMENT_ROWS ST_ROW(St_String, label), ST_ROW(St_Reference, location)
 
 // A placement with an axis.
 class St_AxisPlacement : public St_Placement {

@@ -30,14 +30,12 @@
 
 class St_BaseVertex;
 
-class St_TrimCurve : public St_KeptCurveEdge {
+class St_TrimCurve : public St_KeptCurveEdge, St_NonCopyable {
     ST_ENTITY(St_TrimCurve, "TRIMMED_CURVE", "TRMCRV")
 
     St_TrimCurve();
+    // Deletes the selects and the vertices, which no copy may share.
     ~St_TrimCurve() override;
-    // A copy would share the selects and vertices the destructor deletes.
-    St_TrimCurve(const St_TrimCurve&) = delete;
-    St_TrimCurve& operator=(const St_TrimCurve&) = delete;
 
     // --- write side -------------------------------------------------------
     void setCurve(St_DataElement* basis) { basisCurve = basis; }
