@@ -127,8 +127,9 @@ protected:
 };
 
 // The lists behind a body's count and index questions, a row each: the tag
-// type, the topology cache's list, what fills it on its first use (in the
-// cache, whose body is body_), the count and the index question.
+// type, the topology cache's list, what fills it on its first use (said in
+// the cache, whose body is body_; endVertices gives the distinct end
+// vertices of edges in the order met), the count and the index question.
 #define ST_BODY_LISTS(X)                                                                               \
     X(St_LumpTag, lumps, body_.getLumps(), getNumberOfLumps, getLumpAt)                                \
     X(St_ShellTag, shells, body_.getShells(), getNumberOfShells, getShellAt)                           \

@@ -1,4 +1,3 @@
-#include "Zr_ErrMgr.h"
 #include "st_conics.h"
 
 #include <cmath>

@@ -1,4 +1,3 @@
-#include "Zr_ErrMgr.h"
 #include "Zr_Func.h"
 #include "st_conics.h"
 
