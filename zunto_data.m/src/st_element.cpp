@@ -147,7 +147,7 @@ void St_SupElement::keepAsRead(St_GenericDataElement* record) {
 
 const St_GenericDataElement* St_SupElement::asRead() const { return extras_ ? extras_->asRead : nullptr; }
 
-St_SupElement::St_SupElement(const St_SupElement& o) : St_DataElement(o), id_(o.id_) {
+St_SupElement::St_SupElement(const St_SupElement& o) : St_AttribOwner(o), id_(o.id_) {
     for (St_Attrib* a : o.attribs())
         if (a) ownAttribs().append(a->clone(this));
 }
@@ -185,26 +185,6 @@ void St_SupElement::write(TARVStreamFormatter& out, St_Writer* writer) {
     }
     St_WriteRows(getRows(), *this, out, writer);
 }
-
-void St_SupElement::setAttrib(St_Attrib* attrib) {
-    if (attrib) St_AttribAccess::attach(ownAttribs(), this, attrib);
-}
-
-void St_SupElement::useColorElm(St_ColElemType* colour) { St_ColourAttribUtil::setColAtt(this, colour, true); }
-
-bool St_SupElement::getColor(double& r, double& g, double& b) const { return St_AttribAccess::getColor(attribs(), r, g, b); }
-
-bool St_SupElement::getCurveProp(double& thickness, int& font) const {
-    return St_AttribAccess::getCurveProp(attribs(), thickness, font);
-}
-
-void St_SupElement::useCurveProp(double thickness, int font) { St_LineAttribUtil::setLineAtt(this, thickness, font, true); }
-
-bool St_SupElement::GetLayerName(TARVString& name) const { return St_AttribAccess::getLayerName(attribs(), name); }
-
-bool St_SupElement::GetLayerId(int& id) const { return St_AttribAccess::getLayerId(attribs(), id); }
-
-St_Attrib* St_SupElement::getAttrib(const St_Attrib& kind) const { return St_AttribAccess::first(attribs(), kind); }
 
 TARVDynamicArray<St_Attrib*>* St_SupElement::GetAttribArray() const { return new TARVDynamicArray<St_Attrib*>(attribs()); }
 

@@ -76,9 +76,49 @@ private:
     uint32_t serial_ = 0;
 };
 
+// A base of the elements that are never copied (they keep back-links, or own
+// what they point to): a copy does not compile.
+class St_NonCopyable {
+protected:
+    St_NonCopyable() = default;
+    ~St_NonCopyable() = default;
+
+public:
+    St_NonCopyable(const St_NonCopyable&) = delete;
+    St_NonCopyable& operator=(const St_NonCopyable&) = delete;
+};
+
 // The name to write an element under: its short name when the short-name
 // option is on, else its long name.
 const char* St_WriteName(const St_DataElement* e);
+
+// The attribute access of an element that owns its attributes, over Base
+// (the rules are those of st_attrib.h). Element answers attribs(), its list
+// (empty while it holds none), and ownAttribs(), the list made on first use.
+template <typename Element, typename Base>
+class St_AttribOwner : public Base {
+public:
+    using Base::Base;
+    void setAttrib(St_Attrib* attrib) override {
+        if (attrib) St_AttribAccess::attach(self().ownAttribs(), this, attrib);
+    }
+    void useColorElm(St_ColElemType* colour) override { St_ColourAttribUtil::setColAtt(this, colour, true); }
+    bool getColor(double& r, double& g, double& b) const override {
+        return St_AttribAccess::getColor(self().attribs(), r, g, b);
+    }
+    bool getCurveProp(double& thickness, int& font) const override {
+        return St_AttribAccess::getCurveProp(self().attribs(), thickness, font);
+    }
+    void useCurveProp(double thickness, int font) override { St_LineAttribUtil::setLineAtt(this, thickness, font, true); }
+    bool GetLayerName(TARVString& name) const override { return St_AttribAccess::getLayerName(self().attribs(), name); }
+    bool GetLayerId(int& id) const override { return St_AttribAccess::getLayerId(self().attribs(), id); }
+    // The first attribute of the prototype's kind, still owned here, or null.
+    St_Attrib* getAttrib(const St_Attrib& kind) const { return St_AttribAccess::first(self().attribs(), kind); }
+
+private:
+    Element& self() { return static_cast<Element&>(*this); }
+    const Element& self() const { return static_cast<const Element&>(*this); }
+};
 
 // An element that keeps its own id; the base of the generic element.
 class St_RecordElement : public St_DataElement {
@@ -95,7 +135,7 @@ private:
 
 // Base of every entity class and every parameter object. It owns its
 // attributes; a copy gets clones of them, never the same objects.
-class St_SupElement : public St_DataElement {
+class St_SupElement : public St_AttribOwner<St_SupElement, St_DataElement> {
 public:
     St_SupElement() = default;
     St_SupElement(const St_SupElement& o);
@@ -107,16 +147,6 @@ public:
     const char* name() const override { return nullptr; }
     void read(TARVStringInputStream* in, St_Reader* reader) override;
     void write(TARVStreamFormatter& out, St_Writer* writer) override;
-    // Attribute access: the rules are those of st_attrib.h.
-    void setAttrib(St_Attrib* attrib) override;
-    void useColorElm(St_ColElemType* colour) override;
-    bool getColor(double& r, double& g, double& b) const override;
-    bool getCurveProp(double& thickness, int& font) const override;
-    void useCurveProp(double thickness, int font) override;
-    bool GetLayerName(TARVString& name) const override;
-    bool GetLayerId(int& id) const override;
-    // The first attribute of the prototype's kind, still owned here, or null.
-    St_Attrib* getAttrib(const St_Attrib& kind) const;
 
     // The element's parameter table (st_sublist.h); null for an element
     // without one.
@@ -139,6 +169,7 @@ public:
     const TARVDynamicArray<St_Attrib*>& attribs() const;
 
 private:
+    friend St_AttribOwner;
     // What few elements hold: attributes, the record as read.
     struct Extras;
     void deleteAttribs();

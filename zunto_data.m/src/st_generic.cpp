@@ -953,27 +953,10 @@ St_DataElement* St_GenericDataElement::findPart(const char* longName, const char
 
 const TARVDynamicArray<St_Attrib*>& St_GenericDataElement::attribs() const { return attribs_ ? *attribs_ : noAttribs(); }
 
-void St_GenericDataElement::setAttrib(St_Attrib* attrib) {
-    if (!attrib) return;
+TARVDynamicArray<St_Attrib*>& St_GenericDataElement::ownAttribs() {
     if (!attribs_) attribs_ = new TARVDynamicArray<St_Attrib*>();
-    St_AttribAccess::attach(*attribs_, this, attrib);
+    return *attribs_;
 }
-
-void St_GenericDataElement::useColorElm(St_ColElemType* colour) { St_ColourAttribUtil::setColAtt(this, colour, true); }
-
-bool St_GenericDataElement::getColor(double& r, double& g, double& b) const { return St_AttribAccess::getColor(attribs(), r, g, b); }
-
-bool St_GenericDataElement::getCurveProp(double& thickness, int& font) const {
-    return St_AttribAccess::getCurveProp(attribs(), thickness, font);
-}
-
-void St_GenericDataElement::useCurveProp(double thickness, int font) { St_LineAttribUtil::setLineAtt(this, thickness, font, true); }
-
-bool St_GenericDataElement::GetLayerName(TARVString& name) const { return St_AttribAccess::getLayerName(attribs(), name); }
-
-bool St_GenericDataElement::GetLayerId(int& id) const { return St_AttribAccess::getLayerId(attribs(), id); }
-
-St_Attrib* St_GenericDataElement::getAttrib(const St_Attrib& kind) const { return St_AttribAccess::first(attribs(), kind); }
 
 DataType St_GenericDataElement::getDataType() const {
     for (const St_Value& v : values_) {

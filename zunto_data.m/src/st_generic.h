@@ -161,7 +161,7 @@ private:
 
 static_assert(sizeof(St_Value) == 16, "a generic value is one 16-byte cell");
 
-class St_GenericDataElement : public St_RecordElement {
+class St_GenericDataElement : public St_AttribOwner<St_GenericDataElement, St_RecordElement> {
 public:
     // A name interned in the arena of the reader that makes the element
     // (St_RecordFactory), or any other text, which the element then copies.
@@ -179,15 +179,6 @@ public:
     bool isGeneric() const override { return true; }
     const char* name() const override { return name_; }
     const char* getShortName() const override { return name_; }
-    // Attribute access: the rules are those of st_attrib.h.
-    void setAttrib(St_Attrib* attrib) override;
-    void useColorElm(St_ColElemType* colour) override;
-    bool getColor(double& r, double& g, double& b) const override;
-    bool getCurveProp(double& thickness, int& font) const override;
-    void useCurveProp(double thickness, int font) override;
-    bool GetLayerName(TARVString& name) const override;
-    bool GetLayerId(int& id) const override;
-    St_Attrib* getAttrib(const St_Attrib& kind) const;
     DataType getDataType() const override;
     const char* getLabel() const override { return *name_ ? name_ : nullptr; }
     // The parameter list as read (an empty list before any read).
@@ -197,7 +188,9 @@ public:
     const TARVDynamicArray<St_Attrib*>& attribs() const;
 
 private:
+    friend St_AttribOwner;
     friend class St_GenericReading;
+    TARVDynamicArray<St_Attrib*>& ownAttribs();
     // Flags kept in the mark of the value list's cell.
     static constexpr uint16_t kOwnsName = 1; // name_ is the element's own copy
     static constexpr uint16_t kHasParts = 2; // some value of the tree is a compound

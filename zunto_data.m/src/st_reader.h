@@ -107,31 +107,14 @@ struct St_RefSlot {
     St_RefCheck check = nullptr;
 
     static St_RefSlot field(St_DataElement* owner, St_DataElement** f, St_RefCheck check = nullptr) {
-        St_RefSlot s;
-        s.owner = owner;
-        s.where = f;
-        s.check = check;
-        return s;
+        return {owner, nullptr, Field, f, 0, 0, check};
     }
     static St_RefSlot entry(St_DataElement* owner, TARVDynamicArray<St_DataElement*>* a, uint32_t i, St_RefCheck check = nullptr) {
-        St_RefSlot s;
-        s.owner = owner;
-        s.kind = ListEntry;
-        s.where = a;
-        s.row = i;
-        s.check = check;
-        return s;
+        return {owner, nullptr, ListEntry, a, i, 0, check};
     }
     static St_RefSlot gridEntry(St_DataElement* owner, TARVDynamicArray<TARVDynamicArray<St_DataElement*>>* g, uint32_t r,
                                 uint32_t c, St_RefCheck check = nullptr) {
-        St_RefSlot s;
-        s.owner = owner;
-        s.kind = GridEntry;
-        s.where = g;
-        s.row = r;
-        s.col = c;
-        s.check = check;
-        return s;
+        return {owner, nullptr, GridEntry, g, r, c, check};
     }
     // The pointer this slot fills, or null when the place no longer exists.
     St_DataElement** place() const;

@@ -19,6 +19,16 @@ struct St_Kind {
     static constexpr St_RefCheck check = Accepts;
 };
 
+// Whether the element is one of class T.
+template <typename T>
+bool St_IsA(const St_DataElement* e) {
+    return dynamic_cast<const T*>(e) != nullptr;
+}
+
+// The kind of the elements of class T (T complete where a row takes its test).
+template <typename T>
+using St_ClassKind = St_Kind<T, St_IsA<T>>;
+
 // One reference of a kind: a St_DataElement* and nothing else, which converts
 // to and from St_DataElement*. The reader fills slot().
 template <typename Kind>

@@ -30,22 +30,31 @@
 // read as (MECHANICAL_CONTEXT, then PRODUCT_CONTEXT). It declares Self (the
 // class), kNames, kLongName and kShortName (for any test of the class's own
 // names), name() and getShortName() (the first pair), getRows() and
-// paramTable(), and leaves the class body public. ST_ENTITY_FORMS lets the
-// class answer the pair of the form it is in (it defines name() and
-// getShortName() from longName(form), shortName(form));
-// ST_ENTITY_OWN_DATA lets it define getRows() (a table that depends on
-// what it holds). A class without names of its own (a typed value, whose name is its
-// type name) declares Self and its table with
-// ST_PARAMETERS(Class). A subclass states its own line: St_Creator<T> and
-// the registration rows do not compile for a T that would take its base's
-// names and table.
+// paramTable(), and leaves the class body public. ST_ENTITY_FORMS answers
+// the pair of the form the class is in, formIndex() (0 for the first pair;
+// the class or a base defines it); ST_ENTITY_OWN_NAMES lets the class define
+// name() and getShortName(); ST_ENTITY_OWN_DATA lets it define getRows() (a
+// table that depends on what it holds). A class without names of its own (a
+// typed value, whose name is its type name; a base that holds the members
+// of its subclasses' records) declares Self and its table with
+// ST_PARAMETERS(Class). ST_ENTITY_OF(Class, Base, names...) is the line of a
+// class whose record is its base's: it takes Base's table and constructors.
+// A subclass states its own line: St_Creator<T> and the registration rows do
+// not compile for a T that would take its base's names and table.
 //
 // ST_TABLE(Class, rows...) defines the table in one source file (`inline
 // ST_TABLE` in a header; ST_EMPTY_TABLE for a class without parameters); its
 // rows come in record order, one per parameter, whatever the order of the
 // members, and the end row follows them: a table written otherwise does not
-// compile. A class template, or a class whose table is another's, writes
-// paramTable() out, with ST_TABLE_ROWS(rows...) as its body.
+// compile. A class template writes paramTable() out, with
+// ST_TABLE_ROWS(rows...) as its body.
+//
+// What several entities share is stated once, in a base: the members their
+// records begin with and a macro of their rows, which the subclasses'
+// tables begin with (St_Described and ST_DESCRIBED_ROWS: 'name',
+// 'description'), or the whole record (ST_PARAMETERS and ST_TABLE of the
+// base, ST_ENTITY_OF in each subclass). An entity class that is never copied
+// derives from St_NonCopyable too.
 //
 // Rows are checked when they compile. A row names a member of its table's
 // class, or of a base (through Self); two rows on one member do not compile.
@@ -56,7 +65,8 @@
 // (12) fills a TARVDynamicArray<double> or a St_SmallReals. ST_OPT is
 // ST_ROW for an OPTIONAL attribute (the row's flags hold St_RowOptional).
 // A reference (5) or a list of references (10) of a kind is a St_Ref<Kind>
-// or St_Refs<Kind> (st_ref.h): its row takes the kind's test of the targets.
+// or St_Refs<Kind> (st_ref.h; St_ClassKind<T> is the kind of the elements of
+// class T): its row takes the kind's test of the targets.
 // ST_ROW_CHECK(code, member, Kind) gives the kind of an untyped member (one
 // a base class holds); on a typed member it must be the member's own kind.
 // Select lists (18) take ST_ROW_SELECT with their list id; the placeholders
@@ -402,15 +412,34 @@ public:                       \
     ST_NAMES_(__VA_ARGS__)    \
     ST_FIRST_NAMES_
 
-// An entity class that answers the names of the form it is in: it defines
-// name() and getShortName() (from kNames).
-#define ST_ENTITY_FORMS(Class, ...)    \
-public:                                \
-    ST_TABLE_OF_(Class)                \
-    ST_DATA_OF_(Class)                 \
-    ST_NAMES_(__VA_ARGS__)             \
-    const char* name() const override; \
+// An entity class that answers the names of the form it is in, formIndex().
+#define ST_ENTITY_FORMS(Class, ...)                                               \
+public:                                                                           \
+    ST_TABLE_OF_(Class)                                                           \
+    ST_DATA_OF_(Class)                                                            \
+    ST_NAMES_(__VA_ARGS__)                                                        \
+    const char* name() const override { return longName(formIndex()); }          \
+    const char* getShortName() const override { return shortName(formIndex()); }
+
+// An entity class that defines the names it answers, name() and
+// getShortName().
+#define ST_ENTITY_OWN_NAMES(Class, ...) \
+public:                                 \
+    ST_TABLE_OF_(Class)                 \
+    ST_DATA_OF_(Class)                  \
+    ST_NAMES_(__VA_ARGS__)              \
+    const char* name() const override;  \
     const char* getShortName() const override;
+
+// An entity class whose record is its base's, which has the table.
+#define ST_ENTITY_OF(Class, Base, ...)                          \
+public:                                                         \
+    using Base::Base;                                           \
+    using Self = Class;                                         \
+    static St_Table paramTable() { return Base::paramTable(); } \
+    ST_DATA_OF_(Class)                                          \
+    ST_NAMES_(__VA_ARGS__)                                      \
+    ST_FIRST_NAMES_
 
 // An entity class whose table depends on what it holds: it defines getRows().
 #define ST_ENTITY_OWN_DATA(Class, ...)               \

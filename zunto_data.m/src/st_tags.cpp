@@ -233,52 +233,37 @@ int St_VertexTag::removeEdge(St_EdgeTag* edge) {
 
 namespace {
 
-template <typename T, typename F>
-const TARVDynamicArray<T*>& fillOnce(TARVDynamicArray<T*>& items, bool& filled, F&& make) {
-    if (!filled) {
-        items = make();
-        filled = true;
+template <typename L, typename F>
+const auto& fillOnce(L& list, F&& make) {
+    if (!list.filled) {
+        list.items = make();
+        list.filled = true;
     }
-    return items;
+    return list.items;
+}
+
+// The distinct end vertices of the edges, in the order met.
+TARVDynamicArray<St_VertexTag*> endVertices(const TARVDynamicArray<St_EdgeTag*>& edges) {
+    OrderedSet<St_VertexTag> vertices;
+    for (St_EdgeTag* edge : edges) {
+        if (!edge) continue;
+        vertices.add(edge->getStartVertex());
+        vertices.add(edge->getEndVertex());
+    }
+    return vertices.take();
 }
 
 }  // namespace
 
-const TARVDynamicArray<St_LumpTag*>& St_BodyTopologyCache::lumps() {
-    return fillOnce(lumps_.items, lumps_.filled, [this] { return body_.getLumps(); });
-}
-const TARVDynamicArray<St_ShellTag*>& St_BodyTopologyCache::shells() {
-    return fillOnce(shells_.items, shells_.filled, [this] { return body_.getShells(); });
-}
-const TARVDynamicArray<St_FaceTag*>& St_BodyTopologyCache::faces() {
-    return fillOnce(faces_.items, faces_.filled, [this] { return body_.getFaces(); });
-}
-const TARVDynamicArray<St_EdgeTag*>& St_BodyTopologyCache::edges() {
-    return fillOnce(edges_.items, edges_.filled, [this] { return body_.getEdges(); });
-}
-const TARVDynamicArray<St_VertexTag*>& St_BodyTopologyCache::vertices() {
-    return fillOnce(vertices_.items, vertices_.filled, [this] { return body_.getVertices(); });
-}
-const TARVDynamicArray<St_FaceTag*>& St_BodyTopologyCache::trimFaces() {
-    return fillOnce(trimFaces_.items, trimFaces_.filled, [this] { return body_.getTrimFaces(); });
-}
-const TARVDynamicArray<St_EdgeTag*>& St_BodyTopologyCache::wireEdges() {
-    return fillOnce(wireEdges_.items, wireEdges_.filled, [this] { return body_.getWireEdges(); });
-}
-const TARVDynamicArray<St_VertexTag*>& St_BodyTopologyCache::wireVertices() {
-    return fillOnce(wireVertices_.items, wireVertices_.filled, [this] {
-        OrderedSet<St_VertexTag> vertices;
-        for (St_EdgeTag* edge : wireEdges()) {
-            if (!edge) continue;
-            vertices.add(edge->getStartVertex());
-            vertices.add(edge->getEndVertex());
-        }
-        return vertices.take();
-    });
-}
-const TARVDynamicArray<St_VertexTag*>& St_BodyTopologyCache::dotVertices() {
-    return fillOnce(dotVertices_.items, dotVertices_.filled, [this] { return body_.getDotVertices(); });
-}
+// Each list of the cache, and the body's count and index questions on it.
+#define ST_CACHED_LIST(Type, list, fill, count, at)                                                          \
+    const TARVDynamicArray<Type*>& St_BodyTopologyCache::list() {                                            \
+        return fillOnce(list##_, [this] { return fill; });                                                    \
+    }                                                                                                        \
+    int St_BaseBRepBody::count() { return cache_ ? cache_->list().GetSize() : 0; }                           \
+    Type* St_BaseBRepBody::at(int index) { return cache_ ? entryAt(cache_->list(), index) : nullptr; }
+ST_BODY_LISTS(ST_CACHED_LIST)
+#undef ST_CACHED_LIST
 
 // --- St_BaseBRepBody ---------------------------------------------------------------
 
@@ -306,33 +291,6 @@ void St_BaseBRepBody::setNameStr(const char* text) {
     if (St_NameAttrib* nameAttrib = dynamic_cast<St_NameAttrib*>(attrib)) nameAttrib->setStr(text);
     setAttrib(attrib);
 }
-
-#define ST_CACHED_COUNT(Op, list) \
-    int St_BaseBRepBody::Op() { return cache_ ? cache_->list().GetSize() : 0; }
-#define ST_CACHED_ENTRY(Type, Op, list) \
-    Type* St_BaseBRepBody::Op(int index) { return cache_ ? entryAt(cache_->list(), index) : nullptr; }
-
-ST_CACHED_COUNT(getNumberOfLumps, lumps)
-ST_CACHED_ENTRY(St_LumpTag, getLumpAt, lumps)
-ST_CACHED_COUNT(getNumberOfShells, shells)
-ST_CACHED_ENTRY(St_ShellTag, getShellAt, shells)
-ST_CACHED_COUNT(getNumberOfFaces, faces)
-ST_CACHED_ENTRY(St_FaceTag, getFaceAt, faces)
-ST_CACHED_COUNT(getNumberOfEdges, edges)
-ST_CACHED_ENTRY(St_EdgeTag, getEdgeAt, edges)
-ST_CACHED_COUNT(getNumberOfVertices, vertices)
-ST_CACHED_ENTRY(St_VertexTag, getVertexAt, vertices)
-ST_CACHED_COUNT(getNumberOfWireVertices, wireVertices)
-ST_CACHED_ENTRY(St_VertexTag, getWireVertexAt, wireVertices)
-ST_CACHED_COUNT(getNumberOfTrimFaces, trimFaces)
-ST_CACHED_ENTRY(St_FaceTag, getTrimFaceAt, trimFaces)
-ST_CACHED_COUNT(getNumberOfWireEdges, wireEdges)
-ST_CACHED_ENTRY(St_EdgeTag, getWireEdgeAt, wireEdges)
-ST_CACHED_COUNT(getNumberOfDotVertices, dotVertices)
-ST_CACHED_ENTRY(St_VertexTag, getDotVertexAt, dotVertices)
-
-#undef ST_CACHED_COUNT
-#undef ST_CACHED_ENTRY
 
 void St_TakeNameAndLayer(St_SupElement& e, Zr_String& label, St_Writer* writer) {
     const St_NameAttrib nameKind;

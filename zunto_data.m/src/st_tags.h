@@ -126,6 +126,21 @@ protected:
     ~St_EntityTag() override = default;
 };
 
+// The lists behind a body's count and index questions, a row each: the tag
+// type, the topology cache's list, what fills it on its first use (said in
+// the cache, whose body is body_; endVertices gives the distinct end
+// vertices of edges in the order met), the count and the index question.
+#define ST_BODY_LISTS(X)                                                                               \
+    X(St_LumpTag, lumps, body_.getLumps(), getNumberOfLumps, getLumpAt)                                \
+    X(St_ShellTag, shells, body_.getShells(), getNumberOfShells, getShellAt)                           \
+    X(St_FaceTag, faces, body_.getFaces(), getNumberOfFaces, getFaceAt)                                \
+    X(St_EdgeTag, edges, body_.getEdges(), getNumberOfEdges, getEdgeAt)                                \
+    X(St_VertexTag, vertices, body_.getVertices(), getNumberOfVertices, getVertexAt)                   \
+    X(St_FaceTag, trimFaces, body_.getTrimFaces(), getNumberOfTrimFaces, getTrimFaceAt)                \
+    X(St_EdgeTag, wireEdges, body_.getWireEdges(), getNumberOfWireEdges, getWireEdgeAt)                \
+    X(St_VertexTag, wireVertices, endVertices(wireEdges()), getNumberOfWireVertices, getWireVertexAt) \
+    X(St_VertexTag, dotVertices, body_.getDotVertices(), getNumberOfDotVertices, getDotVertexAt)
+
 // Body interface.
 class St_BodyTag : public St_EntityTag {
 public:
@@ -143,43 +158,31 @@ public:
     virtual St_BodyTag* fetchVertex() { return this; }
     virtual bool isFree() const = 0;
     virtual TARVDynamicArray<St_LumpTag*> getLumps() const { return {}; }
-    virtual int getNumberOfLumps() { return 0; }
-    virtual St_LumpTag* getLumpAt(int /*index*/) { return nullptr; }
     // The shells of every lump, in lump order; a shell that several lumps
     // list is listed once, where it was first met.
     virtual TARVDynamicArray<St_ShellTag*> getShells() const;
-    virtual St_ShellTag* getShellAt(int /*index*/) { return nullptr; }
-    virtual int getNumberOfShells() { return 0; }
     virtual TARVDynamicArray<St_FaceTag*> getFaces() const { return {}; }
-    virtual int getNumberOfFaces() { return 0; }
-    virtual St_FaceTag* getFaceAt(int /*index*/) { return nullptr; }
     virtual TARVDynamicArray<St_EdgeTag*> getEdges() const { return {}; }
-    virtual St_EdgeTag* getEdgeAt(int /*index*/) { return nullptr; }
-    virtual int getNumberOfEdges() { return 0; }
     virtual TARVDynamicArray<St_LoopTag*> getLoops() const { return {}; }
     // The distinct start and end vertices of the edges, then of the wire
     // edges, in the order they are met (null entries and null vertices
     // skipped).
     virtual TARVDynamicArray<St_VertexTag*> getVertices() const;
-    virtual St_VertexTag* getVertexAt(int /*index*/) { return nullptr; }
-    virtual int getNumberOfVertices() { return 0; }
-    virtual St_VertexTag* getWireVertexAt(int /*index*/) { return nullptr; }
-    virtual int getNumberOfWireVertices() { return 0; }
     virtual TARVDynamicArray<St_FaceTag*> getTrimFaces() const { return {}; }
-    virtual int getNumberOfTrimFaces() { return 0; }
-    virtual St_FaceTag* getTrimFaceAt(int /*index*/) { return nullptr; }
     virtual TARVDynamicArray<St_EdgeTag*> getWireEdges() const { return {}; }
-    virtual St_EdgeTag* getWireEdgeAt(int /*index*/) { return nullptr; }
-    virtual int getNumberOfWireEdges() { return 0; }
+    virtual TARVDynamicArray<St_VertexTag*> getDotVertices() const { return {}; }
+    // The count and index questions of ST_BODY_LISTS: 0 and null.
+#define ST_BODY_QUESTIONS_(Type, list, fill, count, at) \
+    virtual int count() { return 0; }                  \
+    virtual Type* at(int /*index*/) { return nullptr; }
+    ST_BODY_LISTS(ST_BODY_QUESTIONS_)
+#undef ST_BODY_QUESTIONS_
     virtual void apply(const TARVMorph3D& /*morph*/) {}
     // Empties the box, then grows it by the boxes of the faces and trimmed
     // faces, of the edges and wire edges, and by the points of the vertices
     // and isolated vertices. 0, or 0x1000001 when the box stays empty.
     virtual QELMResult GetBoundingBox(TARVBox3D& box) const;
     virtual St_BrepShapeRep* getBrep() const { return nullptr; }
-    virtual TARVDynamicArray<St_VertexTag*> getDotVertices() const { return {}; }
-    virtual St_VertexTag* getDotVertexAt(int /*index*/) { return nullptr; }
-    virtual int getNumberOfDotVertices() { return 0; }
     // Repairs the body once (isFixDone tells whether it ran).
     virtual void fix() {}
     virtual bool isCompound() const { return false; }
@@ -377,6 +380,20 @@ public:
     virtual void replaceVertex(St_VertexTag* /*oldVertex*/, St_VertexTag* /*newVertex*/) {}
 };
 
+// An edge that keeps the host curve it hands out: GetCurve is wrappedCurve,
+// made on the first call and kept until ReleaseCurve.
+class St_KeptCurveEdge : public St_EdgeTag {
+public:
+    TARVCurve3DHandle GetCurve() override {
+        if (!kept_.IsValid()) kept_ = wrappedCurve();
+        return kept_;
+    }
+    void ReleaseCurve() override { kept_ = TARVCurve3DHandle(); }
+
+private:
+    TARVCurve3DHandle kept_;
+};
+
 // Vertex interface, with the set of edges that meet at the vertex. The set
 // keeps insertion order and each edge once; indexed access is direct. It
 // does not own the edges.
@@ -422,15 +439,9 @@ public:
     St_BodyTopologyCache(const St_BodyTopologyCache&) = delete;
     St_BodyTopologyCache& operator=(const St_BodyTopologyCache&) = delete;
 
-    const TARVDynamicArray<St_LumpTag*>& lumps();
-    const TARVDynamicArray<St_ShellTag*>& shells();
-    const TARVDynamicArray<St_FaceTag*>& faces();
-    const TARVDynamicArray<St_EdgeTag*>& edges();
-    const TARVDynamicArray<St_VertexTag*>& vertices();
-    const TARVDynamicArray<St_FaceTag*>& trimFaces();
-    const TARVDynamicArray<St_EdgeTag*>& wireEdges();
-    const TARVDynamicArray<St_VertexTag*>& wireVertices();
-    const TARVDynamicArray<St_VertexTag*>& dotVertices();
+#define ST_CACHE_LIST_(Type, list, fill, count, at) const TARVDynamicArray<Type*>& list();
+    ST_BODY_LISTS(ST_CACHE_LIST_)
+#undef ST_CACHE_LIST_
 
 private:
     template <typename T>
@@ -439,11 +450,9 @@ private:
         bool filled = false;
     };
     const St_BodyTag& body_;
-    List<St_LumpTag> lumps_;
-    List<St_ShellTag> shells_;
-    List<St_FaceTag> faces_, trimFaces_;
-    List<St_EdgeTag> edges_, wireEdges_;
-    List<St_VertexTag> vertices_, wireVertices_, dotVertices_;
+#define ST_CACHE_MEMBER_(Type, list, fill, count, at) List<Type> list##_;
+    ST_BODY_LISTS(ST_CACHE_MEMBER_)
+#undef ST_CACHE_MEMBER_
 };
 
 // Common base of every body entity: the shape representation that holds the
@@ -466,24 +475,11 @@ public:
 
     // Count and index questions, answered from the topology cache: 0 and
     // null until fillCache has made it.
-    int getNumberOfLumps() override;
-    St_LumpTag* getLumpAt(int index) override;
-    St_ShellTag* getShellAt(int index) override;
-    int getNumberOfShells() override;
-    int getNumberOfFaces() override;
-    St_FaceTag* getFaceAt(int index) override;
-    St_EdgeTag* getEdgeAt(int index) override;
-    int getNumberOfEdges() override;
-    St_VertexTag* getVertexAt(int index) override;
-    int getNumberOfVertices() override;
-    St_VertexTag* getWireVertexAt(int index) override;
-    int getNumberOfWireVertices() override;
-    int getNumberOfTrimFaces() override;
-    St_FaceTag* getTrimFaceAt(int index) override;
-    St_EdgeTag* getWireEdgeAt(int index) override;
-    int getNumberOfWireEdges() override;
-    St_VertexTag* getDotVertexAt(int index) override;
-    int getNumberOfDotVertices() override;
+#define ST_CACHED_QUESTIONS_(Type, list, fill, count, at) \
+    int count() override;                                \
+    Type* at(int index) override;
+    ST_BODY_LISTS(ST_CACHED_QUESTIONS_)
+#undef ST_CACHED_QUESTIONS_
     // Makes the topology cache on the first call; every call asks each
     // cached shell to fill its face list.
     void fillCache() override;

@@ -148,14 +148,12 @@ TARVBaseCurve3DHandle hostArc(const St_OpenConic& c, double t1, double t2) {
 } // namespace
 
 ST_TABLE(St_HyperBola,
-    ST_ROW(St_String, label),
-    ST_ROW(St_Reference, position),
+    ST_CONIC_ROWS,
     ST_ROW(St_Real, semiAxis),
     ST_ROW(St_Real, semiImagAxis));
 
 ST_TABLE(St_ParaBola,
-    ST_ROW(St_String, label),
-    ST_ROW(St_Reference, position),
+    ST_CONIC_ROWS,
     ST_ROW(St_Real, focalDist));
 
 // --- trims -------------------------------------------------------------------
@@ -201,6 +199,47 @@ Zr_Domain St_OpenConic::getSweptDomain(const St_FaceTag* face, const St_LinearEx
     return getSweptDomain(surface->getExtrusionDirection(), box);
 }
 
+// --- evaluation, inversion, arcs ------------------------------------------------
+
+TARVPoint3D St_OpenConic::eval(double t, TARVCurveDerivatives3D* d) const {
+    St_ConicFrame f;
+    if (!usable(f)) {
+        if (d) d->setCount(0);
+        return TARVPoint3D();
+    }
+    const TARVPoint3D p = pointAt(f, t, d);
+    if (d) {
+        d->set(0, p);
+        d->setCount(d->order() + 1);
+    }
+    return p;
+}
+
+double St_OpenConic::invert(const TARVPoint3D& p, TARVCurveDerivatives3D* d) const {
+    St_ConicFrame f;
+    if (!usable(f) || !finite(p)) {
+        if (d) d->setCount(0);
+        return 0.0;
+    }
+    const double t0 = firstGuess(f, p);
+    const double t = std::isfinite(t0) ? invertNewton(p, t0) : 0.0;
+    if (d) eval(t, d);
+    return std::isfinite(t) ? t : t0;
+}
+
+TARVCurve3DHandle St_OpenConic::fetchTrimmedCurve(const St_TrimSelect* start, const St_TrimSelect* end) const {
+    St_ConicFrame f;
+    if (!start || !end || !usable(f)) return TARVCurve3DHandle();
+    double t1, t2;
+    if (!arcEnds(*this, start, end, t1, t2)) return TARVCurve3DHandle();
+    TARVBaseCurve3DHandle spline = hostArc(*this, t1, t2);
+    if (!spline) {
+        warnOnce(kBadArc, "the arc between the trims cannot be made; the %s has no curve", noun());
+        return TARVCurve3DHandle();
+    }
+    return arcCurve(spline, t1, t2);
+}
+
 // --- HYPERBOLA -------------------------------------------------------------------
 
 bool St_HyperBola::usable(St_ConicFrame& f) const {
@@ -218,49 +257,27 @@ bool St_HyperBola::sweptParameter(const St_ConicFrame& f, const TARVPoint3D& q, 
     return true;
 }
 
-TARVPoint3D St_HyperBola::eval(double t, TARVCurveDerivatives3D* d) const {
-    St_ConicFrame f;
-    if (!usable(f)) {
-        if (d) d->setCount(0);
-        return TARVPoint3D();
-    }
+// C + a cosh t X + b sinh t Y.
+TARVPoint3D St_HyperBola::pointAt(const St_ConicFrame& f, double t, TARVCurveDerivatives3D* d) const {
     const TARVPoint3D A = f.x * semiAxis, B = f.y * semiImagAxis;
     const double ch = std::cosh(t), sh = std::sinh(t);
-    const TARVPoint3D p = f.centre + A * ch + B * sh;
-    if (d) {
-        d->set(0, p);
+    if (d)
         for (int i = 1; i <= d->order(); ++i) d->set(i, (i % 2) ? A * sh + B * ch : A * ch + B * sh);
-        d->setCount(d->order() + 1);
-    }
-    return p;
+    return f.centre + A * ch + B * sh;
 }
 
-double St_HyperBola::invert(const TARVPoint3D& p, TARVCurveDerivatives3D* d) const {
-    St_ConicFrame f;
-    if (!usable(f) || !finite(p)) {
-        if (d) d->setCount(0);
-        return 0.0;
-    }
-    // sinh t = y / b holds on the whole branch, with no logarithm of a
-    // possibly non-positive number; Newton refines it for points off it.
-    const double t0 = std::asinh((p - f.centre).dot(f.y) / semiImagAxis);
-    const double t = std::isfinite(t0) ? invertNewton(p, t0) : 0.0;
-    if (d) eval(t, d);
-    return std::isfinite(t) ? t : t0;
+// asinh of the point's Y coordinate over b: sinh t = y / b holds on the
+// whole branch, with no logarithm of a possibly non-positive number; Newton
+// refines it for points off it.
+double St_HyperBola::firstGuess(const St_ConicFrame& f, const TARVPoint3D& p) const {
+    return std::asinh((p - f.centre).dot(f.y) / semiImagAxis);
 }
 
-TARVCurve3DHandle St_HyperBola::fetchTrimmedCurve(const St_TrimSelect* start, const St_TrimSelect* end) const {
-    St_ConicFrame f;
-    if (!start || !end || !usable(f)) return TARVCurve3DHandle();
-    double t1, t2;
-    if (!arcEnds(*this, start, end, t1, t2)) return TARVCurve3DHandle();
-    TARVBaseCurve3DHandle spline = hostArc(*this, t1, t2);
-    if (!spline) {
-        warnOnce(kBadArc, "the arc between the trims cannot be made; the hyperbola has no curve");
-        return TARVCurve3DHandle();
-    }
-    return TARVCurve3D::Create(TARVBaseCurve3DHandle(new St_HyperbolaArc3D(spline, t1, t2)));
+TARVCurve3DHandle St_HyperBola::arcCurve(const TARVBaseCurve3DHandle& arc, double t1, double t2) const {
+    return TARVCurve3D::Create(TARVBaseCurve3DHandle(new St_HyperbolaArc3D(arc, t1, t2)));
 }
+
+const char* St_HyperBola::noun() const { return "hyperbola"; }
 
 // --- PARABOLA --------------------------------------------------------------------
 
@@ -272,50 +289,29 @@ bool St_ParaBola::usable(St_ConicFrame& f) const {
 }
 
 bool St_ParaBola::sweptParameter(const St_ConicFrame& f, const TARVPoint3D& q, double& t) const {
-    t = (q - f.centre).dot(f.y) / (2.0 * focalDist);
+    t = firstGuess(f, q);
     return true;
 }
 
-TARVPoint3D St_ParaBola::eval(double t, TARVCurveDerivatives3D* d) const {
-    St_ConicFrame f;
-    if (!usable(f)) {
-        if (d) d->setCount(0);
-        return TARVPoint3D();
-    }
-    const TARVPoint3D p = f.centre + (f.x * t + f.y * 2.0) * (t * focalDist);
+// C + f (t^2 X + 2 t Y).
+TARVPoint3D St_ParaBola::pointAt(const St_ConicFrame& f, double t, TARVCurveDerivatives3D* d) const {
     if (d) {
-        d->set(0, p);
         if (d->order() >= 1) d->set(1, (f.x * t + f.y) * (2.0 * focalDist));
         if (d->order() >= 2) d->set(2, f.x * (2.0 * focalDist));
         if (d->order() >= 3) d->set(3, TARVPoint3D());
-        d->setCount(d->order() + 1);
     }
-    return p;
+    return f.centre + (f.x * t + f.y * 2.0) * (t * focalDist);
 }
 
-double St_ParaBola::invert(const TARVPoint3D& p, TARVCurveDerivatives3D* d) const {
-    St_ConicFrame f;
-    if (!usable(f) || !finite(p)) {
-        if (d) d->setCount(0);
-        return 0.0;
-    }
-    const double t0 = (p - f.centre).dot(f.y) / (2.0 * focalDist);
-    const double t = std::isfinite(t0) ? invertNewton(p, t0) : 0.0;
-    if (d) eval(t, d);
-    return std::isfinite(t) ? t : t0;
+// ((P - C) . Y) / (2 f).
+double St_ParaBola::firstGuess(const St_ConicFrame& f, const TARVPoint3D& p) const {
+    return (p - f.centre).dot(f.y) / (2.0 * focalDist);
 }
 
-TARVCurve3DHandle St_ParaBola::fetchTrimmedCurve(const St_TrimSelect* start, const St_TrimSelect* end) const {
-    St_ConicFrame f;
-    if (!start || !end || !usable(f)) return TARVCurve3DHandle();
-    double t1, t2;
-    if (!arcEnds(*this, start, end, t1, t2)) return TARVCurve3DHandle();
-    TARVBaseCurve3DHandle spline = hostArc(*this, t1, t2);
-    if (!spline) {
-        warnOnce(kBadArc, "the arc between the trims cannot be made; the parabola has no curve");
-        return TARVCurve3DHandle();
-    }
-    // The polynomial arc is linear in t: B((t - t1) / (t2 - t1)).
+// The polynomial arc is linear in t: B((t - t1) / (t2 - t1)).
+TARVCurve3DHandle St_ParaBola::arcCurve(const TARVBaseCurve3DHandle& arc, double t1, double t2) const {
     const double span = t2 - t1;
-    return TARVCurve3D::Create(spline, Zr_LinMap(1.0 / span, -t1 / span));
+    return TARVCurve3D::Create(arc, Zr_LinMap(1.0 / span, -t1 / span));
 }
+
+const char* St_ParaBola::noun() const { return "parabola"; }

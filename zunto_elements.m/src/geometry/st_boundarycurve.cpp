@@ -28,9 +28,6 @@ const St_ElementCreator* St_BoundaryCrvCreator::instance() {
     return St_Creator<St_BoundaryCrv>::instance();
 }
 
-const char* St_BoundaryCrv::name() const { return longName(outer_ ? 0 : 1); }
-const char* St_BoundaryCrv::getShortName() const { return shortName(outer_ ? 0 : 1); }
-
 void St_BoundaryCrv::idCallback(St_Reader*, St_DataElement* target) {
     if (auto* s = dynamic_cast<St_CompCrvSeg*>(target)) s->setLoop(this);
 }

@@ -40,8 +40,6 @@ TARVCurve3DHandle toHost(const TARVCurve3DHandle& k, bool reversed) {
 
 } // namespace
 
-bool St_IsCompCrvSeg(const St_DataElement* e) { return dynamic_cast<const St_CompCrvSeg*>(e) != nullptr; }
-
 ST_TABLE(St_CompCrvSeg,
     ST_ROW(St_Enumeration, transition),
     ST_ROW(St_Enumeration, sameSense),
@@ -115,11 +113,6 @@ Zr_Domain St_CompCrvEdge::GetDomain() {
 
 TARVCurve3DHandle St_CompCrvEdge::wrappedCurve() const { return toHost(getCurve(), !isForward()); }
 
-TARVCurve3DHandle St_CompCrvEdge::GetCurve() {
-    if (!cache_.IsValid()) cache_ = wrappedCurve();
-    return cache_;
-}
-
 bool St_CompCrvEdge::getEnds(TARVPoint3D& start, TARVPoint3D& end) const {
     const TARVCurve3DHandle k = getCurve();
     if (!k.IsValid() || !k->isDefined()) return false;
@@ -149,7 +142,7 @@ void St_CompCrvEdge::setEndVertex(St_VertexTag* v) {
 void St_CompCrvEdge::reverse() {
     std::swap(start_, end_);
     reversed_ = !reversed_;
-    cache_ = TARVCurve3DHandle();
+    ReleaseCurve();
 }
 
 // --- segment --------------------------------------------------------------

@@ -25,16 +25,13 @@
 
 class St_CompCrvSeg;
 
-bool St_IsCompCrvSeg(const St_DataElement* e);
-using St_CompCrvSegKind = St_Kind<St_CompCrvSeg, St_IsCompCrvSeg>;
+using St_CompCrvSegKind = St_ClassKind<St_CompCrvSeg>;
 
 // The edge of a segment; not an entity of the file.
-class St_CompCrvEdge : public St_EdgeTag {
+class St_CompCrvEdge : public St_KeptCurveEdge, St_NonCopyable {
 public:
     explicit St_CompCrvEdge(St_CompCrvSeg* segment) : segment_(segment) {}
     ~St_CompCrvEdge() override;
-    St_CompCrvEdge(const St_CompCrvEdge&) = delete;
-    St_CompCrvEdge& operator=(const St_CompCrvEdge&) = delete;
 
     bool isForward() const override;
     TARVCurve3DHandle getCurve() const override;
@@ -43,8 +40,6 @@ public:
     Zr_Domain getDomain() const override;
     Zr_Domain GetDomain() override;
     TARVCurve3DHandle wrappedCurve() const override;
-    TARVCurve3DHandle GetCurve() override;
-    void ReleaseCurve() override { cache_ = TARVCurve3DHandle(); }
     St_Curve* getStCurve() const override;
 
     // Store the vertex and enter the edge in its set; the old vertex is left
@@ -68,16 +63,13 @@ private:
     St_VertexTag* start_ = nullptr;
     St_VertexTag* end_ = nullptr;
     bool reversed_ = false;
-    TARVCurve3DHandle cache_;
 };
 
-class St_CompCrvSeg : public St_CoedgeTag {
+class St_CompCrvSeg : public St_CoedgeTag, St_NonCopyable {
     ST_ENTITY(St_CompCrvSeg, "COMPOSITE_CURVE_SEGMENT", "CMCRSG")
 
     St_CompCrvSeg();
     ~St_CompCrvSeg() override;
-    St_CompCrvSeg(const St_CompCrvSeg&) = delete;
-    St_CompCrvSeg& operator=(const St_CompCrvSeg&) = delete;
 
     // False, and nothing stored, for null.
     bool setParentCurve(St_DataElement* curve);
@@ -117,12 +109,8 @@ private:
 
 // Written under its long name also with short names on: "CMPCRV" is no
 // keyword a reader here (or elsewhere) knows.
-class St_CompositeCrv : public St_CoedgeTag {
+class St_CompositeCrv : public St_CoedgeTag, St_NonCopyable {
     ST_ENTITY(St_CompositeCrv, "COMPOSITE_CURVE", "COMPOSITE_CURVE")
-
-    St_CompositeCrv() = default;
-    St_CompositeCrv(const St_CompositeCrv&) = delete;
-    St_CompositeCrv& operator=(const St_CompositeCrv&) = delete;
 
     DataType getDataType() const override { return DataType_Curve; }
     void useAttrib(St_Writer* writer) override;
@@ -145,16 +133,14 @@ class St_CompositeCrv : public St_CoedgeTag {
 };
 
 // Answers the names of the outer or the other boundary.
-class St_BoundaryCrv : public St_LoopTag {
+class St_BoundaryCrv : public St_LoopTag, St_NonCopyable {
     ST_ENTITY_FORMS(St_BoundaryCrv, "OUTER_BOUNDARY_CURVE", "OTBNCR", "BOUNDARY_CURVE", "BNDCRV")
-    St_BoundaryCrv() = default;
-    St_BoundaryCrv(const St_BoundaryCrv&) = delete;
-    St_BoundaryCrv& operator=(const St_BoundaryCrv&) = delete;
 
     void idCallback(St_Reader* reader, St_DataElement* target) override;
 
     void setOuter(bool outer) { outer_ = outer; }
     bool isOuter() const { return outer_; }
+    int formIndex() const { return outer_ ? 0 : 1; }
     void setFace(St_FaceTag* face) { face_ = face; }
     // Null is ignored.
     void addSegment(St_CompCrvSeg* segment);

@@ -1,4 +1,3 @@
-#include "Zr_ErrMgr.h"
 #include "st_conics.h"
 
 #include <cmath>
@@ -28,23 +27,15 @@ TARVPoint3D unitOf(const St_DirectionHolder& d) {
 } // namespace
 
 ST_TABLE(St_Circle,
-    ST_ROW(St_String, label),
-    ST_ROW(St_Reference, position),
+    ST_CONIC_ROWS,
     ST_ROW(St_Real, radius));
 
 ST_TABLE(St_Ellipse,
-    ST_ROW(St_String, label),
-    ST_ROW(St_Reference, position),
+    ST_CONIC_ROWS,
     ST_ROW(St_Real, semiAxis1),
     ST_ROW(St_Real, semiAxis2));
 
 // --- frame ---------------------------------------------------------------------
-
-void St_Conic::warnOnce(unsigned bit, const char* text) const {
-    if (warned_ & bit) return;
-    warned_ |= bit;
-    TARVWarningEvent::Fire("Entity #%d (%s): %s", getID(), name(), text);
-}
 
 St_Axis2Placement3d* St_Conic::getPosition() const { return dynamic_cast<St_Axis2Placement3d*>(position.ptr()); }
 

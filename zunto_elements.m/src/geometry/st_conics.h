@@ -24,6 +24,7 @@
 #include "Zr_String.h"
 #include "st_creator.h"
 #include "st_curve.h"
+#include "st_geomitem.h"
 #include "st_placement.h"
 #include "st_point.h"
 #include "st_sublist.h"
@@ -32,15 +33,14 @@ class St_TrimSelect;
 class St_FaceTag;
 class St_LinearExtrusionSrf;
 
-bool St_IsVectorElement(const St_DataElement* e);
 // AXIS2_PLACEMENT_3D, or AXIS2_PLACEMENT_2D for a conic in parameter space.
 bool St_IsConicPlacement(const St_DataElement* e);
 
-using St_VectorKind = St_Kind<St_Vector, St_IsVectorElement>;
+using St_VectorKind = St_ClassKind<St_Vector>;
 using St_ConicPlacementKind = St_Kind<St_DataElement, St_IsConicPlacement>;
 
 // LINE('name', #pnt, #dir).
-class St_Line : public St_ElementaryCrv {
+class St_Line : public St_GeomItem<St_ElementaryCrv> {
     ST_ENTITY(St_Line, "LINE", "LINE")
 
     St_Line() = default;
@@ -55,19 +55,13 @@ class St_Line : public St_ElementaryCrv {
     // St_Vector::getVector of dir (zero vector when missing).
     TARVPoint3D getVector() const;
 
-    Zr_String label = Zr_String("");
     St_Ref<St_PointKind> pnt;
     St_Ref<St_VectorKind> dir;
-
-private:
-    mutable unsigned warned_ = 0;
 };
 
 // POLYLINE('name', (#p0, #p1, ...)).
-class St_PolyLine : public St_ElementaryCrv {
+class St_PolyLine : public St_GeomItem<St_ElementaryCrv> {
     ST_ENTITY(St_PolyLine, "POLYLINE", "PLYLN")
-
-    St_PolyLine() = default;
 
     // The line p0 + u (p1 - p0) of a polyline of exactly two distinct
     // points; empty otherwise.
@@ -83,11 +77,7 @@ class St_PolyLine : public St_ElementaryCrv {
     bool getPointAt(int i, TARVPoint3D& out) const;
     int getNumPoints() const { return static_cast<int>(points.size()); }
 
-    Zr_String label = Zr_String("");
     St_Refs<St_PointKind> points;
-
-private:
-    mutable unsigned warned_ = 0;
 };
 
 // Frame of a conic: centre C, unit X (ref_direction), unit Y = Z x X, unit Z.
@@ -95,21 +85,18 @@ struct St_ConicFrame {
     TARVPoint3D centre, x, y, z;
 };
 
-// Base of the conics placed by an AXIS2_PLACEMENT_3D.
-class St_Conic : public St_ElementaryCrv {
+// Base of the conics placed by an AXIS2_PLACEMENT_3D, whose tables begin
+// with ST_CONIC_ROWS.
+class St_Conic : public St_GeomItem<St_ElementaryCrv> {
 public:
     // The frame; false (warned once, naming the instance) without a position.
     bool getFrame(St_ConicFrame& frame) const;
     St_Axis2Placement3d* getPosition() const;
 
-    Zr_String label = Zr_String("");
     St_Ref<St_ConicPlacementKind> position;
-
-protected:
-    // One warning of each kind (bit) per element: "Entity #n (NAME): text".
-    void warnOnce(unsigned bit, const char* text) const;
-    mutable unsigned warned_ = 0;
 };
+
+#define ST_CONIC_ROWS ST_ROW(St_String, label), ST_ROW(St_Reference, position)
 
 // CIRCLE('name', #position, radius).
 class St_Circle : public St_Conic {
@@ -148,12 +135,18 @@ class St_OpenConic : public St_Conic {
 public:
     // No unbounded kernel curve.
     TARVCurve3DHandle getCurve() const override { return TARVCurve3DHandle(); }
+    // The point at t; d[0] the point, d[i] derivative i. The origin (no
+    // entries) when the conic is unusable.
+    TARVPoint3D eval(double t, TARVCurveDerivatives3D* d = nullptr) const override;
+    // The first guess of the conic (firstGuess) refined by Newton; 0.0 when
+    // the conic is unusable.
+    double invert(const TARVPoint3D& p, TARVCurveDerivatives3D* d = nullptr) const override;
     // The kernel arc between the two trims, parameterised by the entity's
     // own t over [min(t1, t2), max(t1, t2)] (the sense is the caller's);
     // empty when a select is null or gives no parameter, the conic is
-    // unusable or the ends coincide. Parameter values are used as stored (no
-    // angle factor).
-    virtual TARVCurve3DHandle fetchTrimmedCurve(const St_TrimSelect* start, const St_TrimSelect* end) const = 0;
+    // unusable or the ends coincide (warned when the host arc cannot be
+    // made). Parameter values are used as stored (no angle factor).
+    TARVCurve3DHandle fetchTrimmedCurve(const St_TrimSelect* start, const St_TrimSelect* end) const;
     // The parameter a trim stands for: its value, or the inversion of its
     // point. False (warned) when it has neither.
     bool trimParameter(const St_TrimSelect* trim, double& t) const;
@@ -171,51 +164,45 @@ public:
     Zr_Domain getSweptDomain(const St_FaceTag* face, const St_LinearExtrusionSrf* surface = nullptr) const;
 
 protected:
-    // |t| at which the conic reaches the plane point q; false when it does
-    // not.
-    virtual bool sweptParameter(const St_ConicFrame& f, const TARVPoint3D& q, double& t) const = 0;
-    virtual bool usable(St_ConicFrame& f) const = 0;
+    // The open conic's own part, declared by each (ST_OPEN_CONIC_HOOKS(, override)):
+    //  - sweptParameter: |t| at which the conic reaches the plane point q;
+    //    false when it does not;
+    //  - usable: the frame, false (warned) when the conic has no curve;
+    //  - pointAt: the point at t in the usable frame f, and derivatives 1 to
+    //    d->order() in d when given;
+    //  - firstGuess: the parameter invert starts from for a finite point p;
+    //  - arcCurve: the kernel curve of the host arc from t1 to t2, in the
+    //    entity's t;
+    //  - noun: what the conic is called in warnings.
+#define ST_OPEN_CONIC_HOOKS(Virtual, End)                                                                  \
+    Virtual bool sweptParameter(const St_ConicFrame& f, const TARVPoint3D& q, double& t) const End;       \
+    Virtual bool usable(St_ConicFrame& f) const End;                                                       \
+    Virtual TARVPoint3D pointAt(const St_ConicFrame& f, double t, TARVCurveDerivatives3D* d) const End;    \
+    Virtual double firstGuess(const St_ConicFrame& f, const TARVPoint3D& p) const End;                     \
+    Virtual TARVCurve3DHandle arcCurve(const TARVBaseCurve3DHandle& arc, double t1, double t2) const End; \
+    Virtual const char* noun() const End;
+    ST_OPEN_CONIC_HOOKS(virtual, = 0)
 };
 
 // HYPERBOLA('name', #position, semi_axis, semi_imag_axis).
 class St_HyperBola : public St_OpenConic {
     ST_ENTITY(St_HyperBola, "HYPERBOLA", "HYPRBL")
 
-    St_HyperBola() = default;
-
-    // C + a cosh t X + b sinh t Y; d[0] the point, d[i] derivative i. The
-    // origin (no entries) when the conic is unusable.
-    TARVPoint3D eval(double t, TARVCurveDerivatives3D* d = nullptr) const override;
-    // asinh of the point's Y coordinate over b (always defined); 0.0 when
-    // the conic is unusable.
-    double invert(const TARVPoint3D& p, TARVCurveDerivatives3D* d = nullptr) const override;
-    TARVCurve3DHandle fetchTrimmedCurve(const St_TrimSelect* start, const St_TrimSelect* end) const override;
-
     double semiAxis = 0.0;
     double semiImagAxis = 0.0;
 
 protected:
-    bool sweptParameter(const St_ConicFrame& f, const TARVPoint3D& q, double& t) const override;
-    bool usable(St_ConicFrame& f) const override;
+    ST_OPEN_CONIC_HOOKS(, override)
 };
 
 // PARABOLA('name', #position, focal_dist).
 class St_ParaBola : public St_OpenConic {
     ST_ENTITY(St_ParaBola, "PARABOLA", "PRBL")
 
-    St_ParaBola() = default;
-
-    // C + f (t^2 X + 2 t Y); derivatives as for the hyperbola.
-    TARVPoint3D eval(double t, TARVCurveDerivatives3D* d = nullptr) const override;
-    // ((P - C) . Y) / (2 f).
-    double invert(const TARVPoint3D& p, TARVCurveDerivatives3D* d = nullptr) const override;
-    TARVCurve3DHandle fetchTrimmedCurve(const St_TrimSelect* start, const St_TrimSelect* end) const override;
-
     double focalDist = 0.0;
 
 protected:
-    bool sweptParameter(const St_ConicFrame& f, const TARVPoint3D& q, double& t) const override;
-    bool usable(St_ConicFrame& f) const override;
+    ST_OPEN_CONIC_HOOKS(, override)
 };
 
 using St_LineCreator = St_Creator<St_Line>;

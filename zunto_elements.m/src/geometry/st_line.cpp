@@ -1,4 +1,3 @@
-#include "Zr_ErrMgr.h"
 #include "Zr_Func.h"
 #include "st_conics.h"
 
@@ -8,12 +7,6 @@ namespace {
 
 enum : unsigned { kNoPoint = 1u << 0, kNoVector = 1u << 1, kZeroVector = 1u << 2, kBadItem = 1u << 3 };
 
-void warnOnce(const St_SupElement& e, unsigned& flags, unsigned bit, const char* text) {
-    if (flags & bit) return;
-    flags |= bit;
-    TARVWarningEvent::Fire("Entity #%d (%s): %s", e.getID(), e.name(), text);
-}
-
 const St_Point* asPoint(const St_DataElement* e) {
     return St_IsPointElement(e) ? static_cast<const St_Point*>(e) : nullptr;
 }
@@ -21,8 +14,6 @@ const St_Point* asPoint(const St_DataElement* e) {
 bool finite(const TARVPoint3D& p) { return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()); }
 
 } // namespace
-
-bool St_IsVectorElement(const St_DataElement* e) { return dynamic_cast<const St_Vector*>(e) != nullptr; }
 
 ST_TABLE(St_Line,
     ST_ROW(St_String, label),
@@ -48,19 +39,19 @@ TARVPoint3D St_Line::getVector() const {
 TARVCurve3DHandle St_Line::getCurve() const {
     const St_Point* p = asPoint(pnt);
     if (!p) {
-        warnOnce(*this, warned_, kNoPoint, "no point; the line has no curve");
+        warnOnce(kNoPoint, "no point; the line has no curve");
         return TARVCurve3DHandle();
     }
     const St_Vector* v = dir.get();
     if (!v || !v->hasOrientation()) {
-        warnOnce(*this, warned_, kNoVector, "no direction vector; the line has no curve");
+        warnOnce(kNoVector, "no direction vector; the line has no curve");
         return TARVCurve3DHandle();
     }
     const TARVPoint3D origin = p->coords();
     const TARVPoint3D vec = v->getVector();
     const double len = vec.Length();
     if (Zr_Func::equal(len, 0.0, Zr_Def::FuzzReal) || !finite(vec) || !finite(origin)) {
-        warnOnce(*this, warned_, kZeroVector, "the direction vector has no length; the line has no curve");
+        warnOnce(kZeroVector, "the direction vector has no length; the line has no curve");
         return TARVCurve3DHandle();
     }
     // The vector carries the magnitude, so u = 1 lies at pnt + dir.
@@ -103,7 +94,7 @@ TARVCurve3DHandle St_PolyLine::getCurve() const {
     if (isDegenerate() || points.size() != 2) return TARVCurve3DHandle();
     TARVPoint3D p0, p1;
     if (!getPointAt(0, p0) || !getPointAt(1, p1)) {
-        warnOnce(*this, warned_, kBadItem, "a point of the list is missing; the polyline has no curve");
+        warnOnce(kBadItem, "a point of the list is missing; the polyline has no curve");
         return TARVCurve3DHandle();
     }
     if (!finite(p0) || !finite(p1)) return TARVCurve3DHandle();

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdarg>
-#include <string>
 #include <typeinfo>
 
 namespace {
@@ -31,17 +30,15 @@ constexpr double kPerpendicularTol = 1e-4;
 // The sine below which a ref_direction counts as parallel to its axis.
 constexpr double kParallelTol = 1e-9;
 
+// St_GeomItem::warnOnce for the helpers below, which are handed the flags.
 void warnOnce(const St_SupElement& e, unsigned& flags, unsigned bit, const char* fmt, ...)
     __attribute__((format(printf, 4, 5)));
 
 void warnOnce(const St_SupElement& e, unsigned& flags, unsigned bit, const char* fmt, ...) {
-    if (flags & bit) return;
-    flags |= bit;
     va_list args;
     va_start(args, fmt);
-    const std::string text = TARVFormat(fmt, args);
+    St_WarnOnceV(e, flags, bit, fmt, args);
     va_end(args);
-    TARVWarningEvent::Fire("Entity #%d (%s): %s", e.getID(), e.name(), text.c_str());
 }
 
 St_Point* asPoint(St_DataElement* e) { return St_IsPointElement(e) ? static_cast<St_Point*>(e) : nullptr; }
@@ -111,33 +108,29 @@ TARVPoint3D secondProjAxis(const TARVPoint3D& z, const TARVPoint3D& x, const TAR
 
 } // namespace
 
+// --- placements ------------------------------------------------------------------
+
+St_PointHolder St_Placement::getLocation() const { return locationOf(*this, location, warned_, threeD()); }
+
+St_DirectionHolder St_AxisPlacement::getAxis() const { return axisOf(*this, axis, warned_); }
+
 // --- AXIS1_PLACEMENT -----------------------------------------------------------
 
 ST_TABLE(St_Axis1Placement,
-    ST_ROW(St_String, label),
-    ST_ROW(St_Reference, location),
+    ST_PLACEMENT_ROWS,
     ST_OPT(St_Reference, axis));
-
-St_Axis1Placement::St_Axis1Placement(St_Point* loc, St_Direction* ax) : location(loc), axis(ax) {}
-
-St_PointHolder St_Axis1Placement::getLocation() const { return locationOf(*this, location, warned_, true); }
-
-St_DirectionHolder St_Axis1Placement::getAxis() const { return axisOf(*this, axis, warned_); }
 
 // --- AXIS2_PLACEMENT_2D --------------------------------------------------------
 
 ST_TABLE(St_Axis2Placement2d,
-    ST_ROW(St_String, label),
-    ST_ROW(St_Reference, location),
+    ST_PLACEMENT_ROWS,
     ST_OPT(St_Reference, refDirection));
-
-St_PointHolder St_Axis2Placement2d::getLocation() const { return locationOf(*this, location, warned_, false); }
 
 St_DirectionHolder St_Axis2Placement2d::getRefDirection() const {
     if (St_Direction* d = asDirection(refDirection)) {
         TARVPoint3D u;
         if (d->unit(u)) return St_DirectionHolder(d, false);
-        warnOnce(*this, warned_, kBadRefDirection, "the ref_direction has no length; (1, 0) is used");
+        warnOnce(kBadRefDirection, "the ref_direction has no length; (1, 0) is used");
     }
     auto* d = new St_Direction();
     d->coordinates.clear();
@@ -149,13 +142,12 @@ St_DirectionHolder St_Axis2Placement2d::getRefDirection() const {
 // --- AXIS2_PLACEMENT_3D --------------------------------------------------------
 
 ST_TABLE(St_Axis2Placement3d,
-    ST_ROW(St_String, label),
-    ST_ROW(St_Reference, location),
+    ST_PLACEMENT_ROWS,
     ST_OPT(St_Reference, axis),
     ST_OPT(St_Reference, refDirection));
 
 St_Axis2Placement3d::St_Axis2Placement3d(St_Point* loc, St_Direction* ref, St_Direction* ax)
-    : location(loc), axis(ax), refDirection(ref) {}
+    : St_AxisPlacement(loc, ax), refDirection(ref) {}
 
 St_Axis2Placement3d::St_Axis2Placement3d(TARVMorph3D morph) {
     const TARVPoint3D& t = morph.getTranslation();
@@ -165,10 +157,6 @@ St_Axis2Placement3d::St_Axis2Placement3d(TARVMorph3D morph) {
     refDirection = new St_Direction(x.x(), x.y(), x.z());
     axis = new St_Direction(z.x(), z.y(), z.z());
 }
-
-St_PointHolder St_Axis2Placement3d::getLocation() const { return locationOf(*this, location, warned_, true); }
-
-St_DirectionHolder St_Axis2Placement3d::getAxis() const { return axisOf(*this, axis, warned_); }
 
 TARVPoint3D St_Axis2Placement3d::defaultRefDirection(const TARVPoint3D& a) {
     TARVPoint3D c(1.0, 0.0, 0.0);
@@ -183,7 +171,7 @@ St_DirectionHolder St_Axis2Placement3d::getRefDirection() const {
     const TARVPoint3D a = unitOf(getAxis());
     if (St_Direction* r = asDirection(refDirection)) {
         if (!r->has3Coords())
-            warnOnce(*this, warned_, kShortRefDirection,
+            warnOnce(kShortRefDirection,
                      "the ref_direction has %d coordinates where 3 are due; the missing ones count as 0", r->coordCount());
         TARVPoint3D u;
         if (r->unit(u)) {
@@ -192,7 +180,7 @@ St_DirectionHolder St_Axis2Placement3d::getRefDirection() const {
             if (firstProjAxis(a, &u, x)) {
                 if (!Zr_Func::equal(c, 0.0, kPerpendicularTol)) {
                     if (!(warned_ & kSkewRefDirection)) Zr_ErrMgr::doAssert("st_coordsystem", 161);
-                    warnOnce(*this, warned_, kSkewRefDirection,
+                    warnOnce(kSkewRefDirection,
                              "the ref_direction is not perpendicular to the axis (cosine %g); its perpendicular part is used", c);
                 }
                 // Perpendicular as stored: the stored element; else its
@@ -200,9 +188,9 @@ St_DirectionHolder St_Axis2Placement3d::getRefDirection() const {
                 if (Zr_Func::equal(c, 0.0, Zr_Def::FuzzReal)) return St_DirectionHolder(r, false);
                 return St_DirectionHolder(new St_Direction(x.x(), x.y(), x.z()), true);
             }
-            warnOnce(*this, warned_, kBadRefDirection, "the ref_direction is parallel to the axis; the default is used");
+            warnOnce(kBadRefDirection, "the ref_direction is parallel to the axis; the default is used");
         } else {
-            warnOnce(*this, warned_, kBadRefDirection, "the ref_direction has no length; the default is used");
+            warnOnce(kBadRefDirection, "the ref_direction has no length; the default is used");
         }
     }
     const TARVPoint3D c = defaultRefDirection(a);
@@ -251,7 +239,7 @@ void St_CarTransfOperator::getAxes(TARVPoint3D& a1, TARVPoint3D& a2, TARVPoint3D
             continue;
         }
         if (!given[i]->has3Coords())
-            warnOnce(*this, warned_, kShortOperatorAxis, "axis%d has %d coordinates where 3 are due; the missing ones count as 0",
+            warnOnce(kShortOperatorAxis, "axis%d has %d coordinates where 3 are due; the missing ones count as 0",
                      i + 1, given[i]->coordCount());
         if (!given[i]->unit(u[i])) {
             given[i] = nullptr;
@@ -264,7 +252,7 @@ void St_CarTransfOperator::getAxes(TARVPoint3D& a1, TARVPoint3D& a2, TARVPoint3D
         a3 = given[2]->coords();
         return;
     }
-    warnOnce(*this, warned_, kDerivedAxes, "axes missing or of no length; they are derived from the given ones");
+    warnOnce(kDerivedAxes, "axes missing or of no length; they are derived from the given ones");
     const TARVPoint3D z = given[2] ? u[2] : TARVPoint3D(0.0, 0.0, 1.0);
     TARVPoint3D x;
     if (!given[0] || !firstProjAxis(z, &u[0], x)) firstProjAxis(z, nullptr, x);

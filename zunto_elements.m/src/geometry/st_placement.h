@@ -16,6 +16,7 @@
 
 #include "TARVGeom.h"
 #include "st_creator.h"
+#include "st_geomitem.h"
 #include "st_point.h"
 #include "st_sublist.h"
 
@@ -64,50 +65,65 @@ private:
 using St_PointHolder = St_OwnedPtr<St_Point>;
 using St_DirectionHolder = St_OwnedPtr<St_Direction>;
 
-// AXIS1_PLACEMENT('name', #location, #axis).
-class St_Axis1Placement : public St_SupElement {
-    ST_ENTITY(St_Axis1Placement, "AXIS1_PLACEMENT", "AX1PLC")
-
-    St_Axis1Placement() = default;
-    // Neither element is owned; the name is empty.
-    St_Axis1Placement(St_Point* location, St_Direction* axis);
-
-    // The stored location; without one an owned origin (warned).
+// The placements: a name and a location, which the placement classes
+// below follow with their own references (their tables begin with
+// ST_PLACEMENT_ROWS).
+class St_Placement : public St_GeomItem<St_SupElement> {
+public:
+    // The stored location; without one an owned origin (warned, as is one of
+    // fewer coordinates than a 3-D placement is due).
     St_PointHolder getLocation() const;
+
+    St_Ref<St_PointKind> location;
+
+protected:
+    St_Placement() = default;
+    explicit St_Placement(St_Point* loc) : location(loc) {}
+    // Whether the location is due three coordinates.
+    virtual bool threeD() const { return true; }
+};
+
+#define ST_PLACEMENT_ROWS ST_ROW(St_String, label), ST_ROW(St_Reference, location)
+
+// A placement with an axis.
+class St_AxisPlacement : public St_Placement {
+public:
     // The stored axis; when omitted an owned (0, 0, 1), also (warned) for an
     // axis of zero length.
     St_DirectionHolder getAxis() const;
 
-    Zr_String label = Zr_String("");
-    St_Ref<St_PointKind> location;
     St_Ref<St_DirectionKind> axis;
 
-private:
-    mutable unsigned warned_ = 0;
+protected:
+    St_AxisPlacement() = default;
+    St_AxisPlacement(St_Point* loc, St_Direction* ax) : St_Placement(loc), axis(ax) {}
+};
+
+// AXIS1_PLACEMENT('name', #location, #axis).
+class St_Axis1Placement : public St_AxisPlacement {
+    ST_ENTITY(St_Axis1Placement, "AXIS1_PLACEMENT", "AX1PLC")
+
+    St_Axis1Placement() = default;
+    // Neither element is owned; the name is empty.
+    St_Axis1Placement(St_Point* loc, St_Direction* ax) : St_AxisPlacement(loc, ax) {}
 };
 
 // AXIS2_PLACEMENT_2D('name', #location, #ref_direction); read and written back.
-class St_Axis2Placement2d : public St_SupElement {
+class St_Axis2Placement2d : public St_Placement {
     ST_ENTITY(St_Axis2Placement2d, "AXIS2_PLACEMENT_2D", "A2PL2D")
 
-    St_Axis2Placement2d() = default;
-
-    // The stored location; without one an owned origin (warned).
-    St_PointHolder getLocation() const;
     // The stored ref_direction; when omitted (or of zero length, warned) an
     // owned (1, 0).
     St_DirectionHolder getRefDirection() const;
 
-    Zr_String label = Zr_String("");
-    St_Ref<St_PointKind> location;
     St_Ref<St_DirectionKind> refDirection;
 
-private:
-    mutable unsigned warned_ = 0;
+protected:
+    bool threeD() const override { return false; }
 };
 
 // AXIS2_PLACEMENT_3D('name', #location, #axis, #ref_direction).
-class St_Axis2Placement3d : public St_SupElement {
+class St_Axis2Placement3d : public St_AxisPlacement {
     ST_ENTITY(St_Axis2Placement3d, "AXIS2_PLACEMENT_3D", "A2PL3D")
 
     St_Axis2Placement3d() = default;
@@ -119,11 +135,6 @@ class St_Axis2Placement3d : public St_SupElement {
     // repository they are written into.
     explicit St_Axis2Placement3d(TARVMorph3D morph);
 
-    // The stored location; without one an owned origin (warned).
-    St_PointHolder getLocation() const;
-    // The stored axis; when omitted an owned (0, 0, 1), also (warned) for an
-    // axis of zero length.
-    St_DirectionHolder getAxis() const;
     // The stored ref_direction when it is perpendicular to the axis; one not
     // quite perpendicular is made so (an owned direction: its part
     // perpendicular to the axis, unit length); omitted, parallel to the axis
@@ -143,18 +154,12 @@ class St_Axis2Placement3d : public St_SupElement {
     // made perpendicular to a and unit length.
     static TARVPoint3D defaultRefDirection(const TARVPoint3D& a);
 
-    Zr_String label = Zr_String("");
-    St_Ref<St_PointKind> location;
-    St_Ref<St_DirectionKind> axis;
     St_Ref<St_DirectionKind> refDirection;
-
-private:
-    mutable unsigned warned_ = 0;
 };
 
 // CARTESIAN_TRANSFORMATION_OPERATOR_3D('name', 'name', 'description', #axis1,
 // #axis2, #local_origin, scale, #axis3).
-class St_CarTransfOperator : public St_SupElement {
+class St_CarTransfOperator : public St_GeomItem<St_SupElement> {
     ST_ENTITY(St_CarTransfOperator, "CARTESIAN_TRANSFORMATION_OPERATOR_3D", "CTOPD")
 
     St_CarTransfOperator() = default;
@@ -173,7 +178,6 @@ class St_CarTransfOperator : public St_SupElement {
     // The three columns getMorph uses.
     void getAxes(TARVPoint3D& a1, TARVPoint3D& a2, TARVPoint3D& a3) const;
 
-    Zr_String label = Zr_String("");
     Zr_String transfName = Zr_String("");
     Zr_String description = Zr_String("");
     St_Ref<St_DirectionKind> axis1;
@@ -181,9 +185,6 @@ class St_CarTransfOperator : public St_SupElement {
     St_Ref<St_PointKind> localOrigin;
     St_OptionalReal scale;
     St_Ref<St_DirectionKind> axis3;
-
-private:
-    mutable unsigned warned_ = 0;
 };
 
 // The placement's morph for an AXIS2_PLACEMENT_3D or a

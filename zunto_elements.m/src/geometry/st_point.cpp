@@ -31,8 +31,6 @@ ST_TABLE(St_Point,
     ST_ROW(St_String, label),
     ST_ROW(St_RealList, coordinates));
 
-St_Table St_Direction::paramTable() { return St_Point::paramTable(); }
-
 ST_TABLE(St_Vector,
     ST_ROW(St_String, label),
     ST_ROW(St_Reference, orientation),

@@ -58,9 +58,7 @@ class St_Point : public St_SupElement {
 // DIRECTION('name', (dx, dy, dz)): a point in all but its names; its table
 // is the one of CARTESIAN_POINT.
 class St_Direction : public St_Point {
-    ST_ENTITY(St_Direction, "DIRECTION", "DRCTN")
-    St_Direction() = default;
-    St_Direction(double x, double y, double z) : St_Point(x, y, z) {}
+    ST_ENTITY_OF(St_Direction, St_Point, "DIRECTION", "DRCTN")
     // The direction scaled to length 1; false (and the zero vector) when it
     // has no length, or a NaN or infinite component.
     bool unit(TARVPoint3D& out) const;

@@ -8,19 +8,7 @@
 
 #include <cstring>
 
-ST_TABLE(St_SurfaceCurve,
-    ST_ROW(St_String, label),
-    ST_ROW(St_Reference, curve3d),
-    ST_ROW(St_RefList, associatedGeometry),
-    ST_ROW(St_Enumeration, masterRepresentation));
-
-ST_TABLE(St_SeamCurve,
-    ST_ROW(St_String, label),
-    ST_ROW(St_Reference, curve3d),
-    ST_ROW(St_RefList, associatedGeometry),
-    ST_ROW(St_Enumeration, masterRepresentation));
-
-ST_TABLE(St_IntCurve,
+ST_TABLE(St_SurfaceCurveBase,
     ST_ROW(St_String, label),
     ST_ROW(St_Reference, curve3d),
     ST_ROW(St_RefList, associatedGeometry),

@@ -12,13 +12,9 @@
 #include "st_enum.h"
 #include "st_sublist.h"
 
-// The members and behaviour the three entities share.
-class St_SurfaceCurveBase : public St_ElementaryCrv {
-public:
-    St_SurfaceCurveBase() = default;
-    St_SurfaceCurveBase(const St_SurfaceCurveBase&) = delete;
-    St_SurfaceCurveBase& operator=(const St_SurfaceCurveBase&) = delete;
-
+// The members, table and behaviour the three entities share.
+class St_SurfaceCurveBase : public St_ElementaryCrv, St_NonCopyable {
+    ST_PARAMETERS(St_SurfaceCurveBase)
     TARVCurve3DHandle getCurve() const override;
     bool getColor(double& r, double& g, double& b) const override;
     bool getCurveProp(double& width, int& style) const override;
@@ -43,19 +39,16 @@ private:
 };
 
 class St_SurfaceCurve : public St_SurfaceCurveBase {
-    ST_ENTITY(St_SurfaceCurve, "SURFACE_CURVE", "SRFCRV")
-    St_SurfaceCurve() = default;
+    ST_ENTITY_OF(St_SurfaceCurve, St_SurfaceCurveBase, "SURFACE_CURVE", "SRFCRV")
 };
 
 class St_SeamCurve : public St_SurfaceCurveBase {
-    ST_ENTITY(St_SeamCurve, "SEAM_CURVE", "SMCRV")
-    St_SeamCurve() = default;
+    ST_ENTITY_OF(St_SeamCurve, St_SurfaceCurveBase, "SEAM_CURVE", "SMCRV")
 };
 
 // Its row also names SEAM_CURVE; the seam curve's later row keeps those keys.
 class St_IntCurve : public St_SurfaceCurveBase {
-    ST_ENTITY(St_IntCurve, "INTERSECTION_CURVE", "INTCRV", "SEAM_CURVE", "SMCRV")
-    St_IntCurve() = default;
+    ST_ENTITY_OF(St_IntCurve, St_SurfaceCurveBase, "INTERSECTION_CURVE", "INTCRV", "SEAM_CURVE", "SMCRV")
 };
 
 using St_SurfaceCurveCreator = St_Creator<St_SurfaceCurve>;
@@ -67,14 +60,12 @@ using St_IntCurveCreator = St_Creator<St_IntCurve>;
 // (empty name) and the given element, in this order. It owns its parts
 // until a writer numbers them (they then go to the written repository). Its
 // kernel curve is the given element's (a surface curve's curve_3d).
-class St_ComplexSurfCrv : public St_ElementaryCrv {
+class St_ComplexSurfCrv : public St_ElementaryCrv, St_NonCopyable {
     ST_PARAMETERS(St_ComplexSurfCrv)
     const char* name() const override { return nullptr; }
     const char* getShortName() const override { return nullptr; }
 
     explicit St_ComplexSurfCrv(St_DataElement* element);
-    St_ComplexSurfCrv(const St_ComplexSurfCrv&) = delete;
-    St_ComplexSurfCrv& operator=(const St_ComplexSurfCrv&) = delete;
     ~St_ComplexSurfCrv() override;
 
     TARVCurve3DHandle getCurve() const override;

@@ -293,11 +293,6 @@ TARVCurve3DHandle St_TrimCurve::wrappedCurve() const {
     return h;
 }
 
-TARVCurve3DHandle St_TrimCurve::GetCurve() {
-    if (!cache_.IsValid()) cache_ = wrappedCurve();
-    return cache_;
-}
-
 St_Curve* St_TrimCurve::getStCurve() const { return dynamic_cast<St_Curve*>(basisCurve); }
 
 void St_TrimCurve::traverse(St_DataCallBack* visitor) const {

@@ -30,14 +30,12 @@
 
 class St_BaseVertex;
 
-class St_TrimCurve : public St_EdgeTag {
+class St_TrimCurve : public St_KeptCurveEdge, St_NonCopyable {
     ST_ENTITY(St_TrimCurve, "TRIMMED_CURVE", "TRMCRV")
 
     St_TrimCurve();
+    // Deletes the selects and the vertices, which no copy may share.
     ~St_TrimCurve() override;
-    // A copy would share the selects and vertices the destructor deletes.
-    St_TrimCurve(const St_TrimCurve&) = delete;
-    St_TrimCurve& operator=(const St_TrimCurve&) = delete;
 
     // --- write side -------------------------------------------------------
     void setCurve(St_DataElement* basis) { basisCurve = basis; }
@@ -98,11 +96,9 @@ class St_TrimCurve : public St_EdgeTag {
     // domain when the trims cannot be had.
     Zr_Domain getDomain() const override;
     Zr_Domain GetDomain() override;
-    // Host units, reversed when not forward; not cached.
+    // Host units, reversed when not forward; not cached (GetCurve keeps it
+    // until ReleaseCurve).
     TARVCurve3DHandle wrappedCurve() const override;
-    // As wrappedCurve, cached until ReleaseCurve.
-    TARVCurve3DHandle GetCurve() override;
-    void ReleaseCurve() override { cache_ = TARVCurve3DHandle(); }
     St_Curve* getStCurve() const override;
 
     Zr_String label = Zr_String("");
@@ -126,7 +122,6 @@ private:
     mutable St_VertexTag* end_ = nullptr;
     mutable bool verticesTried_ = false;
     mutable bool warned_ = false;
-    TARVCurve3DHandle cache_;
 };
 
 using St_TrimCurveCreator = St_Creator<St_TrimCurve>;

@@ -70,8 +70,7 @@ ST_TABLE(St_MechanicalContext,
     ST_ROW(St_Reference, frame_),
     ST_ROW(St_String, discipline_));
 
-const char* St_MechanicalContext::name() const { return longName(ap214Names(form_) ? 1 : 0); }
-const char* St_MechanicalContext::getShortName() const { return shortName(ap214Names(form_) ? 1 : 0); }
+int St_MechanicalContext::formIndex() const { return ap214Names(form_) ? 1 : 0; }
 
 St_MechanicalContext::St_MechanicalContext(St_DataElement* application, Zr_String disciplineType)
     : frame_(application), discipline_(std::move(disciplineType)), form_(St_ContextNameForm::ByOptions) {}

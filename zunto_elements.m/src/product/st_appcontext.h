@@ -45,12 +45,10 @@ struct St_AppContextTexts {
 };
 
 // APPLICATION_CONTEXT('application').
-class St_AppContext : public St_SupElement {
+class St_AppContext : public St_SupElement, St_NonCopyable {
     ST_ENTITY(St_AppContext, "APPLICATION_CONTEXT", "APPCNT")
     St_AppContext() = default;
     explicit St_AppContext(Zr_String application);
-    St_AppContext(const St_AppContext&) = delete;
-    St_AppContext& operator=(const St_AppContext&) = delete;
 
     const Zr_String& getApplication() const { return application_; }
 
@@ -59,12 +57,10 @@ private:
 };
 
 // APPLICATION_PROTOCOL_DEFINITION('status', 'schema', year, #application).
-class St_AppProtocolDef : public St_SupElement {
+class St_AppProtocolDef : public St_SupElement, St_NonCopyable {
     ST_ENTITY(St_AppProtocolDef, "APPLICATION_PROTOCOL_DEFINITION", "APPRDF")
     St_AppProtocolDef() = default;
     St_AppProtocolDef(Zr_String status, Zr_String schemaName, int32_t year, St_DataElement* application);
-    St_AppProtocolDef(const St_AppProtocolDef&) = delete;
-    St_AppProtocolDef& operator=(const St_AppProtocolDef&) = delete;
 
     const Zr_String& getStatus() const { return status_; }
     const Zr_String& getSchemaName() const { return schemaName_; }
@@ -80,11 +76,8 @@ private:
 
 // APPLICATION_CONTEXT_ELEMENT('name', #frame_of_reference); the base of
 // PRODUCT_DEFINITION_CONTEXT.
-class St_AppContextElement : public St_SupElement {
+class St_AppContextElement : public St_SupElement, St_NonCopyable {
     ST_ENTITY(St_AppContextElement, "APPLICATION_CONTEXT_ELEMENT", "APCNEL")
-    St_AppContextElement() = default;
-    St_AppContextElement(const St_AppContextElement&) = delete;
-    St_AppContextElement& operator=(const St_AppContextElement&) = delete;
 
     const Zr_String& getName() const { return name_; }
     // The application context, as read (any element the file names).
@@ -97,15 +90,13 @@ protected:
 
 // DESIGN_CONTEXT('name', #frame_of_reference, 'life_cycle_stage'), written
 // as PRODUCT_DEFINITION_CONTEXT in the AP214 form.
-class St_DesignContext : public St_SupElement {
-    ST_ENTITY_FORMS(St_DesignContext, "DESIGN_CONTEXT", "DSGCNT")
+class St_DesignContext : public St_SupElement, St_NonCopyable {
+    ST_ENTITY_OWN_NAMES(St_DesignContext, "DESIGN_CONTEXT", "DSGCNT")
 
     // Read: DESIGN_CONTEXT is the only name it is read under.
     St_DesignContext() = default;
     // The name stays empty; names by the options.
     St_DesignContext(St_DataElement* application, Zr_String lifeCycleStage);
-    St_DesignContext(const St_DesignContext&) = delete;
-    St_DesignContext& operator=(const St_DesignContext&) = delete;
 
     const Zr_String& getName() const { return name_; }
     St_DataElement* getFrameOfReference() const { return frame_; }
@@ -121,7 +112,7 @@ private:
 
 // MECHANICAL_CONTEXT('name', #frame_of_reference, 'discipline_type'),
 // written as PRODUCT_CONTEXT in the AP214 form.
-class St_MechanicalContext : public St_SupElement {
+class St_MechanicalContext : public St_SupElement, St_NonCopyable {
     ST_ENTITY_FORMS(St_MechanicalContext, "MECHANICAL_CONTEXT", "MCHCNT", "PRODUCT_CONTEXT", "PRDCNT")
 
     // Read: in the AP203 form until St_ContextFormObserver says it was read
@@ -129,14 +120,14 @@ class St_MechanicalContext : public St_SupElement {
     St_MechanicalContext() = default;
     // The name stays empty; names by the options.
     St_MechanicalContext(St_DataElement* application, Zr_String disciplineType);
-    St_MechanicalContext(const St_MechanicalContext&) = delete;
-    St_MechanicalContext& operator=(const St_MechanicalContext&) = delete;
 
     const Zr_String& getName() const { return name_; }
     St_DataElement* getFrameOfReference() const { return frame_; }
     const Zr_String& getDisciplineType() const { return discipline_; }
     St_ContextNameForm nameForm() const { return form_; }
     void setNameForm(St_ContextNameForm form) { form_ = form; }
+    // The pair of names the context answers: 1 for the AP214 one.
+    int formIndex() const;
 
 private:
     Zr_String name_ = Zr_String("");

@@ -100,26 +100,23 @@ struct St_PointerKeyHash {
     size_t operator()(const St_DataElement* e) const { return e ? e->hashKey() : 0; }
 };
 
-void collectBodies(St_AssemDefTag* def, TARVDynamicArray<St_PartTag*>& list,
-                   std::unordered_set<const St_DataElement*, St_PointerKeyHash>& walked,
-                   std::unordered_set<const St_DataElement*, St_PointerKeyHash>& held) {
-    // An explicit stack: the depth of a file's assembly tree is the file's.
+// Walks the definitions below root depth first, in the order their
+// references are met: enter(d) for each, and d's own references when it
+// answers true. An explicit stack: the depth of a file's assembly tree is
+// the file's.
+template <typename Enter>
+void walkBelow(St_AssemDefTag* root, Enter&& enter) {
     struct Frame {
         TARVDynamicArray<St_AssemRefTag*> refs;
         int next = 0;
     };
     TARVDynamicArray<Frame> stack;
-    auto enter = [&](St_AssemDefTag* d) {
-        if (!d || !walked.insert(d).second) return;
-        for (St_PartPlacementTag* p : d->GetPlacements()) {
-            St_PartTag* part = p ? p->getSolid() : nullptr;
-            if (part && held.insert(part).second) list.append(part);
-        }
+    auto push = [&](St_AssemDefTag* d) {
         Frame f;
         f.refs = d->GetSubReferences();
         stack.append(std::move(f));
     };
-    enter(def);
+    push(root);
     while (!stack.isEmpty()) {
         Frame& top = stack[stack.size() - 1];
         if (top.next >= static_cast<int>(top.refs.size())) {
@@ -127,7 +124,8 @@ void collectBodies(St_AssemDefTag* def, TARVDynamicArray<St_PartTag*>& list,
             continue;
         }
         St_AssemRefTag* ref = top.refs[top.next++];
-        enter(ref ? ref->getDefinition() : nullptr);
+        St_AssemDefTag* d = ref ? ref->getDefinition() : nullptr;
+        if (d && enter(d)) push(d);
     }
 }
 
@@ -137,33 +135,25 @@ void fetchReferredBodies(St_AssemDefTag* definition, TARVDynamicArray<St_PartTag
     std::unordered_set<const St_DataElement*, St_PointerKeyHash> walked;
     std::unordered_set<const St_DataElement*, St_PointerKeyHash> held;
     for (St_PartTag* p : list) held.insert(p);
-    collectBodies(definition, list, walked, held);
+    // Each definition once, its parts in placement order.
+    auto enter = [&](St_AssemDefTag* d) {
+        if (!walked.insert(d).second) return false;
+        for (St_PartPlacementTag* p : d->GetPlacements()) {
+            St_PartTag* part = p ? p->getSolid() : nullptr;
+            if (part && held.insert(part).second) list.append(part);
+        }
+        return true;
+    };
+    if (definition && enter(definition)) walkBelow(definition, enter);
 }
 
 void fetchReferredCmpnts(St_AssemDefTag* definition, TARVDynamicArray<St_AssemDefTag*>& list) {
     if (!definition) return;
     std::unordered_set<const St_DataElement*, St_PointerKeyHash> held;
     for (St_AssemDefTag* d : list) held.insert(d);
-    struct Frame {
-        TARVDynamicArray<St_AssemRefTag*> refs;
-        int next = 0;
-    };
-    TARVDynamicArray<Frame> stack;
-    Frame first;
-    first.refs = definition->GetSubReferences();
-    stack.append(std::move(first));
-    while (!stack.isEmpty()) {
-        Frame& top = stack[stack.size() - 1];
-        if (top.next >= static_cast<int>(top.refs.size())) {
-            stack.pop_back();
-            continue;
-        }
-        St_AssemRefTag* ref = top.refs[top.next++];
-        St_AssemDefTag* d = ref ? ref->getDefinition() : nullptr;
-        if (!d || !held.insert(d).second) continue;
+    walkBelow(definition, [&](St_AssemDefTag* d) {
+        if (!held.insert(d).second) return false;
         list.append(d);
-        Frame f;
-        f.refs = d->GetSubReferences();
-        stack.append(std::move(f));
-    }
+        return true;
+    });
 }

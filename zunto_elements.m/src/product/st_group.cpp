@@ -4,12 +4,9 @@
 #include "st_reader.h"
 
 ST_TABLE(St_Group,
-    ST_ROW(St_String, name_),
-    ST_OPT(St_String, description_));
+    ST_DESCRIBED_ROWS);
 
 void St_Group::setHostName(const TARVString& name) { TARVStringISO1030321Writer::ConvertToASCII(name, name_); }
-
-bool St_IsGroup(const St_DataElement* e) { return dynamic_cast<const St_Group*>(e) != nullptr; }
 
 ST_TABLE(St_AppGroupAssign,
     ST_ROW(St_Reference, group_),

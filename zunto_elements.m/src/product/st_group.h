@@ -8,31 +8,23 @@
 #include "TARVString.h"
 #include "Zr_String.h"
 #include "st_creator.h"
+#include "st_described.h"
 #include "st_sublist.h"
 
 class St_Reader;
 
-class St_Group : public St_SupElement {
+// GROUP('name', 'description'); made with both empty. The name is as read
+// (apostrophes single, other escapes of the exchange format kept).
+class St_Group : public St_Described {
     ST_ENTITY(St_Group, "GROUP", "GROUP")
-    // Name and description empty.
-    St_Group() = default;
 
-    // A copy of the name as read (apostrophes single, other escapes of the
-    // exchange format kept).
-    Zr_String getName() const { return name_; }
     void setName(const Zr_String& name) { name_ = name; }
     // The name from a host text, with the exchange format's escapes.
     void setHostName(const TARVString& name);
-    const Zr_String& getDescription() const { return description_; }
-
-private:
-    Zr_String name_ = Zr_String("");
-    Zr_String description_ = Zr_String("");
 };
 
-// Whether the element is a GROUP (the kind test of an assigned group).
-bool St_IsGroup(const St_DataElement* e);
-using St_GroupKind = St_Kind<St_Group, St_IsGroup>;
+// The kind of an assigned group.
+using St_GroupKind = St_ClassKind<St_Group>;
 
 class St_AppGroupAssign : public St_SupElement {
     ST_ENTITY(St_AppGroupAssign, "APPLIED_GROUP_ASSIGNMENT", "APGRAS")

@@ -6,21 +6,11 @@
 
 // --- approvals ---------------------------------------------------------------
 
-ST_TABLE(St_ApprovalStatus,
-    ST_ROW(St_String, name_));
-
-St_ApprovalStatus::St_ApprovalStatus(Zr_String name) : name_(std::move(name)) {}
-
 ST_TABLE(St_Approval,
     ST_ROW(St_Reference, status_),
     ST_ROW(St_String, level_));
 
 St_Approval::St_Approval(St_DataElement* status, Zr_String level) : status_(status), level_(std::move(level)) {}
-
-ST_TABLE(St_ApprovalRole,
-    ST_ROW(St_String, role_));
-
-St_ApprovalRole::St_ApprovalRole(Zr_String role) : role_(std::move(role)) {}
 
 ST_TABLE(St_ApprovalPersonOrg,
     ST_ROW(St_Reference, personOrg_),
@@ -29,13 +19,6 @@ ST_TABLE(St_ApprovalPersonOrg,
 
 St_ApprovalPersonOrg::St_ApprovalPersonOrg(St_DataElement* personOrg, St_DataElement* approval, St_DataElement* role)
     : personOrg_(personOrg), approval_(approval), role_(role) {}
-
-ST_TABLE(St_ApprovalDateTime,
-    ST_ROW(St_Reference, dateTime_),
-    ST_ROW(St_Reference, approval_));
-
-St_ApprovalDateTime::St_ApprovalDateTime(St_DataElement* dateTime, St_DataElement* approval)
-    : dateTime_(dateTime), approval_(approval) {}
 
 // --- persons and organisations ------------------------------------------------
 
@@ -51,23 +34,10 @@ St_Person::St_Person(Zr_String lastName) : lastName_(std::move(lastName)) {}
 
 ST_TABLE(St_Organization,
     ST_OPT(St_String, id_),
-    ST_ROW(St_String, name_),
-    ST_OPT(St_String, description_));
+    ST_DESCRIBED_ROWS);
 
 St_Organization::St_Organization(Zr_String id, Zr_String name, Zr_String description)
-    : id_(std::move(id)), name_(std::move(name)), description_(std::move(description)) {}
-
-ST_TABLE(St_PersonAndOrganization,
-    ST_ROW(St_Reference, person_),
-    ST_ROW(St_Reference, organization_));
-
-St_PersonAndOrganization::St_PersonAndOrganization(St_DataElement* person, St_DataElement* organization)
-    : person_(person), organization_(organization) {}
-
-ST_TABLE(St_PersonAndOrganizationRole,
-    ST_ROW(St_String, name_));
-
-St_PersonAndOrganizationRole::St_PersonAndOrganizationRole(Zr_String name) : name_(std::move(name)) {}
+    : St_Described(std::move(name), std::move(description)), id_(std::move(id)) {}
 
 // --- dates and times ----------------------------------------------------------
 
@@ -119,17 +89,6 @@ St_LocalTime::St_LocalTime(St_UnivTimeOffset* zone) : St_LocalTime(St_LocalStamp
 St_LocalTime::St_LocalTime(const TARVDateTime& stamp, St_UnivTimeOffset* zone)
     : hour_(stamp.hour), minute_(stamp.minute), second_(static_cast<double>(stamp.second)), zone_(zone) {}
 
-ST_TABLE(St_DateTime,
-    ST_ROW(St_Reference, date_),
-    ST_ROW(St_Reference, time_));
-
-St_DateTime::St_DateTime(St_DataElement* date, St_DataElement* time) : date_(date), time_(time) {}
-
-ST_TABLE(St_DateAndTimeRole,
-    ST_ROW(St_String, name_));
-
-St_DateAndTimeRole::St_DateAndTimeRole(Zr_String name) : name_(std::move(name)) {}
-
 St_TimeStamp St_MakeTimeStamp(int64_t t) {
     const TARVDateTime stamp = St_LocalStamp(t);
     St_TimeStamp s;
@@ -141,11 +100,6 @@ St_TimeStamp St_MakeTimeStamp(int64_t t) {
 }
 
 // --- security classification --------------------------------------------------
-
-ST_TABLE(St_SecurityClassfnLevel,
-    ST_ROW(St_String, name_));
-
-St_SecurityClassfnLevel::St_SecurityClassfnLevel(Zr_String name) : name_(std::move(name)) {}
 
 ST_TABLE(St_SecurityClassfn,
     ST_ROW(St_String, name_),
@@ -167,9 +121,6 @@ ST_TABLE(St_CCDesignApproval,
     ST_ROW(St_Reference, approval_),
     ST_ROW(St_RefList, items_));
 
-const char* St_CCDesignApproval::name() const { return longName(St_WritesAP214Form() ? 1 : 0); }
-const char* St_CCDesignApproval::getShortName() const { return shortName(St_WritesAP214Form() ? 1 : 0); }
-
 St_CCDesignApproval::St_CCDesignApproval(St_DataElement* approval, St_DataElement* first, St_DataElement* second,
                                          St_DataElement* third)
     : approval_(approval) {
@@ -181,9 +132,6 @@ ST_TABLE(St_CCDesginDateTimeAssn,
     ST_ROW(St_Reference, role_),
     ST_ROW(St_RefList, items_));
 
-const char* St_CCDesginDateTimeAssn::name() const { return longName(St_WritesAP214Form() ? 1 : 0); }
-const char* St_CCDesginDateTimeAssn::getShortName() const { return shortName(St_WritesAP214Form() ? 1 : 0); }
-
 St_CCDesginDateTimeAssn::St_CCDesginDateTimeAssn(St_DataElement* dateTime, St_DataElement* role, St_DataElement* first,
                                                  St_DataElement* second, St_DataElement* third)
     : dateTime_(dateTime), role_(role) {
@@ -194,9 +142,6 @@ ST_TABLE(St_CCDesginSecurityClassfn,
     ST_ROW(St_Reference, classification_),
     ST_ROW(St_RefList, items_));
 
-const char* St_CCDesginSecurityClassfn::name() const { return longName(St_WritesAP214Form() ? 1 : 0); }
-const char* St_CCDesginSecurityClassfn::getShortName() const { return shortName(St_WritesAP214Form() ? 1 : 0); }
-
 St_CCDesginSecurityClassfn::St_CCDesginSecurityClassfn(St_DataElement* classification, St_DataElement* item)
     : classification_(classification) {
     takeItems({item}, __LINE__);
@@ -206,9 +151,6 @@ ST_TABLE(St_CCDesginPersonOrgAssn,
     ST_ROW(St_Reference, personOrg_),
     ST_ROW(St_Reference, role_),
     ST_ROW(St_RefList, items_));
-
-const char* St_CCDesginPersonOrgAssn::name() const { return longName(St_WritesAP214Form() ? 1 : 0); }
-const char* St_CCDesginPersonOrgAssn::getShortName() const { return shortName(St_WritesAP214Form() ? 1 : 0); }
 
 St_CCDesginPersonOrgAssn::St_CCDesginPersonOrgAssn(St_DataElement* personOrg, St_DataElement* role, St_DataElement* item)
     : personOrg_(personOrg), role_(role) {

@@ -14,22 +14,48 @@
 #include "Zr_String.h"
 #include "st_appcontext.h"
 #include "st_creator.h"
+#include "st_described.h"
 #include "st_enum.h"
 #include "st_sublist.h"
 
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 
+// --- the records of one text and of two references ---------------------------
 
-// --- approvals ---------------------------------------------------------------
-
-class St_ApprovalStatus : public St_SupElement {
-    ST_ENTITY(St_ApprovalStatus, "APPROVAL_STATUS", "APPSTT")
-    explicit St_ApprovalStatus(Zr_String name);
+// ENTITY('name'): the statuses, roles and levels below.
+class St_NameRecord : public St_SupElement {
+    ST_PARAMETERS(St_NameRecord)
+    explicit St_NameRecord(Zr_String name) : name_(std::move(name)) {}
     const Zr_String& getName() const { return name_; }
 
 private:
     Zr_String name_ = Zr_String("");
+};
+
+inline ST_TABLE(St_NameRecord,
+    ST_ROW(St_String, name_));
+
+// ENTITY(#first, #second): the pairings of approvals, persons and dates
+// below.
+class St_PairRecord : public St_SupElement {
+    ST_PARAMETERS(St_PairRecord)
+    St_PairRecord(St_DataElement* first, St_DataElement* second) : first_(first), second_(second) {}
+
+protected:
+    St_DataElement* first_ = nullptr;
+    St_DataElement* second_ = nullptr;
+};
+
+inline ST_TABLE(St_PairRecord,
+    ST_ROW(St_Reference, first_),
+    ST_ROW(St_Reference, second_));
+
+// --- approvals ---------------------------------------------------------------
+
+class St_ApprovalStatus : public St_NameRecord {
+    ST_ENTITY_OF(St_ApprovalStatus, St_NameRecord, "APPROVAL_STATUS", "APPSTT")
 };
 
 class St_Approval : public St_SupElement {
@@ -43,13 +69,9 @@ private:
     Zr_String level_ = Zr_String("");
 };
 
-class St_ApprovalRole : public St_SupElement {
-    ST_ENTITY(St_ApprovalRole, "APPROVAL_ROLE", "APPRL")
-    explicit St_ApprovalRole(Zr_String role);
-    const Zr_String& getRole() const { return role_; }
-
-private:
-    Zr_String role_ = Zr_String("");
+class St_ApprovalRole : public St_NameRecord {
+    ST_ENTITY_OF(St_ApprovalRole, St_NameRecord, "APPROVAL_ROLE", "APPRL")
+    const Zr_String& getRole() const { return getName(); }
 };
 
 class St_ApprovalPersonOrg : public St_SupElement {
@@ -62,13 +84,9 @@ private:
     St_DataElement* role_ = nullptr;
 };
 
-class St_ApprovalDateTime : public St_SupElement {
-    ST_ENTITY(St_ApprovalDateTime, "APPROVAL_DATE_TIME", "APDTTM")
-    St_ApprovalDateTime(St_DataElement* dateTime, St_DataElement* approval);
-
-private:
-    St_DataElement* dateTime_ = nullptr;
-    St_DataElement* approval_ = nullptr;
+// APPROVAL_DATE_TIME(#date_time, #dated_approval).
+class St_ApprovalDateTime : public St_PairRecord {
+    ST_ENTITY_OF(St_ApprovalDateTime, St_PairRecord, "APPROVAL_DATE_TIME", "APDTTM")
 };
 
 // --- persons and organisations ------------------------------------------------
@@ -87,32 +105,21 @@ private:
     Zr_String lastName_ = Zr_String("");
 };
 
-class St_Organization : public St_SupElement {
+class St_Organization : public St_Described {
     ST_ENTITY(St_Organization, "ORGANIZATION", "ORGNZT")
     St_Organization(Zr_String id, Zr_String name, Zr_String description);
 
 private:
     Zr_String id_ = Zr_String("");
-    Zr_String name_ = Zr_String("");
-    Zr_String description_ = Zr_String("");
 };
 
-class St_PersonAndOrganization : public St_SupElement {
-    ST_ENTITY(St_PersonAndOrganization, "PERSON_AND_ORGANIZATION", "PRANOR")
-    St_PersonAndOrganization(St_DataElement* person, St_DataElement* organization);
-
-private:
-    St_DataElement* person_ = nullptr;
-    St_DataElement* organization_ = nullptr;
+// PERSON_AND_ORGANIZATION(#the_person, #the_organization).
+class St_PersonAndOrganization : public St_PairRecord {
+    ST_ENTITY_OF(St_PersonAndOrganization, St_PairRecord, "PERSON_AND_ORGANIZATION", "PRANOR")
 };
 
-class St_PersonAndOrganizationRole : public St_SupElement {
-    ST_ENTITY(St_PersonAndOrganizationRole, "PERSON_AND_ORGANIZATION_ROLE", "PAOR")
-    explicit St_PersonAndOrganizationRole(Zr_String name);
-    const Zr_String& getName() const { return name_; }
-
-private:
-    Zr_String name_ = Zr_String("");
+class St_PersonAndOrganizationRole : public St_NameRecord {
+    ST_ENTITY_OF(St_PersonAndOrganizationRole, St_NameRecord, "PERSON_AND_ORGANIZATION_ROLE", "PAOR")
 };
 
 // --- dates and times ----------------------------------------------------------
@@ -183,24 +190,15 @@ private:
     St_DataElement* zone_ = nullptr;
 };
 
-class St_DateTime : public St_SupElement {
-    ST_ENTITY(St_DateTime, "DATE_AND_TIME", "DTANTM")
-    St_DateTime(St_DataElement* date, St_DataElement* time);
-    St_DataElement* getDate() const { return date_; }
-    St_DataElement* getTime() const { return time_; }
-
-private:
-    St_DataElement* date_ = nullptr;
-    St_DataElement* time_ = nullptr;
+// DATE_AND_TIME(#date_component, #time_component).
+class St_DateTime : public St_PairRecord {
+    ST_ENTITY_OF(St_DateTime, St_PairRecord, "DATE_AND_TIME", "DTANTM")
+    St_DataElement* getDate() const { return first_; }
+    St_DataElement* getTime() const { return second_; }
 };
 
-class St_DateAndTimeRole : public St_SupElement {
-    ST_ENTITY(St_DateAndTimeRole, "DATE_TIME_ROLE", "DTTMRL")
-    explicit St_DateAndTimeRole(Zr_String name);
-    const Zr_String& getName() const { return name_; }
-
-private:
-    Zr_String name_ = Zr_String("");
+class St_DateAndTimeRole : public St_NameRecord {
+    ST_ENTITY_OF(St_DateAndTimeRole, St_NameRecord, "DATE_TIME_ROLE", "DTTMRL")
 };
 
 // The four records of a time stamp, all from the one moment t. The caller
@@ -215,12 +213,8 @@ St_TimeStamp St_MakeTimeStamp(int64_t t = TARVTime::Now());
 
 // --- security classification --------------------------------------------------
 
-class St_SecurityClassfnLevel : public St_SupElement {
-    ST_ENTITY(St_SecurityClassfnLevel, "SECURITY_CLASSIFICATION_LEVEL", "SCCLLV")
-    explicit St_SecurityClassfnLevel(Zr_String name);
-
-private:
-    Zr_String name_ = Zr_String("");
+class St_SecurityClassfnLevel : public St_NameRecord {
+    ST_ENTITY_OF(St_SecurityClassfnLevel, St_NameRecord, "SECURITY_CLASSIFICATION_LEVEL", "SCCLLV")
 };
 
 class St_SecurityClassfn : public St_SupElement {
@@ -253,6 +247,8 @@ public:
 
 protected:
     St_DesignAssignment() = default;
+    // The pair of names the assignment answers: the one of the written form.
+    int formIndex() const { return St_WritesAP214Form() ? 1 : 0; }
     // Appends the items that are not null, in order; reports an empty list
     // under the source line given.
     void takeItems(std::initializer_list<St_DataElement*> items, int line);

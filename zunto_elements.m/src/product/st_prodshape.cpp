@@ -9,12 +9,11 @@
 // --- PRODUCT_DEFINITION_SHAPE ----------------------------------------------------
 
 ST_TABLE(St_ProductDefinitionShape,
-    ST_ROW(St_String, name_),
-    ST_OPT(St_String, description_),
+    ST_DESCRIBED_ROWS,
     ST_ROW(St_Reference, definition_));
 
 St_ProductDefinitionShape::St_ProductDefinitionShape(Zr_String name, Zr_String description, St_DataElement* definition)
-    : name_(std::move(name)), description_(std::move(description)), definition_(definition) {
+    : St_Described(std::move(name), std::move(description)), definition_(definition) {
     file(definition);
 }
 
@@ -46,8 +45,7 @@ TARVDynamicArray<St_DataElement*> St_ProductDefinitionShape::getDocuments() cons
 // --- PROPERTY_DEFINITION and SHAPE_ASPECT ---------------------------------------------
 
 ST_TABLE(St_PropertyDefinition,
-    ST_ROW(St_String, name_),
-    ST_OPT(St_String, description_),
+    ST_DESCRIBED_ROWS,
     ST_ROW(St_Reference, definition_));
 
 St_ProductDefinitionShape* St_PropertyDefinition::getProdDefShape() const {
@@ -58,36 +56,29 @@ St_ProductDefinitionShape* St_PropertyDefinition::getProdDefShape() const {
 }
 
 ST_TABLE(St_ShapeAspect,
-    ST_ROW(St_String, name_),
-    ST_OPT(St_String, description_),
+    ST_DESCRIBED_ROWS,
     ST_ROW(St_Reference, ofShape_),
     ST_ROW(St_Enumeration, productDefinitional_));
 
 // --- categories ---------------------------------------------------------------------
 
 ST_TABLE(St_ProductCatagory,
-    ST_ROW(St_String, name_),
-    ST_OPT(St_String, description_));
-
-St_ProductCatagory::St_ProductCatagory(Zr_String name, Zr_String description)
-    : name_(std::move(name)), description_(std::move(description)) {}
+    ST_DESCRIBED_ROWS);
 
 ST_TABLE(St_ProductRelPdtCat,
-    ST_ROW(St_String, name_),
-    ST_OPT(St_String, description_),
+    ST_DESCRIBED_ROWS,
     ST_ROW(St_RefList, products_));
 
 St_ProductRelPdtCat::St_ProductRelPdtCat(Zr_String name, Zr_String description, St_DataElement* product)
-    : name_(std::move(name)), description_(std::move(description)) {
+    : St_Described(std::move(name), std::move(description)) {
     if (product) products_.append(product);
 }
 
 ST_TABLE(St_ProductCatagoryRelation,
-    ST_ROW(St_String, name_),
-    ST_OPT(St_String, description_),
+    ST_DESCRIBED_ROWS,
     ST_ROW(St_Reference, category_),
     ST_ROW(St_Reference, subCategory_));
 
 St_ProductCatagoryRelation::St_ProductCatagoryRelation(Zr_String name, Zr_String description, St_DataElement* category,
                                                        St_DataElement* subCategory)
-    : name_(std::move(name)), description_(std::move(description)), category_(category), subCategory_(subCategory) {}
+    : St_Described(std::move(name), std::move(description)), category_(category), subCategory_(subCategory) {}

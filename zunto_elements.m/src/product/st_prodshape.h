@@ -12,6 +12,7 @@
 #pragma once
 
 #include "st_creator.h"
+#include "st_described.h"
 #include "st_enum.h"
 #include "st_product.h"
 #include "st_sublist.h"
@@ -23,21 +24,17 @@ class St_NxtAssmUsage;
 class St_CtxDpShpRep;
 
 // PRODUCT_DEFINITION_SHAPE('name', 'description', #definition).
-class St_ProductDefinitionShape : public St_SupElement {
+class St_ProductDefinitionShape : public St_Described, St_NonCopyable {
     ST_ENTITY(St_ProductDefinitionShape, "PRODUCT_DEFINITION_SHAPE", "PRDFSH")
     St_ProductDefinitionShape() = default;
     // Files the definition as product definition (also one with associated
     // documents) or as assembly usage; sets no back-link of it.
     St_ProductDefinitionShape(Zr_String name, Zr_String description, St_DataElement* definition);
-    St_ProductDefinitionShape(const St_ProductDefinitionShape&) = delete;
-    St_ProductDefinitionShape& operator=(const St_ProductDefinitionShape&) = delete;
 
     // A definition that resolves is filed, and given this shape as its
     // back-link.
     void idCallback(St_Reader* reader, St_DataElement* target) override;
 
-    const Zr_String& getName() const { return name_; }
-    const Zr_String& getDescription() const { return description_; }
     St_DataElement* getDefinition() const { return definition_; }
     // The definition when it is a product definition, else null.
     St_ProductDefinition* getProductDefinition() const { return productDefinition_; }
@@ -56,8 +53,6 @@ class St_ProductDefinitionShape : public St_SupElement {
 private:
     void file(St_DataElement* definition);
 
-    Zr_String name_ = Zr_String("");
-    Zr_String description_ = Zr_String("");
     St_DataElement* definition_ = nullptr;
     St_ProductDefinition* productDefinition_ = nullptr;
     St_DataElement* shapeDefRep_ = nullptr;
@@ -66,11 +61,8 @@ private:
 };
 
 // PROPERTY_DEFINITION('name', 'description', #definition).
-class St_PropertyDefinition : public St_SupElement {
+class St_PropertyDefinition : public St_Described, St_NonCopyable {
     ST_ENTITY(St_PropertyDefinition, "PROPERTY_DEFINITION", "PRPDFN")
-    St_PropertyDefinition() = default;
-    St_PropertyDefinition(const St_PropertyDefinition&) = delete;
-    St_PropertyDefinition& operator=(const St_PropertyDefinition&) = delete;
 
     St_DataElement* getDefinition() const { return definition_; }
     // The definition when it is a shape, or the shape of a shape aspect;
@@ -78,78 +70,54 @@ class St_PropertyDefinition : public St_SupElement {
     St_ProductDefinitionShape* getProdDefShape() const;
 
 private:
-    Zr_String name_ = Zr_String("");
-    Zr_String description_ = Zr_String("");
     St_DataElement* definition_ = nullptr;
 };
 
 // SHAPE_ASPECT('name', 'description', #of_shape, .product_definitional.).
-class St_ShapeAspect : public St_SupElement {
+class St_ShapeAspect : public St_Described, St_NonCopyable {
     ST_ENTITY(St_ShapeAspect, "SHAPE_ASPECT", "SHPASP")
-    St_ShapeAspect() = default;
-    St_ShapeAspect(const St_ShapeAspect&) = delete;
-    St_ShapeAspect& operator=(const St_ShapeAspect&) = delete;
 
     St_DataElement* getOfShape() const { return ofShape_; }
     // The logical code of product_definitional (1 .T., 2 .F., 4 .U.).
     const St_Enum& getProductDefinitional() const { return productDefinitional_; }
 
 private:
-    Zr_String name_ = Zr_String("");
-    Zr_String description_ = Zr_String("");
     St_DataElement* ofShape_ = nullptr;
     St_Enum productDefinitional_;
 };
 
 // PRODUCT_CATEGORY('name', 'description').
-class St_ProductCatagory : public St_SupElement {
+class St_ProductCatagory : public St_Described, St_NonCopyable {
     ST_ENTITY(St_ProductCatagory, "PRODUCT_CATEGORY", "PRDCTG")
     St_ProductCatagory() = default;
-    St_ProductCatagory(Zr_String name, Zr_String description);
-    St_ProductCatagory(const St_ProductCatagory&) = delete;
-    St_ProductCatagory& operator=(const St_ProductCatagory&) = delete;
-
-    const Zr_String& getName() const { return name_; }
-
-private:
-    Zr_String name_ = Zr_String("");
-    Zr_String description_ = Zr_String("");
+    St_ProductCatagory(Zr_String name, Zr_String description) : St_Described(std::move(name), std::move(description)) {}
 };
 
 // PRODUCT_RELATED_PRODUCT_CATEGORY('name', 'description', (#product, ...)).
-class St_ProductRelPdtCat : public St_SupElement {
+class St_ProductRelPdtCat : public St_Described, St_NonCopyable {
     ST_ENTITY(St_ProductRelPdtCat, "PRODUCT_RELATED_PRODUCT_CATEGORY", "PRPC")
     St_ProductRelPdtCat() = default;
     // The products list holds exactly the product.
     St_ProductRelPdtCat(Zr_String name, Zr_String description, St_DataElement* product);
-    St_ProductRelPdtCat(const St_ProductRelPdtCat&) = delete;
-    St_ProductRelPdtCat& operator=(const St_ProductRelPdtCat&) = delete;
 
-    const Zr_String& getName() const { return name_; }
     const TARVDynamicArray<St_DataElement*>& getProducts() const { return products_; }
 
 private:
-    Zr_String name_ = Zr_String("");
-    Zr_String description_ = Zr_String("");
     TARVDynamicArray<St_DataElement*> products_;
 };
 
 // PRODUCT_CATEGORY_RELATIONSHIP('name', 'description', #category,
 // #sub_category).
-class St_ProductCatagoryRelation : public St_SupElement {
+class St_ProductCatagoryRelation : public St_Described, St_NonCopyable {
     ST_ENTITY(St_ProductCatagoryRelation, "PRODUCT_CATEGORY_RELATIONSHIP", "PRCTRL")
     St_ProductCatagoryRelation() = default;
     St_ProductCatagoryRelation(Zr_String name, Zr_String description, St_DataElement* category,
                                St_DataElement* subCategory);
-    St_ProductCatagoryRelation(const St_ProductCatagoryRelation&) = delete;
-    St_ProductCatagoryRelation& operator=(const St_ProductCatagoryRelation&) = delete;
 
     St_DataElement* getCategory() const { return category_; }
     St_DataElement* getSubCategory() const { return subCategory_; }
 
 private:
-    Zr_String name_ = Zr_String("");
-    Zr_String description_ = Zr_String("");
     St_DataElement* category_ = nullptr;
     St_DataElement* subCategory_ = nullptr;
 };

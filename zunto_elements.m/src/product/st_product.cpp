@@ -13,12 +13,11 @@
 
 ST_TABLE(St_Product,
     ST_ROW(St_String, id_),
-    ST_ROW(St_String, name_),
-    ST_OPT(St_String, description_),
+    ST_DESCRIBED_ROWS,
     ST_ROW(St_RefList, contexts_));
 
 St_Product::St_Product(Zr_String id, Zr_String name, Zr_String description, St_DataElement* context)
-    : id_(std::move(id)), name_(std::move(name)), description_(std::move(description)) {
+    : St_Described(std::move(name), std::move(description)), id_(std::move(id)) {
     if (context) contexts_.append(context);
 }
 

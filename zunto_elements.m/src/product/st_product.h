@@ -9,6 +9,7 @@
 
 #include "st_appcontext.h"
 #include "st_creator.h"
+#include "st_described.h"
 #include "st_enum.h"
 #include "st_sublist.h"
 
@@ -35,37 +36,29 @@ inline bool St_ReplacesBackLink(const St_DataElement* held, const St_DataElement
 }
 
 // PRODUCT('id', 'name', 'description', (#context, ...)).
-class St_Product : public St_SupElement {
+class St_Product : public St_Described, St_NonCopyable {
     ST_ENTITY(St_Product, "PRODUCT", "PRDCT")
     St_Product() = default;
     // The frame_of_reference list holds exactly the context.
     St_Product(Zr_String id, Zr_String name, Zr_String description, St_DataElement* context);
-    St_Product(const St_Product&) = delete;
-    St_Product& operator=(const St_Product&) = delete;
 
     // Replace the texts (ISO 10303-21 string form); null changes nothing.
     void setId(const char* text);
     void setName(const char* text);
     void setDescription(const char* text);
     const Zr_String& getId() const { return id_; }
-    const Zr_String& getName() const { return name_; }
-    const Zr_String& getDescription() const { return description_; }
     const TARVDynamicArray<St_DataElement*>& getContexts() const { return contexts_; }
 
 private:
     Zr_String id_ = Zr_String("");
-    Zr_String name_ = Zr_String("");
-    Zr_String description_ = Zr_String("");
     TARVDynamicArray<St_DataElement*> contexts_;
 };
 
 // PRODUCT_DEFINITION_FORMATION('id', 'description', #product).
-class St_ProductDefForm : public St_SupElement {
+class St_ProductDefForm : public St_SupElement, St_NonCopyable {
     ST_ENTITY(St_ProductDefForm, "PRODUCT_DEFINITION_FORMATION", "PRDFFR")
     St_ProductDefForm() = default;
     St_ProductDefForm(Zr_String id, Zr_String description, St_DataElement* product);
-    St_ProductDefForm(const St_ProductDefForm&) = delete;
-    St_ProductDefForm& operator=(const St_ProductDefForm&) = delete;
 
     const Zr_String& getId() const { return id_; }
     const Zr_String& getDescription() const { return description_; }
@@ -93,13 +86,11 @@ private:
 };
 
 // PRODUCT_DEFINITION('id', 'description', #formation, #context).
-class St_ProductDefinition : public St_SupElement {
+class St_ProductDefinition : public St_SupElement, St_NonCopyable {
     ST_ENTITY(St_ProductDefinition, "PRODUCT_DEFINITION", "PRDDFN")
     St_ProductDefinition() = default;
     // The shape back-link stays null.
     St_ProductDefinition(Zr_String id, Zr_String description, St_DataElement* formation, St_DataElement* context);
-    St_ProductDefinition(const St_ProductDefinition&) = delete;
-    St_ProductDefinition& operator=(const St_ProductDefinition&) = delete;
 
     const Zr_String& getId() const { return id_; }
     const Zr_String& getDescription() const { return description_; }
@@ -134,7 +125,6 @@ private:
 // PRODUCT_DEFINITION_WITH_ASSOCIATED_DOCUMENTS(..., (#document, ...)).
 class St_PrdDefWthAssocDoc : public St_ProductDefinition {
     ST_ENTITY(St_PrdDefWthAssocDoc, "PRODUCT_DEFINITION_WITH_ASSOCIATED_DOCUMENTS", "PDWAD")
-    St_PrdDefWthAssocDoc() = default;
 
     void setNameStr(const char* text) override { St_ProductDefinition::setNameStr(text); }
     // The DOCUMENT entries of documentation_ids in file order (repeats
@@ -149,7 +139,6 @@ private:
 // PRODUCT_DEFINITION_CONTEXT('name', #application, 'life_cycle_stage').
 class St_ProductDefinitionContext : public St_AppContextElement {
     ST_ENTITY(St_ProductDefinitionContext, "PRODUCT_DEFINITION_CONTEXT", "PRDFCN")
-    St_ProductDefinitionContext() = default;
 
     const Zr_String& getLifeCycleStage() const { return stage_; }
 
