@@ -160,7 +160,7 @@ TEST(Registration, EveryWiredRowIsInPlaceOnceTheLibraryIsLoaded) {
         EXPECT_EQ(entry(kk)->creator, creator) << kk;
         if (creator) ++wired;
     }
-    EXPECT_EQ(wired, 180u);
+    EXPECT_EQ(wired, 203u);
 
     const St_ObserverRow* observers = St_RegistrationTable::observers(n);
     size_t watched = 0;
