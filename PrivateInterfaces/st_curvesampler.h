@@ -57,3 +57,23 @@ bool St_SampleCurves(const St_Repository& repo, int samples, const std::function
 bool St_SampleCurves(const St_Repository& repo, int samples, std::string& jsonLines);
 // One JSON line (with its "\n").
 std::string St_CurveSamplesJson(const St_CurveSamples& curve);
+
+// What the surface sampling shares: the "type" text of an element, a number
+// (null when not finite) and a quoted text in the JSON lines.
+std::string St_SampleTypeName(const St_DataElement* element);
+void St_AppendSampleNumber(std::string& s, double v);
+void St_AppendSampleText(std::string& s, const std::string& text);
+
+// While it lives, the unit data's plane-angle factor is that of the
+// repository's first unit context (when it has one); the factor it had
+// after.
+class St_SampleAngleScope {
+public:
+    explicit St_SampleAngleScope(const St_Repository& repo);
+    ~St_SampleAngleScope();
+    St_SampleAngleScope(const St_SampleAngleScope&) = delete;
+    St_SampleAngleScope& operator=(const St_SampleAngleScope&) = delete;
+
+private:
+    double saved_;
+};

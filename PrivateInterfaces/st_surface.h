@@ -42,12 +42,22 @@ public:
     virtual Zr_BaseSurface3Handle getSurface(const St_FaceTag* face) const = 0;
     // The parameter span the surface has for the face; empty by default.
     virtual Zr_Span getSpan(const St_FaceTag* /*face*/) const { return Zr_Span(); }
+    // The range of the entity's own (u, v) (ISO 10303-42, plane angles in
+    // radians) that stands for the whole surface: by default the principal
+    // ranges of getSurface(nullptr), [-1, 1] where one is unbounded; the
+    // empty span without a kernel surface. Kinds whose kernel parameters
+    // are not the entity's override it.
+    virtual Zr_Span getStepRange() const;
 
     // The kernel surface of any surface element: empty for null, for a
     // non-generic element that is not an St_Surface, and when the nesting
     // bound of St_GeomFetchGuard is reached. The face is handed to the
     // element's getSurface.
     static Zr_BaseSurface3Handle fetchSurface(St_DataElement* element, const St_FaceTag* face = nullptr);
+    // getStepRange of a surface element; for a complex instance the
+    // default answer over its kernel surface; the empty span for anything
+    // else and past the nesting bound.
+    static Zr_Span fetchStepRange(St_DataElement* element);
 
     // Element-side spline over a span: report, then an empty net.
     using Zr_BaseSurface3::bspline;

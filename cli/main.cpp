@@ -19,6 +19,7 @@
 #include "exchange.h"
 #include "records.h"
 #include "st_curvesampler.h"
+#include "st_surfacesampler.h"
 #include "st_useroptions.h"
 
 #include <dlfcn.h>
@@ -73,6 +74,7 @@ int runParse(const Args& args, Session& session);
 int runHeader(const Args& args, Session& session);
 int runRewrite(const Args& args, Session& session);
 int runCurves(const Args& args, Session& session);
+int runSurfaces(const Args& args, Session& session);
 
 const Action kActions[] = {
     {"options", "", "print the internal options with their types and values as JSON", 0, 0, &runOptions},
@@ -81,6 +83,8 @@ const Action kActions[] = {
     {"rewrite", "IN OUT", "parse IN and write its HEADER and DATA back to OUT", 2, 2, &runRewrite},
     {"curves", "FILE [--samples N]", "sample every curve of FILE at N+1 parameters (default 10), one JSON line each", 1, 3,
      &runCurves},
+    {"surfaces", "FILE [--samples N]",
+     "sample every surface of FILE at (N+1)x(N+1) parameters (default 10), one JSON line each", 1, 3, &runSurfaces},
 };
 
 void printUsage(std::FILE* out) {
@@ -303,21 +307,23 @@ int runRewrite(const Args& args, Session& session) {
     return kExitOk;
 }
 
-int runCurves(const Args& args, Session& session) {
-    constexpr int kDefaultSamples = 10;
-    int samples = kDefaultSamples;
+// Reads the FILE of "FILE [--samples N]" (N by default 10, at most `most`)
+// and prints its samples with print; a usage error for other arguments.
+int runSampling(const Args& args, Session& session, const char* action, int most,
+                void (*print)(const St_Repository& repo, int samples)) {
+    int samples = 10;
     if (args.size() == 3 && args[1] == "--samples") {
         const std::string& t = args[2];
         char* end = nullptr;
         errno = 0;
         const long n = std::strtol(t.c_str(), &end, 10);
-        if (t.empty() || *end != '\0' || errno != 0 || n < 1 || n > St_MaxCurveSamples) {
-            std::fprintf(stderr, "zunto: --samples wants a whole number from 1 to %d\n", St_MaxCurveSamples);
+        if (t.empty() || *end != '\0' || errno != 0 || n < 1 || n > most) {
+            std::fprintf(stderr, "zunto: --samples wants a whole number from 1 to %d\n", most);
             return kExitUsage;
         }
         samples = static_cast<int>(n);
     } else if (args.size() != 1) {
-        std::fprintf(stderr, "zunto: curves wants FILE [--samples N]\n");
+        std::fprintf(stderr, "zunto: %s wants FILE [--samples N]\n", action);
         return kExitUsage;
     }
     ZuntoExchange& x = session.exchange;
@@ -325,8 +331,21 @@ int runCurves(const Args& args, Session& session) {
         std::fprintf(stderr, "zunto: %s\n", x.errorMessage().c_str());
         return kExitFailed;
     }
-    St_SampleCurves(x.repository(), samples, [](const St_CurveSamples& c) { std::fputs(St_CurveSamplesJson(c).c_str(), stdout); });
+    print(x.repository(), samples);
     return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+}
+
+int runCurves(const Args& args, Session& session) {
+    return runSampling(args, session, "curves", St_MaxCurveSamples, [](const St_Repository& repo, int samples) {
+        St_SampleCurves(repo, samples, [](const St_CurveSamples& c) { std::fputs(St_CurveSamplesJson(c).c_str(), stdout); });
+    });
+}
+
+int runSurfaces(const Args& args, Session& session) {
+    return runSampling(args, session, "surfaces", St_MaxSurfaceSamples, [](const St_Repository& repo, int samples) {
+        St_SampleSurfaces(repo, samples,
+                          [](const St_SurfaceSamples& c) { std::fputs(St_SurfaceSamplesJson(c).c_str(), stdout); });
+    });
 }
 
 // ---------------------------------------------------------------- plug-in

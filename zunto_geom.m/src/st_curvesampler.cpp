@@ -23,7 +23,9 @@ const St_Value* partsOf(const St_DataElement* e) {
     return nullptr;
 }
 
-std::string typeName(const St_DataElement* e) {
+} // namespace
+
+std::string St_SampleTypeName(const St_DataElement* e) {
     if (const St_Value* parts = partsOf(e)) {
         std::string s = "(";
         for (size_t i = 0; i < parts->partCount(); ++i) {
@@ -37,6 +39,8 @@ std::string typeName(const St_DataElement* e) {
     const char* n = e->name();
     return n ? n : "";
 }
+
+namespace {
 
 // The element whose parameter range the curve has: a surface curve's
 // curve_3d (also inside a complex instance), else the element itself.
@@ -53,7 +57,9 @@ const St_DataElement* rangeElement(const St_DataElement* e) {
     return basis ? basis : e;
 }
 
-void appendNumber(std::string& s, double v) {
+} // namespace
+
+void St_AppendSampleNumber(std::string& s, double v) {
     if (!std::isfinite(v)) {
         s += "null";
         return;
@@ -63,7 +69,7 @@ void appendNumber(std::string& s, double v) {
     s.append(buf, r.ptr);
 }
 
-void appendString(std::string& s, const std::string& text) {
+void St_AppendSampleText(std::string& s, const std::string& text) {
     s += '"';
     for (unsigned char c : text) {
         if (c == '"' || c == '\\') {
@@ -81,23 +87,16 @@ void appendString(std::string& s, const std::string& text) {
     s += '"';
 }
 
+St_SampleAngleScope::St_SampleAngleScope(const St_Repository& repo) : saved_(St_UnitData::process.angleFactor) {
+    St_ContextUnits units;
+    if (St_FirstContextUnits(repo, units)) St_UnitData::process.angleFactor = units.angleFactor;
+}
+
+St_SampleAngleScope::~St_SampleAngleScope() { St_UnitData::process.angleFactor = saved_; }
+
+namespace {
+
 bool validCount(int samples) { return samples >= 1 && samples <= St_MaxCurveSamples; }
-
-// The plane-angle unit of the file's first unit context for the trims read
-// while sampling; the unit data as it was afterwards.
-class AngleUnitScope {
-public:
-    explicit AngleUnitScope(const St_Repository& repo) : saved_(St_UnitData::process.angleFactor) {
-        St_ContextUnits units;
-        if (St_FirstContextUnits(repo, units)) St_UnitData::process.angleFactor = units.angleFactor;
-    }
-    ~AngleUnitScope() { St_UnitData::process.angleFactor = saved_; }
-    AngleUnitScope(const AngleUnitScope&) = delete;
-    AngleUnitScope& operator=(const AngleUnitScope&) = delete;
-
-private:
-    double saved_;
-};
 
 } // namespace
 
@@ -126,7 +125,7 @@ bool St_SampleCurve(St_DataElement* element, int samples, St_CurveSamples& out) 
 
     St_CurveSamples result;
     result.id = element->getID();
-    result.type = typeName(element);
+    result.type = St_SampleTypeName(element);
     result.from = from;
     result.to = to;
     result.samples.reserve(static_cast<size_t>(samples) + 1);
@@ -143,7 +142,7 @@ bool St_SampleCurve(St_DataElement* element, int samples, St_CurveSamples& out) 
 bool St_SampleCurves(const St_Repository& repo, int samples,
                      const std::function<void(const St_CurveSamples&)>& perCurve) {
     if (!validCount(samples)) return false;
-    const AngleUnitScope angles(repo);
+    const St_SampleAngleScope angles(repo);
     for (St_DataElement* e : repo.elements()) {
         St_CurveSamples s;
         if (St_SampleCurve(e, samples, s) && perCurve) perCurve(s);
@@ -159,23 +158,23 @@ std::string St_CurveSamplesJson(const St_CurveSamples& c) {
     std::string s = "{\"id\": ";
     s += std::to_string(c.id);
     s += ", \"type\": ";
-    appendString(s, c.type);
+    St_AppendSampleText(s, c.type);
     s += ", \"domain\": [";
-    appendNumber(s, c.from);
+    St_AppendSampleNumber(s, c.from);
     s += ", ";
-    appendNumber(s, c.to);
+    St_AppendSampleNumber(s, c.to);
     s += "], \"samples\": [";
     for (size_t i = 0; i < c.samples.size(); ++i) {
         const St_CurveSamples::Sample& p = c.samples[i];
         if (i) s += ", ";
         s += '[';
-        appendNumber(s, p.t);
+        St_AppendSampleNumber(s, p.t);
         s += ", ";
-        appendNumber(s, p.x);
+        St_AppendSampleNumber(s, p.x);
         s += ", ";
-        appendNumber(s, p.y);
+        St_AppendSampleNumber(s, p.y);
         s += ", ";
-        appendNumber(s, p.z);
+        St_AppendSampleNumber(s, p.z);
         s += ']';
     }
     s += "]}\n";

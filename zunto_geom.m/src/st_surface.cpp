@@ -11,6 +11,14 @@ namespace {
 // while no class builds one.
 Zr_BaseSurface3Handle complexBSplineSurfaceOf(const St_GenericDataElement* complex) { return Zr_BaseSurface3Handle(); }
 
+// The principal ranges of the kernel surface, [-1, 1] where unbounded; the
+// empty span without one.
+Zr_Span principalStepRange(const Zr_BaseSurface3Handle& s) {
+    if (!s.IsValid() || !s->isDefined()) return Zr_Span();
+    auto orUnit = [](const Zr_Domain& d) { return d.isFinite() ? d : Zr_Domain(-1.0, 1.0, Zr_Def::FuzzKnot); };
+    return Zr_Span(orUnit(s->uPrincipalRange()), orUnit(s->vPrincipalRange()));
+}
+
 // Records the type of the visited torus definition; -1 for other kinds.
 class TorusTypeCallback : public Zr_SurfaceCallback3 {
 public:
@@ -47,6 +55,21 @@ Zr_BaseSurface3Handle St_Surface::fetchSurface(St_DataElement* element, const St
     // Anything else has kernel geometry only when it is a surface element.
     const auto* surface = dynamic_cast<const St_Surface*>(element);
     return surface ? surface->getSurface(face) : Zr_BaseSurface3Handle();
+}
+
+Zr_Span St_Surface::fetchStepRange(St_DataElement* element) {
+    if (!element) return Zr_Span();
+    St_GeomFetchGuard guard;
+    if (!guard.ok()) return Zr_Span();
+    if (element->isGeneric()) return principalStepRange(fetchSurface(element));
+    const auto* surface = dynamic_cast<const St_Surface*>(element);
+    return surface ? surface->getStepRange() : Zr_Span();
+}
+
+Zr_Span St_Surface::getStepRange() const {
+    St_GeomFetchGuard guard;
+    if (!guard.ok()) return Zr_Span();
+    return principalStepRange(getSurface(nullptr));
 }
 
 QELMResult St_Surface::GetBoundingBox(const Zr_Span&, TARVBox3D& box) {

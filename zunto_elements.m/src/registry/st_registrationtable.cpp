@@ -19,6 +19,8 @@
 #include "st_placement.h"
 #include "st_point.h"
 #include "st_conics.h"
+#include "st_elementarysrf.h"
+#include "st_replicas.h"
 #include "st_trimmed.h"
 #include "st_compositecurve.h"
 #include "st_surfacecurve.h"
@@ -65,7 +67,7 @@ constexpr St_CreatorRow kCreators[] = {
     {"St_DraughtingPreDefColorCreator", {"DRAUGHTING_PRE_DEFINED_COLOUR", "DPDC"}, nullptr, false, nullptr}, // 32
     ST_REGISTER(St_CompCrvSeg), // 33
     ST_REGISTER_LONG(St_CompositeCrv), // 34
-    {"St_ConeCreator", {"CONICAL_SURFACE", "CNCSRF"}, nullptr, false, nullptr}, // 35
+    ST_REGISTER(St_Cone), // 35
     ST_REGISTER(St_Axis1Placement), // 36
     ST_REGISTER(St_Axis2Placement2d), // 37
     ST_REGISTER(St_Axis2Placement3d), // 38
@@ -73,7 +75,7 @@ constexpr St_CreatorRow kCreators[] = {
     {"St_CrvBndedSrfCreator", {"CURVE_BOUNDED_SURFACE", "CRBNSR"}, nullptr, false, nullptr}, // 40
     {"St_CurveStyleRenderCreator", {"CURVE_STYLE_RENDERING", "CRSTRN"}, nullptr, false, nullptr}, // 41
     ST_REGISTER(St_CtxDpShpRep), // 42
-    {"St_CylinderCreator", {"CYLINDRICAL_SURFACE", "CYLSRF"}, nullptr, false, nullptr}, // 43
+    ST_REGISTER(St_Cylinder), // 43
     {"St_DraughtingModelCreator", {"DRAUGHTING_MODEL", "DM"}, nullptr, false, nullptr}, // 44
     {"St_EdgeCreator", {"EDGE_CURVE", "EDGCRV"}, nullptr, false, nullptr}, // 45
     {"St_ConEdgeSetCreator", {"CONNECTED_EDGE_SET", "CNEDST"}, nullptr, false, nullptr}, // 46
@@ -107,15 +109,15 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_LenMeasureWUnit), // 74
     ST_REGISTER(St_UncertaintyMeasrWUnit), // 75
     ST_REGISTER(St_NonManiSurfShape), // 76
-    {"St_OffsetSurfCreator", {"OFFSET_SURFACE", "OFFSRF"}, nullptr, false, nullptr}, // 77
+    ST_REGISTER(St_OffsetSurf), // 77
     {"St_OrientedEdgeCreator", {"ORIENTED_EDGE", "ORNEDG"}, nullptr, false, nullptr}, // 78
     {"St_OrientedShellCreator", {"ORIENTED_CLOSED_SHELL", "ORCLSH"}, nullptr, false, nullptr}, // 79
-    {"St_PlaneCreator", {"PLANE"}, nullptr, true, nullptr}, // 80
+    ST_REGISTER_LONG(St_Plane), // 80
     ST_REGISTER(St_Point), // 81
     ST_REGISTER(St_Direction), // 82
-    {"St_PointOnCurveCreator", {"POINT_ON_CURVE", "PNONCR"}, nullptr, false, nullptr}, // 83
-    {"St_PointOnSurfCreator", {"POINT_ON_SURFACE", "PNONSR"}, nullptr, false, nullptr}, // 84
-    {"St_PointReplicaCreator", {"POINT_REPLICA", "PNTRPL"}, nullptr, false, nullptr}, // 85
+    ST_REGISTER(St_PointOnCurve), // 83
+    ST_REGISTER(St_PointOnSurf), // 84
+    ST_REGISTER(St_PointReplica), // 85
     {"St_PointStyleCreator", {"POINT_STYLE", "PNTSTY"}, nullptr, false, nullptr}, // 86
     {"St_PolyLoopCreator", {"POLY_LOOP", "PLYLP"}, nullptr, false, nullptr}, // 87
     {"St_PreDefinedItemCreator", {"PRE_DEFINED_ITEM", "PRDFIT"}, nullptr, false, nullptr}, // 88
@@ -143,8 +145,8 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER_PART(St_RepresentationContext), // 110
     {"St_RectCompSurfaceCreator", {"RECTANGULAR_COMPOSITE_SURFACE", "RCCMSR"}, nullptr, false, nullptr}, // 111
     {"St_RectTrimSrfCreator", {"RECTANGULAR_TRIMMED_SURFACE", "RCTRSR"}, nullptr, false, nullptr}, // 112
-    {"St_CrvReplicaCreator", {"CURVE_REPLICA", "CRVRPL"}, nullptr, false, nullptr}, // 113
-    {"St_SrfReplicaCreator", {"SURFACE_REPLICA", "SRFRPL"}, nullptr, false, nullptr}, // 114
+    ST_REGISTER(St_CrvReplica), // 113
+    ST_REGISTER(St_SrfReplica), // 114
     ST_REGISTER(St_MappedItem), // 115
     ST_REGISTER(St_RepMap), // 116
     ST_REGISTER(St_RepRelation), // 117
@@ -166,7 +168,7 @@ constexpr St_CreatorRow kCreators[] = {
     {"St_EdgeWireBodyCreator", {"EDGE_BASED_WIREFRAME_MODEL", "EBWM"}, nullptr, false, nullptr}, // 133
     ST_REGISTER(St_ShellWireShape), // 134
     {"St_SolidBodyCreator", {"MANIFOLD_SOLID_BREP", "MNSLBR"}, nullptr, false, nullptr}, // 135
-    {"St_SphereCreator", {"SPHERICAL_SURFACE", "SPHSRF"}, nullptr, false, nullptr}, // 136
+    ST_REGISTER(St_Sphere), // 136
     {"St_SrfStyleFillAreaCreator", {"SURFACE_STYLE_FILL_AREA", "SSFA"}, nullptr, false, nullptr}, // 137
     {"St_SrfStyleSilCreator", {"SURFACE_STYLE_SILHOUETTE", "SRSTSL"}, nullptr, false, nullptr}, // 138
     {"St_SrfStyleSegCrvCreator", {"SURFACE_STYLE_SEGMENTATION_CURVE", "SSSC"}, nullptr, false, nullptr}, // 139
@@ -190,8 +192,8 @@ constexpr St_CreatorRow kCreators[] = {
     {"St_SurStyReflectAmbientDiffuseSpecularCreator", {"SURFACE_STYLE_REFLECTANCE_AMBIENT_DIFFUSE_SPECULAR", "SSRADS"}, nullptr, false, nullptr}, // 157
     {"St_SymbolColourCreator", {"SYMBOL_COLOUR", "SYMCLR"}, nullptr, false, nullptr}, // 158
     {"St_SymbolStyleCreator", {"SYMBOL_STYLE", "SYMSTY"}, nullptr, false, nullptr}, // 159
-    {"St_TorusCreator", {"TOROIDAL_SURFACE", "TRDSRF"}, nullptr, false, nullptr}, // 160
-    {"St_DegenTorusCreator", {"DEGENERATE_TOROIDAL_SURFACE", "DGTRSR"}, nullptr, false, nullptr}, // 161
+    ST_REGISTER(St_Torus), // 160
+    ST_REGISTER(St_DegenTorus), // 161
     ST_REGISTER(St_TrimCurve), // 162
     ST_REGISTER(St_UniformCrv), // 163
     {"St_UniformSrfCreator", {"UNIFORM_SURFACE", "UNFSRF"}, nullptr, false, nullptr}, // 164
