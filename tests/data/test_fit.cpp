@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,11 +110,20 @@ std::vector<ClassCases> allCases() {
           {"CARTESIAN_POINT('',(1.,'2',3.))", M, w(p + ", parameter 2, item 2: the value is not a real ('2')" + kKept)},
           {"CARTESIAN_POINT('',(1.,,3.))", M, w(p + ", parameter 2, item 2: the item is empty" + kKept),
            "CARTESIAN_POINT('',(1.,$,3.))", "Entity #50 is read with repairs: an empty parameter is read as $"},
+          {"CARTESIAN_POINT('',(,2.,3.))", M, w(p + ", parameter 2, item 1: the item is empty" + kKept),
+           "CARTESIAN_POINT('',($,2.,3.))", "Entity #50 is read with repairs: an empty parameter is read as $"},
+          {"CARTESIAN_POINT('',(1.,2.,))", M, w(p + ", parameter 2, item 3: the item is empty" + kKept),
+           "CARTESIAN_POINT('',(1.,2.,$))", "Entity #50 is read with repairs: an empty parameter is read as $"},
+          {"CARTESIAN_POINT('',(1.,2.5x,3.))", M, w(p + ", parameter 2, item 2: the value is not a real (2.5x)" + kKept),
+           nullptr, "Entity #50, parameter 2: 2.5x is no value of the format; it is kept as written"},
+          // Blanks and line ends around the numbers.
+          {"CARTESIAN_POINT('',( 1. ,\n 2.,\t3. ))", F, "", "CARTESIAN_POINT('',(1.,2.,3.))"},
           {"CARTESIAN_POINT('',(1.,1.E999,3.))", M,
            w(p + ", parameter 2, item 2: the number is out of range for a real (1.E999)" + kKept)},
           {"CARTESIAN_POINT($,(1.,2.,3.))", R, w(p + ", parameter 1: " + noText)}}},
         {"direction", is<St_Direction>,
          {{"DIRECTION('',(0.,1.,0.))", F, ""},
+          {"DIRECTION('',(0.,\r\n1.,0.))", F, "", "DIRECTION('',(0.,1.,0.))"},
           {"DIRECTION('',(0.,1.,0.),$)", R, w(d + ": 3 parameters where the entity has 2" + kRead)},
           {"DIRECTION('')", M, w(d + ", parameter 2: 1 parameters where the entity has 2" + kKept)},
           {"DIRECTION('',(0.,#1,0.))", M, w(d + ", parameter 2, item 2: the value is not a real (#1)" + kKept)},
@@ -132,7 +142,15 @@ std::vector<ClassCases> allCases() {
           {"VECTOR('',#3,'2.5')", M, w(v + ", parameter 3: the value is not a real ('2.5')" + kKept)},
           {"VECTOR('',#3,1.E999)", M, w(v + ", parameter 3: the number is out of range for a real (1.E999)" + kKept)},
           // The name left out.
-          {"VECTOR(#3,2.5)", R, ""}}},
+          {"VECTOR(#3,2.5)", R, ""},
+          // Leading zeros; 0 and numbers beyond the signed 32-bit range name
+          // no instance.
+          {"VECTOR('',#00000000003,2.5)", F, "", "VECTOR('',#3,2.5)"},
+          {"VECTOR('',#0,2.5)", M, w(v + ", parameter 2: the value is not an instance reference (#0)" + kKept), nullptr,
+           "Entity #50, parameter 2: #0 is no value of the format; it is kept as written"},
+          {"VECTOR('',#2147483648,2.5)", M,
+           w(v + ", parameter 2: the value is not an instance reference (#2147483648)" + kKept), nullptr,
+           "Entity #50, parameter 2: #2147483648 is no value of the format; it is kept as written"}}},
         {"placement", is<St_Axis2Placement3d>,
          {{"AXIS2_PLACEMENT_3D('',#1,#2,#3)", F, ""},
           // "$" where the row is optional.
@@ -169,6 +187,22 @@ std::vector<ClassCases> allCases() {
            w(b + ", parameter 2: " + unset)},
           {"B_SPLINE_CURVE_WITH_KNOTS('',1,(#1,$),.UNSPECIFIED.,.F.,.F.,(2,2),(0.,1.),.UNSPECIFIED.)", M,
            w(b + ", parameter 3, item 2: the item is not an instance reference" + kKept)},
+          // An item left out of each kind of list.
+          {"B_SPLINE_CURVE_WITH_KNOTS('',1,(#1,),.UNSPECIFIED.,.F.,.F.,(2,2),(0.,1.),.UNSPECIFIED.)", M,
+           w(b + ", parameter 3, item 2: the item is empty" + kKept),
+           "B_SPLINE_CURVE_WITH_KNOTS('',1,(#1,$),.UNSPECIFIED.,.F.,.F.,(2,2),(0.,1.),.UNSPECIFIED.)",
+           "Entity #50 is read with repairs: an empty parameter is read as $"},
+          {"B_SPLINE_CURVE_WITH_KNOTS('',1,(#1,#6),.UNSPECIFIED.,.F.,.F.,(,2),(0.,1.),.UNSPECIFIED.)", M,
+           w(b + ", parameter 7, item 1: the item is empty" + kKept),
+           "B_SPLINE_CURVE_WITH_KNOTS('',1,(#1,#6),.UNSPECIFIED.,.F.,.F.,($,2),(0.,1.),.UNSPECIFIED.)",
+           "Entity #50 is read with repairs: an empty parameter is read as $"},
+          {"B_SPLINE_CURVE_WITH_KNOTS('',1,(#1,#6),.UNSPECIFIED.,.F.,.F.,(2,2),(0.,),.UNSPECIFIED.)", M,
+           w(b + ", parameter 8, item 2: the item is empty" + kKept),
+           "B_SPLINE_CURVE_WITH_KNOTS('',1,(#1,#6),.UNSPECIFIED.,.F.,.F.,(2,2),(0.,$),.UNSPECIFIED.)",
+           "Entity #50 is read with repairs: an empty parameter is read as $"},
+          // Integers with leading zeros and a sign.
+          {"B_SPLINE_CURVE_WITH_KNOTS('',00000000001,(#1,#6),.UNSPECIFIED.,.F.,.F.,(2,+00000000002),(0.,1.),.UNSPECIFIED.)",
+           F, "", "B_SPLINE_CURVE_WITH_KNOTS('',1,(#1,#6),.UNSPECIFIED.,.F.,.F.,(2,2),(0.,1.),.UNSPECIFIED.)"},
           {"B_SPLINE_CURVE_WITH_KNOTS('',1,(#1,#6),.UNSPECIFIED.,.F.,.F.,(2,2),(0.,1.),*)", M,
            w(b + ", parameter 9: " + derived)},
           {"B_SPLINE_CURVE_WITH_KNOTS('',1,(#1,#6),'UNSPECIFIED',.F.,.F.,(2,2),(0.,1.),.UNSPECIFIED.)", M,
@@ -193,6 +227,10 @@ std::vector<ClassCases> allCases() {
           {"TRIMMED_CURVE('',$,(PARAMETER_VALUE(0.) ),(PARAMETER_VALUE(1.) ),.T.,.PARAMETER.)", M,
            w(t + ", parameter 2: " + unset)},
           {"TRIMMED_CURVE('',#7,(PARAMETER_VALUE(0.) ),(PARAMETER_VALUE(1.) ),.T.,*)", M, w(t + ", parameter 6: " + derived)},
+          {"TRIMMED_CURVE('',#7,(PARAMETER_VALUE(0.),),(PARAMETER_VALUE(1.)),.T.,.PARAMETER.)", M,
+           w(t + ", parameter 3, item 2: the item is empty" + kKept),
+           "TRIMMED_CURVE('',#7,(PARAMETER_VALUE(0.) ,$),(PARAMETER_VALUE(1.) ),.T.,.PARAMETER.)",
+           "Entity #50 is read with repairs: an empty parameter is read as $"},
           {"TRIMMED_CURVE('',#7,('a'),(PARAMETER_VALUE(1.) ),.T.,.PARAMETER.)", M,
            w(t + ", parameter 3, item 1: the item is of none of the select's types ('a')" + kKept)},
           {"TRIMMED_CURVE('',#7,(PARAMETER_VALUE('a') ),(PARAMETER_VALUE(1.) ),.T.,.PARAMETER.)", M,
@@ -410,6 +448,38 @@ TEST(Fit, RecordsReadWithARepairHoldTheirValues) {
     ASSERT_NE(sdr, nullptr);
     EXPECT_EQ(static_cast<St_DataElement*>(sdr->getShapeRep()), r->at(19));
     EXPECT_EQ(static_cast<St_DataElement*>(sdr->getProdDefShape()), r->at(20));
+}
+
+// The coordinates of a point are the values of its text whatever the shape
+// of its list: plain numbers, blanks and line ends between them, a number
+// the plain reading leaves to the full one, more than three.
+TEST(Fit, PointsHoldTheValuesOfTheirText) {
+    EngineSession engine;
+    const struct {
+        const char* list;
+        std::vector<double> values;
+    } cases[] = {
+        {"(1.,-2.5,3.E-1)", {1.0, -2.5, 0.3}},
+        {"( 0.5 ,\n\t-0. ,1.E2 )", {0.5, -0.0, 100.0}},
+        // 2^53 + 1, which no double holds: the nearest one, 2^53.
+        {"(1.,9007199254740993,3.)", {1.0, 9007199254740992.0, 3.0}},
+        {"(1.,2.,3.,4.,5.)", {1.0, 2.0, 3.0, 4.0, 5.0}},
+        {"(7)", {7.0}},
+        {"()", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        auto r = testfile::readRecords(std::string("#50=CARTESIAN_POINT('',") + c.list + ");");
+        ASSERT_TRUE(r->ok);
+        EXPECT_EQ(r->warnings, std::vector<std::string>());
+        auto* point = r->as<St_Point>(50);
+        ASSERT_NE(point, nullptr);
+        ASSERT_EQ(point->coordinates.size(), c.values.size());
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            EXPECT_EQ(point->coordinates[i], c.values[i]) << i;
+            EXPECT_EQ(std::signbit(point->coordinates[i]), std::signbit(c.values[i])) << i;
+        }
+    }
 }
 
 // --- an entity in place inside one of its own class -----------------------------

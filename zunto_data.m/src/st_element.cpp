@@ -162,6 +162,7 @@ St_SupElement& St_SupElement::operator=(const St_SupElement& o) {
 }
 
 St_SupElement::~St_SupElement() {
+    if (!extras_) return;
     deleteAttribs();
     delete extras_;
 }

@@ -490,18 +490,8 @@ const EnumCodes kEnumCodes;
 // other shape. [lo, e) is readable text around it (the digits are taken by
 // words up to the text's end).
 inline const char* referenceNumber(const char* lo, const char* q, const char* e, uint64_t& v) {
-    v = 0;
-    const char* end = st_plain::digitRun(lo, q, e, v);
-    if (end == q) return nullptr;
-    if (end - q > 10) {
-        // Leading zeros, or a number beyond the range: digit by digit.
-        v = 0;
-        for (const char* d = q; d < end; ++d) {
-            v = v * 10 + static_cast<uint64_t>(*d - '0');
-            if (v > INT32_MAX) return nullptr;
-        }
-    }
-    if (v == 0 || v > INT32_MAX) return nullptr;
+    const char* end = st_plain::digitValue(lo, q, e, v);
+    if (end == q || v == 0 || v > INT32_MAX) return nullptr;
     return end;
 }
 

@@ -71,6 +71,23 @@ inline const char* digitRun(const char* lo, const char* q, const char* e, uint64
 // The same with no readable text before q.
 inline const char* digitRun(const char* q, const char* e, uint64_t& m) { return digitRun(q, q, e, m); }
 
+// The digits at [q, e) as one number: the end of the run, with its value in
+// v, or a value beyond 2^32 when more than ten digits follow the leading
+// zeros. [lo, e) is readable text around them.
+inline const char* digitValue(const char* lo, const char* q, const char* e, uint64_t& v) {
+    v = 0;
+    const char* end = digitRun(lo, q, e, v);
+    if (end - q > 10) {
+        // Leading zeros, or a number beyond the range: digit by digit.
+        while (q < end && *q == '0') ++q;
+        v = 0;
+        if (end - q > 10) v = uint64_t{1} << 40;
+        else
+            while (q < end) v = v * 10 + static_cast<uint64_t>(*q++ - '0');
+    }
+    return end;
+}
+
 // St_ReadPlainNumber past the sign, for every shape.
 #if defined(__GNUC__) || defined(__clang__)
 __attribute__((noinline))
@@ -143,6 +160,10 @@ inline const char* readNumber(const char* q, const char* e, bool neg, double& va
 // is one a double does not carry as what it is (an integer of 2^53 or more, a
 // real beyond a double's range), which the caller leaves to the token
 // scanner. The value is the nearest double, as the full reading gives it.
+// Hidden from the library's exports, so that calls to it are direct.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((visibility("hidden")))
+#endif
 inline const char* St_ReadPlainNumber(const char* p, const char* e, double& value, bool& integer) {
     const char* q = p;
     if (q == e) return nullptr;

@@ -121,8 +121,8 @@ struct St_RefSlot {
 };
 
 // Storage the typed reading of records reuses from record to record: the
-// references met (registered once the record has been read), the reals of
-// a list, a text being un-doubled.
+// references met (registered once the record has been read), the reals or
+// integers of a list, a text being un-doubled.
 struct St_RowScratch {
     struct Ref {
         uint32_t number;
@@ -130,6 +130,7 @@ struct St_RowScratch {
     };
     std::vector<Ref> refs;
     std::vector<double> reals;
+    std::vector<int32_t> ints;
     std::string text;
 };
 

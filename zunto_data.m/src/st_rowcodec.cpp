@@ -12,10 +12,19 @@
 #include "st_writeoptions.h"
 #include "st_writer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <type_traits>
+
+// Reports and repairs: off the path of the records that fit.
+#if defined(__GNUC__) || defined(__clang__)
+#define ST_COLD __attribute__((cold, noinline))
+#else
+#define ST_COLD
+#endif
 
 namespace {
 
@@ -25,6 +34,19 @@ bool isBlank(char c) {
 bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool unsetChar(char c) { return c == '$' || c == '*'; }
+// What a parameter may start with that is no value of its row: the end of
+// the list, an empty parameter, "$" or "*".
+struct StopBytes {
+    bool of[256];
+    constexpr StopBytes() : of() {
+        of[static_cast<unsigned char>(')')] = true;
+        of[static_cast<unsigned char>(',')] = true;
+        of[static_cast<unsigned char>('$')] = true;
+        of[static_cast<unsigned char>('*')] = true;
+    }
+};
+constexpr StopBytes kStopBytes{};
+bool stopsValue(char c) { return kStopBytes.of[static_cast<unsigned char>(c)]; }
 
 bool optional(const St_ParamRow& row) { return (row.flags & St_RowOptional) != 0; }
 
@@ -84,34 +106,37 @@ public:
                 }
             }
         }
-        int given = static_cast<int>(row - rows);
-        for (;; ++row) {
-            here.index = static_cast<int>(row - rows);
+        here.index = static_cast<int>(row - rows);
+        for (;; ++row, ++here.index) {
             if (p == e_) return misfit(here, p, "the record is cut off");
-            if (*p == ')') return fewer(here, given, rows);
             const char* q = nullptr;
-            if (*p == ',') {
+            if (!stopsValue(*p)) {
+                q = row->field ? common(*row, element, row->field(&element), p, here) : valueRest(*row, element, p, here);
+            } else if (*p == ')') {
+                return fewer(here, here.index, rows);
+            } else if (*p == ',') {
                 // An empty parameter is read as "$", as the token scanner
                 // reads it.
                 reader_.scanNotes().emptyParameter = true;
                 q = unsetValue(*row, row->field ? row->field(&element) : nullptr, '$', p, p, here);
             } else {
-                q = value(*row, element, p, here);
+                // "$" or "*".
+                q = valueRest(*row, element, p, here);
             }
             if (!q) return St_Fit::Misfit;
-            ++given;
-            if (q < e_ && isBlank(*q)) q = blanks(q);
+            // Blanks after the value, seldom there.
+            if (q != e_ && *q != ',' && *q != ')' && isBlank(*q)) q = blanks(q);
             const bool last = row[1].code == St_End;
             if (q == e_) {
                 // A record cut off inside its list is closed there, as the
                 // token scanner closes it.
-                if (!last) return fewer(here, given, rows);
+                if (!last) return fewer(here, here.index + 1, rows);
                 reader_.scanNotes().unclosed = true;
                 p_ = e_;
                 return repaired_ ? St_Fit::Repaired : St_Fit::Fits;
             }
             if (*q == ')') {
-                if (!last) return fewer(here, given, rows);
+                if (!last) return fewer(here, here.index + 1, rows);
                 p = q;
                 break;
             }
@@ -151,9 +176,11 @@ public:
 
     // Registers the references read, in the order of the file.
     void refer() {
-        for (size_t i = refsFrom_; i < scratch_.refs.size(); ++i)
-            reader_.findOrDefer(scratch_.refs[i].number, scratch_.refs[i].slot);
-        scratch_.refs.resize(refsFrom_);
+        std::vector<St_RowScratch::Ref>& refs = scratch_.refs;
+        const size_t end = refs.size();
+        if (end == refsFrom_) return;
+        for (size_t i = refsFrom_; i < end; ++i) reader_.findOrDefer(refs[i].number, refs[i].slot);
+        refs.resize(refsFrom_);
     }
     void drop() { scratch_.refs.resize(refsFrom_); }
     const char* end() const { return p_; }
@@ -300,28 +327,32 @@ private:
         case St_Embedded: return embedded(row, element, static_cast<St_DataElement**>(field), p, here);
         case St_Typed: return typed(*static_cast<St_TypeElement*>(field), p, here);
         case St_RefList: {
+            // The entries are made at once when the list has been read; their
+            // references wait in the scratch until then.
             auto* refs = static_cast<TARVDynamicArray<St_DataElement*>*>(field);
             refs->clear();
-            return list(p, here, [&](const char* q, const Place& item) -> const char* {
+            uint32_t count = 0;
+            const char* q = list(p, here, [&](const char* s, const Place& item) -> const char* {
                 int32_t n = 0;
-                const char* r = reference(q, n);
-                if (!r) return misfitAt(item, q, "the item is not an instance reference");
-                const uint32_t i = static_cast<uint32_t>(refs->size());
-                refs->append(nullptr);
-                scratch_.refs.push_back({static_cast<uint32_t>(n), St_RefSlot::entry(&element, refs, i, row.check)});
+                const char* r = reference(s, n);
+                if (!r) return itemMisfit(item, s, "the item is not an instance reference");
+                scratch_.refs.push_back({static_cast<uint32_t>(n), St_RefSlot::entry(&element, refs, count++, row.check)});
                 return r;
             });
+            if (q) refs->resize(count, nullptr);
+            return q;
         }
         case St_RefList2D: {
             auto* grid = static_cast<TARVDynamicArray<TARVDynamicArray<St_DataElement*>>*>(field);
             grid->clear();
             return list(p, here, [&](const char* q, const Place& item) -> const char* {
+                if (emptyItem(q)) return leftOut(item);
                 const uint32_t r = static_cast<uint32_t>(grid->size());
                 grid->append(TARVDynamicArray<St_DataElement*>());
                 return list(q, item, [&](const char* s, const Place& inner) -> const char* {
                     int32_t n = 0;
                     const char* t = reference(s, n);
-                    if (!t) return misfitAt(inner, s, "the item is not an instance reference");
+                    if (!t) return itemMisfit(inner, s, "the item is not an instance reference");
                     TARVDynamicArray<St_DataElement*>& line = (*grid)[r];
                     const uint32_t c = static_cast<uint32_t>(line.size());
                     line.append(nullptr);
@@ -335,20 +366,30 @@ private:
             auto* grid = static_cast<TARVDynamicArray<TARVDynamicArray<double>>*>(field);
             grid->clear();
             return list(p, here, [&](const char* q, const Place& item) -> const char* {
+                if (emptyItem(q)) return leftOut(item);
                 grid->append(TARVDynamicArray<double>());
                 return reals(q, item, grid->back());
             });
         }
         case St_IntList: {
+            // Gathered first: the field takes them at once.
             auto* ints = static_cast<TARVDynamicArray<int32_t>*>(field);
             ints->clear();
-            return list(p, here, [&](const char* q, const Place& item) -> const char* {
+            std::vector<int32_t>& values = scratch_.ints;
+            const size_t from = values.size();
+            const char* q = list(p, here, [&](const char* s, const Place& item) -> const char* {
                 int32_t v = 0;
-                const char* r = integer(q, v);
-                if (!r) return misfitAt(item, q, "the item is not an integer of 32 bits");
-                ints->append(v);
+                const char* r = integer(s, v);
+                if (!r) return itemMisfit(item, s, "the item is not an integer of 32 bits");
+                values.push_back(v);
                 return r;
             });
+            if (q) {
+                ints->resize(values.size() - from);
+                std::copy(values.begin() + static_cast<std::ptrdiff_t>(from), values.end(), ints->data());
+            }
+            values.resize(from);
+            return q;
         }
         case St_StringList:
         case St_CharsList: {
@@ -374,7 +415,7 @@ private:
                 Place at{&here, nullptr, 0};
                 return item(p, at);
             }
-            return list(p, here, item);
+            return list(p, here, [&](const char* q, const Place& at) { return emptyItem(q) ? leftOut(at) : item(q, at); });
         }
         case St_SelectList: return selects(row, *static_cast<TARVDynamicArray<St_SubElement*>*>(field), p, here);
         case St_Parts: return misfitAt(here, p, "the parts of a complex instance are not read as one value");
@@ -517,18 +558,11 @@ private:
         const char* q = p;
         const bool neg = q < e_ && *q == '-';
         if (q < e_ && (*q == '+' || *q == '-')) ++q;
-        const char* d = q;
-        int64_t x = 0;
-        while (q < e_ && isDigit(*q)) {
-            x = x * 10 + (*q - '0');
-            if (x > int64_t{1} << 32) return nullptr;
-            ++q;
-        }
-        if (q == d || !endsValue(q)) return nullptr;
-        if (neg) x = -x;
-        if (x < INT32_MIN || x > INT32_MAX) return nullptr;
-        v = static_cast<int32_t>(x);
-        return q;
+        uint64_t x = 0;
+        const char* d = st_plain::digitValue(p, q, e_, x);
+        if (d == q || !endsValue(d) || x > (neg ? uint64_t{1} << 31 : uint64_t{INT32_MAX})) return nullptr;
+        v = static_cast<int32_t>(neg ? -static_cast<int64_t>(x) : static_cast<int64_t>(x));
+        return d;
     }
     // "." letter (letters, digits, "_") ".".
     const char* enumeration(const char* p) {
@@ -544,20 +578,17 @@ private:
         if (p == e_ || *p != '#') return nullptr;
         const char* q = p + 1;
         while (q < e_ && (*q == ' ' || *q == '\t')) ++q;
-        const char* d = q;
-        int64_t x = 0;
-        while (q < e_ && isDigit(*q)) {
-            x = x * 10 + (*q - '0');
-            if (x > INT32_MAX) return nullptr;
-            ++q;
-        }
-        if (q == d || x < 1 || !endsValue(q)) return nullptr;
+        uint64_t x = 0;
+        const char* d = st_plain::digitValue(p, q, e_, x);
+        if (d == q || x < 1 || x > INT32_MAX || !endsValue(d)) return nullptr;
         n = static_cast<int32_t>(x);
-        return q;
+        return d;
     }
 
     // "(" item "," ... ")" or "()"; each item read by item(p, place), which
-    // answers the position after it or null. The position after the list.
+    // answers the position after it or null (an item left out, "," or ")"
+    // where it is due, reported as such: itemMisfit). The position after the
+    // list.
     template <typename Item>
     const char* list(const char* p, const Place& here, Item&& item) {
         if (p == e_ || *p != '(') return misfitAt(here, p, "the value is not a list");
@@ -571,7 +602,6 @@ private:
         }
         for (;;) {
             if (q == e_) return misfitAt(at, q, "the list is cut off");
-            if (*q == ',' || *q == ')') return misfitAt(at, nullptr, "the item is empty");
             q = item(q, at);
             if (!q) return nullptr;
             if (q < e_ && isBlank(*q)) q = blanks(q);
@@ -596,6 +626,28 @@ private:
         }
     }
 
+    // The shape of nearly every point, "(" numbers ")" with each number
+    // followed by "," or ")" (blanks around them allowed), read in one sweep
+    // into out (empty); the position after the list, or null with out left
+    // empty for any other shape, which list() reads from the start.
+    const char* plainReals(const char* p, St_SmallReals& out) {
+        if (depth_ >= kMaxDepth || p == e_ || *p != '(') return nullptr;
+        for (const char* q = p + 1;;) {
+            double v = 0.0;
+            bool whole = false;
+            if (q < e_ && isBlank(*q)) q = blanks(q);
+            const char* r = St_ReadPlainNumber(q, e_, v, whole);
+            if (!r) break;
+            if (r != e_ && *r != ',' && *r != ')' && isBlank(*r)) r = blanks(r);
+            if (r == e_ || (*r != ',' && *r != ')')) break;
+            out.append(v);
+            if (*r == ')') return r + 1;
+            q = r + 1;
+        }
+        out.clear();
+        return nullptr;
+    }
+
     // A list of reals; an array that holds values already has a fixed size,
     // which the list must not exceed. A TARVDynamicArray takes its items at
     // once, in storage of their number.
@@ -605,10 +657,11 @@ private:
         if constexpr (std::is_same<A, St_SmallReals>::value) {
             // Points: the values go straight in (a misfit drops the element).
             if (fixed == 0) {
+                if (const char* q = plainReals(p, out)) return q;
                 const char* q = list(p, here, [&](const char* s, const Place& item) -> const char* {
                     double v = 0.0;
                     const char* r = real(s, v);
-                    if (!r) return misfitAt(item, s, realProblem(s));
+                    if (!r) return itemMisfit(item, s, realProblem(s));
                     out.append(v);
                     return r;
                 });
@@ -622,7 +675,7 @@ private:
         const char* q = list(p, here, [&](const char* s, const Place& item) -> const char* {
             double v = 0.0;
             const char* r = real(s, v);
-            if (!r) return misfitAt(item, s, realProblem(s));
+            if (!r) return itemMisfit(item, s, realProblem(s));
             values.push_back(v);
             return r;
         });
@@ -689,6 +742,7 @@ private:
         for (St_SubElement* s : out) delete s;
         out.clear();
         return list(p, here, [&](const char* q, const Place& item) -> const char* {
+            if (emptyItem(q)) return leftOut(item);
             St_SubSelectData* select = kind->newItem();
             if (!select) return misfitAt(item, q, "the select's types are not known");
             out.append(select);
@@ -759,7 +813,7 @@ private:
 
     // "Entity #12 (VECTOR), parameter 3", through entities written in place
     // (", SI_UNIT parameter 2") and list items (", item 2" or ", item 1.2").
-    std::string describe(const Place& at) const {
+    ST_COLD std::string describe(const Place& at) const {
         const Place* chain[kMaxDepth + 2];
         size_t n = 0;
         for (const Place* q = &at; q && n < sizeof chain / sizeof chain[0]; q = q->up) chain[n++] = q;
@@ -790,7 +844,7 @@ private:
         if (!items.empty()) s += ", item " + items;
         return s;
     }
-    const char* misfitAt(const Place& at, const char* p, const char* what) {
+    ST_COLD const char* misfitAt(const Place& at, const char* p, const char* what) {
         if (misfit_) return nullptr;
         misfit_ = true;
         if (!TARVRecorder::keeps(TARVRecordKind::Warning)) {
@@ -815,11 +869,18 @@ private:
             TARVWarningEvent::Fire("%s: %s (%s); the record is kept as read", where.c_str(), what, shown.c_str());
         return nullptr;
     }
-    St_Fit misfit(const Place& at, const char* p, const char* what) {
+    // An item left out: "," or ")" where one is due.
+    static bool emptyItem(const char* q) { return *q == ',' || *q == ')'; }
+    ST_COLD const char* leftOut(const Place& at) { return misfitAt(at, nullptr, "the item is empty"); }
+    // The misfit of the item at q: that it is left out, or what.
+    ST_COLD const char* itemMisfit(const Place& at, const char* q, const char* what) {
+        return emptyItem(q) ? leftOut(at) : misfitAt(at, q, what);
+    }
+    ST_COLD St_Fit misfit(const Place& at, const char* p, const char* what) {
         misfitAt(at, p, what);
         return St_Fit::Misfit;
     }
-    St_Fit fewer(const Place& here, int given, const St_ParamRow* rows) {
+    ST_COLD St_Fit fewer(const Place& here, int given, const St_ParamRow* rows) {
         int due = 0;
         while (rows[due].code != St_End) ++due;
         Place at = here;
@@ -833,7 +894,7 @@ private:
         return St_Fit::Misfit;
     }
     // A repair of the value at `at`, reported with its place.
-    void notePlace(const Place& at, const char* what) {
+    ST_COLD void notePlace(const Place& at, const char* what) {
         if (!TARVRecorder::keeps(TARVRecordKind::Warning)) {
             TARVRecorder::skip(TARVRecordKind::Warning);
             return;
@@ -842,7 +903,7 @@ private:
         TARVWarningEvent::Fire("%s: %s; the record is kept as read", where.c_str(), what);
     }
     template <typename... A>
-    void note(const Place& at, const char* format, A... args) {
+    ST_COLD void note(const Place& at, const char* format, A... args) {
         if (!TARVRecorder::keeps(TARVRecordKind::Warning)) {
             TARVRecorder::skip(TARVRecordKind::Warning);
             return;
