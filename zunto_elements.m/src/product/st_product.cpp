@@ -116,9 +116,11 @@ ST_TABLE(St_ProductDefinitionContext,
 std::vector<St_ProductListEntry> St_ListProducts(const St_Repository& repository) {
     std::vector<St_ProductListEntry> out;
     for (St_DataElement* e : repository.elements()) {
-        // Every element of the file is asked: the name first, the class
-        // only of those named PRODUCT (a generic PRODUCT is no product).
-        if (!e || std::strcmp(e->name(), St_Product::kLongName) != 0) continue;
+        // Every element of the file is asked: a typed product answers its
+        // class's own name constant, so the pointer tells it without a
+        // string compare; the class is checked only for those (a generic
+        // PRODUCT is no product).
+        if (!e || e->name() != St_Product::kLongName) continue;
         const auto* p = dynamic_cast<const St_Product*>(e);
         if (!p) continue;
         St_ProductListEntry entry;
