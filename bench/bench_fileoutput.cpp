@@ -15,13 +15,13 @@ int main() {
         int length, increment;
     } runs[] = {{"no layout", -1, 1}, {"increment 2", -1, 2}, {"length 72", 72, 1}, {"length 20, increment 2", 20, 2}};
     for (const Run& r : runs) {
-        St_OutputFileState::instance().reset();
-        St_OutputFileState::instance().configure(r.length, r.increment, 1);
+        St_OutputFileState layout;
+        layout.configure(r.length, r.increment, 1);
         std::FILE* f = std::fopen("/dev/null", "w");
         if (!f) return 1;
         const auto t0 = std::chrono::steady_clock::now();
         {
-            St_FileOutputStream out(f);
+            St_FileOutputStream out(f, layout);
             TARVPacketOutputStream packets(out);
             packets.write(text.data(), text.size());
             packets.flush();

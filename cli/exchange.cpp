@@ -495,7 +495,6 @@ bool ZuntoExchange::write(const std::string& path, bool progress) {
         return false;
     }
     const bool inPlace = file->IsWritingInPlace();
-    St_OutputFileState::instance().setFromOptions();
     bool ok;
     {
         std::unique_ptr<ProgressStream> shown;

@@ -74,10 +74,7 @@ QELMResult St_BrepOptions::SetExporterOptions(St_OptionTarget* rep) {
     return QELMResult::Success;
 }
 
-QELMResult St_BrepOptions::PreparePresentation(bool forWriting, bool insideAssembly) {
-    if (forWriting && !insideAssembly) {
-        St_MechDesGeomPresRepMgr::instance().purge();
-        St_DraughtingModelRepMgr::instance().purge();
-    }
+QELMResult St_BrepOptions::PreparePresentation(St_PresentationMgrs& presentation, bool forWriting, bool insideAssembly) {
+    if (forWriting && !insideAssembly) presentation.purge();
     return QELMResult::Success;
 }

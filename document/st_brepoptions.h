@@ -9,6 +9,8 @@
 #include "QELMResult.h"
 #include "TARVOptions.h"
 
+class St_PresentationMgrs;
+
 // What SetExporterOptions sets options on: the host's export representation
 // (its SetOption with a key and a value).
 class ZUNTO_EXPORT St_OptionTarget {
@@ -26,11 +28,10 @@ public:
     // a null representation (nothing set), else 0.
     static QELMResult SetExporterOptions(St_OptionTarget* rep);
     // The presentation step of a document's initialisation: a writer document
-    // outside an assembly translation empties the two process-wide
-    // presentation managers; inside one they keep what earlier documents of
-    // the translation filed, and a reader document never touches them.
+    // outside an assembly translation empties its presentation managers;
+    // inside one, and for a reader document, they keep what they hold.
     // Always 0. (The document sets its scale-owner flag itself.)
-    static QELMResult PreparePresentation(bool forWriting, bool insideAssembly);
+    static QELMResult PreparePresentation(St_PresentationMgrs& presentation, bool forWriting, bool insideAssembly);
 
 private:
     St_BrepOptions() = default;

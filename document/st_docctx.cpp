@@ -28,9 +28,15 @@ void setOption(TARVOption* option, double value) {
     if (option) option->SetValue(value);
 }
 
-// The text of a property, empty when there is none.
-Zr_String propertyText(const St_FileProperty* property) {
+// The text of the document's Unit property, empty when there is none.
+Zr_String unitText(const St_FilePropMgr& properties) {
+    const St_FileProperty* property = properties.find(kUnitProperty);
     return property ? Zr_String(property->getProp().c_str()) : Zr_String();
+}
+
+// The document's own Unit property takes the name, when one is in force.
+void setUnitText(St_FilePropMgr& properties, const char* name) {
+    if (properties.find(kUnitProperty)) properties.fetch(kUnitProperty, true)->setProp(name);
 }
 
 } // namespace
@@ -45,22 +51,19 @@ St_UniversalRepContext* St_DocumentTag::createDummyCtxt() {
     }
     const double writeFactor = optionDouble(St_OptionDoc::WriteFactor, 1.0);
     const double multFactor = optionDouble(St_OptionDoc::MultFactor, 1.0);
-    St_FileProperty* unitProperty = St_FilePropDoc::fetchProperty(kUnitProperty);
 
     int32_t prefix = St_Enum::E_OMITTED;
     if (incoming == "meter") {
-        if (unitProperty) {
-            if (Zr_Func::equal(multFactor, 1.0, Zr_Def::FuzzReal))
-                unitProperty->setProp("METRE");
-            else if (Zr_Func::equal(multFactor, 0.001, Zr_Def::FuzzReal))
-                unitProperty->setProp("MILLIMETRE");
-        }
+        if (Zr_Func::equal(multFactor, 1.0, Zr_Def::FuzzReal))
+            setUnitText(fileProps_, "METRE");
+        else if (Zr_Func::equal(multFactor, 0.001, Zr_Def::FuzzReal))
+            setUnitText(fileProps_, "MILLIMETRE");
     } else if (incoming == "mm") {
         prefix = St_Enum::E_MILLI;
     } else if (incoming == "cm") {
         prefix = St_Enum::E_CENTI;
     }
-    const Zr_String unitName = propertyText(unitProperty);
+    const Zr_String unitName = unitText(fileProps_);
 
     const TARVOption* degreesOption = TARVInternalOptionManager::GetOption(TARVOptionName::Zunto_Write_AngleInDegrees);
     const bool degrees = degreesOption && TARVOptionUtils::GetIntValue(degreesOption, 0) == 1;
@@ -134,11 +137,10 @@ void St_DocumentTag::manageUnit(const Zr_Unit& incoming, bool setDocumentUnit) {
     }
 
     setOption(St_OptionDoc::WriteFactor, writeFactor);
-    St_FileProperty* unitProperty = St_FilePropDoc::fetchProperty(kUnitProperty);
-    if (unitProperty) unitProperty->setProp(name);
+    setUnitText(fileProps_, name);
 
     const double v = incoming.getValue();
-    const Zr_String current = propertyText(unitProperty);
+    const Zr_String current = unitText(fileProps_);
     const double wf = optionDouble(St_OptionDoc::WriteFactor, writeFactor);
     setOption(St_OptionDoc::MultFactor, 1.0 / wf);
     if (scaleOwner_ && !Zr_Func::equal(v, 0.0, Zr_Def::FuzzReal)) setOption(St_OptionDoc::WriteFactor, wf * v);

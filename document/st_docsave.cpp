@@ -41,13 +41,13 @@ bool bothEmpty(const TARVDynamicArray<St_BodyTag*>& bodies, const TARVDynamicArr
     return bodies.isEmpty() && definitions.isEmpty();
 }
 
-// Builds the header for this save. A header that an earlier save built is
-// built again, so that every file names itself; one that came from
-// elsewhere (a file read) is kept.
-void completeHeader(St_Header& header, bool& builtBySave, const char* fileName) {
+// Builds the header for this save from the document's file properties. A
+// header that an earlier save built is built again, so that every file names
+// itself; one that came from elsewhere (a file read) is kept.
+void completeHeader(St_Header& header, bool& builtBySave, const char* fileName, const St_FilePropMgr& properties) {
     if (builtBySave) header.Clear();
     const bool empty = header.elements().isEmpty();
-    header.setHeaderInfo(fileName);
+    header.setHeaderInfo(fileName, properties);
     if (empty) builtBySave = true;
 }
 
@@ -108,7 +108,7 @@ QELMResult St_DocumentTag::save() {
     std::FILE* stream = nullptr;
     const bool opened = path.IsValid() && file && file->GetKind() == TARVFile::Path &&
                         file->OpenForWriting(stream).IsSuccess() && stream;
-    completeHeader(header_, headerBySave_, headerFileName(path).c_str());
+    completeHeader(header_, headerBySave_, headerFileName(path).c_str(), fileProps_);
     if (!opened) return QELMResult(QELMResult::NoOutputStream);
 
     QELMResult result(QELMResult::Failure);
@@ -129,7 +129,7 @@ QELMResult St_DocumentTag::save() {
 QELMResult St_DocumentTag::save(std::FILE* stream) {
     if (bothEmpty(bodies_, definitions_)) return QELMResult(QELMResult::NotDone);
     if (!stream) return QELMResult(QELMResult::NoOutputStream);
-    completeHeader(header_, headerBySave_, " ");
+    completeHeader(header_, headerBySave_, " ", fileProps_);
     const QELMResult result = saveTo(stream);
     // The stream stays open; what was written reaches it.
     if (std::fflush(stream) != 0 && result.IsSuccess()) return QELMResult(QELMResult::Failure);
@@ -216,7 +216,6 @@ QELMResult St_DocumentTag::saveTo(std::FILE* stream) {
     writeUnfinished_ = true;
     St_OptionDoc::WritePhase.setMax(-1);
     if (repository_.newRecords()) addRecordElements();
-    St_OutputFileState::instance().setFromOptions();
 
     bool written = false;
     {

@@ -47,10 +47,8 @@ size_t removeAll(TARVDynamicArray<T>& list, const T& v) {
 // ---- construction ----
 
 St_DocumentTag::St_DocumentTag(bool reader, bool writer) : TARVDocument(reader, writer) {
-    St_MechDesGeomPresRepMgr::instance().setReadFlag(false);
-    St_DraughtingModelRepMgr::instance().setReadFlag(false);
     // The unit state starts from the defaults (units_); making a document
-    // changes no process-wide unit setting.
+    // changes no process-wide setting.
 }
 
 St_DocumentTag::~St_DocumentTag() {
@@ -75,7 +73,7 @@ QELMResult St_DocumentTag::GetType(TARVString& type) const {
 }
 
 QELMResult St_DocumentTag::Initialize() {
-    St_BrepOptions::PreparePresentation(IsWriter(), insideAssemblyTranslation(*this));
+    St_BrepOptions::PreparePresentation(presentation_, IsWriter(), insideAssemblyTranslation(*this));
     setScaleOwnerFlag(true);
     return QELMResult(QELMResult::Success);
 }
@@ -244,10 +242,8 @@ bool St_DocumentTag::ParseAllRecords(std::FILE* stream, bool flag) {
     parseFailed_ = true;
     header_.Clear();
     // Every body type is accepted: there is no filter to build.
-    St_MechDesGeomPresRepMgr::instance().purge();
-    St_MechDesGeomPresRepMgr::instance().setReadFlag(true);
-    St_DraughtingModelRepMgr::instance().purge();
-    St_DraughtingModelRepMgr::instance().setReadFlag(true);
+    presentation_.purge();
+    presentation_.setReadFlag(true);
 
     St_Reader reader(this, stream, flag, &header_);
     if (St_FuncCallBacks::hdrCallBack) St_FuncCallBacks::hdrCallBack(header_);
@@ -405,8 +401,7 @@ bool St_DocumentTag::enableDoc() {
     const UnitScope units(*this, UnitHalf::Read);
     // Every body type is accepted: there is no filter to build.
     loaded_ = true;
-    St_MechDesGeomPresRepMgr::instance().setReadFlag(true);
-    St_DraughtingModelRepMgr::instance().setReadFlag(true);
+    presentation_.setReadFlag(true);
     updateUnitData();
     applyUnit(targetUnit_);
     repository_.setNewRecords(false);
@@ -415,8 +410,7 @@ bool St_DocumentTag::enableDoc() {
 
 void St_DocumentTag::InitGlobals(bool flag) {
     if (!flag || insideAssemblyTranslation(*this)) return;
-    St_MechDesGeomPresRepMgr::instance().purge();
-    St_DraughtingModelRepMgr::instance().purge();
+    presentation_.purge();
 }
 
 void St_DocumentTag::clearFilter() {

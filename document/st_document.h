@@ -22,16 +22,22 @@
 // were first added, so instance numbers never depend on addresses. Layer
 // names are compared exactly: "Top" and "TOP" are two layers.
 //
-// One document is translated at a time: the options, the presentation
-// managers and the file properties are process-wide. The unit state is each
-// document's own (St_DocUnits): the places it lives in for the readers of
-// geometry and the writer (St_System::unitData, the ExportScale, WriteFactor
-// and MultFactor options, the Unit file property) hold the state of the
-// document at work. Every operation that reads or sets one of its two
-// halves puts the document's own there first, when another document's is
-// there, and keeps what the operation leaves as the document's; a document
-// that goes leaves the defaults. Nothing carries over from one document to
-// another, whether one follows the other or both are alive.
+// One document is translated at a time, and the options are process-wide.
+// Each document has presentation managers of its own, and file properties
+// of its own over those of the engine (the Unit property it writes is its
+// own). Its read, load and save make it the document at work
+// (St_DocumentLink::atWork): what the element layer reaches without a
+// document at hand, St_MechDesGeomPresRepMgr::instance() and
+// St_DraughtingModelRepMgr::instance(), is then this document's. The unit
+// state is each document's own (St_DocUnits): the places it lives in for the
+// readers of geometry and the writer (St_System::unitData, the WriteFactor
+// and MultFactor options) hold the state of the document at work. Every
+// operation that reads or sets one of its two halves puts the document's own
+// there first, when another document's is there, and keeps what the
+// operation leaves as the document's; a document that goes leaves the
+// defaults. The engine's ExportScale option is only read: the export scale a
+// document applies is in its unit data. Nothing carries over from one
+// document to another, whether one follows the other or both are alive.
 #pragma once
 
 #include "st_export.h"
@@ -43,7 +49,9 @@
 #include "Zr_String.h"
 #include "Zr_Unit.h"
 #include "st_documentlink.h"
+#include "st_fileprop.h"
 #include "st_header.h"
+#include "st_presentationmgr.h"
 #include "st_repository.h"
 #include "st_system.h"
 
@@ -80,16 +88,14 @@ struct ZUNTO_EXPORT St_UnitRecord {
 };
 
 // The unit state of one document, in two halves: what the readers of
-// geometry apply (the unit data and the ExportScale option), and what the
-// default context of a save is written with (the WriteFactor and MultFactor
-// options and the Unit file property). A new document has the defaults
-// every engine start registers.
+// geometry apply (the unit data), and what the default context of a save is
+// written with (the WriteFactor and MultFactor options; the Unit file
+// property is the document's own). A new document has the defaults every
+// engine start registers.
 struct St_DocUnits {
     St_UnitData data;
-    double exportScale = 1.0;
     double writeFactor = 1.0;
     double multFactor = 1.0;
-    Zr_String unitName = Zr_String("MILLIMETRE");
     // Whether the half has been in the process-wide places.
     bool readPlaced = false;
     bool writePlaced = false;
@@ -133,6 +139,11 @@ public:
     St_Header& header() { return header_; }
     St_Repository& getRepository() { return repository_; }
     const St_Repository& getRepository() const { return repository_; }
+    // The document's presentation managers.
+    St_PresentationMgrs* presentation() override { return &presentation_; }
+    // The document's file properties: its own, over the engine's
+    // (St_FilePropMgr::instance); the header of a save is made from them.
+    St_FilePropMgr& fileProperties() { return fileProps_; }
 
     // Reads only the HEADER section; true.
     bool loadHeader(std::FILE* stream, bool flag);
@@ -267,11 +278,11 @@ protected:
 private:
     // The halves of the unit state (st_docunit.cpp).
     enum class UnitHalf { Read, Write };
-    // For the time of an operation, the process-wide places hold the half
-    // of this document's unit state: put there on entry unless they hold it
-    // already (on the document's first operation, when they hold no other
-    // document's, what they hold is taken as its own), kept from there on
-    // exit.
+    // For the time of an operation, the document is the one at work and the
+    // process-wide places hold the half of its unit state: put there on
+    // entry unless they hold it already (on the document's first operation,
+    // when they hold no other document's, what they hold is taken as its
+    // own), kept from there on exit.
     class UnitScope {
     public:
         UnitScope(St_DocumentTag& doc, UnitHalf half);
@@ -282,6 +293,7 @@ private:
     private:
         St_DocumentTag& doc_;
         UnitHalf half_;
+        St_DocumentLink::AtWork atWork_;
     };
     // Hands the places back to the defaults when they hold this document's.
     void releaseUnits();
@@ -294,6 +306,8 @@ private:
 
     St_Header header_;
     St_Repository repository_;
+    St_PresentationMgrs presentation_;
+    St_FilePropMgr fileProps_{&St_FilePropMgr::instance};
     TARVDynamicArray<St_BodyTag*> bodies_;
     TARVDynamicArray<St_BodyTag*> solids_;
     TARVDynamicArray<St_AssemDefTag*> definitions_;

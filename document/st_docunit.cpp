@@ -3,11 +3,12 @@
 // the host's unit.
 //
 // Directions: Zr_Unit a.mapTo(b) is a / b, the number of b in one a, so
-// Zr_Unit::meter.mapTo(Zr_Unit::mm) is 1000. St_OptionDoc::ExportScale holds
-// host units per metre, the unit data's length factor metres per file unit;
-// their product (St_UnitData::getLengthScale) turns a file length into host
-// units. Both are set from the unit chosen now and never from what an earlier
-// load left, so reading a file twice gives the same numbers.
+// Zr_Unit::meter.mapTo(Zr_Unit::mm) is 1000. The unit data's export scale
+// holds host units per metre, its length factor metres per file unit; their
+// product (St_UnitData::getLengthScale) turns a file length into host units.
+// Both are set from the unit chosen now and never from what an earlier load
+// left, so reading a file twice gives the same numbers; the engine's
+// ExportScale option is only read.
 #include "st_document.h"
 
 #include "TARVConverter.h"
@@ -18,7 +19,6 @@
 #include "Zr_Func.h"
 #include "st_assemblytags.h"
 #include "st_contexts.h"
-#include "st_fileprop.h"
 #include "st_optiondoc.h"
 #include "st_shaperep.h"
 #include "st_system.h"
@@ -40,8 +40,6 @@ constexpr UnitCodeRow kUnitCodes[] = {
     {1000.0, TARVUnitKilometer},   {2.54e-5, TARVUnitMil},       {2.54e-8, TARVUnitMicroinch},
 };
 
-const char* const kUnitProperty = "/Zunto/Export/FileProperties/Unit";
-
 // The document whose half of the unit state the process-wide places hold;
 // null when none does (they hold the defaults or what the host set).
 const St_DocumentTag* g_readUnitsOf = nullptr;
@@ -58,29 +56,24 @@ double optionValue(const TARVOption* option, double fallback) {
 void putUnits(const St_DocUnits& u, bool read) {
     if (read) {
         St_System::unitData = u.data;
-        setOption(St_OptionDoc::ExportScale, u.exportScale);
         return;
     }
     setOption(St_OptionDoc::WriteFactor, u.writeFactor);
     setOption(St_OptionDoc::MultFactor, u.multFactor);
-    if (St_FileProperty* p = St_FilePropDoc::fetchProperty(kUnitProperty)) p->setProp(u.unitName.c_str());
 }
 
 void takeUnits(St_DocUnits& u, bool read) {
     if (read) {
         u.data = St_System::unitData;
-        u.exportScale = optionValue(St_OptionDoc::ExportScale, u.exportScale);
         return;
     }
     u.writeFactor = optionValue(St_OptionDoc::WriteFactor, u.writeFactor);
     u.multFactor = optionValue(St_OptionDoc::MultFactor, u.multFactor);
-    if (const St_FileProperty* p = St_FilePropDoc::fetchProperty(kUnitProperty))
-        u.unitName = Zr_String(p->getProp().c_str());
 }
 
 } // namespace
 
-St_DocumentTag::UnitScope::UnitScope(St_DocumentTag& doc, UnitHalf half) : doc_(doc), half_(half) {
+St_DocumentTag::UnitScope::UnitScope(St_DocumentTag& doc, UnitHalf half) : doc_(doc), half_(half), atWork_(doc) {
     const bool read = half == UnitHalf::Read;
     const St_DocumentTag*& shown = read ? g_readUnitsOf : g_writeUnitsOf;
     if (shown == &doc) return;
@@ -217,8 +210,7 @@ void St_DocumentTag::applyUnit(const Zr_Unit& unit) { applyUnit(unit, unit.mapTo
 
 void St_DocumentTag::applyUnit(const Zr_Unit& unit, double metresPerFileUnit) {
     const UnitScope units(*this, UnitHalf::Read);
-    const double scale = Zr_Unit::meter.mapTo(unit);
-    if (St_OptionDoc::ExportScale) St_OptionDoc::ExportScale->SetValue(scale);
+    St_System::unitData.applyTargetUnit(unit);
     St_System::unitData.lengthFactor = metresPerFileUnit;
     TARVUnit code = TARVUnitUnknown;
     if (GetTARVUnitFromZrUnit(unit, code).IsSuccess()) unit_ = code;

@@ -155,7 +155,7 @@ void installOptionViews() {
     St_LineLayoutOptions::startLineNo = D::WriteStartLineNo;
     St_WriteOptions::shortName = D::WriteShortName;
     St_UnitData::readScaleFactor = D::ReadScaleFactor;
-    St_UnitData::exportScale = D::ExportScale;
+    St_UnitData::exportScaleOption = D::ExportScale;
     St_BSplineOptions::raiseEnds = D::DoSubset;
 }
 

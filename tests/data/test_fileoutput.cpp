@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -26,17 +27,20 @@ std::string contentsOf(std::FILE* f) {
     return text;
 }
 
+St_OutputFileState layoutOf(Layout layout) {
+    St_OutputFileState state;
+    state.configure(layout.length, layout.increment, layout.start);
+    return state;
+}
+
 // Writes `text` through a file output stream with the layout; chunk 0 goes
 // through the writer's packet stream, otherwise in writes of `chunk` bytes.
 std::string writeThrough(const std::string& text, Layout layout, size_t chunk = 0) {
-    St_OutputFileState& state = St_OutputFileState::instance();
-    state.reset();
-    state.configure(layout.length, layout.increment, layout.start);
     std::FILE* f = std::tmpfile();
     EXPECT_NE(f, nullptr);
     if (!f) return {};
     {
-        St_FileOutputStream out(f);
+        St_FileOutputStream out(f, layoutOf(layout));
         if (chunk == 0) {
             TARVPacketOutputStream packets(out);
             packets.write(text.data(), text.size());
@@ -50,15 +54,10 @@ std::string writeThrough(const std::string& text, Layout layout, size_t chunk = 
     }
     std::string written = contentsOf(f);
     std::fclose(f);
-    state.reset();
     return written;
 }
 
-class FileOutput : public ::testing::Test {
-protected:
-    void SetUp() override { St_OutputFileState::instance().reset(); }
-    void TearDown() override { St_OutputFileState::instance().reset(); }
-};
+using FileOutput = ::testing::Test;
 
 // ---------------------------------------------------------------------------
 // An independent view of where a line end may go: between two bytes outside
@@ -244,11 +243,10 @@ TEST_F(FileOutput, TokenAcrossPacketBoundaryStaysWhole) {
     EXPECT_EQ(writeThrough(text, {20, 1, 1}),
               prefix.substr(0, 2030) + "#3=C(\n'abcdefghijklmnopqrst'\n);\n");
     // Flushing in the middle of a token does not cut it either.
-    St_OutputFileState::instance().configure(8, 1, 1);
     std::FILE* f = std::tmpfile();
     ASSERT_NE(f, nullptr);
     {
-        St_FileOutputStream out(f);
+        St_FileOutputStream out(f, layoutOf({8, 1, 1}));
         out.write("#1=ABCDEFG", 10);
         out.flush();
         out.write("HIJ;\n", 5);
@@ -297,22 +295,21 @@ TEST_F(FileOutput, RandomTextKeepsItsTokens) {
 
 TEST_F(FileOutput, FullDiskIsReported) {
     for (Layout layout : {Layout{-1, 1, 1}, Layout{20, 2, 1}}) {
-        St_OutputFileState::instance().configure(layout.length, layout.increment, layout.start);
         std::FILE* f = std::fopen("/dev/full", "w");
         if (!f) GTEST_SKIP() << "no /dev/full";
         {
-            St_FileOutputStream out(f);
+            St_FileOutputStream out(f, layoutOf(layout));
             out.write("ISO-10303-21;\n", 14);
             out.flush();
             EXPECT_TRUE(out.failed());
-            EXPECT_TRUE(St_OutputFileState::instance().fileDescriptor()->failed());
+            EXPECT_TRUE(out.fileDescriptor()->failed());
         }
         std::fclose(f);
         // A write larger than the C stream's buffer fails at once.
         f = std::fopen("/dev/full", "w");
         ASSERT_NE(f, nullptr);
         {
-            St_FileOutputStream out(f);
+            St_FileOutputStream out(f, layoutOf(layout));
             const std::string big(1 << 17, 'x');
             out.write(big.data(), big.size());
             EXPECT_TRUE(out.failed());
@@ -329,8 +326,7 @@ TEST_F(FileOutput, RefusedWriteIsReported) {
         out.write("A;\n", 3);
         out.flush();
         EXPECT_FALSE(out.failed());
-        EXPECT_EQ(St_OutputFileState::instance().fileDescriptor(), out.fileDescriptor());
-        St_OutputFileState::instance().fileDescriptor()->release();
+        out.fileDescriptor()->release();
         out.write("B;\n", 3);
         EXPECT_TRUE(out.failed());
     }
@@ -346,13 +342,14 @@ TEST_F(FileOutput, DestructorCommitsPendingText) {
     char buf[64] = {};
     std::FILE* f = fmemopen(buf, sizeof buf, "w");
     ASSERT_NE(f, nullptr);
-    St_OutputFileState::instance().configure(20, 1, 1);
+    std::shared_ptr<TARVFileDescriptor> descriptor;
     {
-        St_FileOutputStream out(f);
+        St_FileOutputStream out(f, layoutOf({20, 1, 1}));
+        descriptor = out.fileDescriptor();
         // The last token is still pending when the stream goes.
         out.write("ENDSEC;\nEND-ISO-10303-21", 24);
     }
     EXPECT_STREQ(buf, "ENDSEC;\nEND-ISO-10303-21");
-    EXPECT_FALSE(St_OutputFileState::instance().fileDescriptor()->acceptsOutput());
+    EXPECT_FALSE(descriptor->acceptsOutput());
     std::fclose(f);
 }

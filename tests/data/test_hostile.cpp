@@ -348,8 +348,7 @@ TEST(HostileStrings, BytesAboveAsciiAsUtf8OrLatin1) {
 // --- line layout ---------------------------------------------------------------
 
 TEST(HostileLayout, LineOptionsAreBounded) {
-    St_OutputFileState& state = St_OutputFileState::instance();
-    state.reset();
+    St_OutputFileState state;
     state.configure(-1, INT_MAX, INT_MAX);
     EXPECT_EQ(state.lineIncrement(), St_OutputFileState::kMaxLineIncrement);
     EXPECT_EQ(state.startLine(), St_OutputFileState::kMaxStartLine);
@@ -362,7 +361,7 @@ TEST(HostileLayout, LineOptionsAreBounded) {
     std::FILE* f = std::tmpfile();
     ASSERT_NE(f, nullptr);
     {
-        St_FileOutputStream out(f);
+        St_FileOutputStream out(f, state);
         out.write("A;\nB;\n", 6);
         out.flush();
     }
@@ -372,7 +371,6 @@ TEST(HostileLayout, LineOptionsAreBounded) {
     std::fclose(f);
     const std::string ends(St_OutputFileState::kMaxLineIncrement, '\n');
     EXPECT_EQ(text, "A;" + ends + "B;" + ends);
-    state.reset();
 }
 
 TEST(HostileLayout, OptionsOutOfRangeAreToldAndBounded) {
@@ -381,13 +379,13 @@ TEST(HostileLayout, OptionsOutOfRangeAreToldAndBounded) {
     St_OptionDoc::WriteLineIncrement->SetValue(INT_MAX);
     St_OptionDoc::WriteStartLineNo->SetValue(INT_MAX);
     TARVRecorder::clear();
-    St_OutputFileState::instance().setFromOptions();
+    St_OutputFileState state;
+    state.setFromOptions();
     const auto w = TARVRecorder::texts(TARVRecordKind::Warning);
     ASSERT_EQ(w.size(), 2u);
     EXPECT_EQ(w[0], "FileLineIncrement 2147483647 is outside 1..10; 10 is used");
     EXPECT_EQ(w[1], "FileStartLineNo 2147483647 is outside 1..10000; 10000 is used");
-    EXPECT_EQ(St_OutputFileState::instance().lineIncrement(), 10);
-    St_OutputFileState::instance().reset();
+    EXPECT_EQ(state.lineIncrement(), 10);
     TARVRecorder::clear();
 
     // The writer's leading lines stop at the bound too.

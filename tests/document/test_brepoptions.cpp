@@ -122,7 +122,7 @@ public:
 
 } // namespace
 
-// Only a writer document on its own empties the presentation managers.
+// Only a writer document on its own empties its presentation managers.
 TEST(BrepOptions, PresentationManagersPurgedForAWriterOutsideAnAssembly) {
     struct Case {
         bool forWriting;
@@ -131,18 +131,14 @@ TEST(BrepOptions, PresentationManagersPurgedForAWriterOutsideAnAssembly) {
     };
     const Case cases[] = {{true, false, true}, {true, true, false}, {false, false, false}, {false, true, false}};
     Rep rep;
-    St_MechDesGeomPresRepMgr& geom = St_MechDesGeomPresRepMgr::instance();
-    St_DraughtingModelRepMgr& draughting = St_DraughtingModelRepMgr::instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.forWriting) + " " + std::to_string(c.insideAssembly));
-        geom.purge();
-        draughting.purge();
-        geom.insMechDesRep(&rep);
-        draughting.insDraughtingModelRep(&rep);
-        EXPECT_EQ(St_BrepOptions::PreparePresentation(c.forWriting, c.insideAssembly), QELMResult(QELMResult::Success));
-        EXPECT_EQ(geom.mechDesReps().isEmpty(), c.purged);
-        EXPECT_EQ(draughting.isPresent(), !c.purged);
+        St_PresentationMgrs presentation;
+        presentation.geometric().insMechDesRep(&rep);
+        presentation.draughting().insDraughtingModelRep(&rep);
+        EXPECT_EQ(St_BrepOptions::PreparePresentation(presentation, c.forWriting, c.insideAssembly),
+                  QELMResult(QELMResult::Success));
+        EXPECT_EQ(presentation.geometric().mechDesReps().isEmpty(), c.purged);
+        EXPECT_EQ(presentation.draughting().isPresent(), !c.purged);
     }
-    geom.purge();
-    draughting.purge();
 }

@@ -327,12 +327,12 @@ TEST_F(FileHeader, TwoReadersAliveAtOnceEachAnswerTheirOwnUnits) {
         EXPECT_EQ(unit, t.code);
         EXPECT_EQ(d.sendingSystemUnit(), t.code);
         EXPECT_DOUBLE_EQ(St_System::unitData.lengthFactor, t.metresPerFileUnit);
-        EXPECT_NEAR(TARVOptionUtils::GetDoubleValue(St_OptionDoc::ExportScale, -1.0), t.exportScale, 1e-9);
+        EXPECT_NEAR(St_System::unitData.getExportScale(), t.exportScale, 1e-9);
         EXPECT_NEAR(St_System::unitData.getLengthScale(), 1.0, 1e-12);
     }
     // The other one gone, the inch file keeps its own.
     mm = TARVReferenceHandle<TARVDocument>();
     ASSERT_EQ(tag(inch).LoadEntities().code(), 0u);
     EXPECT_DOUBLE_EQ(St_System::unitData.lengthFactor, 0.0254);
-    EXPECT_NEAR(TARVOptionUtils::GetDoubleValue(St_OptionDoc::ExportScale, -1.0), 1000.0 / 25.4, 1e-9);
+    EXPECT_NEAR(St_System::unitData.getExportScale(), 1000.0 / 25.4, 1e-9);
 }

@@ -171,7 +171,7 @@ TEST_F(DocLoadTest, SecondLoadAfterClearEntitiesHandsNothingOverTwice) {
     EXPECT_EQ(d.GetSolidAt(0), &free1);
     EXPECT_EQ(d.GetSolidAt(1), &free2);
     EXPECT_EQ(free1.fixes, 1);
-    const double scale = TARVOptionUtils::GetDoubleValue(St_OptionDoc::ExportScale);
+    const double scale = St_System::unitData.getExportScale();
     const double factor = St_System::unitData.lengthFactor;
 
     d.ClearEntities();
@@ -183,7 +183,7 @@ TEST_F(DocLoadTest, SecondLoadAfterClearEntitiesHandsNothingOverTwice) {
     EXPECT_EQ(d.GetSolidAt(1), &free2);
     EXPECT_EQ(d.bodies().size(), 3u);
     EXPECT_EQ(free1.fixes, 1);
-    EXPECT_EQ(TARVOptionUtils::GetDoubleValue(St_OptionDoc::ExportScale), scale);
+    EXPECT_EQ(St_System::unitData.getExportScale(), scale);
     EXPECT_EQ(St_System::unitData.lengthFactor, factor);
 }
 

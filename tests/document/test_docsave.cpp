@@ -143,8 +143,11 @@ std::string withoutBlanks(const std::string& text) {
 
 double optionValue(const TARVOption* o) { return TARVOptionUtils::GetDoubleValue(o, -1.0); }
 
-std::string unitProperty() {
-    const St_FileProperty* p = St_FilePropDoc::fetchProperty("/Zunto/Export/FileProperties/Unit");
+const char kUnitKey[] = "/Zunto/Export/FileProperties/Unit";
+
+// The document's Unit property.
+std::string unitProperty(WriterDocument& doc) {
+    const St_FileProperty* p = doc->fileProperties().find(kUnitKey);
     return p ? std::string(p->getProp().c_str()) : std::string("(none)");
 }
 
@@ -416,7 +419,7 @@ TEST_F(DocSave, WrittenLengthUnitFollowsTheDocumentUnit) {
             ASSERT_TRUE(doc->SetUnit(r.unit).IsSuccess());
             doc->ManageImportUnit(Zr_Unit::mm);
             EXPECT_NEAR(optionValue(St_OptionDoc::WriteFactor), r.writeFactor, 1e-15);
-            EXPECT_EQ(unitProperty(), r.property);
+            EXPECT_EQ(unitProperty(doc), r.property);
             EXPECT_NEAR(optionValue(St_OptionDoc::MultFactor), r.multFactor, 1e-12);
             EXPECT_STREQ(doc->incomingUnit().getName(), r.incoming);
             TARVUnit after = TARVUnitUnknown;
@@ -521,7 +524,7 @@ TEST_F(DocSave, WrittenUnitWithTheScaleOwnedByTheDocument) {
         doc->setScaleOwnerFlag(r.owner);
         doc->ManageImportUnit(r.incoming);
         EXPECT_NEAR(optionValue(St_OptionDoc::WriteFactor), r.writeFactor, 1e-12);
-        EXPECT_EQ(unitProperty(), r.property);
+        EXPECT_EQ(unitProperty(doc), r.property);
         EXPECT_NEAR(optionValue(St_OptionDoc::MultFactor), r.multFactor, 1e-12);
         EXPECT_STREQ(doc->incomingUnit().getName(), r.incomingAfter);
     }
@@ -534,15 +537,15 @@ TEST_F(DocSave, AssemblyUnitLeavesTheDocumentUnitAndAnUnsetUnitChangesNothing) {
     TARVUnit unit = TARVUnitUnknown;
     doc->GetUnit(unit);
     EXPECT_EQ(unit, TARVUnitInch);
-    EXPECT_EQ(unitProperty(), "INCH");
+    EXPECT_EQ(unitProperty(doc), "INCH");
     EXPECT_NEAR(optionValue(St_OptionDoc::MultFactor), 25.4, 1e-12);
 
-    St_FileProperty* p = St_FilePropDoc::fetchProperty("/Zunto/Export/FileProperties/Unit");
+    St_FileProperty* p = doc->fileProperties().fetch(kUnitKey, true);
     ASSERT_NE(p, nullptr);
     p->setProp("KEEP");
     St_OptionDoc::WriteFactor->SetValue(7.0);
     doc->ManageImportUnit(Zr_Unit());
-    EXPECT_EQ(unitProperty(), "KEEP");
+    EXPECT_EQ(unitProperty(doc), "KEEP");
     EXPECT_EQ(optionValue(St_OptionDoc::WriteFactor), 7.0);
 }
 
@@ -552,7 +555,7 @@ TEST_F(DocSave, DocumentWithoutUnitWritesMillimetres) {
     WriterDocument doc;
     doc->ManageImportUnit(Zr_Unit::mm);
     EXPECT_EQ(optionValue(St_OptionDoc::WriteFactor), 1.0);
-    EXPECT_EQ(unitProperty(), "MILLIMETRE");
+    EXPECT_EQ(unitProperty(doc), "MILLIMETRE");
     EXPECT_EQ(optionValue(St_OptionDoc::MultFactor), 1.0);
 }
 
@@ -563,11 +566,11 @@ TEST_F(DocSave, DefaultContextOfAnUnsetIncomingUnitIsTheMetre) {
     SavedBody body(rep);
     WriterDocument doc;
     ASSERT_TRUE(doc->AddBody(&body, false));
-    EXPECT_EQ(unitProperty(), "MILLIMETRE");
+    EXPECT_EQ(unitProperty(doc), "MILLIMETRE");
     const std::string text = saveTo(doc, "metre.stp");
     EXPECT_NE(text.find("(CONVERSION_BASED_UNIT('METRE',#"), std::string::npos) << text;
     EXPECT_NE(text.find("(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT($,.METRE.))"), std::string::npos) << text;
-    EXPECT_EQ(unitProperty(), "METRE");
+    EXPECT_EQ(unitProperty(doc), "METRE");
 }
 
 TEST_F(DocSave, ContextInDegreesWithToleranceCallbackAndFactor) {

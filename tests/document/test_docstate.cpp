@@ -1,13 +1,20 @@
 // Reader documents alive at once, or read one after another, each keep what
 // their own read made: the file unit, the enumeration literals outside the
-// code table, the record counts and the serials of hash orders.
+// code table, the record counts, the serials of hash orders and the
+// presentation representations; writer documents keep their own file
+// properties; no document's work changes the engine's export scale.
 #include "TARVDocument.h"
 #include "TARVFile.h"
 #include "Zr_ErrMgr.h"
+#include "save_fixture.h"
+#include "st_attrib.h"
 #include "st_document.h"
 #include "st_enum.h"
 #include "st_optiondoc.h"
+#include "st_point.h"
+#include "st_presentationmgr.h"
 #include "st_product.h"
+#include "st_shaperep.h"
 #include "st_system.h"
 #include "test_file_read.h"
 #include "zunto_engine.h"
@@ -40,9 +47,10 @@ const char kContexts[] =
     "#50=NESTED_THING('a',(NESTED_THING('b',(1.,NESTED_THING('c',(NESTED_THING('d',(.Q_LIT.,#40)) ,'c')) )) ,#20));\n";
 
 // A file whose shape representation is in the context's unit, with one
-// formation per literal, made or bought as the literal says.
-std::string productFile(const char* context, const std::vector<std::string>& literals) {
-    std::string data = std::string(kContexts) + "#30=SHAPE_REPRESENTATION('',(#21)," + context + ");\n";
+// formation per literal, made or bought as the literal says, and the
+// records given.
+std::string productFile(const char* context, const std::vector<std::string>& literals, const std::string& more = "") {
+    std::string data = std::string(kContexts) + "#30=SHAPE_REPRESENTATION('',(#21)," + context + ");\n" + more;
     int id = 100;
     for (const std::string& l : literals)
         data += "#" + std::to_string(id++) + "=PRODUCT_DEFINITION_FORMATION_WITH_SPECIFIED_SOURCE('f','',#40," + l + ");\n";
@@ -153,4 +161,140 @@ TEST_F(DocState, TwoReaderDocumentsAliveAtOnceAnswerTheirOwn) {
         EXPECT_TRUE(fullBoth == fullAlone) << "full read " << (fullFirst ? "first" : "second");
         EXPECT_TRUE(fewBoth == fewAlone) << "few read " << (fullFirst ? "second" : "first");
     }
+}
+
+namespace {
+
+// The instance numbers of what the document's presentation manager filed.
+std::vector<int32_t> presentationReps(const Handle& doc) {
+    std::vector<int32_t> out;
+    for (const St_DataElement* e : tagOf(doc).presentation()->geometric().mechDesReps()) out.push_back(e->getID());
+    return out;
+}
+
+std::string unitProperty(const St_FilePropMgr& properties) {
+    const St_FileProperty* p = properties.find("/Zunto/Export/FileProperties/Unit");
+    return p ? std::string(p->getProp().c_str()) : std::string("(none)");
+}
+
+// Presentation representations of two files: #200 and #201, and #300.
+const std::string kTwoReps = "#200=MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION('',(),#10);\n"
+                             "#201=MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION('',(),#10);\n";
+const std::string kOneRep = "#300=MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION('',(),#11);\n";
+
+} // namespace
+
+// Each reader's parse files the presentation representations with its own
+// manager and purges only that: the one read first keeps its own, in either
+// order, also once both are loaded.
+TEST_F(DocState, TwoReadersKeepTheirOwnPresentationRepresentations) {
+    const std::string two = productFile("#10", {}, kTwoReps);
+    const std::string one = productFile("#11", {}, kOneRep);
+    // What reads without a document filed before.
+    St_MechDesGeomPresRepMgr::instance().purge();
+    for (const bool twoFirst : {true, false}) {
+        SCOPED_TRACE(twoFirst ? "two first" : "one first");
+        Answers ignored;
+        Handle first = load(twoFirst ? two : one, ignored);
+        Handle second = load(twoFirst ? one : two, ignored);
+        const Handle& twoDoc = twoFirst ? first : second;
+        const Handle& oneDoc = twoFirst ? second : first;
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(presentationReps(twoDoc), (std::vector<int32_t>{200, 201})) << round;
+            EXPECT_EQ(presentationReps(oneDoc), (std::vector<int32_t>{300})) << round;
+            ASSERT_EQ(tagOf(first).LoadEntities().code(), 0u);
+            ASSERT_EQ(tagOf(second).LoadEntities().code(), 0u);
+        }
+    }
+    // Nothing reached the managers of no document.
+    EXPECT_TRUE(St_MechDesGeomPresRepMgr::instance().mechDesReps().isEmpty());
+}
+
+// A writer saved between the header read and the full load of a reader
+// leaves the reader answering as it does alone, and saves as it does
+// alone; each writer's Unit property is its own and the engine's stays as
+// the start put it; a style asked for while a document is at work is that
+// document's.
+TEST_F(DocState, ASaveBetweenTheReadsOfAnotherDocumentChangesNeither) {
+    const std::string file = productFile("#11", {".MADE."}, kTwoReps);
+    savetest::TempDir dir;
+    const std::string path = dir.file("inch.stp");
+    // A writer document with one body, its unit managed; the body outlives
+    // the document, which owns the representation.
+    struct Writer {
+        savetest::SavedBody body{new St_AdvBRepShape()};
+        savetest::WriterDocument doc;
+        explicit Writer(TARVUnit unit) {
+            EXPECT_EQ(doc->Initialize().code(), 0u);
+            EXPECT_TRUE(doc->SetUnit(unit).IsSuccess());
+            doc->ManageImportUnit(Zr_Unit::mm);
+            EXPECT_TRUE(doc->AddBody(&body, false));
+        }
+        std::string save(const std::string& to) {
+            EXPECT_EQ(doc->Save(TARVFileHandle::OnPath(to.c_str())).code(), 0u);
+            return savetest::maskTimes(testfile::slurp(to));
+        }
+    };
+    Answers readAlone;
+    {
+        Handle reader = load(file, readAlone);
+        ASSERT_EQ(tagOf(reader).LoadEntities().code(), 0u);
+        answer(reader, readAlone);
+        EXPECT_EQ(presentationReps(reader), (std::vector<int32_t>{200, 201}));
+    }
+    const std::string savedAlone = Writer(TARVUnitInch).save(path);
+    EXPECT_NE(savedAlone.find("(CONVERSION_BASED_UNIT('INCH',#"), std::string::npos) << savedAlone;
+
+    for (const bool writerFirst : {true, false}) {
+        SCOPED_TRACE(writerFirst ? "writer made first" : "reader made first");
+        std::unique_ptr<Writer> inch;
+        if (writerFirst) inch = std::make_unique<Writer>(TARVUnitInch);
+        Answers readBoth;
+        Handle reader = load(file, readBoth);
+        if (!inch) inch = std::make_unique<Writer>(TARVUnitInch);
+        Writer metre(TARVUnitMeter);
+        EXPECT_EQ(inch->save(path), savedAlone);
+        ASSERT_EQ(tagOf(reader).LoadEntities().code(), 0u);
+        answer(reader, readBoth);
+        EXPECT_TRUE(readBoth == readAlone);
+        EXPECT_EQ(presentationReps(reader), (std::vector<int32_t>{200, 201}));
+        EXPECT_EQ(inch->save(path), savedAlone);
+
+        EXPECT_EQ(unitProperty(inch->doc->fileProperties()), "INCH");
+        EXPECT_EQ(unitProperty(metre.doc->fileProperties()), "METRE");
+        EXPECT_EQ(unitProperty(tagOf(reader).fileProperties()), "MILLIMETRE");
+        EXPECT_EQ(unitProperty(St_FilePropMgr::instance), "MILLIMETRE");
+
+        St_Point point(1.0, 2.0, 3.0);
+        St_ColourAttrib colour;
+        colour.setColor(1.0, 0.0, 0.0);
+        colour.setColOwner(true);
+        {
+            const St_DocumentLink::AtWork atWork(*metre.doc);
+            point.setAttrib(St_Attrib::create(colour, &point));
+        }
+        EXPECT_NE(metre.doc->presentation()->geometric().styledItemFor(&point), nullptr);
+        EXPECT_EQ(inch->doc->presentation()->geometric().styledItemFor(&point), nullptr);
+        EXPECT_EQ(St_MechDesGeomPresRepMgr::instance().styledItemFor(&point), nullptr);
+    }
+}
+
+// The export scale a document applies is its own: the engine's option keeps
+// the value the host gave it through the document's reads and after it,
+// and once the document is gone lengths follow the option again.
+TEST_F(DocState, ADocumentsWorkLeavesTheEngineExportScaleAlone) {
+    ASSERT_TRUE(St_OptionDoc::ExportScale->SetValue(2.0).IsSuccess());
+    const auto option = [] { return TARVOptionUtils::GetDoubleValue(St_OptionDoc::ExportScale, -1.0); };
+    {
+        Answers ignored;
+        Handle inch = load(productFile("#11", {}), ignored);
+        EXPECT_EQ(option(), 2.0);
+        ASSERT_EQ(tagOf(inch).LoadEntities().code(), 0u);
+        EXPECT_EQ(option(), 2.0);
+        // Inch lengths handed over in inches.
+        EXPECT_NEAR(St_System::unitData.getExportScale(), 1000.0 / 25.4, 1e-9);
+        EXPECT_NEAR(St_System::unitData.getLengthScale(), 1.0, 1e-12);
+    }
+    EXPECT_EQ(option(), 2.0);
+    EXPECT_EQ(St_System::unitData.getExportScale(), 2.0);
 }

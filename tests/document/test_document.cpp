@@ -489,59 +489,55 @@ TEST_F(DocumentTest, UserOptionsOfTheDocumentOrOfARepresentation) {
 }
 
 TEST_F(DocumentTest, InitializePurgesThePresentationOfAWriterOnItsOwn) {
-    St_MechDesGeomPresRepMgr& mgr = St_MechDesGeomPresRepMgr::instance();
     St_AppGroupAssign rep; // any element
-    mgr.purge();
-    {
-        // A reader document keeps what was filed.
-        Handle reader = makeReader();
-        mgr.insMechDesRep(&rep);
-        EXPECT_EQ(reader->Initialize().code(), 0u);
-        EXPECT_EQ(mgr.mechDesReps().size(), 1u);
-        EXPECT_TRUE(tagOf(reader).scaleOwner());
-    }
+    // Files the element with the document's manager, initialises the
+    // document and answers whether the manager still holds it.
+    auto kept = [&rep](const Handle& doc) {
+        St_MechDesGeomPresRepMgr& own = tagOf(doc).presentation()->geometric();
+        own.insMechDesRep(&rep);
+        EXPECT_EQ(doc->Initialize().code(), 0u);
+        EXPECT_TRUE(tagOf(doc).scaleOwner());
+        return own.mechDesReps().size() == 1;
+    };
+    // A reader document keeps what was filed.
+    EXPECT_TRUE(kept(makeReader()));
     {
         // A writer inside an assembly translation too.
         Handle writer = makeWriter();
         TARVConverter converter(nullptr, writer.get());
         TARVAssemblyContext assembly;
         converter.SetAssemblyContext(&assembly);
-        EXPECT_EQ(writer->Initialize().code(), 0u);
-        EXPECT_EQ(mgr.mechDesReps().size(), 1u);
+        EXPECT_TRUE(kept(writer));
     }
-    {
-        Handle writer = makeWriter();
-        EXPECT_FALSE(tagOf(writer).scaleOwner());
-        EXPECT_EQ(writer->Initialize().code(), 0u);
-        EXPECT_TRUE(mgr.mechDesReps().isEmpty());
-        EXPECT_TRUE(tagOf(writer).scaleOwner());
-    }
+    Handle writer = makeWriter();
+    EXPECT_FALSE(tagOf(writer).scaleOwner());
+    EXPECT_FALSE(kept(writer));
 }
 
 TEST_F(DocumentTest, EnableDocAndInitGlobals) {
-    St_MechDesGeomPresRepMgr& mgr = St_MechDesGeomPresRepMgr::instance();
     St_AppGroupAssign rep; // any element
     Handle doc = makeReader();
     St_DocumentTag& d = tagOf(doc);
-    EXPECT_FALSE(mgr.getReadFlag());
-    EXPECT_FALSE(St_DraughtingModelRepMgr::instance().getReadFlag());
+    St_PresentationMgrs& own = *d.presentation();
+    EXPECT_FALSE(own.geometric().getReadFlag());
+    EXPECT_FALSE(own.draughting().getReadFlag());
     EXPECT_TRUE(d.enableDoc());
     EXPECT_TRUE(d.isLoaded());
     EXPECT_FALSE(d.getRepository().newRecords());
-    EXPECT_TRUE(mgr.getReadFlag());
-    EXPECT_TRUE(St_DraughtingModelRepMgr::instance().getReadFlag());
+    EXPECT_TRUE(own.geometric().getReadFlag());
+    EXPECT_TRUE(own.draughting().getReadFlag());
+    // The managers of no document are left as they were.
+    EXPECT_FALSE(St_MechDesGeomPresRepMgr::instance().getReadFlag());
+    EXPECT_FALSE(St_DraughtingModelRepMgr::instance().getReadFlag());
     // Loaded without a file: nothing to read.
     EXPECT_EQ(d.LoadEntities().code(), 0u);
     EXPECT_FALSE(d.isParsed());
 
-    mgr.purge();
-    mgr.insMechDesRep(&rep);
+    own.geometric().insMechDesRep(&rep);
     d.InitGlobals(false);
-    EXPECT_EQ(mgr.mechDesReps().size(), 1u);
+    EXPECT_EQ(own.geometric().mechDesReps().size(), 1u);
     d.InitGlobals(true);
-    EXPECT_TRUE(mgr.mechDesReps().isEmpty());
-    mgr.setReadFlag(false);
-    St_DraughtingModelRepMgr::instance().setReadFlag(false);
+    EXPECT_TRUE(own.geometric().mechDesReps().isEmpty());
 }
 
 // Making a document changes no unit setting: the settings are the state of
@@ -550,8 +546,8 @@ TEST_F(DocumentTest, EnableDocAndInitGlobals) {
 TEST_F(DocumentTest, MakingADocumentLeavesTheUnitSettingsAloneAndADocumentGoneLeavesTheDefaults) {
     ASSERT_NE(St_OptionDoc::WriteFactor, nullptr);
     ASSERT_NE(St_OptionDoc::MultFactor, nullptr);
-    auto unitName = []() {
-        const St_FileProperty* unit = St_FilePropDoc::fetchProperty("/Zunto/Export/FileProperties/Unit");
+    auto unitName = [](const St_FilePropMgr& properties) {
+        const St_FileProperty* unit = properties.find("/Zunto/Export/FileProperties/Unit");
         return unit ? std::string(unit->getProp().c_str()) : std::string("(none)");
     };
     {
@@ -560,15 +556,17 @@ TEST_F(DocumentTest, MakingADocumentLeavesTheUnitSettingsAloneAndADocumentGoneLe
         tagOf(inch).ManageImportUnit(Zr_Unit::mm);
         const double writeFactor = TARVOptionUtils::GetDoubleValue(St_OptionDoc::WriteFactor);
         EXPECT_NEAR(writeFactor, 1.0 / 25.4, 1e-15);
-        EXPECT_EQ(unitName(), "INCH");
+        EXPECT_EQ(unitName(tagOf(inch).fileProperties()), "INCH");
         for (bool writer : {true, false}) {
             Handle doc = writer ? makeWriter() : makeReader();
             EXPECT_EQ(TARVOptionUtils::GetDoubleValue(St_OptionDoc::WriteFactor), writeFactor);
             EXPECT_NEAR(TARVOptionUtils::GetDoubleValue(St_OptionDoc::MultFactor), 25.4, 1e-12);
-            EXPECT_EQ(unitName(), "INCH");
+            EXPECT_EQ(unitName(tagOf(doc).fileProperties()), "MILLIMETRE");
         }
+        // The engine's property is not the document's.
+        EXPECT_EQ(unitName(St_FilePropMgr::instance), "MILLIMETRE");
     }
     EXPECT_EQ(TARVOptionUtils::GetDoubleValue(St_OptionDoc::WriteFactor), 1.0);
     EXPECT_EQ(TARVOptionUtils::GetDoubleValue(St_OptionDoc::MultFactor), 1.0);
-    EXPECT_EQ(unitName(), "MILLIMETRE");
+    EXPECT_EQ(unitName(St_FilePropMgr::instance), "MILLIMETRE");
 }

@@ -1,7 +1,7 @@
 // The file unit on read: the unit codes of the length factors, the census of
 // the contexts' units, the choice of the file unit with its warnings, and
-// the scale it sets (worked out by hand: ExportScale in host units per metre,
-// the length factor in metres per file unit).
+// the scale it sets (worked out by hand: the export scale in host units per
+// metre, the length factor in metres per file unit).
 #include "TARVConverter.h"
 #include "TARVOptions.h"
 #include "Zr_ErrMgr.h"
@@ -80,7 +80,8 @@ protected:
         for (int id : contexts) St_DocumentTag::addUnitRecord(ctx(id), c);
         return c;
     }
-    static double exportScale() { return TARVOptionUtils::GetDoubleValue(St_OptionDoc::ExportScale, -1.0); }
+    // Host units per metre in the unit data of the document at work.
+    static double exportScale() { return St_System::unitData.getExportScale(); }
 
     EngineSession engine_;
     St_UnitData saved_ = St_System::unitData;

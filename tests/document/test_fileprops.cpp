@@ -118,6 +118,28 @@ TEST(FileProperties, RegistryLookups) {
     EXPECT_EQ(St_FilePropDoc::fetchProperty(nullptr), nullptr);
 }
 
+// A registry over another answers the other's properties until it has its
+// own; its own start from the other's values and never reach the other.
+TEST(FileProperties, ARegistryOverAnotherKeepsItsOwn) {
+    St_FilePropMgr engine;
+    engine.fetch("/Unit", true)->setProp("MILLIMETRE");
+    St_FilePropMgr doc(&engine);
+    EXPECT_EQ(doc.find("/Unit"), engine.find("/Unit"));
+    EXPECT_EQ(doc.fetch("/Unit", false), nullptr);
+    EXPECT_EQ(doc.find("/None"), nullptr);
+    EXPECT_EQ(doc.find(nullptr), nullptr);
+    St_FileProperty* own = doc.fetch("/Unit", true);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->getProp(), "MILLIMETRE");
+    own->setProp("INCH");
+    EXPECT_EQ(doc.find("/Unit"), own);
+    EXPECT_EQ(engine.find("/Unit")->getProp(), "MILLIMETRE");
+    // What the other gets later shows through where this one has none.
+    engine.fetch("/Author", true)->setProp("Ada");
+    EXPECT_EQ(doc.find("/Author")->getProp(), "Ada");
+    EXPECT_EQ(doc.count(), 1u);
+}
+
 // 12 names fit in 17 slots (12 + 1 <= 12.75 fails only at the 13th); the
 // 13th doubles the table; every name stays reachable, bytes above 0x7F too.
 TEST(FileProperties, RegistryGrowsPastThreeQuarters) {

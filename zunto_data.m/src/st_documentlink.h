@@ -2,16 +2,19 @@
 // HEADER section; the translator document and St_Header implement them.
 #pragma once
 
+#include "st_export.h"
+
 #include "TARVDynamicArray.h"
 
 #include <cstdint>
 
 class St_Attrib;
 class St_DataElement;
+class St_PresentationMgrs;
 class St_Reader;
 class St_Writer;
 
-class St_DocumentLink {
+class ZUNTO_EXPORT St_DocumentLink {
 public:
     virtual ~St_DocumentLink() = default;
 
@@ -27,9 +30,30 @@ public:
     // written after every other record.
     virtual TARVDynamicArray<St_DataElement*> recordsAfterData() = 0;
 
+    // The presentation managers of the document (a class of the element
+    // layer); null when it keeps none.
+    virtual St_PresentationMgrs* presentation() { return nullptr; }
+
     // The serial of the last element numbered for the document: each of its
     // readers goes on from it (St_DataElement::hashKey).
     uint32_t& elementSerial() { return elementSerial_; }
+
+    // The document at work: the one whose read, load or save is running
+    // (the innermost when one runs inside another's), null outside them.
+    // What is reached without a document at hand (the styles asked for
+    // when an attribute is attached) is that document's.
+    static St_DocumentLink* atWork();
+    // The document is the one at work while the scope lives.
+    class ZUNTO_EXPORT AtWork {
+    public:
+        explicit AtWork(St_DocumentLink& doc);
+        ~AtWork();
+        AtWork(const AtWork&) = delete;
+        AtWork& operator=(const AtWork&) = delete;
+
+    private:
+        St_DocumentLink* previous_;
+    };
 
 private:
     uint32_t elementSerial_ = 0;

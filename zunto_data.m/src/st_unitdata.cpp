@@ -6,15 +6,19 @@
 
 St_UnitData St_UnitData::process;
 const TARVOption* St_UnitData::readScaleFactor = nullptr;
-TARVOption* St_UnitData::exportScale = nullptr;
+const TARVOption* St_UnitData::exportScaleOption = nullptr;
+
+double St_UnitData::getExportScale() const {
+    return exportScale ? *exportScale : TARVOptionUtils::GetDoubleValue(exportScaleOption, 1.0);
+}
 
 double St_UnitData::getLengthScale() const {
     if (!readScaleFactor) return 1.0;
     const double scale = TARVOptionUtils::GetDoubleValue(readScaleFactor, -1.0);
     if (std::isfinite(scale) && scale > 0.0) return scale;
-    return TARVOptionUtils::GetDoubleValue(exportScale, 1.0) * lengthFactor;
+    return getExportScale() * lengthFactor;
 }
 
 void St_UnitData::applyTargetUnit(const Zr_Unit& target) {
-    if (exportScale) exportScale->SetValue(Zr_Unit::meter.mapTo(target));
+    exportScale = Zr_Unit::meter.mapTo(target);
 }

@@ -13,6 +13,8 @@
 
 #include "Zr_Unit.h"
 
+#include <optional>
+
 class TARVOption;
 
 class ZUNTO_EXPORT St_UnitData {
@@ -23,6 +25,14 @@ public:
     double angleFactor = 1.0;
     // Plane-angle parameters are read as degrees, whatever angleFactor says.
     bool angleInDegrees = false;
+    // Host units per metre, once a document applied a target unit
+    // (applyTargetUnit); until then the engine's ExportScale option holds.
+    // The option itself is never written.
+    std::optional<double> exportScale;
+
+    // Host units per metre: the export scale applied, else the option's
+    // (1.0 before the engine starts).
+    double getExportScale() const;
 
     // The factor applied to every length handed to the host: an explicit read
     // scale (readScaleFactor) when one is set, else the export scale times
@@ -36,8 +46,7 @@ public:
     // A document is to be handed over in `target` units: the export scale
     // becomes the number of target units in a metre. lengthFactor keeps the
     // metres per file unit, so the length scale becomes target units per file
-    // unit (the target factor is applied once). Nothing before the engine
-    // starts.
+    // unit (the target factor is applied once).
     void applyTargetUnit(const Zr_Unit& target);
 
     // The unit state of the process.
@@ -46,5 +55,5 @@ public:
     // The options of the length scale, as the engine start installs them;
     // null before the first start.
     static const TARVOption* readScaleFactor;
-    static TARVOption* exportScale;
+    static const TARVOption* exportScaleOption;
 };

@@ -75,11 +75,18 @@ bool hasRepeatedNumbers(const std::vector<int32_t>& ids, const std::vector<uint3
     return false;
 }
 
+// The line layout of a file written now.
+St_OutputFileState layoutFromOptions() {
+    St_OutputFileState layout;
+    layout.setFromOptions();
+    return layout;
+}
+
 } // namespace
 
 St_Writer::St_Writer(St_DocumentLink* doc, std::FILE* file)
     : doc_(doc),
-      file_(new St_FileOutputStream(file)),
+      file_(new St_FileOutputStream(file, layoutFromOptions())),
       packets_(new TARVPacketOutputStream(*file_, kBlockSize)),
       fmt_(new TARVStreamFormatter(*packets_)),
       catalogue_(new St_IndexCatalogue(this)) {

@@ -80,8 +80,9 @@ public:
     // Bytes handed to the file at a time.
     static constexpr size_t kBlockSize = size_t{1} << 20;
 
-    // Over an open C stream (not owned), through the file output stream with
-    // the configured line layout and 2048-byte packets.
+    // Over an open C stream (not owned), through a file output stream with
+    // the line layout of the write options (warned of when out of range) and
+    // packets of kBlockSize bytes.
     St_Writer(St_DocumentLink* doc, std::FILE* file);
     // Over any output stream (not owned), without a line layout.
     St_Writer(St_DocumentLink* doc, TARVOutputStream& out);

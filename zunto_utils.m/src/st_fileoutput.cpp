@@ -13,11 +13,6 @@ const TARVOption* St_LineLayoutOptions::startLineNo = nullptr;
 // ---------------------------------------------------------------------------
 // St_OutputFileState
 
-St_OutputFileState& St_OutputFileState::instance() {
-    static St_OutputFileState state;
-    return state;
-}
-
 void St_OutputFileState::configure(int lineLength, int lineIncrement, int startLine) {
     lineLength_ = lineLength;
     lineIncrement_ = boundLineIncrement(lineIncrement);
@@ -39,7 +34,6 @@ void St_OutputFileState::setFromOptions() {
 }
 
 void St_OutputFileState::reset() {
-    file_.reset();
     lineLength_ = -1;
     lineIncrement_ = 1;
     startLine_ = 1;
@@ -257,9 +251,11 @@ void St_LineFormatter::flush() {
 // ---------------------------------------------------------------------------
 // St_FileOutputStream
 
-St_FileOutputStream::St_FileOutputStream(std::FILE* file)
+St_FileOutputStream::St_FileOutputStream(std::FILE* file, const St_OutputFileState& layout)
     : file_(std::make_shared<TARVFileDescriptor>(file)), sink_(*this) {
-    St_OutputFileState::instance().setFileDescriptor(file_);
+    if (layout.formatting())
+        formatter_ = std::make_unique<St_LineFormatter>(layout.lineLength(), layout.lineIncrement(), layout.startLine(),
+                                                        sink_);
 }
 
 St_FileOutputStream::~St_FileOutputStream() {
@@ -268,15 +264,6 @@ St_FileOutputStream::~St_FileOutputStream() {
 }
 
 void St_FileOutputStream::write(const char* bytes, size_t n) {
-    if (!firstPacketWritten_) {
-        // The layout is taken when the first packet arrives: the save sets it
-        // after the writer and its stream were made.
-        const St_OutputFileState& state = St_OutputFileState::instance();
-        if (state.formatting())
-            formatter_ = std::make_unique<St_LineFormatter>(state.lineLength(), state.lineIncrement(),
-                                                            state.startLine(), sink_);
-        firstPacketWritten_ = true;
-    }
     if (n == 0) return;
     if (!file_->acceptsOutput()) {
         failed_ = true;

@@ -39,11 +39,11 @@ struct St_LineLayoutOptions {
     static const TARVOption* startLineNo;
 };
 
-// Line layout of the file being written; one object for the process.
+// Line layout of one file being written: each file output stream has its
+// own, given when it is made (a writer over a file takes it from the write
+// options).
 class St_OutputFileState {
 public:
-    static St_OutputFileState& instance();
-
     // Line length below 2: no wrapping. Line increment: line ends written for
     // every line end. Start line: number of the file's first line; the writer
     // writes the leading empty lines, the formatter keeps the first
@@ -63,11 +63,8 @@ public:
     // reported with a warning naming the option, the range and the value
     // used.
     void setFromOptions();
-    // No file, line length -1, increment 1, start line 1, formatting off.
+    // Line length -1, increment 1, start line 1, formatting off.
     void reset();
-
-    const std::shared_ptr<TARVFileDescriptor>& fileDescriptor() const { return file_; }
-    void setFileDescriptor(std::shared_ptr<TARVFileDescriptor> file) { file_ = std::move(file); }
 
     int lineLength() const { return lineLength_; }
     int lineIncrement() const { return lineIncrement_; }
@@ -75,7 +72,6 @@ public:
     bool formatting() const { return formatting_; }
 
 private:
-    std::shared_ptr<TARVFileDescriptor> file_;
     int32_t lineLength_ = -1;
     int32_t lineIncrement_ = 1;
     bool formatting_ = false;
@@ -126,15 +122,14 @@ private:
     char out_[kOutSize];
 };
 
-// Writes the packets of the writer to a C stream (not owned, not closed).
-// Its descriptor is registered in the output state, but it always writes
-// through its own, so a later stream never takes its output. The layout is
-// read from the state at the first packet. A write that fails or that the
-// descriptor refuses (released, or failed before) is remembered: failed();
-// the descriptor itself keeps its failure after the stream is gone.
+// Writes the packets of the writer to a C stream (not owned, not closed),
+// laid out as the given layout says (none: as they are), through a
+// descriptor of its own. A write that fails or that the descriptor refuses
+// (released, or failed before) is remembered: failed(); the descriptor
+// itself keeps its failure after the stream is gone.
 class St_FileOutputStream : public TARVOutputStream {
 public:
-    explicit St_FileOutputStream(std::FILE* file);
+    explicit St_FileOutputStream(std::FILE* file, const St_OutputFileState& layout = St_OutputFileState());
     ~St_FileOutputStream() override;
     St_FileOutputStream(const St_FileOutputStream&) = delete;
     St_FileOutputStream& operator=(const St_FileOutputStream&) = delete;
@@ -160,7 +155,6 @@ private:
     void send(const char* bytes, size_t n);
 
     std::shared_ptr<TARVFileDescriptor> file_;
-    bool firstPacketWritten_ = false;
     bool failed_ = false;
     Sink sink_;
     std::unique_ptr<St_LineFormatter> formatter_;

@@ -32,7 +32,8 @@ St_FileProperty* St_FilePropMgr::createProp(const char* name) {
     if (!name) return nullptr;
     const Zr_String key(name);
     if (St_FileProperty** found = table_.get(key)) return *found;
-    St_FileProperty* p = new St_FileProperty();
+    const St_FileProperty* inherited = base_ ? base_->find(name) : nullptr;
+    St_FileProperty* p = inherited ? new St_FileProperty(*inherited) : new St_FileProperty();
     table_.put(key, p);
     return p;
 }
@@ -42,6 +43,13 @@ St_FileProperty* St_FilePropMgr::fetch(const char* name, bool create) {
     if (table_.isEmpty() && !create) return nullptr;
     if (St_FileProperty** found = table_.get(Zr_String(name))) return *found;
     return create ? createProp(name) : nullptr;
+}
+
+const St_FileProperty* St_FilePropMgr::find(const char* name) const {
+    if (!name) return nullptr;
+    if (!table_.isEmpty())
+        if (St_FileProperty* const* found = table_.get(Zr_String(name))) return *found;
+    return base_ ? base_->find(name) : nullptr;
 }
 
 // ---------------------------------------------------------------- operations

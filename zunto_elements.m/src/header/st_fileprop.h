@@ -1,12 +1,14 @@
 // File properties: named lists of texts that describe the file to be written
 // (header texts and the name of the length unit).
 //
-// One registry for the whole process (St_FilePropMgr::instance), outside any
-// document: a value set for one translation stays in force for the next until
-// it is changed or the next engine start puts the defaults back (only the
-// twelve default keys are reset; other properties keep their values).
-// Properties are never removed, so the pointers handed out stay valid until
-// the library is unloaded.
+// The engine's registry (St_FilePropMgr::instance) holds what the host sets:
+// a value set for one translation stays in force for the next until it is
+// changed or the next engine start puts the defaults back (only the twelve
+// default keys are reset; other properties keep their values). Each
+// document has a registry of its own over it (St_FilePropMgr(base)): what
+// the document sets (the name of its length unit) is its own, and what it
+// does not set is the engine's. Properties are never removed, so the
+// pointers handed out stay valid as long as their registry.
 //
 // The registry is an open-addressing table of 17 slots at first, hashed
 // h := h * 33 + c over the name's bytes as signed characters, with linear
@@ -42,15 +44,22 @@ private:
 class ZUNTO_EXPORT St_FilePropMgr {
 public:
     St_FilePropMgr() = default;
+    // A registry over base (not owned, null: none), which answers what this
+    // one does not hold.
+    explicit St_FilePropMgr(const St_FilePropMgr* base) : base_(base) {}
     ~St_FilePropMgr();
     St_FilePropMgr(const St_FilePropMgr&) = delete;
     St_FilePropMgr& operator=(const St_FilePropMgr&) = delete;
 
-    // A new empty property under the name. A name already registered keeps
-    // its property, which is answered; a null name answers null.
+    // A new property under the name, with the values the base gives it
+    // (none without one). A name already registered keeps its property,
+    // which is answered; a null name answers null.
     St_FileProperty* createProp(const char* name);
     // The registered property; when absent, a new one if create is set, else null.
     St_FileProperty* fetch(const char* name, bool create);
+    // The property in force: the registered one, else the base's; null when
+    // neither holds one.
+    const St_FileProperty* find(const char* name) const;
 
     size_t count() const { return table_.size(); }
     size_t slotCount() const { return table_.buckets(); }
@@ -59,6 +68,7 @@ public:
 
 private:
     TARVHashMap<Zr_String, St_FileProperty*> table_;
+    const St_FilePropMgr* base_ = nullptr;
 };
 
 // Operations over St_FilePropMgr::instance.

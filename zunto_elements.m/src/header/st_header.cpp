@@ -34,9 +34,9 @@ bool writesDegrees(const Zr_String& system) {
 // registry that lacks them.
 class Properties {
 public:
-    explicit Properties(St_FilePropMgr& mgr) : mgr_(mgr) {}
+    explicit Properties(const St_FilePropMgr& mgr) : mgr_(mgr) {}
 
-    const St_FileProperty* get(const char* key) const { return mgr_.fetch(key, false); }
+    const St_FileProperty* get(const char* key) const { return mgr_.find(key); }
 
     // The first value (a single blank when it has none), or the default.
     Zr_String text(const char* key, const char* fallback) const {
@@ -54,7 +54,7 @@ public:
     }
 
 private:
-    St_FilePropMgr& mgr_;
+    const St_FilePropMgr& mgr_;
 };
 
 } // namespace
@@ -194,7 +194,7 @@ void St_Header::serialize(St_Writer* writer) {
 
 void St_Header::setHeaderInfo(const char* defaultFileName) { setHeaderInfo(defaultFileName, St_FilePropMgr::instance); }
 
-void St_Header::setHeaderInfo(const char* defaultFileName, St_FilePropMgr& registry) {
+void St_Header::setHeaderInfo(const char* defaultFileName, const St_FilePropMgr& registry) {
     if (!elements_.isEmpty()) return;
     const Properties props(registry);
 

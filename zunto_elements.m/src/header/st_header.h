@@ -57,15 +57,15 @@ public:
     void Clear();
 
     // Builds the three header entities for writing, only when the list is
-    // empty, from the file properties of the process. A property that is not
+    // empty, from the engine's file properties. A property that is not
     // registered takes its default ("STEP AP203", "1", "Korvane Brimvex 3D",
     // "CONFIG_CONTROL_DESIGN", a single blank for the others), and so does a
     // list property without values, so the header is always complete.
     // defaultFileName (null: a single blank) is the name when the FileName
     // property has no text of its own.
     void setHeaderInfo(const char* defaultFileName);
-    // The same over the given property registry.
-    void setHeaderInfo(const char* defaultFileName, St_FilePropMgr& properties);
+    // The same over the given property registry (a document's).
+    void setHeaderInfo(const char* defaultFileName, const St_FilePropMgr& properties);
 
     const TARVDynamicArray<St_DataElement*>& elements() const override { return elements_; }
 

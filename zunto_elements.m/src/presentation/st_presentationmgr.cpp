@@ -1,6 +1,7 @@
 #include "st_presentationmgr.h"
 
 #include "st_attrib.h"
+#include "st_documentlink.h"
 #include "st_element.h"
 
 namespace {
@@ -13,6 +14,12 @@ St_MechDesGeomPresRepMgr& builtInMechMgr() {
 }
 
 St_MechDesGeomPresRepMgr* g_mechMgr = nullptr;
+
+// The managers of the document at work, or null.
+St_PresentationMgrs* atWork() {
+    St_DocumentLink* doc = St_DocumentLink::atWork();
+    return doc ? doc->presentation() : nullptr;
+}
 
 // Colours and curve styles attached to elements ask the manager for their
 // styled item from the library's load on.
@@ -40,10 +47,18 @@ St_MechDesGeomPresRepMgr::~St_MechDesGeomPresRepMgr() {
     if (g_mechMgr == this) g_mechMgr = nullptr;
 }
 
-St_MechDesGeomPresRepMgr& St_MechDesGeomPresRepMgr::instance() { return g_mechMgr ? *g_mechMgr : builtInMechMgr(); }
+St_MechDesGeomPresRepMgr& St_MechDesGeomPresRepMgr::instance() {
+    if (St_PresentationMgrs* own = atWork()) return own->geometric();
+    return g_mechMgr ? *g_mechMgr : builtInMechMgr();
+}
+
+St_MechDesGeomPresRepMgr& St_MechDesGeomPresRepMgr::of(St_DocumentLink* doc) {
+    if (St_PresentationMgrs* own = doc ? doc->presentation() : nullptr) return own->geometric();
+    return instance();
+}
 
 St_MechDesGeomPresRepMgr* St_MechDesGeomPresRepMgr::install(St_MechDesGeomPresRepMgr* mgr) {
-    St_MechDesGeomPresRepMgr* previous = &instance();
+    St_MechDesGeomPresRepMgr* previous = g_mechMgr ? g_mechMgr : &builtInMechMgr();
     g_mechMgr = mgr;
     return previous;
 }
@@ -98,6 +113,7 @@ const St_StyledItemRequest* St_MechDesGeomPresRepMgr::styledItemFor(const St_Dat
 }
 
 St_DraughtingModelRepMgr& St_DraughtingModelRepMgr::instance() {
+    if (St_PresentationMgrs* own = atWork()) return own->draughting();
     static St_DraughtingModelRepMgr* m = new St_DraughtingModelRepMgr();
     return *m;
 }

@@ -1,20 +1,24 @@
-// The two process-wide presentation managers. While a file is read they file
-// the presentation representations met; while a document is written the
-// geometric presentation manager gathers the styles given to elements, one
-// styled item per element, for the presentation representation written at
-// the end.
+// The two presentation managers, one pair per document (St_PresentationMgrs,
+// reached through St_DocumentLink::presentation). While a file is read they
+// file the presentation representations met; while a document is written
+// the geometric presentation manager gathers the styles given to elements,
+// one styled item per element, for the presentation representation written
+// at the end. instance() answers the managers of the document at work
+// (St_DocumentLink::atWork: the one whose read, load or save is running);
+// outside any document's work, a pair of no document's, which only hosts
+// and tests use and purge.
 //
-// Read flag: false at load and when a document is made, set by every parse;
-// while it is set no styled item is made, so attributes attached while a
-// file is read never turn into styles.
+// Read flag: false when a document is made, set by its parse; while it is
+// set no styled item is made, so attributes attached while a file is read
+// never turn into styles.
 //
 // Styled items are kept as records (St_StyledItemRequest) in the order their
 // elements first asked for one. An element has at most one record: a later
 // colour or line style for the same element replaces the one it had, so the
 // written file carries one colour and one curve style per element. Records
 // name their elements without owning them; the managers never read through
-// those pointers, and purge forgets them (a document purges before it
-// starts, so that no record outlives the elements of an earlier one).
+// those pointers, and purge forgets them (a document's parse purges its
+// own, and they go with the document).
 //
 // Single-threaded, like the rest of the translator.
 #pragma once
@@ -27,6 +31,7 @@
 class St_Attrib;
 class St_ColourAttrib;
 class St_DataElement;
+class St_DocumentLink;
 class St_LineAttrib;
 
 // The style of a styled item, by the data type of its element.
@@ -54,11 +59,13 @@ public:
     St_MechDesGeomPresRepMgr& operator=(const St_MechDesGeomPresRepMgr&) = delete;
     virtual ~St_MechDesGeomPresRepMgr();
 
-    // The process-wide manager.
+    // The manager of the document at work, else the one of no document.
     static St_MechDesGeomPresRepMgr& instance();
-    // Makes mgr the process-wide manager (null: the built-in one again) and
-    // answers the previous one; not owned. For hosts and tests that watch
-    // the styles asked for.
+    // The manager of the document (of its reader or writer), else instance().
+    static St_MechDesGeomPresRepMgr& of(St_DocumentLink* doc);
+    // Makes mgr the manager of no document (null: the built-in one again)
+    // and answers the previous one; not owned. For hosts and tests that
+    // watch the styles asked for outside a document's work.
     static St_MechDesGeomPresRepMgr* install(St_MechDesGeomPresRepMgr* mgr);
 
     void setReadFlag(bool flag) { readFlag_ = flag; }
@@ -103,6 +110,7 @@ public:
     St_DraughtingModelRepMgr(const St_DraughtingModelRepMgr&) = delete;
     St_DraughtingModelRepMgr& operator=(const St_DraughtingModelRepMgr&) = delete;
 
+    // The manager of the document at work, else the one of no document.
     static St_DraughtingModelRepMgr& instance();
 
     void setReadFlag(bool flag) { readFlag_ = flag; }
@@ -122,4 +130,24 @@ private:
     bool readFlag_ = false;
     TARVDynamicArray<St_DataElement*> reps_;
     std::unordered_set<const St_DataElement*> filed_;
+};
+
+// The presentation managers of one document.
+class St_PresentationMgrs {
+public:
+    St_MechDesGeomPresRepMgr& geometric() { return geometric_; }
+    St_DraughtingModelRepMgr& draughting() { return draughting_; }
+    // Both forget what they filed.
+    void purge() {
+        geometric_.purge();
+        draughting_.purge();
+    }
+    void setReadFlag(bool flag) {
+        geometric_.setReadFlag(flag);
+        draughting_.setReadFlag(flag);
+    }
+
+private:
+    St_MechDesGeomPresRepMgr geometric_;
+    St_DraughtingModelRepMgr draughting_;
 };

@@ -463,7 +463,7 @@ void St_BrepShapeRep::read(TARVStringInputStream* in, St_Reader* reader) {
     St_SupElement::read(in, reader);
     // A record that does not fit is kept as a generic element: this one goes.
     if (reader && reader->fitOf(this) == St_Fit::Misfit) return;
-    if (toPresentation) St_MechDesGeomPresRepMgr::instance().insMechDesRep(this);
+    if (toPresentation) St_MechDesGeomPresRepMgr::of(reader ? reader->document() : nullptr).insMechDesRep(this);
     if (toDocument) fileReader->appendBrepRep(this);
 }
 
