@@ -116,11 +116,12 @@ ST_TABLE(St_ProductDefinitionContext,
 std::vector<St_ProductListEntry> St_ListProducts(const St_Repository& repository) {
     std::vector<St_ProductListEntry> out;
     for (St_DataElement* e : repository.elements()) {
-        // Every element of the file is asked: a typed product answers its
-        // class's own name constant, so the pointer tells it without a
-        // string compare; the class is checked only for those (a generic
-        // PRODUCT is no product).
-        if (!e || e->name() != St_Product::kLongName) continue;
+        // Every element of the file is asked: the name first (its first
+        // letter settles almost all of them), the class only of those named
+        // PRODUCT (a generic PRODUCT is no product).
+        if (!e) continue;
+        const char* n = e->name();
+        if (!n || n[0] != 'P' || std::strcmp(n, St_Product::kLongName) != 0) continue;
         const auto* p = dynamic_cast<const St_Product*>(e);
         if (!p) continue;
         St_ProductListEntry entry;
