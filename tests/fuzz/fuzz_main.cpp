@@ -37,8 +37,9 @@
 namespace {
 
 // TEST_GRID's table (every kind of parameter slot) as a part of complex
-// instances, under a name the translator has no class for yet, so that it
-// is written back under the name it was read with.
+// instances, under the names of the B-spline surface part, whose creator it
+// replaces in the driver, so that it is written back under the name it was
+// read with.
 class FuzzGridPart : public TestGridEntity {
     ST_ENTITY(FuzzGridPart, "B_SPLINE_SURFACE", "BSPSR")
 };

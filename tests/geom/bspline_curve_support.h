@@ -1,7 +1,8 @@
-// B-spline curve records for the curve tests: a curve given by its own
+// B-spline records for the curve and surface tests: a curve given by its own
 // numbers, the exchange-file records that carry it, an independent de Boor
-// evaluation of ISO 10303-42's curve from those numbers, and the reading of
-// records through the registered classes.
+// evaluation of ISO 10303-42's curve from those numbers (on homogeneous
+// points too), the reading of records through the registered classes, record
+// counts of a file's text and mutated records.
 #pragma once
 
 #include "Zr_ErrMgr.h"
@@ -18,7 +19,11 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,10 +52,12 @@ struct Spline {
     double hi() const { return flat()[poles.size()]; }
 };
 
+// A homogeneous point (w x, w y, w z, w).
+using H4 = std::array<double, 4>;
+
 // de Boor's algorithm on homogeneous points, over the file knot vector
 // u(0..n+p); t in [u(p), u(n)].
-inline P3 deBoor(int p, const std::vector<double>& u, const std::vector<P3>& poles, const std::vector<double>& w,
-                 double t) {
+inline H4 deBoorH(int p, const std::vector<double>& u, const std::vector<H4>& poles, double t) {
     const int n = static_cast<int>(poles.size());
     int k = -1;
     if (t >= u[static_cast<size_t>(n)]) {
@@ -64,12 +71,8 @@ inline P3 deBoor(int p, const std::vector<double>& u, const std::vector<P3>& pol
             if (u[static_cast<size_t>(i)] <= t && t < u[static_cast<size_t>(i + 1)]) k = i;
     }
     if (k < 0) k = p;
-    std::vector<std::array<double, 4>> d(static_cast<size_t>(p + 1));
-    for (int j = 0; j <= p; ++j) {
-        const size_t i = static_cast<size_t>(j + k - p);
-        const double wi = w.empty() ? 1.0 : w[i];
-        d[static_cast<size_t>(j)] = {wi * poles[i][0], wi * poles[i][1], wi * poles[i][2], wi};
-    }
+    std::vector<H4> d(static_cast<size_t>(p + 1));
+    for (int j = 0; j <= p; ++j) d[static_cast<size_t>(j)] = poles[static_cast<size_t>(j + k - p)];
     for (int r = 1; r <= p; ++r)
         for (int j = p; j >= r; --j) {
             const int i = j + k - p;
@@ -80,8 +83,18 @@ inline P3 deBoor(int p, const std::vector<double>& u, const std::vector<P3>& pol
                     (1.0 - a) * d[static_cast<size_t>(j - 1)][static_cast<size_t>(c)] +
                     a * d[static_cast<size_t>(j)][static_cast<size_t>(c)];
         }
-    const auto& h = d[static_cast<size_t>(p)];
-    return {h[0] / h[3], h[1] / h[3], h[2] / h[3]};
+    return d[static_cast<size_t>(p)];
+}
+
+inline H4 homogeneous(const P3& q, double w) { return {w * q[0], w * q[1], w * q[2], w}; }
+inline P3 cartesian(const H4& h) { return {h[0] / h[3], h[1] / h[3], h[2] / h[3]}; }
+
+// The same over cartesian poles and weights (none: all 1).
+inline P3 deBoor(int p, const std::vector<double>& u, const std::vector<P3>& poles, const std::vector<double>& w,
+                 double t) {
+    std::vector<H4> h;
+    for (size_t i = 0; i < poles.size(); ++i) h.push_back(homogeneous(poles[i], w.empty() ? 1.0 : w[i]));
+    return cartesian(deBoorH(p, u, h, t));
 }
 
 inline P3 eval(const Spline& s, double t) { return deBoor(s.p, s.flat(), s.poles, s.weights, t); }
@@ -196,10 +209,77 @@ inline bool warned(const std::vector<std::string>& warnings, int id, const std::
     return false;
 }
 
+// Whether the texts stand in the record in this order.
+inline ::testing::AssertionResult inOrder(const std::string& record, const std::vector<const char*>& texts) {
+    size_t from = 0;
+    for (const char* t : texts) {
+        const size_t p = record.find(t, from);
+        if (p == std::string::npos) return ::testing::AssertionFailure() << t << " not in order in " << record;
+        from = p + std::strlen(t);
+    }
+    return ::testing::AssertionSuccess();
+}
+
 inline std::string joined(const std::vector<std::string>& v) {
     std::string s;
     for (const std::string& x : v) s += x + "\n";
     return s;
+}
+
+// The records of a file whose body (the text after "#n=", blanks outside
+// texts left out) the predicate accepts, counted in the file's text.
+template <class Accept>
+size_t countRecordsOf(const std::string& path, Accept accept) {
+    std::ifstream f(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const size_t data = text.find("DATA;");
+    size_t n = 0;
+    std::string record;
+    bool quoted = false;
+    for (size_t i = data == std::string::npos ? 0 : data + 5; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\'') quoted = !quoted;
+        if (!quoted && (c == '\n' || c == '\r' || c == ' ')) continue;
+        if (!quoted && c == ';') {
+            const size_t eq = record.find('=');
+            if (!record.empty() && record[0] == '#' && eq != std::string::npos && accept(record.substr(eq + 1))) ++n;
+            record.clear();
+            continue;
+        }
+        record += c;
+    }
+    return n;
+}
+
+// The records with one token replaced, removed or repeated.
+inline std::string mutated(const std::string& text, std::mt19937& rng) {
+    static const char* const swaps[] = {"0",  "-1", "1",    "2",   "26",  "2147483647", "-2147483648", "1.E308", "-1.E308",
+                                        "0.", "$",  "*",    "()",  "#7",  "#99",        ".T.",         ".U.",    "1.E-300",
+                                        "3.", "4",  "(0.)", "(4)", "''",  "5.5",        "#100"};
+    // Token boundaries: the text between the delimiters.
+    std::vector<std::pair<size_t, size_t>> tokens;
+    size_t start = text.find('(');
+    if (start == std::string::npos) return text;
+    for (size_t i = start + 1; i < text.size(); ++i) {
+        size_t j = i;
+        while (j < text.size() && std::string("(),;\n").find(text[j]) == std::string::npos) ++j;
+        if (j > i) tokens.push_back({i, j});
+        i = j;
+    }
+    if (tokens.empty()) return text;
+    const auto& t = tokens[rng() % tokens.size()];
+    std::string out = text;
+    switch (rng() % 4) {
+    case 0: // drop it (and a comma after it)
+        out.erase(t.first, t.second - t.first + (t.second < out.size() && out[t.second] == ',' ? 1 : 0));
+        break;
+    case 1: // repeat it
+        out.insert(t.second, "," + text.substr(t.first, t.second - t.first));
+        break;
+    default:
+        out.replace(t.first, t.second - t.first, swaps[rng() % (sizeof swaps / sizeof swaps[0])]);
+    }
+    return out;
 }
 
 } // namespace bsc

@@ -457,31 +457,11 @@ std::vector<std::string> corpusFiles(const char* tag, const char* alsoTag, long 
 // B_SPLINE_CURVE_WITH_KNOTS records, and complex instances with a
 // B_SPLINE_CURVE part (short names too).
 size_t countBSplineRecords(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    const size_t data = text.find("DATA;");
-    size_t n = 0;
-    std::string record;
-    bool quoted = false;
-    for (size_t i = data == std::string::npos ? 0 : data + 5; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\'') quoted = !quoted;
-        if (!quoted && (c == '\n' || c == '\r' || c == ' ')) continue;
-        if (!quoted && c == ';') {
-            const size_t eq = record.find('=');
-            if (!record.empty() && record[0] == '#' && eq != std::string::npos) {
-                const std::string body = record.substr(eq + 1);
-                if (body.rfind("B_SPLINE_CURVE_WITH_KNOTS(", 0) == 0 || body.rfind("BSCWK(", 0) == 0) ++n;
-                else if (body.rfind("(", 0) == 0 &&
-                         (body.find("B_SPLINE_CURVE(") != std::string::npos || body.find("BSPCR(") != std::string::npos))
-                    ++n;
-            }
-            record.clear();
-            continue;
-        }
-        record += c;
-    }
-    return n;
+    return bsc::countRecordsOf(path, [](const std::string& body) {
+        if (body.rfind("B_SPLINE_CURVE_WITH_KNOTS(", 0) == 0 || body.rfind("BSCWK(", 0) == 0) return true;
+        return body.rfind("(", 0) == 0 &&
+               (body.find("B_SPLINE_CURVE(") != std::string::npos || body.find("BSPCR(") != std::string::npos);
+    });
 }
 
 TEST_F(BSplineCurves, CorpusBSplinesEvaluateWhereTheirFilesPutThem) {
@@ -528,40 +508,6 @@ TEST_F(BSplineCurves, CorpusBSplinesEvaluateWhereTheirFilesPutThem) {
 
 } // namespace
 
-namespace {
-
-// The records with one token replaced, removed or repeated.
-std::string mutated(const std::string& text, std::mt19937& rng) {
-    static const char* const swaps[] = {"0",  "-1", "1",    "2",   "26",  "2147483647", "-2147483648", "1.E308", "-1.E308",
-                                        "0.", "$",  "*",    "()",  "#7",  "#99",        ".T.",         ".U.",    "1.E-300",
-                                        "3.", "4",  "(0.)", "(4)", "''",  "5.5",        "#100"};
-    // Token boundaries: the text between the delimiters.
-    std::vector<std::pair<size_t, size_t>> tokens;
-    size_t start = text.find('(');
-    if (start == std::string::npos) return text;
-    for (size_t i = start + 1; i < text.size(); ++i) {
-        size_t j = i;
-        while (j < text.size() && std::string("(),;\n").find(text[j]) == std::string::npos) ++j;
-        if (j > i) tokens.push_back({i, j});
-        i = j;
-    }
-    if (tokens.empty()) return text;
-    const auto& t = tokens[rng() % tokens.size()];
-    std::string out = text;
-    switch (rng() % 4) {
-    case 0: // drop it (and a comma after it)
-        out.erase(t.first, t.second - t.first + (t.second < out.size() && out[t.second] == ',' ? 1 : 0));
-        break;
-    case 1: // repeat it
-        out.insert(t.second, "," + text.substr(t.first, t.second - t.first));
-        break;
-    default:
-        out.replace(t.first, t.second - t.first, swaps[rng() % (sizeof swaps / sizeof swaps[0])]);
-    }
-    return out;
-}
-
-} // namespace
 
 TEST_F(BSplineCurves, MutatedRecordsNeverCrash) {
     const std::string pts = bsc::pointRecords(wavyPoles(7), 1);
@@ -583,8 +529,8 @@ TEST_F(BSplineCurves, MutatedRecordsNeverCrash) {
         for (const std::string& curve : curves) {
             std::mt19937 rng(seed);
             for (int k = 0; k < 300; ++k) {
-                std::string text = mutated(curve, rng);
-                if (k % 3 == 0) text = mutated(text, rng);
+                std::string text = bsc::mutated(curve, rng);
+                if (k % 3 == 0) text = bsc::mutated(text, rng);
                 auto r = bsc::readRecords(pts + text);
                 ++runs;
                 St_DataElement* e = r->byId(100);

@@ -340,12 +340,7 @@ TEST_F(ComplexBSpline, WrittenRationalCurveListsItsPartsInOrderAndReadsBack) {
         const size_t at = text.find(form.order[0]);
         ASSERT_NE(at, std::string::npos) << text;
         const std::string record = text.substr(at, text.find('\n', at) - at);
-        size_t from = 0;
-        for (const char* part : form.order) {
-            const size_t p = record.find(part, from);
-            EXPECT_NE(p, std::string::npos) << part << " in order in " << record;
-            if (p != std::string::npos) from = p + std::strlen(part);
-        }
+        EXPECT_TRUE(bsc::inOrder(record, form.order));
         // Read back: the same curve, of the same typed parts.
         const size_t a = text.find("DATA;\n"), b = text.rfind("ENDSEC;");
         ASSERT_TRUE(a != std::string::npos && b != std::string::npos && b > a) << text;

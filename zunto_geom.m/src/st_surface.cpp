@@ -1,15 +1,17 @@
 #include "st_surface.h"
 
 #include "Zr_ErrMgr.h"
+#include "st_bsplinesurface.h"
 #include "st_generic.h"
 
 #include <cstring>
 
 namespace {
 
-// Kernel surface of the B-spline surface parts of a complex instance; empty
-// while no class builds one.
-Zr_BaseSurface3Handle complexBSplineSurfaceOf(const St_GenericDataElement* complex) { return Zr_BaseSurface3Handle(); }
+// Kernel surface of the B-spline surface parts of a complex instance.
+Zr_BaseSurface3Handle complexBSplineSurfaceOf(const St_GenericDataElement* complex) {
+    return fetchComplexBSplineSurface(complex);
+}
 
 // The principal ranges of the kernel surface, [-1, 1] where unbounded; the
 // empty span without one.

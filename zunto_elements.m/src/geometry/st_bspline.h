@@ -14,9 +14,10 @@
 // naming the instance: no poles, a missing or unusable control point, a
 // degree outside 1..Zr_Partition::kMaxDegree, knot and multiplicity lists of
 // different lengths or a knot count other than n + p + 1, knots that
-// decrease, a multiplicity outside 1..p + 1, a weights list whose length is
-// not the pole count, a weight that is not positive and finite, a Bezier
-// pole count other than k p + 1. Nothing here reads past a list.
+// decrease or span more than a real holds, a multiplicity outside 1..p + 1,
+// a weights list whose length is not the pole count, a weight that is not
+// positive and finite, a Bezier pole count other than k p + 1. Nothing here
+// reads past a list.
 #pragma once
 
 #include "TARVBSpline.h"
@@ -37,8 +38,9 @@ class St_Value;
 class TARVOption;
 
 // The option that raises the unclamped end breaks of the simple
-// B_SPLINE_CURVE_WITH_KNOTS before its restriction to the knot domain, as the
-// engine start installs it; null before the first start (raised).
+// B_SPLINE_CURVE_WITH_KNOTS before its restriction to the knot domain, and
+// restricts unclamped B-spline surfaces to their knot domains (DoSubset), as
+// the engine start installs it; null before the first start (on).
 struct St_BSplineOptions {
     static const TARVOption* raiseEnds;
 };

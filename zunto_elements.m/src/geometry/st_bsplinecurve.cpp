@@ -20,20 +20,34 @@ void warnBad(const St_BSplineInput& in, bool warn, const char* fmt, ...) __attri
 
 void warnBad(const St_BSplineInput& in, bool warn, const char* fmt, ...) {
     if (!warn) return;
-    if (!TARVRecorder::keeps(TARVRecordKind::Warning)) {
-        TARVRecorder::skip(TARVRecordKind::Warning);
-        return;
-    }
     va_list args;
     va_start(args, fmt);
-    const std::string what = TARVFormat(fmt, args);
+    St_WarnEntity(in.id, in.entity, "; no curve is made", fmt, args);
     va_end(args);
-    TARVWarningEvent::Fire("Entity #%d (%s): %s; no curve is made", static_cast<int>(in.id), in.entity, what.c_str());
 }
 
 bool finite(const TARVPoint3D& p) { return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()); }
 
+std::string text(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+std::string text(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::string s = TARVFormat(fmt, args);
+    va_end(args);
+    return s;
+}
+
 } // namespace
+
+void St_WarnEntity(int32_t id, const char* entity, const char* tail, const char* fmt, va_list args) {
+    if (!TARVRecorder::keeps(TARVRecordKind::Warning)) {
+        TARVRecorder::skip(TARVRecordKind::Warning);
+        return;
+    }
+    const std::string what = TARVFormat(fmt, args);
+    TARVWarningEvent::Fire("Entity #%d (%s): %s%s", static_cast<int>(id), entity, what.c_str(), tail);
+}
 
 void St_MergeKnots(TARVDynamicArray<double>& knots, TARVDynamicArray<int32_t>& mults) {
     if (knots.size() != mults.size() || knots.size() < 2) return;
@@ -59,6 +73,63 @@ void St_MergeKnots(TARVDynamicArray<double>& knots, TARVDynamicArray<int32_t>& m
     }
 }
 
+St_PoleFault St_PoleOf(const St_DataElement* e, double w, TARVWeightPoint3D& pole) {
+    const auto* point = dynamic_cast<const St_Point*>(e);
+    if (!point || !St_IsPointElement(point)) return St_PoleFault::Missing;
+    const TARVPoint3D c = point->coords();
+    if (!finite(c)) return St_PoleFault::NotFinite;
+    if (!(w > 0.0) || !std::isfinite(w)) return St_PoleFault::Weight;
+    pole = TARVWeightPoint3D(c, w, true);
+    if (!finite(pole.getWeightedCoords())) return St_PoleFault::Weighted;
+    return St_PoleFault::None;
+}
+
+std::string St_PoleFaultText(St_PoleFault f, const char* index, const St_DataElement* e) {
+    switch (f) {
+    case St_PoleFault::None: break;
+    case St_PoleFault::Missing: return text("control point %s is missing", index);
+    case St_PoleFault::NotFinite:
+        return text("control point %s (#%d) is not finite", index, e ? static_cast<int>(e->getID()) : -1);
+    case St_PoleFault::Weight: return text("weight %s is not positive", index);
+    case St_PoleFault::Weighted: return text("weight %s times control point %s is not finite", index, index);
+    }
+    return std::string();
+}
+
+std::string St_CheckKnotVector(int p, size_t n, const TARVDynamicArray<double>* knots,
+                               const TARVDynamicArray<int32_t>* mults, TARVDynamicArray<double>& outKnots,
+                               TARVDynamicArray<int32_t>& outMults) {
+    outKnots.clear();
+    outMults.clear();
+    if (p < 1 || p > Zr_Partition::kMaxDegree) return text("degree %d is outside 1..%d", p, Zr_Partition::kMaxDegree);
+    if (!knots || !mults || knots->isEmpty() || mults->isEmpty()) return "no knots";
+    if (knots->size() != mults->size())
+        return text("%zu knots but %zu multiplicities", knots->size(), mults->size());
+    for (size_t i = 0; i < knots->size(); ++i) {
+        if (!std::isfinite((*knots)[i])) return text("knot %zu is not finite", i + 1);
+        if ((*mults)[i] < 1 || (*mults)[i] > p + 1)
+            return text("knot multiplicity %zu is %d, outside 1..%d", i + 1, static_cast<int>((*mults)[i]), p + 1);
+        if (i > 0 && (*knots)[i] < (*knots)[i - 1]) return text("knot %zu is below the one before it", i + 1);
+    }
+    if (!std::isfinite(knots->back() - (*knots)[0])) return "the knots span more than a real holds";
+    TARVDynamicArray<double> k = *knots;
+    TARVDynamicArray<int32_t> m = *mults;
+    St_MergeKnots(k, m);
+    long long total = 0;
+    for (size_t i = 0; i < k.size(); ++i) {
+        if (i > 0 && !(k[i] > k[i - 1])) return "knot values repeat";
+        if (m[i] > p + 1) return text("a merged knot has multiplicity %d, above %d", static_cast<int>(m[i]), p + 1);
+        total += m[i];
+    }
+    const long long want = static_cast<long long>(n) + p + 1;
+    if (total != want) return text("%lld knots for %zu control points of degree %d (%lld expected)", total, n, p, want);
+    const Zr_Domain d = Zr_Partition(p, k, m, false, Zr_Def::FuzzKnot).domain();
+    if (!d.isFinite() || !(d.length() > 0.0)) return "the knot domain is empty";
+    outKnots = k;
+    outMults = m;
+    return std::string();
+}
+
 bool St_PrepareBSpline(const St_BSplineInput& in, St_BSplineData& data, bool warn) {
     const int p = in.degree;
     if (p < 1 || p > Zr_Partition::kMaxDegree) {
@@ -76,76 +147,15 @@ bool St_PrepareBSpline(const St_BSplineInput& in, St_BSplineData& data, bool war
     }
     data.poles = TARVPolygonWeight3D(n);
     for (size_t i = 0; i < n; ++i) {
-        const auto* point = dynamic_cast<const St_Point*>((*in.points)[i]);
-        if (!point || !St_IsPointElement(point)) {
-            warnBad(in, warn, "control point %zu is missing", i + 1);
-            return false;
-        }
-        const TARVPoint3D c = point->coords();
-        if (!finite(c)) {
-            warnBad(in, warn, "control point %zu (#%d) is not finite", i + 1, static_cast<int>(point->getID()));
-            return false;
-        }
-        double w = 1.0;
-        if (in.weights) {
-            w = (*in.weights)[i];
-            if (!(w > 0.0) || !std::isfinite(w)) {
-                warnBad(in, warn, "weight %zu is not positive", i + 1);
-                return false;
-            }
-        }
-        data.poles[i] = TARVWeightPoint3D(c, w, true);
-        if (!finite(data.poles[i].getWeightedCoords())) {
-            warnBad(in, warn, "weight %zu times control point %zu is not finite", i + 1, i + 1);
+        const St_PoleFault f = St_PoleOf((*in.points)[i], in.weights ? (*in.weights)[i] : 1.0, data.poles[i]);
+        if (f != St_PoleFault::None) {
+            warnBad(in, warn, "%s", St_PoleFaultText(f, std::to_string(i + 1).c_str(), (*in.points)[i]).c_str());
             return false;
         }
     }
-
-    if (!in.knots || !in.mults || in.knots->isEmpty() || in.mults->isEmpty()) {
-        warnBad(in, warn, "no knots");
-        return false;
-    }
-    if (in.knots->size() != in.mults->size()) {
-        warnBad(in, warn, "%zu knots but %zu multiplicities", in.knots->size(), in.mults->size());
-        return false;
-    }
-    for (size_t i = 0; i < in.knots->size(); ++i) {
-        if (!std::isfinite((*in.knots)[i])) {
-            warnBad(in, warn, "knot %zu is not finite", i + 1);
-            return false;
-        }
-        if ((*in.mults)[i] < 1 || (*in.mults)[i] > p + 1) {
-            warnBad(in, warn, "knot multiplicity %zu is %d, outside 1..%d", i + 1, static_cast<int>((*in.mults)[i]), p + 1);
-            return false;
-        }
-        if (i > 0 && (*in.knots)[i] < (*in.knots)[i - 1]) {
-            warnBad(in, warn, "knot %zu is below the one before it", i + 1);
-            return false;
-        }
-    }
-    data.knots = *in.knots;
-    data.mults = *in.mults;
-    St_MergeKnots(data.knots, data.mults);
-    long long total = 0;
-    for (size_t i = 0; i < data.knots.size(); ++i) {
-        if (i > 0 && !(data.knots[i] > data.knots[i - 1])) {
-            warnBad(in, warn, "knot values repeat");
-            return false;
-        }
-        if (data.mults[i] > p + 1) {
-            warnBad(in, warn, "a merged knot has multiplicity %d, above %d", static_cast<int>(data.mults[i]), p + 1);
-            return false;
-        }
-        total += data.mults[i];
-    }
-    if (total != static_cast<long long>(n) + p + 1) {
-        warnBad(in, warn, "%lld knots for %zu control points of degree %d (%lld expected)", total, n, p,
-                static_cast<long long>(n) + p + 1);
-        return false;
-    }
-    const Zr_Domain d = St_BSplineKnotDomain(p, data);
-    if (!d.isFinite() || !(d.length() > 0.0)) {
-        warnBad(in, warn, "the knot domain is empty");
+    const std::string fault = St_CheckKnotVector(p, n, in.knots, in.mults, data.knots, data.mults);
+    if (!fault.empty()) {
+        warnBad(in, warn, "%s", fault.c_str());
         return false;
     }
 

@@ -47,45 +47,31 @@ Zr_Domain St_BSplineCrvKnts::getDomain(int deg) const { return getPartition(deg,
 
 // --- the kernel curve of the parts ------------------------------------------------
 
-namespace {
+void St_DeleteUnwrittenParts(TARVDynamicArray<St_DataElement*>& parts) {
+    for (St_DataElement* p : parts)
+        if (p && p->getID() == -1) delete p;
+    parts.clear();
+}
 
-struct ComplexParts {
-    const St_BaseBSplineCurve* curve = nullptr;
-    const St_BSplineCrvKnts* knots = nullptr;
-    const St_BSplineCrvWts* weights = nullptr;
-    const St_DataElement* quasiUniform = nullptr;
-    const St_DataElement* bezier = nullptr;
-    const St_DataElement* uniform = nullptr;
-};
-
-const St_Value* compoundOf(const St_Value& values) {
+const St_Value* St_CompoundOf(const St_Value& values) {
     if (values.kind() == St_Value::Compound) return &values;
     if (values.kind() == St_Value::List && values.size() > 0 && values[0].kind() == St_Value::Compound) return &values[0];
     return nullptr;
 }
 
-// The compound's part under the names of class T.
-template <typename T>
-const St_DataElement* partOf(const St_Value& compound) {
-    return compound.findPart(T::kLongName, T::kShortName);
-}
+namespace {
+
+using ComplexParts = St_SplineParts<St_BaseBSplineCurve, St_BSplineCrvKnts, St_BSplineCrvWts>;
 
 ComplexParts partsOf(const St_Value& compound) {
-    ComplexParts parts;
-    parts.curve = dynamic_cast<const St_BaseBSplineCurve*>(partOf<St_BaseBSplineCurve>(compound));
-    parts.knots = dynamic_cast<const St_BSplineCrvKnts*>(partOf<St_BSplineCrvKnts>(compound));
-    parts.weights = dynamic_cast<const St_BSplineCrvWts*>(partOf<St_BSplineCrvWts>(compound));
-    parts.quasiUniform = partOf<St_QuasiUniformCrv>(compound);
-    parts.bezier = partOf<St_BezierCrv>(compound);
-    parts.uniform = partOf<St_UniformCrv>(compound);
-    return parts;
+    return ComplexParts::of<St_QuasiUniformCrv, St_BezierCrv, St_UniformCrv>(compound);
 }
 
 // The builder's input of the parts; false (warned when asked) when the
 // parts name no knots.
 bool inputOf(const ComplexParts& parts, int32_t id, St_BSplineInput& in, TARVDynamicArray<double>& knots,
              TARVDynamicArray<int32_t>& mults, bool warn) {
-    const St_BaseBSplineCurve* c = parts.curve;
+    const St_BaseBSplineCurve* c = parts.spline;
     in.id = id;
     in.entity = parts.weights ? St_BSplineCrvWts::kLongName : St_BaseBSplineCurve::kLongName;
     in.degree = c->degree;
@@ -126,7 +112,7 @@ bool inputOf(const ComplexParts& parts, int32_t id, St_BSplineInput& in, TARVDyn
 }
 
 TARVCurve3DHandle curveOf(const ComplexParts& parts, int32_t id) {
-    if (!parts.curve) return TARVCurve3DHandle();
+    if (!parts.spline) return TARVCurve3DHandle();
     St_BSplineInput in;
     TARVDynamicArray<double> knots;
     TARVDynamicArray<int32_t> mults;
@@ -138,16 +124,11 @@ TARVCurve3DHandle curveOf(const ComplexParts& parts, int32_t id) {
 
 TARVCurve3DHandle makeBSplineCurve(const St_BaseBSplineCurve* curve, const St_BSplineCrvKnts* knots,
                                    const St_BSplineCrvWts* weights, const St_DataElement* quasiUniform, int32_t id) {
-    ComplexParts parts;
-    parts.curve = curve;
-    parts.knots = knots;
-    parts.weights = weights;
-    parts.quasiUniform = quasiUniform;
-    return curveOf(parts, id);
+    return curveOf(ComplexParts(curve, knots, weights, quasiUniform), id);
 }
 
 TARVCurve3DHandle fetchComplexBSplineCurve(const St_Value& values, int32_t id) {
-    const St_Value* compound = compoundOf(values);
+    const St_Value* compound = St_CompoundOf(values);
     if (!compound) return TARVCurve3DHandle();
     return curveOf(partsOf(*compound), id);
 }
@@ -164,10 +145,10 @@ Zr_Domain fetchComplexBSplineDomain(const St_DataElement* element) {
         if (const auto* written = dynamic_cast<const St_RationalBSplineCurve*>(element)) return written->getDomain();
         return Zr_Domain();
     }
-    const St_Value* compound = compoundOf(generic->values());
+    const St_Value* compound = St_CompoundOf(generic->values());
     if (!compound) return Zr_Domain();
     const ComplexParts parts = partsOf(*compound);
-    if (!parts.curve) return Zr_Domain();
+    if (!parts.spline) return Zr_Domain();
     St_BSplineInput in;
     TARVDynamicArray<double> knots;
     TARVDynamicArray<int32_t> mults;
@@ -188,36 +169,16 @@ St_RationalBSplineCurve::St_RationalBSplineCurve(St_BaseBSplineCurve* curve, St_
     parts.append(new St_ComplexCurve());
 }
 
-St_RationalBSplineCurve::~St_RationalBSplineCurve() {
-    // A written part was numbered and handed to the repository being
-    // written, which deletes it; the others are still ours.
-    for (St_DataElement* p : parts)
-        if (p && p->getID() == -1) delete p;
-    parts.clear();
-}
-
-namespace {
-
-ComplexParts writtenParts(const TARVDynamicArray<St_DataElement*>& list) {
-    ComplexParts parts;
-    for (St_DataElement* p : list) {
-        if (!parts.curve) parts.curve = dynamic_cast<const St_BaseBSplineCurve*>(p);
-        if (!parts.knots) parts.knots = dynamic_cast<const St_BSplineCrvKnts*>(p);
-        if (!parts.weights) parts.weights = dynamic_cast<const St_BSplineCrvWts*>(p);
-    }
-    return parts;
-}
-
-} // namespace
+St_RationalBSplineCurve::~St_RationalBSplineCurve() { St_DeleteUnwrittenParts(parts); }
 
 TARVCurve3DHandle St_RationalBSplineCurve::getCurve() const {
-    const ComplexParts p = writtenParts(parts);
-    return makeBSplineCurve(p.curve, p.knots, p.weights, nullptr, getID());
+    const ComplexParts p = ComplexParts::ofList(parts);
+    return makeBSplineCurve(p.spline, p.knots, p.weights, nullptr, getID());
 }
 
 Zr_Domain St_RationalBSplineCurve::getDomain() const {
-    const ComplexParts p = writtenParts(parts);
-    if (!p.curve || !p.knots) return Zr_Domain();
+    const ComplexParts p = ComplexParts::ofList(parts);
+    if (!p.spline || !p.knots) return Zr_Domain();
     St_BSplineInput in;
     TARVDynamicArray<double> knots;
     TARVDynamicArray<int32_t> mults;

@@ -26,6 +26,7 @@
 #include "st_surfacecurve.h"
 #include "st_bspline.h"
 #include "st_sweptsrf.h"
+#include "st_bsplinesurface.h"
 
 #include <vector>
 
@@ -45,16 +46,16 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER_PART(St_BaseBSplineCurve), // 10
     ST_REGISTER_PART(St_BoundedCurve), // 11
     ST_REGISTER_LONG(St_ComplexCurve), // 12
-    {"St_BSplineSrfWtsCreator", {"RATIONAL_B_SPLINE_SURFACE", "RBSS"}, "compound_data", false, nullptr}, // 13
-    {"St_BSplineSrfKntsCreator", {"B_SPLINE_SURFACE_WITH_KNOTS", "BSSWK"}, "compound_data", false, nullptr}, // 14
-    {"St_BaseBSplineSurfaceCreator", {"B_SPLINE_SURFACE", "BSPSR"}, "compound_data", false, nullptr}, // 15
-    {"St_BoundedSurfaceCreator", {"BOUNDED_SURFACE", "BNDSRF"}, "compound_data", false, nullptr}, // 16
-    {"St_ComplexSurfaceCreator", {"SURFACE", "SRFC"}, "compound_data", false, nullptr}, // 17
+    ST_REGISTER_PART(St_BSplineSrfWts), // 13
+    ST_REGISTER_PART(St_BSplineSrfKnts), // 14
+    ST_REGISTER_PART(St_BaseBSplineSurface), // 15
+    ST_REGISTER_PART(St_BoundedSurface), // 16
+    ST_REGISTER_PART(St_ComplexSurface), // 17
     ST_REGISTER(St_BezierCrv), // 18
-    {"St_BezierSrfCreator", {"BEZIER_SURFACE", "BZRSRF"}, nullptr, false, nullptr}, // 19
+    ST_REGISTER(St_BezierSrf), // 19
     ST_REGISTER(St_BoundaryCrv), // 20
     ST_REGISTER(St_BSplineCurve), // 21
-    {"St_BSplineSurfaceCreator", {"B_SPLINE_SURFACE_WITH_KNOTS", "BSSWK"}, nullptr, false, nullptr}, // 22
+    ST_REGISTER(St_BSplineSurface), // 22
     ST_REGISTER(St_CCDesignApproval), // 23
     ST_REGISTER(St_CCDesginDateTimeAssn), // 24
     ST_REGISTER(St_CCDesginSecurityClassfn), // 25
@@ -139,7 +140,7 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_PropertyDefinition), // 104
     ST_REGISTER(St_ShapeAspect), // 105
     ST_REGISTER(St_QuasiUniformCrv), // 106
-    {"St_QuasiUniformSrfCreator", {"QUASI_UNIFORM_SURFACE", "QSUNSR"}, nullptr, false, nullptr}, // 107
+    ST_REGISTER(St_QuasiUniformSrf), // 107
     ST_REGISTER_PART(St_GlobalUncertaintyAssContext), // 108
     ST_REGISTER_PART(St_GlobalUnitAssContext), // 109
     ST_REGISTER_PART(St_RepresentationContext), // 110
@@ -196,7 +197,7 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_DegenTorus), // 161
     ST_REGISTER(St_TrimCurve), // 162
     ST_REGISTER(St_UniformCrv), // 163
-    {"St_UniformSrfCreator", {"UNIFORM_SURFACE", "UNFSRF"}, nullptr, false, nullptr}, // 164
+    ST_REGISTER(St_UniformSrf), // 164
     ST_REGISTER_PART(St_PlaneAngleUnit), // 165
     ST_REGISTER_PART(St_SIUnit), // 166
     ST_REGISTER(St_SIUnitRecord), // 167
