@@ -566,4 +566,108 @@ TEST_F(SurfaceWriter, TheSenseCombinesTheFaceSenseWithTheWrittenSurfaceRunning) 
         }
 }
 
+// --- the independent kernel --------------------------------------------------------
+
+// A file whose surface model holds one face of the surface over its natural
+// bounds (no bound given), after the records.
+std::string surfaceModelFile(const std::string& records, int32_t surface, bool sense) {
+    const std::string id = std::to_string(surface);
+    return "ISO-10303-21;HEADER;FILE_DESCRIPTION((''),'2;1');FILE_NAME('surfaces','2026-12-29T00:00:00',(''),(''),'',"
+           "'','');FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));ENDSEC;DATA;" +
+           records + "#900001=FACE_SURFACE('',(),#" + id + (sense ? ",.T.);" : ",.F.);") +
+           "#900002=OPEN_SHELL('',(#900001));#900003=SHELL_BASED_SURFACE_MODEL('',(#900002));"
+           "#800001=APPLICATION_CONTEXT('automotive_design');#800002=PRODUCT_CONTEXT('',#800001,'mechanical');"
+           "#800003=PRODUCT('s','s','',(#800002));#800004=PRODUCT_DEFINITION_FORMATION('','',#800003);"
+           "#800005=PRODUCT_DEFINITION_CONTEXT('part definition',#800001,'design');"
+           "#800006=PRODUCT_DEFINITION('design','',#800004,#800005);#800007=PRODUCT_DEFINITION_SHAPE('','',#800006);"
+           "#800008=SHAPE_DEFINITION_REPRESENTATION(#800007,#800009);"
+           "#800009=MANIFOLD_SURFACE_SHAPE_REPRESENTATION('',(#900003,#800020),#800030);"
+           "#800020=AXIS2_PLACEMENT_3D('',#800021,$,$);#800021=CARTESIAN_POINT('',(0.,0.,0.));"
+           "#800030=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNCERTAINTY_ASSIGNED_CONTEXT((#800034))"
+           "GLOBAL_UNIT_ASSIGNED_CONTEXT((#800031,#800032,#800033))REPRESENTATION_CONTEXT('',''));"
+           "#800031=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));"
+           "#800032=(NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($,.RADIAN.));"
+           "#800033=(NAMED_UNIT(*)SI_UNIT($,.STERADIAN.)SOLID_ANGLE_UNIT());"
+           "#800034=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-07),#800031,'distance_accuracy_value','');"
+           "ENDSEC;END-ISO-10303-21;";
+}
+
+double peerFigure(const std::string& json, const char* key) {
+    const std::string k = std::string("\"") + key + "\":";
+    const size_t at = json.find(k);
+    return at == std::string::npos ? NAN : std::strtod(json.c_str() + at + k.size(), nullptr);
+}
+
+// The host surface's area over its principal ranges (midpoint rule).
+double hostArea(const Zr_BaseSurface3& s) {
+    const Zr_Domain u = s.uPrincipalRange(), v = s.vPrincipalRange();
+    const int n = 400;
+    const double du = (u.high() - u.low()) / n, dv = (v.high() - v.low()) / n;
+    double area = 0.0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            TARVPoint3D p;
+            area += outside(s, TARVPoint2D(u.low() + (i + 0.5) * du, v.low() + (j + 0.5) * dv), p).Length();
+        }
+    return area * du * dv;
+}
+
+// The independent kernel reads each closed or bounded written surface as a
+// face over its natural bounds: its area is the host surface's, and for the
+// analytic kinds, whose host boxes are exact, so is its box. (Degenerate
+// tori are left out: the kernel bounds their faces as whole tori, whatever
+// select_outer says.)
+TEST_F(SurfaceWriter, TheIndependentKernelReadsTheWrittenSurfaces) {
+    const char* peer = std::getenv("ZUNTO_PEER");
+    if (!peer || !*peer) GTEST_SKIP() << "ZUNTO_PEER is not set: it names the independent kernel's program";
+    const double scale = 25.4;
+    struct Case {
+        const char* what;
+        Surf host;
+        bool exactBox;
+    };
+    const std::vector<Case> cases = {
+        {"sphere", sphere(4.0), true},
+        {"ring torus", torus(5.0, 1.5, true), true},
+        {"torus of negative major radius", torus(5.0, 1.5, false), true},
+        {"revolved circle over a span", revolved(circleProfile(), Zr_Domain(0.5, 2.5)), false},
+        {"offset of an offset sphere", offset(offset(sphere(4.0), 0.5), -1.25), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedExporter exporter;
+        St_Repository repo;
+        Written w;
+        writeAndRead(exporter, c.host.get(), scale, w, repo);
+        ASSERT_NE(w.made, nullptr);
+        const std::string file = surfaceModelFile(w.data, w.made->getID(), w.sense);
+        const std::string path = tempPath("written_surface.stp");
+        ASSERT_TRUE(writeWholeFile(path, file));
+        const RunResult m = runProgram(peer, {"measure", path});
+        std::remove(path.c_str());
+        ASSERT_EQ(m.exitCode, 0) << m.err << "\n" << file;
+        EXPECT_EQ(peerFigure(m.out, "faces"), 1.0) << m.out;
+        const double area = hostArea(*c.host) * scale * scale;
+        EXPECT_NEAR(peerFigure(m.out, "area"), area, 1e-4 * area) << m.out << "\n" << file;
+        if (!c.exactBox) continue;
+        TARVBox3D box;
+        ASSERT_TRUE(c.host->GetBoundingBox(Zr_Span(c.host->uPrincipalRange(), c.host->vPrincipalRange()), box).IsSuccess());
+        const TARVPoint3D lo = box.getLow() * scale, hi = box.getHigh() * scale;
+        const size_t at = m.out.find("\"box\":[");
+        ASSERT_NE(at, std::string::npos) << m.out;
+        double b[6];
+        const char* q = m.out.c_str() + at + 7;
+        for (double& v : b) {
+            char* e = nullptr;
+            v = std::strtod(q, &e);
+            q = e + 1;
+        }
+        const double tol = 1e-6 * (hi - lo).Length();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(b[i], lo[i], tol) << m.out;
+            EXPECT_NEAR(b[3 + i], hi[i], tol) << m.out;
+        }
+    }
+}
+
 } // namespace
