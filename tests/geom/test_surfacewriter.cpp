@@ -19,6 +19,7 @@
 #include "test_file_read.h"
 #include "test_geometry_exporter.h"
 #include "zunto_engine.h"
+#include "peer_figures.h"
 #include "zunto_run.h"
 
 #include <gtest/gtest.h>
@@ -592,12 +593,6 @@ std::string surfaceModelFile(const std::string& records, int32_t surface, bool s
            "ENDSEC;END-ISO-10303-21;";
 }
 
-double peerFigure(const std::string& json, const char* key) {
-    const std::string k = std::string("\"") + key + "\":";
-    const size_t at = json.find(k);
-    return at == std::string::npos ? NAN : std::strtod(json.c_str() + at + k.size(), nullptr);
-}
-
 // The host surface's area over its principal ranges (midpoint rule).
 double hostArea(const Zr_BaseSurface3& s) {
     const Zr_Domain u = s.uPrincipalRange(), v = s.vPrincipalRange();
@@ -653,20 +648,7 @@ TEST_F(SurfaceWriter, TheIndependentKernelReadsTheWrittenSurfaces) {
         TARVBox3D box;
         ASSERT_TRUE(c.host->GetBoundingBox(Zr_Span(c.host->uPrincipalRange(), c.host->vPrincipalRange()), box).IsSuccess());
         const TARVPoint3D lo = box.getLow() * scale, hi = box.getHigh() * scale;
-        const size_t at = m.out.find("\"box\":[");
-        ASSERT_NE(at, std::string::npos) << m.out;
-        double b[6];
-        const char* q = m.out.c_str() + at + 7;
-        for (double& v : b) {
-            char* e = nullptr;
-            v = std::strtod(q, &e);
-            q = e + 1;
-        }
-        const double tol = 1e-6 * (hi - lo).Length();
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_NEAR(b[i], lo[i], tol) << m.out;
-            EXPECT_NEAR(b[3 + i], hi[i], tol) << m.out;
-        }
+        EXPECT_TRUE(peerBoxIs(m.out, lo, hi));
     }
 }
 
