@@ -399,6 +399,28 @@ TEST_F(SurfaceWriter, LengthsAreScaledAndTheWrittenValuesAreValid) {
     }
 }
 
+// The semi-angle is written in degrees when the internal option asks for it.
+TEST_F(SurfaceWriter, TheConeAngleFollowsTheAngleOption) {
+    TARVOption* option = TARVInternalOptionManager::GetOption(TARVOptionName::Zunto_Write_AngleInDegrees);
+    if (!option) GTEST_SKIP() << "the engine start made no angle option";
+    struct Restore {
+        TARVOption* option;
+        int value;
+        ~Restore() { option->SetValue(value); }
+    } restore{option, TARVOptionUtils::GetIntValue(option, 0)};
+    const Surf host = cone(3.0, 0.4, false);
+    for (int degrees : {0, 1}) {
+        ASSERT_TRUE(option->SetValue(degrees).IsSuccess());
+        ScriptedExporter exporter;
+        St_Repository repo;
+        Written w;
+        writeAndRead(exporter, host.get(), 1.0, w, repo);
+        auto* k = dynamic_cast<St_Cone*>(w.made);
+        ASSERT_NE(k, nullptr);
+        EXPECT_NEAR(k->semiAngle, degrees ? 0.4 * 180.0 / kPi : 0.4, 1e-12);
+    }
+}
+
 // A revolved surface whose span the host does not give writes its profile
 // whole; with a span, a conic profile becomes a B-spline over the u range.
 TEST_F(SurfaceWriter, ARevolvedProfileIsBoundedByTheHostSpan) {
