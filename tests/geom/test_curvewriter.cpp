@@ -23,6 +23,7 @@
 #include "test_geometry_exporter.h"
 #include "test_file_read.h"
 #include "zunto_engine.h"
+#include "peer_figures.h"
 #include "zunto_run.h"
 
 #include <gtest/gtest.h>
@@ -819,12 +820,6 @@ std::string wireframeFile(const std::string& records, const std::string& items) 
                                "GEOMETRICALLY_BOUNDED_WIREFRAME_SHAPE_REPRESENTATION", "#800010");
 }
 
-double peerFigure(const std::string& json, const char* key) {
-    const std::string k = std::string("\"") + key + "\":";
-    const size_t at = json.find(k);
-    return at == std::string::npos ? NAN : std::strtod(json.c_str() + at + k.size(), nullptr);
-}
-
 // The independent kernel reads a file of each written curve (a line inside a
 // trimmed curve over [0, 1]) and measures the wire length the host curve
 // has over the written range.
@@ -877,20 +872,7 @@ TEST_F(CurveWriter, TheIndependentKernelReadsTheWrittenCurves) {
                 const Zr_Domain range = c.hostType == 1 ? Zr_Domain(0.0, 1.0) : c.curve->getDomain();
                 ASSERT_TRUE(c.curve->GetBoundingBox(range, box).IsSuccess());
                 const TARVPoint3D lo = box.getLow() * scale, hi = box.getHigh() * scale;
-                const size_t at = m.out.find("\"box\":[");
-                ASSERT_NE(at, std::string::npos) << m.out;
-                double b[6];
-                const char* q = m.out.c_str() + at + 7;
-                for (double& v : b) {
-                    char* e = nullptr;
-                    v = std::strtod(q, &e);
-                    q = e + 1;
-                }
-                const double tol = 1e-6 * (hi - lo).Length();
-                for (int i = 0; i < 3; ++i) {
-                    EXPECT_NEAR(b[i], lo[i], tol) << m.out;
-                    EXPECT_NEAR(b[3 + i], hi[i], tol) << m.out;
-                }
+                EXPECT_TRUE(peerBoxIs(m.out, lo, hi));
             }
             EXPECT_EQ(peerFigure(m.out, "free_edges"), 1.0) << m.out;
         }

@@ -267,6 +267,11 @@ ST_TABLE(St_DegenTorus,
     ST_ROW(St_Real, minorRadius),
     ST_ROW(St_Enumeration, selectOuter));
 
+St_DegenTorus::St_DegenTorus(double major, double minor, bool outer, St_Axis2Placement3d* pos)
+    : majorRadius(major), minorRadius(minor), selectOuter(outer ? St_Enum::E_T : St_Enum::E_F) {
+    position = pos;
+}
+
 bool St_DegenTorus::usable() const {
     if (!positiveLength(majorRadius) || !positiveLength(minorRadius) || majorRadius + Zr_Def::FuzzPos >= minorRadius) {
         warnOnce(kBadRadius, "the radii are not 0 < major < minor; the degenerate torus has no geometry");

@@ -197,11 +197,13 @@ class St_Torus : public St_PlacedSrf {
 };
 
 // DEGENERATE_TOROIDAL_SURFACE('name', #position, major_radius,
-// minor_radius, select_outer); read only.
+// minor_radius, select_outer).
 class St_DegenTorus : public St_PlacedSrf {
     ST_ENTITY(St_DegenTorus, "DEGENERATE_TOROIDAL_SURFACE", "DGTRSR")
 
     St_DegenTorus() = default;
+    // Write side: the position is not owned.
+    St_DegenTorus(double majorRadius, double minorRadius, bool selectOuter, St_Axis2Placement3d* position);
 
     // Zr_Torus3 of (C, z, R x, r, select_outer): the apple (type 2) or the
     // lemon (type 1).
