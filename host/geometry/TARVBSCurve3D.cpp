@@ -24,49 +24,24 @@ TARVBox3D polygonBox(const TARVPolygonWeight3D& poles) {
     return b;
 }
 
-// Candidates of the nearest-point search: sampled local minima with their
-// neighbouring samples, the kBest lowest kept.
-class NearestCandidates {
-public:
-    static constexpr int kBest = 6;
-    struct Entry {
-        double lo, t, hi, g;
-    };
-    void offer(double lo, double t, double hi, double g) {
-        if (n_ < kBest) {
-            e_[n_++] = {lo, t, hi, g};
+// A knot span evaluated as its own smooth piece: parameters are held in
+// [lo, top], top just inside the span's end at an inner break (where the
+// derivatives are still the span's and not the next one's).
+struct SpanPiece {
+    const TARVBSpline3D* s;
+    double lo, top;
+
+    void operator()(double t, TARVPoint3D& c, TARVPoint3D& d1, TARVPoint3D& d2) const {
+        TARVPoint3D o[3];
+        if (!evalSpline(*s, t < lo ? lo : t > top ? top : t, 2, o)) {
+            c = TARVPoint3D(HUGE_VAL, HUGE_VAL, HUGE_VAL);
+            d1 = d2 = TARVPoint3D();
             return;
         }
-        int worst = 0;
-        for (int i = 1; i < n_; ++i)
-            if (e_[i].g > e_[worst].g) worst = i;
-        if (g < e_[worst].g) e_[worst] = {lo, t, hi, g};
+        c = o[0];
+        d1 = o[1];
+        d2 = o[2];
     }
-    int size() const { return n_; }
-    const Entry& operator[](int i) const { return e_[i]; }
-
-private:
-    Entry e_[kBest];
-    int n_ = 0;
-};
-
-// Feeds samples in parameter order and offers every interior local minimum.
-class SampleStream {
-public:
-    explicit SampleStream(NearestCandidates& c) : c_(c) {}
-    void add(double t, double g) {
-        if (n_ >= 2 && g1_ <= g0_ && g1_ <= g) c_.offer(t0_, t1_, t, g1_);
-        t0_ = t1_;
-        g0_ = g1_;
-        t1_ = t;
-        g1_ = g;
-        ++n_;
-    }
-
-private:
-    NearestCandidates& c_;
-    double t0_ = 0.0, g0_ = 0.0, t1_ = 0.0, g1_ = 0.0;
-    long n_ = 0;
 };
 
 } // namespace
@@ -157,74 +132,17 @@ double TARVBSCurve3D::invert(const TARVPoint3D& p, TARVCurveDerivatives3D* d) co
     const TARVBSpline3D& s = def_.getSpline();
     const Zr_Partition& k = s.knots();
     const bool periodic = isPeriodic();
-    const double a = dom.low(), b = dom.high(), L = b - a;
-    auto dist2 = [&](double t) {
-        TARVPoint3D c;
-        if (!evalSpline(s, t, 0, &c)) return HUGE_VAL;
-        const TARVPoint3D r = c - p;
-        return r.dot(r);
-    };
-
-    // Samples over every span of the domain, in order.
-    NearestCandidates cand;
-    SampleStream stream(cand);
+    const double a = dom.low(), b = dom.high();
+    // Span by span, each a smooth piece of its own.
+    NearestSearch search(p);
     const int perSpan = 2 * s.degree() + 2;
-    double first[2] = {a, a}, firstG[2] = {0.0, 0.0};
-    int nFirst = 0;
-    double lastT = a, lastG = 0.0, prevT = a, prevG = 0.0;
-    long count = 0;
-    auto feed = [&](double t) {
-        const double g = dist2(t);
-        if (nFirst < 2) {
-            first[nFirst] = t;
-            firstG[nFirst] = g;
-            ++nFirst;
-        }
-        prevT = lastT;
-        prevG = lastG;
-        lastT = t;
-        lastG = g;
-        ++count;
-        stream.add(t, g);
-    };
     for (int i = 0; i + 1 < k.n_brk(); ++i) {
         const double lo = std::fmax(k.brk(i), a), hi = std::fmin(k.brk(i + 1), b);
         if (!(hi > lo)) continue;
-        for (int j = 0; j < perSpan; ++j) feed(lo + (hi - lo) * j / perSpan);
+        const double top = periodic || hi < b ? std::fmax(lo, hi - (hi - lo) * 1e-12) : hi;
+        search.piece(SpanPiece{&s, lo, top}, lo, hi, perSpan);
     }
-    if (periodic) {
-        // Close the loop: the period's end and the second sample once more.
-        stream.add(first[0] + L, firstG[0]);
-        if (nFirst > 1) stream.add(first[1] + L, firstG[1]);
-    } else {
-        feed(b);
-        // The ends are minima when the distance grows away from them.
-        if (count > 1) {
-            if (firstG[0] <= firstG[1]) cand.offer(first[0], first[0], first[1], firstG[0]);
-            if (lastG <= prevG) cand.offer(prevT, lastT, lastT, lastG);
-        }
-    }
-
-    auto ev = [&s](double t, TARVPoint3D& c, TARVPoint3D& d1, TARVPoint3D& d2) {
-        TARVPoint3D o[3];
-        if (!evalSpline(s, t, 2, o)) {
-            c = TARVPoint3D(HUGE_VAL, HUGE_VAL, HUGE_VAL);
-            d1 = d2 = TARVPoint3D();
-            return;
-        }
-        c = o[0];
-        d1 = o[1];
-        d2 = o[2];
-    };
-    double best = a, bestG = HUGE_VAL;
-    for (int i = 0; i < cand.size(); ++i) {
-        double g;
-        const double t = nearestOnInterval(ev, p, cand[i].lo, cand[i].hi, cand[i].t, g);
-        if (g < bestG) {
-            bestG = g;
-            best = t;
-        }
-    }
+    double best = search.bestG() < HUGE_VAL ? search.best() : a;
     if (periodic) best = dom.principalParam(best);
     else best = best < a ? a : best > b ? b : best;
     if (d) eval(best, d);

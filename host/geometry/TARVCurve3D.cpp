@@ -5,7 +5,9 @@
 #include "TARVCurveNumerics.h"
 #include "TARVStreamFormatter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace TARVCurveNumerics;
 
@@ -23,6 +25,65 @@ bool makeOwn(TARVBaseCurve3DHandle& h) {
 }
 
 } // namespace
+
+namespace TARVCurveNumerics {
+
+namespace {
+
+// The B-spline definition a curve visit reaches, with the map of the
+// visited curve's parameter to its parameter.
+class SplineOfCurve : public TARVCurveCallback3D {
+public:
+    void doCallback(const TARVBSCurveDef3D& def, const TARVMorph3D&, const Zr_LinMap& map) override {
+        def_ = &def.getDef();
+        map_ = map;
+    }
+    const TARVBSplineDef3D* def_ = nullptr;
+    Zr_LinMap map_;
+};
+
+} // namespace
+
+int curveBreaks(const TARVBaseCurve3D& c, double lo, double hi, std::vector<double>& breaks) {
+    breaks.clear();
+    SplineOfCurve cb;
+    c.traverse(&cb);
+    const TARVBSplineDef3D* def = cb.def_;
+    const double scale = cb.map_.getScale(), shift = cb.map_.getOffset();
+    if (!def || !def->isValid() || !(hi > lo) || !std::isfinite(scale) || scale == 0.0) return 16;
+    // The range in the spline's parameter, and the breaks there (repeated by
+    // the period of a periodic spline).
+    const double a = std::fmin(scale * lo + shift, scale * hi + shift), b = std::fmax(scale * lo + shift, scale * hi + shift);
+    const Zr_Partition& k = def->knots();
+    const Zr_Domain D = def->domain();
+    const double L = def->isPeriodic() ? D.length() : 0.0;
+    const double first = L > 0.0 ? std::floor((a - D.low()) / L) : 0.0, last = L > 0.0 ? std::floor((b - D.low()) / L) : 0.0;
+    // A range of many periods gains nothing from more pieces.
+    if (!(last - first < 4.0)) return 2 * k.degree() + 2;
+    for (double turn = first; turn <= last; turn += 1.0)
+        for (int i = 0; i < k.n_brk(); ++i) {
+            const double v = k.brk(i) + turn * L;
+            if (v > a && v < b) breaks.push_back((v - shift) / scale);
+        }
+    std::sort(breaks.begin(), breaks.end());
+    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+    return 2 * k.degree() + 2;
+}
+
+double nearestWithin(const TARVBaseCurve3D& c, const TARVPoint3D& p, double lo, double hi, double t, double tol) {
+    if (!(hi >= lo)) return lo;
+    if (std::isfinite(t)) {
+        const Zr_Domain pr = c.principalRange();
+        const double L = c.isPeriodic() && pr.isFinite() ? pr.length() : 0.0;
+        if (L > 0.0) t += std::ceil((lo - tol - t) / L) * L;
+        if (t >= lo - tol && t <= hi + tol) return t < lo ? lo : t > hi ? hi : t;
+    }
+    NearestSearch search(p);
+    searchCurve(search, c, lo, hi, [](TARVPoint3D&, TARVPoint3D&, TARVPoint3D&) {});
+    return search.bestG() < HUGE_VAL ? search.best() : lo;
+}
+
+} // namespace TARVCurveNumerics
 
 // ---------------------------------------------------------------------------
 // TARVBaseCurve3D defaults
@@ -299,7 +360,12 @@ double TARVPeriodicCurve3D::invert(const TARVPoint3D& p, TARVCurveDerivatives3D*
         noEntries(d);
         return 0.0;
     }
-    return period_.principalParam(base_->invert(p, d));
+    // The base's nearest point when it lies in the period, else the nearest
+    // within the period.
+    const double t = nearestWithin(*base_, p, period_.low(), period_.high(), base_->invert(p), period_.tolerance());
+    const double s = period_.principalParam(t);
+    if (d) eval(s, d);
+    return s;
 }
 
 double TARVPeriodicCurve3D::invertNewton(const TARVPoint3D& p, double start, TARVCurveDerivatives3D* d) const {
@@ -311,7 +377,7 @@ double TARVPeriodicCurve3D::invertNewton(const TARVPoint3D& p, double start, TAR
 }
 
 TARVPoint3D TARVPeriodicCurve3D::snapToPoint(const TARVPoint3D& p) const {
-    return defined_ ? base_->snapToPoint(p) : TARVPoint3D();
+    return defined_ ? eval(invert(p)) : TARVPoint3D();
 }
 
 double TARVPeriodicCurve3D::length(const Zr_Domain& d) const {

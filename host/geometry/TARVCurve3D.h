@@ -263,7 +263,8 @@ private:
 };
 
 // A base curve taken as periodic over a range (its period): the curve at t
-// is the base at t taken into the period.
+// is the base at t taken into the period. invert answers the nearest point
+// within the period, whatever the base's own range.
 class TARVPeriodicCurve3D : public TARVBaseCurve3D {
 public:
     TARVPeriodicCurve3D(const TARVBaseCurve3DHandle& base, const Zr_Domain& period);

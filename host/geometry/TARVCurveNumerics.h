@@ -1,14 +1,18 @@
 // Numerical helpers shared by the kernel curves (not part of the library's
-// interface): adaptive Gauss-Legendre quadrature, the nearest-point search on
-// a parameter interval, rational derivatives from homogeneous ones, knot
-// operations on spline definitions, and the small checks the curve files share.
+// interface): adaptive Gauss-Legendre quadrature, the nearest-point searches
+// on a parameter interval and over the smooth pieces of a curve, rational
+// derivatives from homogeneous ones, knot operations on spline definitions,
+// and the small checks the curve files share.
 #pragma once
 
 #include "TARVBSpline.h"
+#include "TARVCurve3D.h"
 #include "TARVGeom.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 namespace TARVCurveNumerics {
 
@@ -135,6 +139,148 @@ double nearestOnInterval(const E& ev, const TARVPoint3D& p, double lo, double hi
     }
     return best;
 }
+
+// The nearest point of a curve to p, searched piece by piece. A piece is a
+// parameter range [lo, hi] over which the curve is smooth, with its evaluator
+// ev(t, c, d1, d2) (point, first and second derivative). Its samples are
+// spread evenly, then halved where the tangent turns by more than about 25
+// degrees (at most 8 times; 3 next to a point where it vanishes), so that
+// between two samples the curve is nearly straight. Every pair of
+// neighbouring samples over which f = (C - p) . C' rises through 0 holds a
+// local minimum of the distance: those pairs are refined by
+// nearestOnInterval, the nearest first, while their lower bound (the nearer
+// sample's distance less half the arc between them) can still beat the
+// best point found.
+class NearestSearch {
+public:
+    explicit NearestSearch(const TARVPoint3D& p) : p_(p) {}
+
+    template <typename E>
+    void piece(const E& ev, double lo, double hi, int count) {
+        if (!(hi >= lo) || count < 1) return;
+        samples_.clear();
+        Sample prev = sample(ev, lo);
+        samples_.push_back(prev);
+        for (int j = 1; j <= count && hi > lo; ++j) {
+            const Sample next = sample(ev, j == count ? hi : lo + (hi - lo) * j / count);
+            refine(ev, prev, next, 0);
+            samples_.push_back(next);
+            prev = next;
+        }
+        stretches_.clear();
+        for (size_t j = 0; j + 1 < samples_.size(); ++j) {
+            const Sample& a = samples_[j];
+            const Sample& b = samples_[j + 1];
+            if (!(a.f < 0.0 && b.f > 0.0)) continue;
+            const double arc = 1.5 * std::fmax((b.c - a.c).Length(), 0.5 * (a.d1.Length() + b.d1.Length()) * (b.t - a.t));
+            const double reach = std::fmax(0.0, std::sqrt(std::fmin(a.g, b.g)) - 0.5 * arc);
+            stretches_.push_back({a.t, b.t, a.t - a.f * (b.t - a.t) / (b.f - a.f), reach * reach});
+        }
+        std::sort(stretches_.begin(), stretches_.end(), [](const Stretch& x, const Stretch& y) { return x.bound < y.bound; });
+        for (const Stretch& st : stretches_) {
+            if (!(st.bound < bestG_)) break;
+            double g;
+            const double t = nearestOnInterval(ev, p_, st.lo, st.hi, st.t0, g);
+            offer(t, g);
+        }
+    }
+
+    // A parameter whose squared distance is known.
+    void offer(double t, double g) {
+        if (g < bestG_) {
+            bestG_ = g;
+            best_ = t;
+        }
+    }
+    double best() const { return best_; }
+    // HUGE_VAL while nothing could be evaluated.
+    double bestG() const { return bestG_; }
+
+private:
+    struct Sample {
+        double t, g, f;
+        TARVPoint3D c, d1;
+    };
+    struct Stretch {
+        double lo, hi, t0, bound;
+    };
+    static constexpr double kTurnCos = 0.9;
+    static constexpr int kMaxDepth = 8;
+
+    template <typename E>
+    Sample sample(const E& ev, double t) {
+        TARVPoint3D c, d1, d2;
+        ev(t, c, d1, d2);
+        const TARVPoint3D r = c - p_;
+        const double g = r.dot(r), f = r.dot(d1);
+        if (!std::isfinite(g) || !std::isfinite(f)) return {t, HUGE_VAL, 0.0, c, TARVPoint3D()};
+        offer(t, g);
+        return {t, g, f, c, d1};
+    }
+
+    template <typename E>
+    void refine(const E& ev, const Sample& a, const Sample& b, int depth) {
+        if (depth >= kMaxDepth) return;
+        const double la = a.d1.Length(), lb = b.d1.Length();
+        if (la > 0.0 && lb > 0.0) {
+            if (a.d1.dot(b.d1) >= kTurnCos * la * lb) return;
+        } else if (depth >= 3 || !(la > 0.0 || lb > 0.0)) {
+            return;
+        }
+        const double t = 0.5 * (a.t + b.t);
+        if (!(t > a.t && t < b.t)) return;
+        const Sample m = sample(ev, t);
+        refine(ev, a, m, depth + 1);
+        samples_.push_back(m);
+        refine(ev, m, b, depth + 1);
+    }
+
+    TARVPoint3D p_;
+    double best_ = 0.0, bestG_ = HUGE_VAL;
+    std::vector<Sample> samples_;
+    std::vector<Stretch> stretches_;
+};
+
+// The inner breaks (sorted, strictly inside [lo, hi]) at which c, over its
+// own parameter range [lo, hi], may lose smoothness: the breaks of the
+// B-spline it is, through its parameter map. Answers the sample count a
+// piece between two breaks wants: 2 p + 2 for a B-spline of degree p, else
+// 16.
+int curveBreaks(const TARVBaseCurve3D& c, double lo, double hi, std::vector<double>& breaks);
+
+// Runs the search over c on [lo, hi] piece by piece (curveBreaks), each
+// piece evaluated just inside its end at an inner break; every point and its
+// derivatives pass through map(point, d1, d2) first (a projection, say).
+template <typename M>
+void searchCurve(NearestSearch& search, const TARVBaseCurve3D& c, double lo, double hi, const M& map) {
+    std::vector<double> cuts;
+    const int count = curveBreaks(c, lo, hi, cuts);
+    cuts.insert(cuts.begin(), lo);
+    cuts.push_back(hi);
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const double a = cuts[i], b = cuts[i + 1];
+        const double top = i + 2 < cuts.size() ? std::fmax(a, b - (b - a) * 1e-12) : b;
+        auto ev = [&](double t, TARVPoint3D& q, TARVPoint3D& d1, TARVPoint3D& d2) {
+            TARVCurveDerivatives3D e(2);
+            q = c.eval(t < a ? a : t > top ? top : t, &e);
+            if (e.count() < 3) {
+                q = TARVPoint3D(HUGE_VAL, HUGE_VAL, HUGE_VAL);
+                d1 = d2 = TARVPoint3D();
+                return;
+            }
+            d1 = e[1];
+            d2 = e[2];
+            map(q, d1, d2);
+        };
+        search.piece(ev, a, b, count);
+    }
+}
+
+// The parameter in [lo, hi] of the point of c nearest p, from t, the answer
+// of c's own invert (the nearest over all of c): t itself when it lies in
+// [lo, hi] within tol (on a periodic c, t moved there by whole periods),
+// else the best of searchCurve over [lo, hi]. lo when the range is empty.
+double nearestWithin(const TARVBaseCurve3D& c, const TARVPoint3D& p, double lo, double hi, double t, double tol);
 
 // Curve derivatives 0..order from homogeneous ones h[0..order] (weighted
 // coordinates and weight): C_k = (A_k - sum_i binom(k, i) w_i C_(k-i)) / w_0.

@@ -214,9 +214,50 @@ TARVPoint2D Zr_Cone3::invert(const TARVPoint3D& p, Zr_Flat3* d) const {
     const Zr_Domain V = vPrincipalRange();
     const TARVPoint3D w = p - def_.base.centre;
     if (!circular_) {
-        double q[3];
-        if (!frameCoords(def_.base.major, def_.base.minor, def_.axisStep, w, q)) q[0] = q[1] = q[2] = 0.0;
-        return invertNewton(p, TARVPoint2D(q[2], std::atan2(q[1], q[0])), d);
+        // The cone is the union of its generator lines: the nearest point of
+        // the line at v is in closed form, the best v is searched.
+        auto onLine = [&](double v, double& u) {
+            const TARVPoint3D e = def_.base.major * std::cos(v) + def_.base.minor * std::sin(v);
+            const TARVPoint3D dir = e * def_.growth + def_.axisStep, r = w - e;
+            u = r.dot(dir) / dir.dot(dir);
+            const TARVPoint3D off = r - dir * u;
+            return off.dot(off);
+        };
+        const int n = 64;
+        double g[n + 1], u;
+        for (int i = 0; i <= n; ++i) g[i] = onLine(kTwoPi * i / n, u);
+        TARVPoint2D best;
+        double bestG = HUGE_VAL;
+        for (int i = 0; i < n; ++i) {
+            const double gl = g[(i + n - 1) % n], gr = g[i + 1];
+            if (!(g[i] <= gl && g[i] <= gr)) continue;
+            // Golden section on the sampled dip.
+            double a = kTwoPi * (i - 1) / n, b = kTwoPi * (i + 1) / n;
+            const double k = 0.5 * (3.0 - std::sqrt(5.0));
+            double x1 = a + k * (b - a), x2 = b - k * (b - a), f1 = onLine(x1, u), f2 = onLine(x2, u);
+            for (int it = 0; it < 80 && b - a > 1e-15; ++it) {
+                if (f1 <= f2) {
+                    b = x2;
+                    x2 = x1;
+                    f2 = f1;
+                    x1 = a + k * (b - a);
+                    f1 = onLine(x1, u);
+                } else {
+                    a = x1;
+                    x1 = x2;
+                    f1 = f2;
+                    x2 = b - k * (b - a);
+                    f2 = onLine(x2, u);
+                }
+            }
+            const double v = 0.5 * (a + b);
+            const double gv = onLine(v, u);
+            if (gv < bestG) {
+                bestG = gv;
+                best = TARVPoint2D(u, V.principalParam(v));
+            }
+        }
+        return invertNewton(p, best, d);
     }
     const double r = def_.base.major.Length();
     const TARVPoint3D ex = def_.base.major * (1.0 / r);
@@ -338,8 +379,16 @@ TARVPoint2D Zr_Ellipsoid3::invert(const TARVPoint3D& p, Zr_Flat3* d) const {
     // The poles (and the centre) answer u = 0.
     const double u = rad > tiny ? std::atan2(q[1], q[0]) : 0.0;
     const double v = rad > tiny || std::fabs(q[2]) > tiny ? std::atan2(q[2], rad) : 0.0;
-    const TARVPoint2D uv(uPrincipalRange().principalParam(u), v);
-    if (!sphere_) return invertNewton(p, uv, d);
+    TARVPoint2D uv(uPrincipalRange().principalParam(u), v);
+    if (!sphere_) {
+        // Other ellipsoids: the point's angles, and the minima of a grid.
+        auto ev = [this](const TARVPoint2D& at, Zr_Flat3* f) { return eval(at, f); };
+        const NewtonBox box{uPrincipalRange(), vPrincipalRange(), false, true};
+        double bestG;
+        uv = newtonNearest(ev, p, uv, box, bestG);
+        gridNearest(ev, p, box, 32, 16, 4, uv, bestG);
+        uv.setX(uPrincipalRange().principalParam(uv.x()));
+    }
     if (d) eval(uv, d);
     return uv;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace Zr_SurfaceTools;
 
@@ -71,6 +72,47 @@ TARVBSplineNetDef3D restrictNet(const TARVBSplineNetDef3D& net, const Zr_Span& s
     return TARVBSplineNetDef3D(uk, vk, rows, up, vp);
 }
 
+// A knot span [lo, hi] of one direction inside its range, evaluated up to
+// top (just inside hi at an inner break, where the derivatives are still the
+// span's), and the rows (columns) of poles that blend it.
+struct SpanRange {
+    double lo, hi, top;
+    int first, last;
+};
+
+// The spans of a direction over its range. The poles of a kernel-form span
+// [brk b, brk b+1] are k - p .. k with k the last flat index of b plus 1; a
+// periodic direction counts every pole for every span.
+std::vector<SpanRange> spanRanges(const Zr_Partition& k, const Zr_Domain& range, bool periodic, int count) {
+    std::vector<SpanRange> out;
+    const int p = k.degree();
+    for (int b = 0; b + 1 < k.n_brk(); ++b) {
+        const double lo = std::max(k.brk(b), range.low()), hi = std::min(k.brk(b + 1), range.high());
+        if (!(hi > lo)) continue;
+        const double top = periodic || hi < range.high() ? std::max(lo, hi - (hi - lo) * 1e-12) : hi;
+        int first = 0, last = count - 1;
+        if (!periodic) {
+            const int kk = k.lastFlatIndex(b) + 1;
+            first = std::max(0, kk - p);
+            last = std::min(count - 1, kk);
+        }
+        out.push_back({lo, hi, top, first, last});
+    }
+    return out;
+}
+
+// Squared distance from p to the box (0 inside).
+double boxDistance2(const TARVBox3D& box, const TARVPoint3D& p) {
+    if (box.isEmpty()) return HUGE_VAL;
+    const TARVPoint3D lo = box.getLow(), hi = box.getHigh();
+    double s = 0.0;
+    for (int c = 0; c < 3; ++c) {
+        const double e = p[c] < lo[c] ? lo[c] - p[c] : p[c] > hi[c] ? p[c] - hi[c] : 0.0;
+        s += e * e;
+    }
+    return s;
+}
+
 } // namespace
 
 Zr_BSSurface3::Zr_BSSurface3(const Zr_BSSurface3Def& d) : def_(d) { defined_ = def_.getNet().isValid(); }
@@ -112,20 +154,43 @@ TARVPoint2D Zr_BSSurface3::invert(const TARVPoint3D& p, Zr_Flat3* d) const {
     }
     const TARVBSplineNetDef3D& net = def_.getNet();
     const Zr_Domain U = uPrincipalRange(), V = vPrincipalRange();
-    const int nu = std::min(32, std::max(6, net.uSize() + net.uKnots().degree()));
-    const int nv = std::min(32, std::max(6, net.vSize() + net.vKnots().degree()));
-    TARVPoint2D best(U.low(), V.low());
-    double bestD = HUGE_VAL;
-    for (int i = 0; i <= nu; ++i)
-        for (int j = 0; j <= nv; ++j) {
-            const TARVPoint2D uv(U.low() + U.length() * i / nu, V.low() + V.length() * j / nv);
-            const double dist = distanceAt(*this, p, uv);
-            if (dist < bestD) {
-                bestD = dist;
-                best = uv;
-            }
+    const std::vector<SpanRange> us = spanRanges(net.uKnots(), U, net.isUPeriodic(), net.uSize());
+    const std::vector<SpanRange> vs = spanRanges(net.vKnots(), V, net.isVPeriodic(), net.vSize());
+    // Patches nearest first by the box of their poles (each patch lies in
+    // the hull of its poles).
+    struct Patch {
+        size_t i, j;
+        double bound;
+    };
+    std::vector<Patch> patches;
+    patches.reserve(us.size() * vs.size());
+    const TARVPolygonNetWeight3D& poles = net.controlNet();
+    for (size_t i = 0; i < us.size(); ++i)
+        for (size_t j = 0; j < vs.size(); ++j) {
+            TARVBox3D box;
+            for (int a = us[i].first; a <= us[i].last; ++a)
+                for (int b = vs[j].first; b <= vs[j].last; ++b)
+                    box.ExtendTo(poles[static_cast<size_t>(a)][static_cast<size_t>(b)].getPoint());
+            patches.push_back({i, j, boxDistance2(box, p)});
         }
-    return invertNewton(p, best, d);
+    std::sort(patches.begin(), patches.end(), [](const Patch& x, const Patch& y) { return x.bound < y.bound; });
+    const int nu = 2 * net.uKnots().degree() + 2, nv = 2 * net.vKnots().degree() + 2;
+    TARVPoint2D best(U.low(), V.low());
+    double bestG = HUGE_VAL;
+    for (const Patch& pt : patches) {
+        if (!(pt.bound < bestG)) break;
+        const SpanRange& su = us[pt.i];
+        const SpanRange& sv = vs[pt.j];
+        // The patch evaluated as its own smooth piece.
+        auto ev = [&](const TARVPoint2D& uv, Zr_Flat3* f) {
+            return eval(TARVPoint2D(std::min(uv.x(), su.top), std::min(uv.y(), sv.top)), f);
+        };
+        gridNearest(ev, p, NewtonBox{Zr_Domain(su.lo, su.hi), Zr_Domain(sv.lo, sv.hi), true, true}, nu, nv, 3, best, bestG);
+    }
+    if (net.isUPeriodic()) best.setX(U.principalParam(best.x()));
+    if (net.isVPeriodic()) best.setY(V.principalParam(best.y()));
+    if (d) eval(best, d);
+    return best;
 }
 
 TARVBSplineNetDef3D Zr_BSSurface3::bspline(const Zr_Span& span, double tol, double* err) const {

@@ -2,6 +2,7 @@
 // helpers the surface kinds share.
 #include "Zr_Surface3.h"
 
+#include "TARVCurveNumerics.h"
 #include "Zr_SurfaceTools.h"
 
 #include <algorithm>
@@ -232,6 +233,17 @@ TARVPoint2D Zr_BaseSurface3::invert(const TARVPoint3D& p, Zr_Flat3* d) const {
     }
     const Zr_Domain U = uPrincipalRange(), V = vPrincipalRange();
     TARVPoint2D best(U.isFinite() ? U.low() : 0.0, V.isFinite() ? V.low() : 0.0);
+    if (U.isFinite() && V.isFinite()) {
+        // Newton from the minima of a grid, the nearest answer kept.
+        auto ev = [this](const TARVPoint2D& uv, Zr_Flat3* f) { return eval(uv, f); };
+        const bool pu = isUPeriodic(), pv = isVPeriodic();
+        double bestG = HUGE_VAL;
+        gridNearest(ev, p, NewtonBox{U, V, !pu, !pv}, 16, 16, 4, best, bestG);
+        if (pu) best.setX(U.principalParam(best.x()));
+        if (pv) best.setY(V.principalParam(best.y()));
+        if (d) eval(best, d);
+        return best;
+    }
     if (U.isFinite() || V.isFinite()) {
         const int n = 16;
         const int nu = U.isFinite() ? n : 0, nv = V.isFinite() ? n : 0;
@@ -258,66 +270,13 @@ TARVPoint2D Zr_BaseSurface3::invertNewton(const TARVPoint3D& p, const TARVPoint2
     const Zr_Domain U = uPrincipalRange(), V = vPrincipalRange();
     const bool pu = isUPeriodic() && U.isFinite() && U.length() > 0.0;
     const bool pv = isVPeriodic() && V.isFinite() && V.length() > 0.0;
-    auto clampU = [&](double u) { return pu || !U.isFinite() ? u : std::min(std::max(u, U.low()), U.high()); };
-    auto clampV = [&](double v) { return pv || !V.isFinite() ? v : std::min(std::max(v, V.low()), V.high()); };
-    double u = std::isfinite(start.x()) ? start.x() : (U.isFinite() ? 0.5 * (U.low() + U.high()) : 0.0);
-    double v = std::isfinite(start.y()) ? start.y() : (V.isFinite() ? 0.5 * (V.low() + V.high()) : 0.0);
-    u = clampU(u);
-    v = clampV(v);
-    Zr_Flat3 f(2);
-    TARVPoint3D s = eval(TARVPoint2D(u, v), &f);
-    TARVPoint3D r = s - p;
-    double dist2 = r.dot(r);
-    const double scale = 1.0 + s.Length() + p.Length();
-    for (int it = 0; it < 60 && f.count() >= 6 && std::isfinite(dist2); ++it) {
-        const TARVPoint3D &su = f[1], &sv = f[2], &suu = f[3], &suv = f[4], &svv = f[5];
-        const double g1 = su.dot(r), g2 = sv.dot(r);
-        const double a0 = su.dot(su), b0 = su.dot(sv), c0 = sv.dot(sv);
-        const double a = a0 + suu.dot(r), b = b0 + suv.dot(r), c = c0 + svv.dot(r);
-        double du = 0.0, dv = 0.0;
-        const double det = a * c - b * b;
-        const double det0 = a0 * c0 - b0 * b0;
-        if (det > 1e-14 * (a0 * c0 + 1e-300) && a > 0.0) {
-            du = -(c * g1 - b * g2) / det;
-            dv = -(a * g2 - b * g1) / det;
-        } else if (det0 > 1e-14 * (a0 * c0)) {
-            du = -(c0 * g1 - b0 * g2) / det0;
-            dv = -(a0 * g2 - b0 * g1) / det0;
-        } else if (a0 > 0.0 && a0 >= c0) {
-            du = -g1 / a0;
-        } else if (c0 > 0.0) {
-            dv = -g2 / c0;
-        } else {
-            break;
-        }
-        if (!std::isfinite(du) || !std::isfinite(dv)) break;
-        double step = 1.0;
-        bool accepted = false;
-        double nu = u, nv = v, nd2 = dist2;
-        for (int ls = 0; ls < 30; ++ls) {
-            nu = clampU(u + step * du);
-            nv = clampV(v + step * dv);
-            const TARVPoint3D q = eval(TARVPoint2D(nu, nv)) - p;
-            nd2 = q.dot(q);
-            if (nd2 <= dist2) {
-                accepted = true;
-                break;
-            }
-            step *= 0.5;
-        }
-        if (!accepted) break;
-        const double moved = (su * (nu - u) + sv * (nv - v)).Length();
-        u = nu;
-        v = nv;
-        s = eval(TARVPoint2D(u, v), &f);
-        r = s - p;
-        dist2 = r.dot(r);
-        if (!(moved > 1e-15 * scale)) break;
-    }
-    if (pu) u = U.principalParam(u);
-    if (pv) v = V.principalParam(v);
-    if (d) eval(TARVPoint2D(u, v), d);
-    return TARVPoint2D(u, v);
+    auto ev = [this](const TARVPoint2D& uv, Zr_Flat3* f) { return eval(uv, f); };
+    double g;
+    TARVPoint2D uv = newtonNearest(ev, p, start, NewtonBox{U, V, !pu, !pv}, g);
+    if (pu) uv.setX(U.principalParam(uv.x()));
+    if (pv) uv.setY(V.principalParam(uv.y()));
+    if (d) eval(uv, d);
+    return uv;
 }
 
 TARVBSplineNetDef3D Zr_BaseSurface3::bspline(double tol, double* err) const { return bspline(GetSpan(), tol, err); }
@@ -551,7 +510,8 @@ double Zr_IsoCurve3D::invert(const TARVPoint3D& p, TARVCurveDerivatives3D* d) co
         if (d) d->setCount(0);
         return 0.0;
     }
-    const double t = fit(p, base_->invert(p));
+    const double t =
+        TARVCurveNumerics::nearestWithin(*base_, p, range_.low(), range_.high(), base_->invert(p), range_.tolerance());
     if (d) base_->eval(t, d);
     return t;
 }

@@ -106,7 +106,8 @@ enum Zr_SurfaceTypeCode : int {
 
 // The kernel base surface. Virtual operations in this order; the base
 // answers of eval (origin), invert (sampling of finite ranges, then
-// invertNewton), bspline (empty), GetBoundingBox (Failure) and the iso-curves
+// invertNewton from the sampled minima), bspline (empty), GetBoundingBox
+// (Failure) and the iso-curves
 // (a cubic approximation, below) serve kinds without their own.
 class Zr_BaseSurface3 : public TARVReferenceCount {
 public:
@@ -337,7 +338,9 @@ private:
 // which on the nappe holding the base (1 + growth u > 0) points away from
 // the axis; IsRightHandedUV answers whether the frame is left-handed.
 // invert: closed form on circular cones and cylinders; the apex answers
-// (apexParameter, 0) and a point on a cylinder's axis (u, 0).
+// (apexParameter, 0) and a point on a cylinder's axis (u, 0). Other cones:
+// the nearest of the generator lines (each in closed form, the angle
+// searched), then Newton.
 // CYLINDRICAL_SURFACE (C, x, y, z, R) and CONICAL_SURFACE with semi-angle
 // a > 0: the translator passes the base (C, R x, -R y), |cos a|, |sin a|,
 // 1.0 and a flag (true for cylinders), giving
@@ -385,7 +388,8 @@ private:
 // IsRightHandedUV answers det(A1, A2, A3) > 0. Not defined when the three
 // axes are (nearly) dependent: |det| <= Zr_Def::FuzzReal |A1| |A2| |A3|.
 // invert: closed form on spheres (a point's longitude and latitude in the
-// axes' frame, then Newton on other ellipsoids); the poles answer
+// axes' frame; on other ellipsoids Newton from there and from the minima of
+// a grid of samples, the nearest answer kept); the poles answer
 // (0, +-pi/2), the centre (0, 0).
 // SPHERICAL_SURFACE (C, x, y, z, R): the translator passes (C, R x, R y,
 // R z), which is the ISO sphere C + R cos v (cos u x + sin u y) + R sin v z:
@@ -474,9 +478,11 @@ private:
 
 // Spun surface (Zr_SpunSurface3Def): u the profile's parameter over the
 // domain (periodic when that is the profile's whole period), v the angle,
-// periodic [0, 2 pi]. Outside: d/du x d/dv. invert: the point turned into
-// the profile's meridian, the profile's invert there, then Newton; a point
-// on the axis answers v = 0.
+// periodic [0, 2 pi]. Outside: d/du x d/dv. invert: over a bounded domain
+// the profile point nearest p in the meridian half-plane (radius and height
+// about the axis, searched over the profile's smooth pieces), over an
+// unbounded one the point turned into the profile's meridian and the
+// profile's invert there; then Newton. A point on the axis answers v = 0.
 // SURFACE_OF_REVOLUTION (profile c, axis (A, V)): the translator passes the
 // profile's base curve, A, -V (the kernel axis runs against the STEP axis),
 // (0,0,0) and the profile domain. Turning clockwise about -V is turning
@@ -519,8 +525,10 @@ private:
 
 // Swept surface (Zr_SweptSurface3Def): u the profile's parameter over its
 // range (periodic when the profile is), v unbounded. Outside: d/du x d/dv.
-// invert: the point moved along D into the plane of the profile's start
-// point, the profile's invert there, then Newton.
+// invert: over a bounded profile the profile point nearest p across D (both
+// projected along D, searched over the profile's smooth pieces), over an
+// unbounded one the profile's invert of p moved along D into the plane of
+// the profile's point at 0; then Newton.
 // SURFACE_OF_LINEAR_EXTRUSION (profile c, VECTOR V): the translator passes
 // the profile and unit(V): kernel u = STEP u, kernel v = |V| STEP v, and the
 // outside is the ISO normal c' x V.
@@ -598,8 +606,9 @@ private:
 // B-spline surface (Zr_BSSurface3Def): (u, v) are the net's knot parameters
 // (kernel = STEP), over the knot domains; outside d/du x d/dv. Evaluation
 // runs TARVBSplineNetDef3D::evalHomogeneous and divides by the weight.
-// invert: the closest of a grid of samples (numPoles + degree per direction,
-// 6 to 32), then Newton, clamped to the domains.
+// invert: patch by patch (knot span by knot span), nearest first by the box
+// of the patch's poles while that can still hold a nearer point: the minima
+// of a grid of samples of the patch, then Newton held in the patch.
 class Zr_BSSurface3 : public Zr_BaseSurface3 {
 public:
     explicit Zr_BSSurface3(const Zr_BSSurface3Def& d);
@@ -687,7 +696,8 @@ private:
 // natural curve has another range (a meridian arc of a sphere, a profile
 // bounded by the face). It evaluates the base unchanged; principalRange and
 // getDomain answer the range; invert answers within it (the base's answer
-// shifted by periods of a periodic base, else the nearer end); the kind,
+// shifted by periods of a periodic base, else the nearest point within the
+// range), invertNewton the base's answer so shifted or the nearer end; the kind,
 // callbacks and bspline are the base's over the range. Not periodic.
 class Zr_IsoCurve3D : public TARVBaseCurve3D {
 public:
@@ -713,7 +723,7 @@ public:
 private:
     // d within the range (the range itself when d is not finite).
     Zr_Domain within(const Zr_Domain& d) const;
-    // t into the range; the nearer of the candidates to p.
+    // t into the range (by periods of a periodic base); else the nearer end.
     double fit(const TARVPoint3D& p, double t) const;
     TARVBaseCurve3DHandle base_;
     Zr_Domain range_;

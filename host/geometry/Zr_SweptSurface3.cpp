@@ -1,6 +1,7 @@
 // Spun, swept and offset surfaces.
 #include "Zr_Surface3.h"
 
+#include "TARVCurveNumerics.h"
 #include "Zr_SurfaceTools.h"
 
 #include <algorithm>
@@ -11,21 +12,6 @@ using namespace Zr_SurfaceTools;
 namespace {
 
 double signOf(double x) { return x < 0.0 ? -1.0 : 1.0; }
-
-// t into range: shifted by whole periods of a periodic curve, then clamped.
-double fitParam(double t, const Zr_Domain& range, const TARVBaseCurve3D& c) {
-    if (!range.isFinite() || !std::isfinite(t)) return t;
-    if (c.isPeriodic()) {
-        const Zr_Domain pr = c.principalRange();
-        const double L = pr.isFinite() ? pr.length() : 0.0;
-        if (L > 0.0) {
-            const double lo = range.low() - range.tolerance(), hi = range.high() + range.tolerance();
-            if (t < lo) t += std::ceil((lo - t) / L) * L;
-            if (t > hi) t -= std::ceil((t - hi) / L) * L;
-        }
-    }
-    return std::min(std::max(t, range.low()), range.high());
-}
 
 // The range with its ends in order (the empty domain stays empty).
 Zr_Domain orderedRange(const Zr_Domain& d) {
@@ -104,30 +90,50 @@ TARVPoint2D Zr_SpunSurface3::invert(const TARVPoint3D& p, Zr_Flat3* d) const {
     const TARVPoint3D wp = w - rot_ * rot_.dot(w);
     const double tiny = Zr_Def::FuzzReal * (1.0 + w.Length());
     const bool offAxis = wp.Length() > tiny;
-    // An off-axis point of the profile gives the meridian to turn p into.
-    TARVPoint3D qp;
-    {
-        const double mid = range_.isFinite() ? 0.5 * (range_.low() + range_.high()) : 0.0;
-        const double tries[5] = {mid, range_.isFinite() ? range_.low() : 1.0, range_.isFinite() ? range_.high() : -1.0,
-                                 range_.isFinite() ? range_.low() + 0.25 * range_.length() : 10.0,
-                                 range_.isFinite() ? range_.low() + 0.75 * range_.length() : -10.0};
-        for (double t : tries) {
-            const TARVPoint3D q = curve.eval(t) - L;
-            qp = q - rot_ * rot_.dot(q);
-            if (qp.Length() > Zr_Def::FuzzReal * (1.0 + q.Length())) break;
-        }
-    }
+    // The angle that turns from onto p's meridian.
     auto angleTo = [&](const TARVPoint3D& from) {
         if (!offAxis || !(from.Length() > Zr_Def::FuzzReal)) return 0.0;
         return std::atan2(rot_.dot(from.cross(wp)), from.dot(wp));
     };
+    if (range_.isFinite()) {
+        // The distance to the circle a profile point turns on is the distance
+        // in the meridian half-plane: (radius, height) of the point against
+        // those of p.
+        auto meridian = [&](TARVPoint3D& q, TARVPoint3D& d1, TARVPoint3D& d2) {
+            const TARVPoint3D x = q - L;
+            const double z = rot_.dot(x), z1 = rot_.dot(d1), z2 = rot_.dot(d2);
+            const TARVPoint3D r = x - rot_ * z, r1 = d1 - rot_ * z1, r2 = d2 - rot_ * z2;
+            const double rho = r.Length();
+            double rho1 = r1.Length(), rho2 = 0.0;
+            if (rho > Zr_Def::FuzzReal * (1.0 + x.Length())) {
+                rho1 = r.dot(r1) / rho;
+                rho2 = (r1.dot(r1) + r.dot(r2) - rho1 * rho1) / rho;
+            }
+            q = TARVPoint3D(rho, z, 0.0);
+            d1 = TARVPoint3D(rho1, z1, 0.0);
+            d2 = TARVPoint3D(rho2, z2, 0.0);
+        };
+        TARVCurveNumerics::NearestSearch search(TARVPoint3D(wp.Length(), rot_.dot(w), 0.0));
+        TARVCurveNumerics::searchCurve(search, curve, range_.low(), range_.high(), meridian);
+        const double u = search.bestG() < HUGE_VAL ? search.best() : range_.low();
+        const TARVPoint3D lam = curve.eval(u) - L;
+        const double v = V.principalParam(angleTo(lam - rot_ * rot_.dot(lam)));
+        return invertNewton(p, TARVPoint2D(u, v), d);
+    }
+    // An unbounded profile: an off-axis point of it gives the meridian to
+    // turn p into.
+    TARVPoint3D qp;
+    for (double t : {0.0, 1.0, -1.0, 10.0, -10.0}) {
+        const TARVPoint3D q = curve.eval(t) - L;
+        qp = q - rot_ * rot_.dot(q);
+        if (qp.Length() > Zr_Def::FuzzReal * (1.0 + q.Length())) break;
+    }
     const double theta = angleTo(qp);
     TARVPoint2D best;
     double bestD = HUGE_VAL;
     for (int side = 0; side < (offAxis ? 2 : 1); ++side) {
         const double a = theta + side * kPi;
-        const TARVPoint3D back = L + turn(w, std::cos(a), -std::sin(a));
-        const double u = fitParam(curve.invert(back), range_, curve);
+        const double u = curve.invert(L + turn(w, std::cos(a), -std::sin(a)));
         const TARVPoint3D lam = curve.eval(u) - L;
         const double v = V.principalParam(angleTo(lam - rot_ * rot_.dot(lam)));
         const TARVPoint2D uv = invertNewton(p, TARVPoint2D(u, v));
@@ -261,10 +267,23 @@ TARVPoint2D Zr_SweptSurface3::invert(const TARVPoint3D& p, Zr_Flat3* d) const {
     const TARVPoint3D& D = def_.direction;
     const double dd = D.dot(D);
     const Zr_Domain U = uPrincipalRange();
-    const TARVPoint3D start = curve.eval(U.isFinite() ? U.low() : 0.0);
-    // p moved along D into the plane through the profile's start across D.
-    const TARVPoint3D back = p - D * ((p - start).dot(D) / dd);
-    const double u = fitParam(curve.invert(back), U, curve);
+    // Across D: the distance to the line through the profile point is the
+    // distance of the two projections across D.
+    auto across = [&](const TARVPoint3D& w) { return w - D * (w.dot(D) / dd); };
+    double u;
+    if (U.isFinite()) {
+        TARVCurveNumerics::NearestSearch search(across(p));
+        TARVCurveNumerics::searchCurve(search, curve, U.low(), U.high(), [&](TARVPoint3D& q, TARVPoint3D& d1, TARVPoint3D& d2) {
+            q = across(q);
+            d1 = across(d1);
+            d2 = across(d2);
+        });
+        u = search.bestG() < HUGE_VAL ? search.best() : U.low();
+    } else {
+        // p moved along D into the plane through the profile's start across D.
+        const TARVPoint3D start = curve.eval(0.0);
+        u = curve.invert(p - D * ((p - start).dot(D) / dd));
+    }
     const double v = (p - curve.eval(u)).dot(D) / dd;
     return invertNewton(p, TARVPoint2D(u, v), d);
 }

@@ -509,6 +509,35 @@ TEST_F(BSplineCurves, CorpusBSplinesEvaluateWhereTheirFilesPutThem) {
 } // namespace
 
 
+// A quartic of the corpus whose spans turn tightly: every point near it
+// inverts to its nearest point, the nearest of dense samples refined by
+// Newton (a search that settles on the wrong span misses by over 1e-6).
+TEST_F(BSplineCurves, CorpusCurveWithTightTurnsInvertsToTheNearestPoint) {
+    const std::string name = "kp3d__L_CommonMode_Toroid_Vertical_L30.5mm_W15.2mm_Px10.16mm_Py20.32mm_Bourns_8100.step";
+    if (!testfile::readable(testfile::corpusPath(name))) GTEST_SKIP() << testfile::skipReason(name);
+    auto r = bsc::readFile(testfile::corpusPath(name));
+    ASSERT_TRUE(r && r->ok);
+    const TARVCurve3DHandle c = St_Curve::fetchCurve(r->byId(54237));
+    ASSERT_TRUE(c.IsValid());
+    const Zr_Domain D = c->getDomain();
+    std::vector<TARVPoint3D> samples;
+    for (int i = 0; i <= 20000; ++i) samples.push_back(c->eval(D.low() + D.length() * i / 20000));
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> e(-1.0, 1.0);
+    double worst = 0.0;
+    for (int i = 0; i < 400; ++i) {
+        const double scale = std::pow(10.0, -(i % 5));
+        const TARVPoint3D q = c->eval(D.low() + D.length() * (0.5 + 0.5 * e(rng))) + TARVPoint3D(e(rng), e(rng), e(rng)) * scale;
+        size_t at = 0;
+        for (size_t j = 1; j < samples.size(); ++j)
+            if ((samples[j] - q).Length() < (samples[at] - q).Length()) at = j;
+        const double t0 = D.low() + D.length() * static_cast<double>(at) / 20000;
+        const double ref = std::fmin((samples[at] - q).Length(), (c->eval(c->invertNewton(q, t0)) - q).Length());
+        worst = std::fmax(worst, (c->eval(c->invert(q)) - q).Length() - ref);
+    }
+    EXPECT_LE(worst, 1e-9);
+}
+
 TEST_F(BSplineCurves, MutatedRecordsNeverCrash) {
     const std::string pts = bsc::pointRecords(wavyPoles(7), 1);
     const std::string curves[] = {

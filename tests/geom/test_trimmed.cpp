@@ -106,6 +106,14 @@ TEST(TrimmedCurve, IntervalsVerticesAndSenseOverCirclesAndLines) {
         {"B-spline, point trims", "#30=CARTESIAN_POINT('',(2.,0.,0.));#31=CARTESIAN_POINT('',(4.,1.5,0.));"
                                   "#20=TRIMMED_CURVE('',#4,(#30),(#31),.T.,.CARTESIAN.);", true, 1.0,
          0.5, 1.5, true, TARVPoint3D(2, 0, 0), TARVPoint3D(4, 1.5, 0)},
+        // A sharp corner: (0,0,0) (10,0,0) (0,1,0); the first trim lies on the
+        // first leg, half a unit before the corner.
+        {"B-spline corner, point trims",
+         "#40=CARTESIAN_POINT('',(10.,0.,0.));#41=CARTESIAN_POINT('',(0.,1.,0.));"
+         "#42=B_SPLINE_CURVE_WITH_KNOTS('',1,(#10,#40,#41),.UNSPECIFIED.,.F.,.F.,(2,1,2),(0.,1.,2.),.UNSPECIFIED.);"
+         "#30=CARTESIAN_POINT('',(9.5,0.,0.));#31=CARTESIAN_POINT('',(5.,0.5,0.));"
+         "#20=TRIMMED_CURVE('',#42,(#30),(#31),.T.,.CARTESIAN.);",
+         true, 1.0, 0.95, 1.5, true, TARVPoint3D(9.5, 0, 0), TARVPoint3D(5, 0.5, 0)},
         {"B-spline, parameters, no angle factor", "#20=TRIMMED_CURVE('',#4,(PARAMETER_VALUE(1.5)),(PARAMETER_VALUE(0.25)),.F.,.PARAMETER.);",
          true, 1.0, 0.25, 1.5, false, TARVPoint3D(4, 1.5, 0), TARVPoint3D(1, 0, 0)},
         // No angle factor on a line.

@@ -4,12 +4,14 @@
 #include "TARVCurve2D.h"
 #include "TARVCurve3D.h"
 #include "Zr_Def.h"
+#include "Zr_Surface3.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -442,6 +444,207 @@ TEST(CurveInvert, BSplineFindsTheGlobalNearestPoint) {
                 }
     }
     EXPECT_EQ(checked, 4 * 147);
+}
+
+// ---------------------------------------------------------------------------
+// Nearest points against dense sampling: the nearest of many samples over
+// the range, refined by invertNewton from there.
+
+namespace {
+
+double sampledNearest(const TARVBaseCurve3D& c, const TARVPoint3D& q, double lo, double hi, int n) {
+    double best = HUGE_VAL, at = lo;
+    for (int i = 0; i <= n; ++i) {
+        const double t = lo + (hi - lo) * i / n;
+        const double d = dist(c.eval(t), q);
+        if (d < best) {
+            best = d;
+            at = t;
+        }
+    }
+    return std::fmin(best, dist(c.eval(c.invertNewton(q, at)), q));
+}
+
+// How far the point invert answers lies beyond the sampled nearest one
+// (0 when it is at least as near), and whether the answer is in the range.
+double inversionExcess(const TARVBaseCurve3D& c, const TARVPoint3D& q, int n = 4000) {
+    const Zr_Domain r = c.principalRange();
+    const double lo = r.isFinite() ? r.low() : -50.0, hi = r.isFinite() ? r.high() : 50.0;
+    const double u = c.invert(q);
+    if (r.isFinite() && !(u >= lo - 1e-12 && u <= hi + 1e-12)) return HUGE_VAL;
+    const double ref = sampledNearest(c, q, lo, hi, n);
+    return std::fmax(0.0, dist(c.eval(u), q) - ref - 1e-9 * (1.0 + ref));
+}
+
+// The polyline (0,0,0)-(10,0,0)-(0,1,0) over [0, 2] with its parameter
+// spread evenly along each leg, as a degree-1 spline and as a cubic with a
+// C0 knot at 1.
+FileSpline cornerSpline(int p) {
+    FileSpline s;
+    s.p = p;
+    const TARVPoint3D A(0, 0, 0), B(10, 0, 0), C(0, 1, 0);
+    for (int i = 0; i <= p; ++i) s.U.push_back(0);
+    for (int i = 0; i < p; ++i) s.U.push_back(1);
+    for (int i = 0; i <= p; ++i) s.U.push_back(2);
+    for (int i = 0; i <= p; ++i) s.P.push_back(A + (B - A) * (double(i) / p));
+    for (int i = 1; i <= p; ++i) s.P.push_back(B + (C - B) * (double(i) / p));
+    return s;
+}
+
+// A random open spline: degree p, n poles in a flat box, unevenly spread
+// knots (one of them of multiplicity p, a kink, when kinked), rational or not.
+FileSpline randomSpline(std::mt19937& rng, int p, int n, bool rational, bool kinked) {
+    std::uniform_real_distribution<double> c(-10.0, 10.0), gap(0.05, 1.5), w(0.2, 5.0);
+    FileSpline s;
+    s.p = p;
+    double u = 0.0;
+    for (int i = 0; i <= p; ++i) s.U.push_back(u);
+    const int inner = n - p - 1;
+    while (static_cast<int>(s.U.size()) < p + 1 + inner) {
+        u += gap(rng);
+        const int m = kinked && static_cast<int>(s.U.size()) == p + 1 + inner / 2 ? std::min(p, p + 1 + inner - static_cast<int>(s.U.size())) : 1;
+        for (int j = 0; j < m; ++j) s.U.push_back(u);
+    }
+    u += gap(rng);
+    for (int i = 0; i <= p; ++i) s.U.push_back(u);
+    for (int i = 0; i < n; ++i) {
+        s.P.push_back(TARVPoint3D(c(rng), c(rng), 0.3 * c(rng)));
+        if (rational) s.w.push_back(w(rng));
+    }
+    return s;
+}
+
+// Queries for a curve: points near it (off by 1e-5 to 1) and points in its
+// box.
+std::vector<TARVPoint3D> queriesAround(std::mt19937& rng, const TARVBaseCurve3D& c, int count) {
+    std::uniform_real_distribution<double> e(-1.0, 1.0);
+    const Zr_Domain D = c.getDomain();
+    TARVBox3D box;
+    c.GetBoundingBox(D, box);
+    std::vector<TARVPoint3D> q;
+    for (int i = 0; i < count; ++i) {
+        if (i % 2 == 0) {
+            const TARVPoint3D off(e(rng), e(rng), e(rng));
+            q.push_back(c.eval(D.low() + D.length() * (0.5 + 0.5 * e(rng))) + off * std::pow(10.0, -(i / 2 % 6)));
+        } else {
+            const TARVPoint3D lo = box.getLow(), hi = box.getHigh();
+            q.push_back(TARVPoint3D(lo.x() + (hi.x() - lo.x()) * (0.5 + 0.5 * e(rng)), lo.y() + (hi.y() - lo.y()) * (0.5 + 0.5 * e(rng)),
+                                    lo.z() + (hi.z() - lo.z()) * (0.5 + 0.5 * e(rng))));
+        }
+    }
+    return q;
+}
+
+} // namespace
+
+TEST(CurveInvertNearest, KinkedSplinesInvertOnTheLegThePointIsNearest) {
+    for (int p : {1, 3}) {
+        SCOPED_TRACE(p);
+        const TARVBSCurve3D c(makeDef(cornerSpline(p)));
+        ASSERT_TRUE(c.isDefined());
+        // On the first leg near the corner, on the second leg, off the corner.
+        EXPECT_NEAR(c.invert(TARVPoint3D(9.5, 0, 0)), 0.95, 1e-12);
+        EXPECT_NEAR(c.invert(TARVPoint3D(9.9, -0.3, 0.2)), 0.99, 1e-12);
+        EXPECT_NEAR(c.invert(TARVPoint3D(5, 0.5, 0)), 1.5, 1e-12);
+        EXPECT_NEAR(c.invert(TARVPoint3D(11, -0.5, 0)), 1.0, 1e-12);
+        // A grid of points about the corner.
+        for (int i = 0; i <= 20; ++i)
+            for (int j = 0; j <= 10; ++j) {
+                const TARVPoint3D q(7.0 + 0.2 * i, -0.5 + 0.15 * j, 0.1 * (i % 3));
+                EXPECT_EQ(inversionExcess(c, q), 0.0) << q.x() << " " << q.y() << " " << q.z();
+            }
+    }
+}
+
+TEST(CurveInvertNearest, RandomWigglySplinesFindTheSampledNearestPoint) {
+    std::mt19937 rng(20240611);
+    int failed = 0;
+    std::string first;
+    for (int k = 0; k < 400; ++k) {
+        const int p = 1 + k % 5;
+        const FileSpline s = randomSpline(rng, p, p + 2 + static_cast<int>(rng() % 12), k % 3 == 0, k % 4 == 1);
+        const TARVBSCurve3D c(makeDef(s));
+        ASSERT_TRUE(c.isDefined()) << k;
+        double worst = 0.0;
+        for (const TARVPoint3D& q : queriesAround(rng, c, 10)) worst = std::fmax(worst, inversionExcess(c, q, 2000));
+        if (worst > 0.0 && failed++ == 0) first = "curve " + std::to_string(k) + " misses by " + std::to_string(worst);
+    }
+    EXPECT_EQ(failed, 0) << first;
+}
+
+TEST(CurveInvertNearest, PeriodicAndDegenerateSplines) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> c(-5.0, 5.0);
+    std::vector<TARVBaseCurve3DHandle> curves;
+    // Periodic: K poles repeated p times, knots with uneven gaps.
+    for (int p = 1; p <= 4; ++p) {
+        FileSpline s;
+        s.p = p;
+        const int K = 4 + 2 * p;
+        const double gaps[3] = {0.3, 1.1, 0.6};
+        double u = 0.0;
+        for (int j = 0; j < K + 2 * p + 1; ++j) {
+            s.U.push_back(u);
+            u += gaps[j % K % 3];
+        }
+        std::vector<TARVPoint3D> Q;
+        for (int i = 0; i < K; ++i) Q.push_back(TARVPoint3D(c(rng), c(rng), 0.5 * c(rng)));
+        for (int i = 0; i < K + p; ++i) s.P.push_back(Q[static_cast<size_t>(i % K)]);
+        curves.push_back(handle(new TARVBSCurve3D(makeDef(s, true))));
+        ASSERT_TRUE(curves.back()->isPeriodic()) << p;
+    }
+    // A cubic whose poles stand still at its middle (the curve stops there),
+    // and a spline that is one point.
+    FileSpline still;
+    still.p = 3;
+    still.U = {0, 0, 0, 0, 1, 2, 3, 3, 3, 3};
+    still.P = {{0, 0, 0}, {2, 3, 0}, {4, 0, 0}, {4, 0, 0}, {4, 0, 0}, {6, 3, 1}};
+    curves.push_back(handle(new TARVBSCurve3D(makeDef(still))));
+    FileSpline point;
+    point.p = 2;
+    point.U = {0, 0, 0, 1, 1, 1};
+    point.P = {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}};
+    curves.push_back(handle(new TARVBSCurve3D(makeDef(point))));
+    for (size_t i = 0; i < curves.size(); ++i) {
+        ASSERT_TRUE(curves[i]->isDefined()) << i;
+        for (const TARVPoint3D& q : queriesAround(rng, *curves[i], 30)) EXPECT_EQ(inversionExcess(*curves[i], q), 0.0) << i;
+    }
+    const double u = curves.back()->invert(TARVPoint3D(5, 5, 5));
+    EXPECT_TRUE(u >= 0.0 && u <= 1.0);
+}
+
+TEST(CurveInvertNearest, LinesConicsMapsAndPeriodicWrappers) {
+    std::mt19937 rng(11);
+    const TARVBaseCurve3DHandle kinked = handle(new TARVBSCurve3D(makeDef(cornerSpline(3))));
+    const TARVBaseCurve3DHandle ellipse = handle(new TARVEllipse3D(TARVPoint3D(1, 0, 0), TARVPoint3D(5, 0, 0), TARVPoint3D(0, 1, 0.5)));
+    const TARVBaseCurve3DHandle line = handle(new TARVLine3D(TARVPoint3D(1, 2, 3), TARVPoint3D(0.5, -1, 2)));
+    struct Case {
+        const char* what;
+        TARVBaseCurve3DHandle curve;
+    } cases[] = {
+        {"ellipse", ellipse},
+        {"circle", handle(new TARVEllipse3D(TARVPoint3D(0, 0, 1), TARVPoint3D(0, 2, 0), TARVPoint3D(0, 0, 2)))},
+        {"reversed kinked spline", handle(TARVCurve3D::Create(kinked, Zr_LinMap(-1.0, 0.0)).get())},
+        {"scaled kinked spline", handle(TARVCurve3D::Create(kinked, Zr_LinMap(0.5, 0.25)).get())},
+        // A closed base over a period shifted from its own, and bases seen
+        // over a part of their range.
+        {"periodic wrapper", handle(new TARVPeriodicCurve3D(ellipse, Zr_Domain(1.0, 1.0 + 2 * kPi)))},
+        {"part of a kinked spline", handle(new Zr_IsoCurve3D(kinked, Zr_Domain(0.5, 1.8)))},
+        {"part of an ellipse", handle(new Zr_IsoCurve3D(ellipse, Zr_Domain(1.0, 1.0 + kPi)))},
+        {"segment of a line", handle(new Zr_IsoCurve3D(line, Zr_Domain(-1.0, 1.0)))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.curve->isDefined());
+        for (const TARVPoint3D& q : queriesAround(rng, *c.curve, 40)) EXPECT_EQ(inversionExcess(*c.curve, q), 0.0);
+        for (const TARVPoint3D& q : {TARVPoint3D(1, 0, 0), TARVPoint3D(1.1, 0.05, 0), TARVPoint3D(9.5, 0, 0), TARVPoint3D(20, 3, -2)})
+            EXPECT_EQ(inversionExcess(*c.curve, q), 0.0) << q.x() << " " << q.y() << " " << q.z();
+        const TARVPoint3D q(3, -4, 1);
+        EXPECT_POINT_NEAR(c.curve->snapToPoint(q), c.curve->eval(c.curve->invert(q)), 1e-12);
+    }
+    // A line's answer is the foot of the perpendicular.
+    const TARVPoint3D q(4, -1, 0), D(0.5, -1, 2);
+    EXPECT_NEAR(line->invert(q), (q - TARVPoint3D(1, 2, 3)).dot(D) / D.dot(D), 1e-12);
 }
 
 // ---------------------------------------------------------------------------

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -464,6 +466,135 @@ TEST(KernelSurfaces, InvertAnswersTheDocumentedParametersAtSingularPoints) {
     r = torus.invert(kF.c + kF.y * 5.0);  // on the tube's centre circle
     EXPECT_NEAR(r.x(), kPi / 2, 1e-12);
     EXPECT_DOUBLE_EQ(r.y(), 0.0);
+}
+
+namespace {
+
+// The nearest of an (n + 1) x (n + 1) grid of samples over U x V, refined by
+// invertNewton from there.
+double sampledNearest(const Zr_BaseSurface3& s, const P3& q, const Zr_Domain& U, const Zr_Domain& V, int n) {
+    double best = HUGE_VAL;
+    P2 at;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j) {
+            const P2 uv(U.low() + U.length() * i / n, V.low() + V.length() * j / n);
+            const double d = (s.eval(uv) - q).Length();
+            if (d < best) {
+                best = d;
+                at = uv;
+            }
+        }
+    return std::fmin(best, (s.eval(s.invertNewton(q, at)) - q).Length());
+}
+
+// How far the point invert answers lies beyond the sampled nearest one (0
+// when it is at least as near); unbounded ranges are sampled over the given
+// ones.
+double inversionExcess(const Zr_BaseSurface3& s, const P3& q, Zr_Domain U, Zr_Domain V, int n = 150) {
+    if (s.uPrincipalRange().isFinite()) U = s.uPrincipalRange();
+    if (s.vPrincipalRange().isFinite()) V = s.vPrincipalRange();
+    const double ref = sampledNearest(s, q, U, V, n);
+    return std::fmax(0.0, (s.eval(s.invert(q)) - q).Length() - ref - 1e-9 * (1.0 + ref));
+}
+
+// Clamped file knots for n poles of degree p over uneven gaps; kinked: one
+// inner knot of multiplicity p.
+std::vector<double> clampedKnots(std::mt19937& rng, int p, int n, bool kinked) {
+    std::uniform_real_distribution<double> gap(0.2, 1.2);
+    std::vector<double> k(static_cast<size_t>(p + 1), 0.0);
+    const size_t inner = static_cast<size_t>(n - p - 1);
+    double x = 0.0;
+    while (k.size() < static_cast<size_t>(p + 1) + inner) {
+        x += gap(rng);
+        const size_t m = kinked && k.size() == static_cast<size_t>(p + 1) ? std::min(static_cast<size_t>(p), inner) : 1;
+        for (size_t j = 0; j < m; ++j) k.push_back(x);
+    }
+    x += gap(rng);
+    for (int j = 0; j <= p; ++j) k.push_back(x);
+    return k;
+}
+
+} // namespace
+
+TEST(KernelSurfaces, BSplineSurfacesWithKinksInvertToTheNearestPoint) {
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<double> e(-1.0, 1.0), w(0.3, 3.0);
+    int failed = 0;
+    std::string first;
+    for (int k = 0; k < 40; ++k) {
+        TestNet n;
+        n.pu = 1 + k % 3;
+        n.pv = 1 + (k / 3) % 3;
+        const int nu = n.pu + 2 + static_cast<int>(rng() % 4), nv = n.pv + 2 + static_cast<int>(rng() % 4);
+        n.uk = clampedKnots(rng, n.pu, nu, k % 2 == 0);
+        n.vk = clampedKnots(rng, n.pv, nv, k % 4 < 2);
+        for (int i = 0; i < nu; ++i) {
+            std::vector<P3> row;
+            std::vector<double> wr;
+            for (int j = 0; j < nv; ++j) {
+                row.push_back(P3(i + 0.5 * e(rng), j + 0.5 * e(rng), 2.0 * e(rng)));
+                wr.push_back(k % 3 == 0 ? w(rng) : 1.0);
+            }
+            n.pts.push_back(row);
+            n.w.push_back(wr);
+        }
+        const Zr_BSSurface3 s{Zr_BSSurface3Def(n.def())};
+        ASSERT_TRUE(s.isDefined()) << k;
+        double worst = 0.0;
+        for (int j = 0; j < 8; ++j) {
+            const P3 q(0.5 * nu + 3.0 * e(rng), 0.5 * nv + 3.0 * e(rng), 3.0 * e(rng));
+            worst = std::fmax(worst, inversionExcess(s, q, Zr_Domain(), Zr_Domain()));
+        }
+        if (worst > 0.0 && failed++ == 0) first = "surface " + std::to_string(k) + " misses by " + std::to_string(worst);
+    }
+    EXPECT_EQ(failed, 0) << first;
+}
+
+TEST(KernelSurfaces, AnalyticAndSweptSurfacesInvertToTheNearestPoint) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> e(-1.0, 1.0);
+    // A kinked quadratic profile off every meridian plane and across the
+    // sweep.
+    Zr_Partition pk(2);
+    pk.insert(0, 2);
+    pk.insert(1, 1);
+    pk.insert(2, 2);
+    pk.insert(3, 1);
+    pk.insert(4, 2);
+    TARVPolygonWeight3D poles;
+    const P3 pp[7] = {{1.5, 0, 0}, {2.5, 0.5, 0.6}, {1.2, -0.4, 1.2}, {2.0, 0.6, 1.8}, {0.8, 0.2, 2.4}, {1.9, -0.7, 3.0}, {1.1, 0.3, 3.6}};
+    for (const P3& q : pp) poles.append(TARVWeightPoint3D(q, 1.0));
+    const TARVBaseCurve3DHandle profile(new TARVBSCurve3D(TARVBSplineDef3D(pk, poles, false)));
+    struct Case {
+        const char* name;
+        Zr_BaseSurface3Handle s;
+        P3 near;  // where queries gather
+        double spread;
+    } cases[] = {
+        {"ring torus", H(new Zr_Torus3(Zr_Torus3Def(kF.c, kF.z, kF.x * 3.0, 1.0, true))), kF.c, 4.0},
+        {"torus of negative major radius", H(new Zr_Torus3(Zr_Torus3Def(kF.c, kF.z, kF.x * 3.0, 1.0, false))), kF.c, 4.0},
+        {"apple torus", H(new Zr_Torus3(Zr_Torus3Def(kF.c, kF.z, kF.x * 1.0, 2.0, true))), kF.c, 3.0},
+        {"lemon torus", H(new Zr_Torus3(Zr_Torus3Def(kF.c, kF.z, kF.x * 1.0, 2.0, false))), kF.c, 3.0},
+        {"circular cone at its apex", H(new Zr_Cone3(TARVEllipseDef3D(kF.c, kF.x * 2.0, kF.y * -2.0), std::cos(0.5), std::sin(0.5), 1.0, false)),
+         kF.c - kF.z * (2.0 / std::tan(0.5)), 0.01},
+        {"elliptic cone at its apex", H(new Zr_Cone3(TARVEllipseDef3D(kF.c, kF.x * 2.0, kF.y * -0.8), std::cos(1.1), std::sin(1.1), 1.0, false)),
+         kF.c - kF.z * (2.0 / std::tan(1.1)), 0.01},
+        {"elliptic cone", H(new Zr_Cone3(TARVEllipseDef3D(kF.c, kF.x * 2.0, kF.y * -0.8), std::cos(1.1), std::sin(1.1), 1.0, false)), kF.c, 2.0},
+        {"ellipsoid", H(new Zr_Ellipsoid3(Zr_Ellipsoid3Def(kF.c, kF.x * 3.0, kF.y * 0.5, kF.z * 1.5))), kF.c, 3.0},
+        {"spun kinked profile", H(new Zr_SpunSurface3(Zr_SpunSurface3Def(profile, P3(0, 0, 0), P3(0, 0, 1), P3(), Zr_Domain()))), P3(0, 0, 1.8), 3.0},
+        {"swept kinked profile", H(new Zr_SweptSurface3(Zr_SweptSurface3Def(profile, P3(1, 0.3, 0.2).Normalized()))), P3(1.5, 0, 1.8), 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.s->isDefined());
+        // The apex of a cone seen from every side and distance.
+        const double scale = c.spread;
+        for (int j = 0; j < 40; ++j) {
+            const P3 q = c.near + P3(e(rng), e(rng), e(rng)) * (scale * std::pow(10.0, -(j % 4)));
+            EXPECT_EQ(inversionExcess(*c.s, q, Zr_Domain(-8.0, 8.0), Zr_Domain(-4.0, 4.0)), 0.0)
+                << q.x() << " " << q.y() << " " << q.z();
+        }
+    }
 }
 
 TEST(KernelSurfaces, PrincipalRangesAndPeriodicity) {
