@@ -80,7 +80,10 @@ extern template class St_BSplineKnotOps<TARVPolygonWeight3D>;
 bool splitBSplineAt(const TARVBSplineSplitUtilWeight3D& s, double t, TARVBSpline3D& left, TARVBSpline3D& right);
 bool splitBSplineAt(const TARVBSpline3D& s, double t, TARVBSpline3D& left, TARVBSpline3D& right);
 // The spline restricted to d into result, which is returned; an empty spline
-// when d is not finite or not inside the spline's domain (both reported).
+// when d is not finite or not inside the spline's domain (both reported). A
+// periodic spline is opened at d's low end: d may lie anywhere, across the
+// seam too, up to one period long; the result evaluates like the periodic
+// spline over d.
 TARVBSpline3D& splitBSplineToDomain(const TARVBSplineSplitUtilWeight3D& s, TARVBSpline3D& result, const Zr_Domain& d);
 
 bool splitBSplinePolygonAt(const TARVBSplineSplitUtilPolygonWeight3D& s, double t, TARVBSplinePolygon3D& left,

@@ -507,19 +507,32 @@ TEST(SplineUtilSplit, SplitToDomain) {
             expectSameCurve(R, ref, samples(rng, d.low(), d.high(), 8));
         }
     }
-    // Periodic: comes back open, from lo.
-    const bsref::Periodic per = bsref::randomPeriodic(rng, 3, 7, 1, true);
-    const TARVBSpline3D P = splineOf(per.unrolled(), true);
-    const double b0 = per.b0, L = per.L;
-    for (const Zr_Domain& d : {Zr_Domain(b0, b0 + L), Zr_Domain(b0 + 0.25 * L, b0 + 0.8 * L), Zr_Domain(b0 + 0.5 * L, b0 + L),
-                               Zr_Domain(b0, b0 + 0.3 * L)}) {
-        SCOPED_TRACE(::testing::Message() << "periodic [" << d.low() << ", " << d.high() << "]");
+    // Periodic: comes back open, from lo, also across the seam (b0) and
+    // periods away from the principal one.
+    for (int round = 0; round < 4; ++round) {
+        const bsref::Periodic per = bsref::randomPeriodic(rng, 1 + round, 7, 1 + round % 2, round % 2 == 0);
+        const TARVBSpline3D P = splineOf(per.unrolled(), true);
+        ASSERT_TRUE(P.isPeriodic());
+        const double b0 = per.b0, L = per.L;
+        for (const Zr_Domain& d : {Zr_Domain(b0, b0 + L), Zr_Domain(b0 + 0.25 * L, b0 + 0.8 * L), Zr_Domain(b0 + 0.5 * L, b0 + L),
+                                   Zr_Domain(b0, b0 + 0.3 * L), Zr_Domain(b0 - 0.3 * L, b0 + 0.4 * L), Zr_Domain(b0 - 0.5 * L, b0 + 0.5 * L),
+                                   Zr_Domain(b0 + 0.7 * L, b0 + 1.2 * L), Zr_Domain(b0 - 2.9 * L, b0 - 2.2 * L)}) {
+            SCOPED_TRACE(::testing::Message() << "periodic p " << P.degree() << " [" << d.low() << ", " << d.high() << "]");
+            TARVBSpline3D R;
+            splitBSplineToDomain(TARVBSplineSplitUtilWeight3D(P), R, d);
+            ASSERT_TRUE(R.isValid());
+            EXPECT_FALSE(R.isPeriodic());
+            EXPECT_TRUE(R.domain().isEqual(d, 1e-9));
+            expectSameCurve(R, per, samples(rng, d.low(), d.high(), 8, false), 1, 1e-8);
+            expectSameCurve(R, per, {d.low(), d.high()}, 0, 1e-8);
+        }
+        // More than a period is refused.
+        TARVRecorder::clear();
         TARVBSpline3D R;
-        splitBSplineToDomain(TARVBSplineSplitUtilWeight3D(P), R, d);
-        ASSERT_TRUE(R.isValid());
-        EXPECT_FALSE(R.isPeriodic());
-        EXPECT_TRUE(R.domain().isEqual(d, 1e-9));
-        expectSameCurve(R, per, samples(rng, d.low(), d.high(), 8, false), 1, 1e-8);
+        splitBSplineToDomain(TARVBSplineSplitUtilWeight3D(P), R, Zr_Domain(b0 - 0.5 * L, b0 + 0.6 * L));
+        EXPECT_TRUE(R.isEmpty());
+        EXPECT_EQ(assertions("st_splineutil line 669"), 1u);
+        TARVRecorder::clear();
     }
 }
 

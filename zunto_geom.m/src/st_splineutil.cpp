@@ -135,8 +135,12 @@ TARVBSplineT<P>& toDomain(const TARVBSplineDefT<P>& s, TARVBSplineT<P>& result, 
         result = out;
         return result;
     }
+    // A periodic spline takes any d of at most one period, across its seam
+    // too: it is opened at d's low end.
     const Zr_Domain D = s.domain();
-    if (!D.isContained(d)) {
+    const bool fits = s.isPeriodic() ? D.isFinite() && d.high() >= d.low() && d.high() - d.low() <= D.length() + D.tolerance()
+                                     : D.isContained(d);
+    if (!fits) {
         report(Lines::inside);
         result = out;
         return result;
