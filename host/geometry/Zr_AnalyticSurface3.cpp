@@ -35,8 +35,9 @@ Zr_Plane3::Zr_Plane3(const TARVPoint3D& point, const TARVPoint3D& normal) {
     if (!defined_) return;
     const TARVPoint3D n = normal.Normalized();
     TARVPoint3D c(1, 0, 0);
-    if (TARVPoint::IsWithinTolerance(n, TARVPoint3D(1, 0, 0), Zr_Def::FuzzPos)) c = TARVPoint3D(0, 1, 0);
-    else if (TARVPoint::IsWithinTolerance(n, TARVPoint3D(-1, 0, 0), Zr_Def::FuzzPos)) c = TARVPoint3D(0, -1, 0);
+    if (TARVPoint::IsWithinTolerance(n, TARVPoint3D(1, 0, 0), Zr_Def::FuzzPos) ||
+        TARVPoint::IsWithinTolerance(n, TARVPoint3D(-1, 0, 0), Zr_Def::FuzzPos))
+        c = TARVPoint3D(0, 1, 0);
     TARVPoint3D x = c - n * c.dot(n);
     x.Normalize();
     def_.xAxis = x;

@@ -297,8 +297,8 @@ private:
 
 // Plane through P with unit normal n. The in-plane axes are fixed as an axis
 // placement without ref_direction fixes them: X is (1,0,0) made
-// perpendicular to n and normalised, (0,1,0) instead when n is (1,0,0) and
-// (0,-1,0) when n is (-1,0,0) (within Zr_Def::FuzzPos); Y = n x X.
+// perpendicular to n and normalised, (0,1,0) instead when n is (1,0,0) or
+// (-1,0,0) (within Zr_Def::FuzzPos); Y = n x X.
 //   K(u, v) = P + u X + v Y, outside n; both directions unbounded.
 // PLANE (C, x, y, z): the translator passes P = C and n = z. A STEP point
 // C + a x + b y has kernel (u, v) = (a x.X + b y.X, a x.Y + b y.Y): the

@@ -125,9 +125,8 @@ inline TARVPoint3D deBoor(const Nurbs& d, double t) {
 
 // ISO 10303-42 axis2_placement_3d (and _2d, in the plane z = 0): z the unit axis (default (0, 0, 1)), x
 // the ref_direction made perpendicular to z, y = z x x. An omitted
-// ref_direction is (1, 0, 0), or (0, 1, 0) for the axis (1, 0, 0)
-// (first_proj_axis); for the axis (-1, 0, 0) the standard gives none, and
-// no frame is answered.
+// ref_direction is (1, 0, 0), or (0, 1, 0) for the axis (1, 0, 0) or
+// (-1, 0, 0) (first_proj_axis).
 inline bool frameOf(const St_DataElement* e, TARVPoint3D& c, TARVPoint3D& x, TARVPoint3D& y) {
     // axis2_placement_2d: x the ref_direction (default (1, 0)), y its turn by
     // a right angle.
@@ -146,8 +145,7 @@ inline bool frameOf(const St_DataElement* e, TARVPoint3D& c, TARVPoint3D& x, TAR
     TARVPoint3D z = a->axis ? coordsOf(a->axis) : TARVPoint3D(0, 0, 1);
     if (!z.Normalize()) return false;
     TARVPoint3D r = a->refDirection ? coordsOf(a->refDirection) : TARVPoint3D(1, 0, 0);
-    if (!a->refDirection && z.x() > 1.0 - 1e-12) r = TARVPoint3D(0, 1, 0);
-    if (!a->refDirection && z.x() < -1.0 + 1e-12) return false;
+    if (!a->refDirection && std::fabs(z.x()) > 1.0 - 1e-12) r = TARVPoint3D(0, 1, 0);
     x = r - z * r.dot(z);
     if (!x.Normalize()) return false;
     y = z.cross(x);

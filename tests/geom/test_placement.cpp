@@ -3,6 +3,8 @@
 // hand), the length scale, bad records, the write-side constructors, the
 // holder, and a real file read and rewritten.
 #include "Zr_ErrMgr.h"
+#include "Zr_Surface3.h"
+#include "st_conics.h"
 #include "st_header.h"
 #include "st_placement.h"
 #include "st_point.h"
@@ -56,9 +58,9 @@ TEST_F(Placements, Axis2Placement3dMorphsPutPointsWhereTheFrameSays) {
         {"axis +x, ref_direction omitted: x' = +y, y' = +z",
          "#1=AXIS2_PLACEMENT_3D('',#2,#3,$);#2=CARTESIAN_POINT('',(0.,0.,0.));#3=DIRECTION('',(1.,0.,0.));", {1, 2, 3}, {3, 1, 2},
          false},
-        {"axis -x, ref_direction omitted: x' = -y, y' = +z",
+        {"axis -x, ref_direction omitted: x' = +y as for +x, y' = -z",
          "#1=AXIS2_PLACEMENT_3D('',#2,#3,$);#2=CARTESIAN_POINT('',(0.,0.,0.));#3=DIRECTION('',(-1.,0.,0.));", {1, 2, 3},
-         {-3, -1, 2}, false},
+         {-3, 1, -2}, false},
         {"axis -z, ref_direction omitted: x' = +x, y' = -y",
          "#1=AXIS2_PLACEMENT_3D('',#2,#3,$);#2=CARTESIAN_POINT('',(0.,0.,0.));#3=DIRECTION('',(0.,0.,-1.));", {1, 2, 3},
          {1, -2, -3}, false},
@@ -161,9 +163,32 @@ TEST_F(Placements, ASkewRefDirectionIsReportedOncePerPlacement) {
 TEST_F(Placements, DefaultRefDirections) {
     struct Case {
         TARVPoint3D axis, ref;
-    } cases[] = {{{0, 0, 1}, {1, 0, 0}},  {{1, 0, 0}, {0, 1, 0}}, {{-1, 0, 0}, {0, -1, 0}},
+    } cases[] = {{{0, 0, 1}, {1, 0, 0}},  {{1, 0, 0}, {0, 1, 0}}, {{-1, 0, 0}, {0, 1, 0}},
                  {{0, 0, -1}, {1, 0, 0}}, {{0, 1, 0}, {1, 0, 0}}, {{0.6, 0, 0.8}, {0.8, 0, -0.6}}};
     for (const Case& c : cases) EXPECT_TRUE(near(St_Axis2Placement3d::defaultRefDirection(c.axis), c.ref));
+}
+
+// The kernel plane fixes its in-plane axes as a placement without
+// ref_direction does, so that its (u, v) are the placement's; a circle on
+// such a placement starts on its x axis.
+TEST_F(Placements, ThePlaneAndCirclesUseTheDefaultRefDirection) {
+    const TARVPoint3D axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0.6, 0, 0.8}, {-1, 1e-9, 0}};
+    for (const TARVPoint3D& a : axes) {
+        SCOPED_TRACE(::testing::Message() << a.x() << " " << a.y() << " " << a.z());
+        const TARVPoint3D x = St_Axis2Placement3d::defaultRefDirection(a.Normalized());
+        const Zr_Plane3 plane(TARVPoint3D(1, 2, 3), a);
+        ASSERT_TRUE(plane.isDefined());
+        EXPECT_TRUE(near(plane.getDef().xAxis, x));
+        EXPECT_TRUE(near(plane.getDef().yAxis, a.Normalized().cross(x)));
+    }
+    Parsed p("#1=AXIS2_PLACEMENT_3D('',#2,#3,$);#2=CARTESIAN_POINT('',(1.,2.,3.));#3=DIRECTION('',(-1.,0.,0.));"
+             "#4=CIRCLE('',#1,2.);");
+    ASSERT_TRUE(p.ok);
+    const TARVCurve3DHandle c = St_Curve::fetchCurve(p.get<St_Circle>(4));
+    ASSERT_TRUE(c.IsValid());
+    // x = (0, 1, 0), y = z x x = (0, 0, -1).
+    EXPECT_TRUE(near(c->eval(0.0), TARVPoint3D(1, 4, 3)));
+    EXPECT_TRUE(near(c->eval(0.5 * Zr_Def::TARVPI), TARVPoint3D(1, 2, 1)));
 }
 
 TEST_F(Placements, TheTranslationIsInHostUnitsTheRotationIsNot) {

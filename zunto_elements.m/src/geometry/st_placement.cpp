@@ -78,7 +78,7 @@ TARVPoint3D unitOf(const St_DirectionHolder& d) {
 }
 
 // ISO 10303-42 first_proj_axis: the unit part of arg (or of the default
-// (1, 0, 0), (0, 1, 0) for z = +x) perpendicular to the unit z; false when
+// (1, 0, 0), (0, 1, 0) for z = +x or -x) perpendicular to the unit z; false when
 // arg is parallel to z.
 bool firstProjAxis(const TARVPoint3D& z, const TARVPoint3D* arg, TARVPoint3D& out) {
     TARVPoint3D v;
@@ -159,9 +159,11 @@ St_Axis2Placement3d::St_Axis2Placement3d(TARVMorph3D morph) {
 }
 
 TARVPoint3D St_Axis2Placement3d::defaultRefDirection(const TARVPoint3D& a) {
+    // (1, 0, 0), or (0, 1, 0) for an axis along +x or -x (first_proj_axis).
     TARVPoint3D c(1.0, 0.0, 0.0);
-    if (TARVPoint::IsWithinTolerance(a, TARVPoint3D(1.0, 0.0, 0.0), Zr_Def::FuzzPos)) c = TARVPoint3D(0.0, 1.0, 0.0);
-    else if (TARVPoint::IsWithinTolerance(a, TARVPoint3D(-1.0, 0.0, 0.0), Zr_Def::FuzzPos)) c = TARVPoint3D(0.0, -1.0, 0.0);
+    if (TARVPoint::IsWithinTolerance(a, TARVPoint3D(1.0, 0.0, 0.0), Zr_Def::FuzzPos) ||
+        TARVPoint::IsWithinTolerance(a, TARVPoint3D(-1.0, 0.0, 0.0), Zr_Def::FuzzPos))
+        c = TARVPoint3D(0.0, 1.0, 0.0);
     c = c - a * c.dot(a);
     c.Normalize();
     return c;

@@ -150,7 +150,7 @@ class St_Axis2Placement3d : public St_AxisPlacement {
     TARVMorph3D getMorph(double lengthScale) const;
 
     // The ref_direction a placement uses when the file gives none, for a
-    // unit axis a: (1, 0, 0), or (0, 1, 0) / (0, -1, 0) when a is +x / -x,
+    // unit axis a: (1, 0, 0), or (0, 1, 0) when a is +x or -x,
     // made perpendicular to a and unit length.
     static TARVPoint3D defaultRefDirection(const TARVPoint3D& a);
 
