@@ -63,6 +63,9 @@ public:
     // named kind handled here, nor an St_Curve, and when the nesting bound of
     // St_GeomFetchGuard is reached. The trims are used only by the conics that
     // need them (HYPERBOLA, PARABOLA) and handed on through SURFACE_CURVE.
+    // A curve the kernel cannot evaluate over its range (St_CurveFault over
+    // its domain, [0, 1] for an unbounded one) is no curve either: empty, with
+    // a warning naming the instance (once for an St_Curve element).
     static TARVCurve3DHandle fetchCurve(St_DataElement* element, const St_TrimSelect* start = nullptr,
                                         const St_TrimSelect* end = nullptr);
 
@@ -89,7 +92,16 @@ public:
     void traverse(TARVCurveCallback3D*) const override {}
     const void* getSnapper() const override { return nullptr; }
     void dump(TARVStreamFormatter&) const override {}
+
+private:
+    mutable bool faultWarned_ = false;
 };
+
+// Why a kernel curve is no curve over [lo, hi]: it is not defined, an end of
+// the range or its length is not finite, or a point or tangent at one of 17
+// parameters spread over the range is not (its numbers overflow). Null when
+// it is a curve there.
+const char* St_CurveFault(const TARVBaseCurve3D& curve, double lo, double hi);
 
 // Base of the single-instance curve entities.
 class St_ElementaryCrv : public St_Curve {

@@ -68,6 +68,30 @@ TEST(CliCurves, SamplesEveryCurveAtItsStepParameter) {
     EXPECT_EQ(got[1], "{\"id\": 9, \"type\": \"LINE\", \"domain\": [0, 1], \"samples\": [[0, 1, 0, 0], [0.5, 1, 3, 0], [1, 1, 6, 0]]}");
 }
 
+// Curves the kernel cannot evaluate give no line, and a warning each.
+TEST(CliCurves, CurvesThatOverflowAreLeftOutWithAWarning) {
+    std::string text = kFile;
+    text.insert(text.find("ENDSEC;\nEND"),
+                "#10=CIRCLE('',#4,1.E300);\n"
+                "#11=B_SPLINE_CURVE_WITH_KNOTS('',1,(#1,#6),.UNSPECIFIED.,.F.,.F.,(2,2),(-1.E308,1.E308),.UNSPECIFIED.);\n"
+                "#12=TRIMMED_CURVE('',#9,(PARAMETER_VALUE(-1.E308)),(PARAMETER_VALUE(1.E308)),.T.,.PARAMETER.);\n"
+                "#13=VECTOR('',#7,-6.);\n#14=LINE('',#6,#13);\n");
+    const std::string path = "/tmp/zunto_curves_overflow_" + std::to_string(getpid()) + ".stp";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+    const RunResult r = runProgram(ZUNTO_CLI, {"curves", path, "--samples", "2"});
+    std::remove(path.c_str());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> got = lines(r.out);
+    ASSERT_EQ(got.size(), 2u) << r.out;
+    EXPECT_EQ(got[0].rfind("{\"id\": 5,", 0), 0u) << got[0];
+    EXPECT_EQ(got[1].rfind("{\"id\": 9,", 0), 0u) << got[1];
+    for (const char* w : {"Entity #10 (CIRCLE)", "Entity #11 (B_SPLINE_CURVE_WITH_KNOTS)", "Entity #12 (TRIMMED_CURVE)", "Entity #14 (LINE)"})
+        EXPECT_NE(r.err.find(w), std::string::npos) << w << "\n" << r.err;
+}
+
 TEST(CliCurves, BadSampleCountsAreUsageErrors) {
     const std::string path = writeFixture();
     for (const char* n : {"0", "-3", "x", "1000001", "2.5", ""}) {

@@ -456,7 +456,8 @@ TEST_F(Conics, HostileRecordsGiveACurveOrAWarningNeverACrash) {
     } cases[] = {
         {"circle positioned on itself", "#9=CIRCLE('',#9,1.);", 0, 1, false},
         {"placement made of itself", "#1=AXIS2_PLACEMENT_3D('',#1,#1,#1);#9=CIRCLE('',#1,1.);", 0, 1, true},
-        {"huge ellipse", "#9=ELLIPSE('',#1,1.E300,1.E300);", 0, 1, true},
+        // Semi-axes whose squares overflow: the kernel cannot evaluate it.
+        {"huge ellipse", "#9=ELLIPSE('',#1,1.E300,1.E300);", 0, 1, false},
         {"radius that is not a number", "#9=CIRCLE('',#1,'r');", 0, 1, false},
         {"hyperbola trimmed where cosh overflows", "#9=HYPERBOLA('',#1,1.E300,1.);", -800, 800, false},
         {"parabola trimmed where t^2 overflows", "#9=PARABOLA('',#1,1.);", -1e200, 1e200, false},

@@ -330,6 +330,57 @@ TEST_F(CurveSampler, RecordOrderChangesNothing) {
     EXPECT_TRUE(std::is_sorted(order.rbegin(), order.rend())) << "listed in the file's order";
 }
 
+// A curve the kernel cannot evaluate over its range (numbers that overflow,
+// a range of no finite length, a negative vector magnitude) is no curve and
+// gives no samples: a warning names the instance (once, where the element
+// keeps its warnings: a second request adds none; the B-spline builder warns
+// of its data at each request).
+TEST_F(CurveSampler, CurvesTheKernelCannotEvaluateAreNoCurves) {
+    const std::string base = "#1=CARTESIAN_POINT('',(0.,0.,0.));#2=DIRECTION('',(0.,0.,1.));#3=DIRECTION('',(1.,0.,0.));"
+                             "#4=AXIS2_PLACEMENT_3D('',#1,#2,#3);#5=CARTESIAN_POINT('',(1.,0.,0.));#6=CARTESIAN_POINT('',(2.,1.,0.));"
+                             "#7=VECTOR('',#3,1.);#8=LINE('',#1,#7);";
+    struct Case {
+        const char* what;
+        const char* records;  // #9 is the curve
+        const char* entity;
+        bool once = true;
+    } cases[] = {
+        {"radius whose square overflows", "#9=CIRCLE('',#4,1.E300);", "CIRCLE"},
+        {"knot range of no finite length",
+         "#9=B_SPLINE_CURVE_WITH_KNOTS('',1,(#1,#5,#6),.UNSPECIFIED.,.F.,.F.,(2,1,2),(-1.E308,0.,1.E308),.UNSPECIFIED.);",
+         "B_SPLINE_CURVE_WITH_KNOTS", false},
+        {"complex instance over a knot range of no finite length",
+         "#9=(BOUNDED_CURVE()B_SPLINE_CURVE(1,(#1,#5,#6),.UNSPECIFIED.,.F.,.F.)B_SPLINE_CURVE_WITH_KNOTS((2,1,2),"
+         "(-1.E308,0.,1.E308),.UNSPECIFIED.)CURVE()GEOMETRIC_REPRESENTATION_ITEM()REPRESENTATION_ITEM(''));",
+         "B_SPLINE_CURVE", false},
+        {"knot span so short the tangent overflows",
+         "#10=CARTESIAN_POINT('',(1.E10,0.,0.));"
+         "#9=B_SPLINE_CURVE_WITH_KNOTS('',1,(#1,#10),.UNSPECIFIED.,.F.,.F.,(2,2),(0.,1.E-300),.UNSPECIFIED.);",
+         "B_SPLINE_CURVE_WITH_KNOTS"},
+        {"trims of no finite distance", "#9=TRIMMED_CURVE('',#8,(PARAMETER_VALUE(-1.E308)),(PARAMETER_VALUE(1.E308)),.T.,.PARAMETER.);",
+         "TRIMMED_CURVE"},
+        {"vector whose square overflows", "#10=VECTOR('',#3,1.E200);#9=LINE('',#1,#10);", "LINE"},
+        {"negative vector magnitude", "#10=VECTOR('',#3,-2.);#9=LINE('',#1,#10);", "LINE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Read file(base + c.records);
+        ASSERT_TRUE(file.ok);
+        St_DataElement* e = file.byId(9);
+        ASSERT_NE(e, nullptr);
+        TARVRecorder::clear();
+        St_CurveSamples s;
+        EXPECT_FALSE(St_SampleCurve(e, 4, s));
+        if (auto* t = dynamic_cast<St_TrimCurve*>(e)) EXPECT_FALSE(t->getDomain().isFinite());
+        else EXPECT_FALSE(St_Curve::fetchCurve(e).IsValid());
+        const std::vector<std::string> w = TARVRecorder::texts(TARVRecordKind::Warning);
+        ASSERT_EQ(w.size(), c.once ? 1u : 2u) << (w.empty() ? "no warning" : w.front());
+        EXPECT_EQ(w.front().rfind(std::string("Entity #9 (") + c.entity + "): ", 0), 0u) << w.front();
+        // The line the trimmed curve stands on is a curve.
+        EXPECT_TRUE(St_SampleCurve(file.byId(8), 4, s));
+    }
+}
+
 TEST_F(CurveSampler, SampleCountsOutsideTheRangeAreRefused) {
     Read file(kRecords);
     ASSERT_TRUE(file.ok);

@@ -7,11 +7,29 @@
 #include "st_trimmed.h"
 #include "st_bspline.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
 
 bool isNamed(const char* name, const char* kind) { return name && std::strcmp(name, kind) == 0; }
+
+bool finitePoint(const TARVPoint3D& p) { return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()); }
+
+// The curve an element builds, or the empty handle (warned naming the
+// element as the entity, once for an St_Curve element) when the kernel
+// cannot evaluate it over its range.
+TARVCurve3DHandle evaluable(const TARVCurve3DHandle& k, St_DataElement* element, const char* entity, bool* warned) {
+    if (!k.IsValid()) return k;
+    const Zr_Domain d = k->getDomain();
+    const char* fault = d.isFinite() ? St_CurveFault(*k, d.low(), d.high()) : St_CurveFault(*k, 0.0, 1.0);
+    if (!fault) return k;
+    if (!warned || !*warned) {
+        if (warned) *warned = true;
+        TARVWarningEvent::Fire("Entity #%d (%s): %s; the curve has no geometry", element->getID(), entity ? entity : "", fault);
+    }
+    return TARVCurve3DHandle();
+}
 
 // The complex instance an element is; null when it is none.
 const St_GenericDataElement* complexOf(St_DataElement* element) { return dynamic_cast<St_GenericDataElement*>(element); }
@@ -52,6 +70,19 @@ int& St_GeomFetchGuard::depth() {
     return d;
 }
 
+const char* St_CurveFault(const TARVBaseCurve3D& curve, double lo, double hi) {
+    if (!curve.isDefined()) return "the kernel cannot evaluate the curve (its numbers overflow)";
+    if (!std::isfinite(lo) || !std::isfinite(hi)) return "an end of its parameter range is not finite";
+    if (!std::isfinite(hi - lo)) return "the length of its parameter range is not finite";
+    constexpr int kSamples = 16;
+    for (int i = 0; i <= kSamples; ++i) {
+        TARVCurveDerivatives3D d(1);
+        curve.eval(i == kSamples ? hi : lo + (hi - lo) * (static_cast<double>(i) / kSamples), &d);
+        if (d.count() < 2 || !finitePoint(d[0]) || !finitePoint(d[1])) return "its points overflow over its parameter range";
+    }
+    return nullptr;
+}
+
 St_Curve::St_Curve() { SetOwnedOutside(); }
 
 St_Curve::St_Curve(const St_Curve& o) : St_SupElement(o), TARVBaseCurve3D(o) { SetOwnedOutside(); }
@@ -65,21 +96,22 @@ TARVCurve3DHandle St_Curve::fetchCurve(St_DataElement* element, const St_TrimSel
 
     if (element->isGeneric()) {
         const St_GenericDataElement* complex = complexOf(element);
-        TARVCurve3DHandle result = complexBSplineCurveOf(complex);
-        if (!result.IsValid()) result = complexSurfaceCurveOf(complex);
-        return result;
+        const TARVCurve3DHandle result = complexBSplineCurveOf(complex);
+        if (result.IsValid()) return evaluable(result, element, St_BaseBSplineCurve::kLongName, nullptr);
+        return complexSurfaceCurveOf(complex);
     }
 
     const char* n = element->name();
     if (isNamed(n, St_TrimCurve::kLongName)) return trimmedCurveOf(element);
-    if (isNamed(n, St_HyperBola::kLongName)) return hyperbolaOf(element, start, end);
-    if (isNamed(n, St_ParaBola::kLongName)) return parabolaOf(element, start, end);
     if (isNamed(n, St_SurfaceCurve::kLongName)) return fetchCurve(surfaceCurveBasis(element), start, end);
     if (isNamed(n, St_Point::kLongName)) return TARVCurve3DHandle();
+    const auto* curve = dynamic_cast<const St_Curve*>(element);
+    bool* warned = curve ? &curve->faultWarned_ : nullptr;
+    if (isNamed(n, St_HyperBola::kLongName)) return evaluable(hyperbolaOf(element, start, end), element, n, warned);
+    if (isNamed(n, St_ParaBola::kLongName)) return evaluable(parabolaOf(element, start, end), element, n, warned);
 
     // Anything else has kernel geometry only when it is a curve element.
-    const auto* curve = dynamic_cast<const St_Curve*>(element);
-    return curve ? curve->getCurve() : TARVCurve3DHandle();
+    return curve ? evaluable(curve->getCurve(), element, n, warned) : TARVCurve3DHandle();
 }
 
 TARVPoint3D St_Curve::eval(double, TARVCurveDerivatives3D* d) const {

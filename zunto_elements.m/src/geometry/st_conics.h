@@ -48,7 +48,8 @@ class St_Line : public St_GeomItem<St_ElementaryCrv> {
     St_Line(St_Point* pnt, St_Vector* dir);
 
     // TARVLine3D(pnt, dir vector), no parameter map: u = 1 at pnt + dir.
-    // Empty (warned) without point or vector, or for a vector of no length.
+    // Empty (warned) without point or vector, or for a vector of no length or
+    // of a negative magnitude.
     TARVCurve3DHandle getCurve() const override;
     // Coordinates of pnt (origin when missing).
     TARVPoint3D getPoint() const;

@@ -5,7 +5,7 @@
 
 namespace {
 
-enum : unsigned { kNoPoint = 1u << 0, kNoVector = 1u << 1, kZeroVector = 1u << 2, kBadItem = 1u << 3 };
+enum : unsigned { kNoPoint = 1u << 0, kNoVector = 1u << 1, kZeroVector = 1u << 2, kBadItem = 1u << 3, kNegative = 1u << 4 };
 
 const St_Point* asPoint(const St_DataElement* e) {
     return St_IsPointElement(e) ? static_cast<const St_Point*>(e) : nullptr;
@@ -45,6 +45,10 @@ TARVCurve3DHandle St_Line::getCurve() const {
     const St_Vector* v = dir.get();
     if (!v || !v->hasOrientation()) {
         warnOnce(kNoVector, "no direction vector; the line has no curve");
+        return TARVCurve3DHandle();
+    }
+    if (v->magnitude < 0.0) {
+        warnOnce(kNegative, "the direction vector's magnitude is negative; the line has no curve");
         return TARVCurve3DHandle();
     }
     const TARVPoint3D origin = p->coords();

@@ -82,11 +82,13 @@ St_Direction* St_Vector::getOrientation() const { return orientation.get(); }
 TARVPoint3D St_Vector::getVector() const {
     TARVPoint3D u;
     const St_Direction* d = getOrientation();
-    if (d && d->unit(u)) return u * magnitude;
+    // A magnitude is not negative.
+    const bool usable = std::isfinite(magnitude) && magnitude >= 0.0;
+    if (d && d->unit(u) && usable) return u * magnitude;
     if (!warned_) {
         warned_ = true;
         TARVWarningEvent::Fire("Entity #%d (%s): %s; the zero vector is used", getID(), kLongName,
-                               d ? "the orientation has no length" : "no orientation");
+                               !d ? "no orientation" : !usable ? "the magnitude is negative or not finite" : "the orientation has no length");
     }
     return TARVPoint3D();
 }

@@ -76,8 +76,9 @@ class St_Vector : public St_SupElement {
     St_Direction* getOrientation() const;
     bool hasOrientation() const { return getOrientation() != nullptr; }
     // The normalised orientation times the magnitude, unscaled. Without a
-    // usable orientation (none, or of zero length) the zero vector, with a
-    // warning naming the instance (once per element).
+    // usable orientation (none, or of zero length) or magnitude (negative or
+    // not finite) the zero vector, with a warning naming the instance (once
+    // per element).
     TARVPoint3D getVector() const;
 
     Zr_String label = Zr_String("", 0);

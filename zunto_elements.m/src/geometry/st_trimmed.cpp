@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -250,6 +251,11 @@ St_TrimCurve::Interval St_TrimCurve::interval() const {
         warnOnce("the trims run against sense_agreement on a basis that is not periodic; the edge runs from trim_1 to trim_2 the other way");
         std::swap(lo, hi);
         r.forward = !r.forward;
+    }
+    // The basis must be evaluable over the interval.
+    if (const char* fault = St_CurveFault(*k, lo, hi)) {
+        warnOnce((std::string(fault) + "; the curve has no geometry").c_str());
+        return r;
     }
     r.lo = lo;
     r.hi = hi;
