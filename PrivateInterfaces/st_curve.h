@@ -15,34 +15,71 @@
 //
 // Geometry fetches nest (a surface curve fetches its 3D curve, a swept
 // surface its profile, a replica its parent); St_GeomFetchGuard bounds that
-// nesting so that elements referring to each other in a cycle end with an
-// empty handle instead of unbounded recursion.
+// nesting and tells an element that leads back to itself (a ring) from a
+// nesting deeper than the bound, so that either ends with an empty handle
+// instead of unbounded recursion, and St_ChainReports lets each such chain be
+// reported once.
 #pragma once
 
 #include "TARVCurve3D.h"
 #include "st_element.h"
 
+#include <vector>
+
 class St_TrimSelect;
 
 // Nesting guard of geometry fetches, shared by curves and surfaces. Each live
-// guard counts one level (per thread); ok() is false once more than
-// kMaxDepth levels are open.
+// guard counts one level; a guard made for an element is refused (ok()
+// false) when that element's fetch is open already (a ring), any guard when
+// more than kMaxDepth levels are open (the bound).
 // fetchCurve and fetchSurface hold one for their whole call, so any getCurve
 // or getSurface that fetches the geometry it builds on is bounded too.
 class St_GeomFetchGuard {
 public:
     static constexpr int kMaxDepth = 64;
-    St_GeomFetchGuard() { ++depth(); }
-    ~St_GeomFetchGuard() { --depth(); }
+    enum Refusal { None = 0, Ring = 1, Depth = 2 };
+    St_GeomFetchGuard() : St_GeomFetchGuard(nullptr) {}
+    explicit St_GeomFetchGuard(const St_DataElement* element);
+    ~St_GeomFetchGuard();
     St_GeomFetchGuard(const St_GeomFetchGuard&) = delete;
     St_GeomFetchGuard& operator=(const St_GeomFetchGuard&) = delete;
-    bool ok() const { return depth() <= kMaxDepth; }
+    bool ok() const { return ok_; }
     // Levels open at the moment.
-    static int level() { return depth(); }
+    static int level();
+    // No fetch is open, or only the one of element.
+    static bool outermost(const St_DataElement* element);
+    // The first refusal since the outermost guard of the moment (or the last
+    // one) opened, and the elements whose fetches were open then, outermost
+    // first, the refused one last.
+    static Refusal refusal();
+    static const std::vector<const St_DataElement*>& refusedChain();
 
 private:
-    static int& depth();
+    bool ok_ = true;
 };
+
+// Chains of trimmed and surface curves reported as rings or as deeper than
+// a bound, by the curves found on them, so that a warning is given once a
+// chain. A curve leaves when it is deleted (its destructor calls forget), so
+// no mark outlives its document. Only looked up, never listed.
+class St_ChainReports {
+public:
+    // Marks the trimmed and surface curves among the elements; true when none
+    // of them was marked before (the chain is reported for the first time).
+    static bool markFirst(const std::vector<const St_DataElement*>& elements);
+    static bool isMarked(const St_DataElement* curve);
+    static void forget(const St_DataElement* curve);
+};
+
+// The chain from e, each element followed to the one link answers (null
+// where the chain ends), runs into a ring. Brent's search: a step a link,
+// the ring found within twice its length and the lead into it.
+bool St_LeadsIntoRing(const St_DataElement* e, const St_DataElement* (*link)(const St_DataElement*));
+
+// Words for the warning of an outermost fetch that answered nothing because
+// a ring or the bound refused it, the first time its chain is reported; null
+// otherwise.
+const char* St_RefusedChainReport();
 
 class St_Curve : public St_SupElement, public TARVBaseCurve3D {
 public:

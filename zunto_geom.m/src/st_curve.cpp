@@ -7,8 +7,10 @@
 #include "st_trimmed.h"
 #include "st_bspline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 namespace {
 
@@ -56,18 +58,121 @@ TARVCurve3DHandle parabolaOf(St_DataElement* element, const St_TrimSelect* start
     return c ? c->fetchTrimmedCurve(start, end) : TARVCurve3DHandle();
 }
 
-// The curve_3d of a SURFACE_CURVE (past any chain of surface curves); null
-// for none or a cycle.
-St_DataElement* surfaceCurveBasis(St_DataElement* element) {
+// The 3D curve of a SURFACE_CURVE (past any chain of surface curves), the
+// trims handed on.
+TARVCurve3DHandle surfaceCurveOf(St_DataElement* element, const St_TrimSelect* start, const St_TrimSelect* end) {
     const auto* sc = dynamic_cast<const St_SurfaceCurveBase*>(element);
-    return sc ? sc->basis3d() : nullptr;
+    return sc ? sc->fetchCurve3d(start, end) : TARVCurve3DHandle();
+}
+
+// The open fetches: the element of each level (null for a guard without
+// one) up to the bound, and the first refusal since the outermost opened.
+struct FetchNesting {
+    int depth = 0;
+    const St_DataElement* open[St_GeomFetchGuard::kMaxDepth + 1] = {};
+    St_GeomFetchGuard::Refusal refusal = St_GeomFetchGuard::None;
+    std::vector<const St_DataElement*> refused;
+};
+
+FetchNesting& nesting() {
+    static FetchNesting n;
+    return n;
+}
+
+// The element a trimmed or surface curve builds on; null for others.
+const St_DataElement* linkOf(const St_DataElement* e) {
+    if (const auto* t = dynamic_cast<const St_TrimCurve*>(e)) return t->getBasis();
+    if (const auto* sc = dynamic_cast<const St_SurfaceCurveBase*>(e)) return sc->curve3d;
+    return nullptr;
+}
+
+std::unordered_set<const St_DataElement*>& reportedCurves() {
+    static std::unordered_set<const St_DataElement*> s;
+    return s;
 }
 
 } // namespace
 
-int& St_GeomFetchGuard::depth() {
-    static int d = 0;
-    return d;
+St_GeomFetchGuard::St_GeomFetchGuard(const St_DataElement* element) {
+    FetchNesting& n = nesting();
+    if (n.depth == 0) {
+        n.refusal = None;
+        n.refused.clear();
+    }
+    Refusal why = None;
+    if (n.depth >= kMaxDepth) why = Depth;
+    for (int i = 0; element && why == None && i < n.depth; ++i)
+        if (n.open[i] == element) why = Ring;
+    if (why != None && n.refusal == None) {
+        n.refusal = why;
+        n.refused.assign(n.open, n.open + std::min(n.depth, kMaxDepth));
+        n.refused.push_back(element);
+    }
+    ok_ = why == None;
+    if (n.depth < kMaxDepth + 1) n.open[n.depth] = element;
+    ++n.depth;
+}
+
+St_GeomFetchGuard::~St_GeomFetchGuard() { --nesting().depth; }
+
+int St_GeomFetchGuard::level() { return nesting().depth; }
+
+bool St_GeomFetchGuard::outermost(const St_DataElement* element) {
+    const FetchNesting& n = nesting();
+    return n.depth == 0 || (n.depth == 1 && n.open[0] == element);
+}
+
+St_GeomFetchGuard::Refusal St_GeomFetchGuard::refusal() { return nesting().refusal; }
+
+const std::vector<const St_DataElement*>& St_GeomFetchGuard::refusedChain() { return nesting().refused; }
+
+bool St_ChainReports::markFirst(const std::vector<const St_DataElement*>& elements) {
+    std::unordered_set<const St_DataElement*>& marked = reportedCurves();
+    bool first = true;
+    for (const St_DataElement* e : elements)
+        if (marked.count(e)) first = false;
+    for (const St_DataElement* e : elements)
+        if (dynamic_cast<const St_TrimCurve*>(e) || dynamic_cast<const St_SurfaceCurveBase*>(e)) marked.insert(e);
+    return first;
+}
+
+bool St_ChainReports::isMarked(const St_DataElement* curve) {
+    const std::unordered_set<const St_DataElement*>& marked = reportedCurves();
+    return !marked.empty() && marked.count(curve) > 0;
+}
+
+void St_ChainReports::forget(const St_DataElement* curve) {
+    std::unordered_set<const St_DataElement*>& marked = reportedCurves();
+    if (!marked.empty()) marked.erase(curve);
+}
+
+bool St_LeadsIntoRing(const St_DataElement* e, const St_DataElement* (*link)(const St_DataElement*)) {
+    const St_DataElement* tortoise = e;
+    const St_DataElement* hare = e ? link(e) : nullptr;
+    long power = 1, length = 1;
+    while (hare && hare != tortoise) {
+        if (power == length) {
+            tortoise = hare;
+            power *= 2;
+            length = 0;
+        }
+        hare = link(hare);
+        ++length;
+    }
+    return hare != nullptr;
+}
+
+static_assert(St_GeomFetchGuard::kMaxDepth == 64, "the report names the bound");
+
+const char* St_RefusedChainReport() {
+    const St_GeomFetchGuard::Refusal why = St_GeomFetchGuard::refusal();
+    const std::vector<const St_DataElement*>& chain = St_GeomFetchGuard::refusedChain();
+    if (why == St_GeomFetchGuard::None || chain.empty() || !St_ChainReports::markFirst(chain)) return nullptr;
+    // Too deep a nesting may be a ring longer than the bound: the walk along
+    // it is made once a chain, here.
+    if (why == St_GeomFetchGuard::Ring || St_LeadsIntoRing(chain.front(), linkOf))
+        return "the curves it builds on lead back to a curve of their own chain; the curve has no geometry";
+    return "the curves it builds on nest deeper than 64; the curve has no geometry";
 }
 
 const char* St_CurveFault(const TARVBaseCurve3D& curve, double lo, double hi) {
@@ -91,7 +196,7 @@ St_Curve::~St_Curve() = default;
 
 TARVCurve3DHandle St_Curve::fetchCurve(St_DataElement* element, const St_TrimSelect* start, const St_TrimSelect* end) {
     if (!element) return TARVCurve3DHandle();
-    St_GeomFetchGuard guard;
+    St_GeomFetchGuard guard(element);
     if (!guard.ok()) return TARVCurve3DHandle();
 
     if (element->isGeneric()) {
@@ -103,7 +208,7 @@ TARVCurve3DHandle St_Curve::fetchCurve(St_DataElement* element, const St_TrimSel
 
     const char* n = element->name();
     if (isNamed(n, St_TrimCurve::kLongName)) return trimmedCurveOf(element);
-    if (isNamed(n, St_SurfaceCurve::kLongName)) return fetchCurve(surfaceCurveBasis(element), start, end);
+    if (isNamed(n, St_SurfaceCurve::kLongName)) return surfaceCurveOf(element, start, end);
     if (isNamed(n, St_Point::kLongName)) return TARVCurve3DHandle();
     const auto* curve = dynamic_cast<const St_Curve*>(element);
     bool* warned = curve ? &curve->faultWarned_ : nullptr;

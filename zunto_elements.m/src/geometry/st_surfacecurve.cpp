@@ -7,6 +7,7 @@
 #include "st_trimmed.h"
 
 #include <cstring>
+#include <optional>
 
 ST_TABLE(St_SurfaceCurveBase,
     ST_ROW(St_String, label),
@@ -14,9 +15,23 @@ ST_TABLE(St_SurfaceCurveBase,
     ST_ROW(St_RefList, associatedGeometry),
     ST_ROW(St_Enumeration, masterRepresentation));
 
+namespace {
+
+// The next surface curve of a chain; null where the chain ends.
+const St_SurfaceCurveBase* nextOf(const St_SurfaceCurveBase* sc) {
+    return sc ? dynamic_cast<const St_SurfaceCurveBase*>(sc->curve3d) : nullptr;
+}
+
+// The curve_3d of a surface curve when it is one again.
+const St_DataElement* surfaceLink(const St_DataElement* e) {
+    return nextOf(dynamic_cast<const St_SurfaceCurveBase*>(e));
+}
+
+} // namespace
+
+St_SurfaceCurveBase::~St_SurfaceCurveBase() { St_ChainReports::forget(this); }
+
 St_DataElement* St_SurfaceCurveBase::basis3d() const {
-    // A chain longer than this is taken for a cycle.
-    constexpr int kMaxChain = 64;
     const St_SurfaceCurveBase* at = this;
     for (int i = 0; i < kMaxChain; ++i) {
         St_DataElement* next = at->curve3d;
@@ -29,18 +44,49 @@ St_DataElement* St_SurfaceCurveBase::basis3d() const {
         }
         const auto* sc = dynamic_cast<const St_SurfaceCurveBase*>(next);
         if (!sc) return next;
-        if (sc == this) break;
         at = sc;
     }
-    if (!warned_) {
-        warned_ = true;
-        TARVWarningEvent::Fire("Entity #%d (%s): curve_3d leads back to a surface curve of its own chain; the curve has no geometry",
-                               getID(), name());
-    }
+    reportLongChain();
     return nullptr;
 }
 
-TARVCurve3DHandle St_SurfaceCurveBase::getCurve() const { return St_Curve::fetchCurve(basis3d()); }
+void St_SurfaceCurveBase::reportLongChain() const {
+    // Its first links, this one first, are marked; the chain was reported
+    // already when one of them was marked by an earlier report (the rest of
+    // the chain is theirs).
+    bool reported = false;
+    int n = 0;
+    for (const St_SurfaceCurveBase* at = this; at && n <= kMaxChain; at = nextOf(at), ++n) reported = reported || at->chainReported_;
+    n = 0;
+    for (const St_SurfaceCurveBase* at = this; at && n <= kMaxChain; at = nextOf(at), ++n) at->chainReported_ = true;
+    if (reported) return;
+    // Once a chain: the walk to its end or round its ring is made only here.
+    if (St_LeadsIntoRing(this, surfaceLink))
+        TARVWarningEvent::Fire("Entity #%d (%s): curve_3d leads back to a surface curve of its own chain; the curve has no geometry",
+                               getID(), name());
+    else
+        TARVWarningEvent::Fire("Entity #%d (%s): curve_3d runs through more than %d surface curves; the curves that far from "
+                               "the chain's end have no geometry",
+                               getID(), name(), kMaxChain);
+}
+
+TARVCurve3DHandle St_SurfaceCurveBase::fetchCurve3d(const St_TrimSelect* start, const St_TrimSelect* end) const {
+    const bool outermost = St_GeomFetchGuard::outermost(this);
+    const TARVCurve3DHandle k = St_Curve::fetchCurve(basis3d(), start, end);
+    if (!k.IsValid() && outermost && !warned_)
+        if (const char* what = St_RefusedChainReport()) {
+            warned_ = true;
+            TARVWarningEvent::Fire("Entity #%d (%s): %s", getID(), name(), what);
+        }
+    return k;
+}
+
+TARVCurve3DHandle St_SurfaceCurveBase::getCurve() const {
+    // Asked directly: the fetch is this curve's own, as through fetchCurve.
+    std::optional<St_GeomFetchGuard> own;
+    if (St_GeomFetchGuard::level() == 0) own.emplace(this);
+    return fetchCurve3d(nullptr, nullptr);
+}
 
 Zr_Domain St_SurfaceCurveBase::getDomain() const {
     St_DataElement* basis = basis3d();

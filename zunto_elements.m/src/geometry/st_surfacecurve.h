@@ -3,8 +3,10 @@
 // back; no reading computation consults them.
 //
 // getCurve is the kernel curve of curve_3d (St_Curve::fetchCurve). A chain
-// of surface curves whose curve_3d leads back to itself, or a missing
-// curve_3d, gives the empty handle and a warning naming the instance.
+// of surface curves whose curve_3d leads back to a surface curve of the
+// chain (a ring), a chain of more than 64 surface curves, or a missing
+// curve_3d gives the empty handle and a warning naming the instance; a ring
+// or too long a chain is reported once, by the first of its curves asked.
 #pragma once
 
 #include "st_creator.h"
@@ -15,7 +17,12 @@
 // The members, table and behaviour the three entities share.
 class St_SurfaceCurveBase : public St_ElementaryCrv, St_NonCopyable {
     ST_PARAMETERS(St_SurfaceCurveBase)
+    ~St_SurfaceCurveBase() override;
     TARVCurve3DHandle getCurve() const override;
+    // The kernel curve of basis3d, the trims handed on; a ring or too deep a
+    // nesting of the curves it builds on is reported when this is the
+    // outermost fetch.
+    TARVCurve3DHandle fetchCurve3d(const St_TrimSelect* start, const St_TrimSelect* end) const;
     bool getColor(double& r, double& g, double& b) const override;
     bool getCurveProp(double& width, int& style) const override;
     const char* getLabel() const override { return label.isEmpty() ? nullptr : label.c_str(); }
@@ -24,9 +31,10 @@ class St_SurfaceCurveBase : public St_ElementaryCrv, St_NonCopyable {
     Zr_Domain getDomain() const override;
 
     // The first element along the curve_3d chain that is no surface, seam or
-    // intersection curve; null (reported once) for a missing curve_3d or a
-    // cycle.
+    // intersection curve; null (reported) for a missing curve_3d, a ring or a
+    // chain of more than kMaxChain surface curves.
     St_DataElement* basis3d() const;
+    static constexpr int kMaxChain = 64;
     void setName(const Zr_String& n) { label = n; }
 
     Zr_String label = Zr_String("");
@@ -35,7 +43,11 @@ class St_SurfaceCurveBase : public St_ElementaryCrv, St_NonCopyable {
     St_Enum masterRepresentation;
 
 private:
+    // A chain that does not end within kMaxChain links: a ring, or longer.
+    void reportLongChain() const;
     mutable bool warned_ = false;
+    // On a chain reported by reportLongChain.
+    mutable bool chainReported_ = false;
 };
 
 class St_SurfaceCurve : public St_SurfaceCurveBase {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -56,6 +57,7 @@ St_TrimCurve::St_TrimCurve() {
 }
 
 St_TrimCurve::~St_TrimCurve() {
+    St_ChainReports::forget(this);
     deleteSelects(trim1);
     deleteSelects(trim2);
     St_VertexTag* s = start_;
@@ -111,7 +113,15 @@ double St_TrimCurve::angleFactor() const {
 
 TARVCurve3DHandle St_TrimCurve::getCurve() const {
     if (!basisCurve || basisCurve == this) return TARVCurve3DHandle();
-    return St_Curve::fetchCurve(basisCurve, startTrim(), endTrim());
+    // Asked directly: the fetch is this curve's own, as through fetchCurve.
+    std::optional<St_GeomFetchGuard> own;
+    if (St_GeomFetchGuard::level() == 0) own.emplace(this);
+    // The outermost curve of a chain that runs in a ring or too deep reports it.
+    const bool outermost = St_GeomFetchGuard::outermost(this);
+    const TARVCurve3DHandle k = St_Curve::fetchCurve(basisCurve, startTrim(), endTrim());
+    if (!k.IsValid() && outermost)
+        if (const char* what = St_RefusedChainReport()) warnOnce(what);
+    return k;
 }
 
 bool St_TrimCurve::trimPoint(int which, TARVPoint3D& out) const {
@@ -206,7 +216,8 @@ St_TrimCurve::Interval St_TrimCurve::interval() const {
     }
     const TARVCurve3DHandle k = getCurve();
     if (!k.IsValid() || !k->isDefined()) {
-        warnOnce("the basis curve has no geometry");
+        // A chain reported once for all its curves.
+        if (!St_ChainReports::isMarked(this)) warnOnce("the basis curve has no geometry");
         return r;
     }
     const double f = angleFactor();
