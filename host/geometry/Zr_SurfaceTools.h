@@ -170,9 +170,9 @@ TARVPoint2D newtonNearest(const E& ev, const TARVPoint3D& p, const TARVPoint2D& 
 
 // The nearest point to p over the box U x V (both finite) of the surface
 // ev(uv, f): an (nu + 1) x (nv + 1) grid of samples, Newton (newtonNearest,
-// held in the box) from the starts of its local minima, nearest first, at
-// most `starts` of them. best / bestG are replaced when the search finds a
-// nearer point.
+// held in the box) from its local minima, nearest first, and from its
+// nearest other samples, at most `starts` of each. best / bestG are replaced
+// when the search finds a nearer point.
 template <typename E>
 void gridNearest(const E& ev, const TARVPoint3D& p, const NewtonBox& box, int nu, int nv, int starts, TARVPoint2D& best,
                  double& bestG) {
@@ -190,11 +190,14 @@ void gridNearest(const E& ev, const TARVPoint3D& p, const NewtonBox& box, int nu
             const double x = q.dot(q);
             if (std::isfinite(x)) g[static_cast<size_t>(a) * w + static_cast<size_t>(b)] = x;
         }
-    std::vector<std::pair<double, TARVPoint2D>> mins;
+    // The local minima, nearest first, then the nearest samples that are
+    // none (a dip between samples may lie next to one of them).
+    std::vector<std::pair<double, TARVPoint2D>> mins, others;
     for (int a = 0; a <= nu; ++a)
         for (int b = 0; b <= nv; ++b) {
             const double x = g[static_cast<size_t>(a) * w + static_cast<size_t>(b)];
-            bool low = x < HUGE_VAL;
+            if (!(x < HUGE_VAL)) continue;
+            bool low = true;
             for (int da = -1; da <= 1 && low; ++da)
                 for (int db = -1; db <= 1 && low; ++db) {
                     const int aa = a + da, bb = b + db;
@@ -202,10 +205,14 @@ void gridNearest(const E& ev, const TARVPoint3D& p, const NewtonBox& box, int nu
                         g[static_cast<size_t>(aa) * w + static_cast<size_t>(bb)] < x)
                         low = false;
                 }
-            if (low) mins.push_back({x, at(a, b)});
+            (low ? mins : others).push_back({x, at(a, b)});
         }
-    std::sort(mins.begin(), mins.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (size_t k = 0; k < mins.size() && k < static_cast<size_t>(starts); ++k) {
+    auto nearer = [](const auto& x, const auto& y) { return x.first < y.first; };
+    std::sort(mins.begin(), mins.end(), nearer);
+    std::sort(others.begin(), others.end(), nearer);
+    if (mins.size() > static_cast<size_t>(starts)) mins.resize(static_cast<size_t>(starts));
+    mins.insert(mins.end(), others.begin(), others.begin() + std::min(others.size(), static_cast<size_t>(starts)));
+    for (size_t k = 0; k < mins.size(); ++k) {
         if (mins[k].first < bestG) {
             bestG = mins[k].first;
             best = mins[k].second;
