@@ -157,3 +157,8 @@ public:
     St_BaseBndedCrv& operator=(const St_BaseBndedCrv& o) = default;
     DataType getDataType() const override { return DataType_Curve; }
 };
+
+// A new kernel curve over the curve's base in the host's length unit (its
+// geometry scaled by St_UnitData::getLengthScale), reversed (parameter s at
+// the curve's -s) when asked; empty for an empty curve.
+TARVCurve3DHandle St_ToHostCurve(const TARVCurve3DHandle& curve, bool reversed);

@@ -32,6 +32,7 @@
 
 class St_Repository;
 class St_DataElement;
+class TARVBaseCurve3D;
 
 struct St_CurveSamples {
     int32_t id = 0;
@@ -63,6 +64,14 @@ std::string St_CurveSamplesJson(const St_CurveSamples& curve);
 std::string St_SampleTypeName(const St_DataElement* element);
 void St_AppendSampleNumber(std::string& s, double v);
 void St_AppendSampleText(std::string& s, const std::string& text);
+
+// samples + 1 points of the curve at parameters spread evenly from `from` to
+// `to` (both ends exactly), their coordinates divided by divisor; none for
+// samples below 1.
+std::vector<St_CurveSamples::Sample> St_SampleOver(const TARVBaseCurve3D& curve, double from, double to, int samples,
+                                                   double divisor);
+// The samples as a JSON list of [t, x, y, z].
+void St_AppendJsonSamples(std::string& s, const std::vector<St_CurveSamples::Sample>& samples);
 
 // While it lives, the unit data's plane-angle factor is that of the
 // repository's first unit context (when it has one); the factor it had

@@ -19,6 +19,7 @@
 #include "exchange.h"
 #include "records.h"
 #include "st_curvesampler.h"
+#include "st_edgesampler.h"
 #include "st_surfacesampler.h"
 #include "st_useroptions.h"
 
@@ -75,6 +76,7 @@ int runHeader(const Args& args, Session& session);
 int runRewrite(const Args& args, Session& session);
 int runCurves(const Args& args, Session& session);
 int runSurfaces(const Args& args, Session& session);
+int runEdges(const Args& args, Session& session);
 
 const Action kActions[] = {
     {"options", "", "print the internal options with their types and values as JSON", 0, 0, &runOptions},
@@ -85,6 +87,9 @@ const Action kActions[] = {
      &runCurves},
     {"surfaces", "FILE [--samples N]",
      "sample every surface of FILE at (N+1)x(N+1) parameters (default 10), one JSON line each", 1, 3, &runSurfaces},
+    {"edges", "FILE [--samples N]",
+     "sample every edge of FILE as the host receives it at N+1 parameters (default 10), one JSON line each", 1, 3,
+     &runEdges},
 };
 
 void printUsage(std::FILE* out) {
@@ -345,6 +350,12 @@ int runSurfaces(const Args& args, Session& session) {
     return runSampling(args, session, "surfaces", St_MaxSurfaceSamples, [](const St_Repository& repo, int samples) {
         St_SampleSurfaces(repo, samples,
                           [](const St_SurfaceSamples& c) { std::fputs(St_SurfaceSamplesJson(c).c_str(), stdout); });
+    });
+}
+
+int runEdges(const Args& args, Session& session) {
+    return runSampling(args, session, "edges", St_MaxCurveSamples, [](const St_Repository& repo, int samples) {
+        St_SampleEdges(repo, samples, [](const St_EdgeSamples& e) { std::fputs(St_EdgeSamplesJson(e).c_str(), stdout); });
     });
 }
 

@@ -92,16 +92,19 @@ TEST(CliCurves, CurvesThatOverflowAreLeftOutWithAWarning) {
         EXPECT_NE(r.err.find(w), std::string::npos) << w << "\n" << r.err;
 }
 
+// The same for the curves and the edges.
 TEST(CliCurves, BadSampleCountsAreUsageErrors) {
     const std::string path = writeFixture();
-    for (const char* n : {"0", "-3", "x", "1000001", "2.5", ""}) {
-        const RunResult r = runProgram(ZUNTO_CLI, {"curves", path, "--samples", n});
-        EXPECT_EQ(r.exitCode, 2) << n;
-        EXPECT_NE(r.err.find("--samples"), std::string::npos) << r.err;
+    for (const char* action : {"curves", "edges"}) {
+        for (const char* n : {"0", "-3", "x", "1000001", "2.5", ""}) {
+            const RunResult r = runProgram(ZUNTO_CLI, {action, path, "--samples", n});
+            EXPECT_EQ(r.exitCode, 2) << action << " " << n;
+            EXPECT_NE(r.err.find("--samples"), std::string::npos) << r.err;
+        }
+        EXPECT_EQ(runProgram(ZUNTO_CLI, {action, path, "--count", "3"}).exitCode, 2) << action;
+        EXPECT_EQ(runProgram(ZUNTO_CLI, {action, "/nonexistent/file.stp"}).exitCode, 1) << action;
     }
-    EXPECT_EQ(runProgram(ZUNTO_CLI, {"curves", path, "--count", "3"}).exitCode, 2);
     std::remove(path.c_str());
-    EXPECT_EQ(runProgram(ZUNTO_CLI, {"curves", "/nonexistent/file.stp"}).exitCode, 1);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "st_measures.h"
 #include "st_point.h"
 #include "st_units.h"
+#include "st_vertex.h"
 #include "test_file_read.h"
 #include "zunto_engine.h"
 #include "zunto_run.h"
@@ -267,35 +268,12 @@ bool peerBox(const std::string& json, double box[6]) {
     return true;
 }
 
-// The coordinates of a CARTESIAN_POINT, typed or generic.
-bool pointOf(const St_DataElement* e, TARVPoint3D& out) {
-    if (const auto* p = dynamic_cast<const St_Point*>(e)) {
-        out = p->coords();
-        return true;
-    }
-    const auto* g = dynamic_cast<const St_GenericDataElement*>(e);
-    if (!g || std::string(g->name()) != "CARTESIAN_POINT") return false;
-    const St_Value& list = g->values();
-    if (list.size() < 2 || list[1].size() != 3) return false;
-    double v[3];
-    for (size_t i = 0; i < 3; ++i) {
-        const St_Value& n = list[1][i];
-        if (n.kind() != St_Value::Number) return false;
-        v[i] = n.real();
-    }
-    out = TARVPoint3D(v[0], v[1], v[2]);
-    return true;
-}
-
 // The points of the VERTEX_POINT records, in file units.
 std::vector<TARVPoint3D> vertexPoints(const St_Repository& repo) {
     std::vector<TARVPoint3D> out;
     for (const St_DataElement* e : repo.elements()) {
-        const auto* g = dynamic_cast<const St_GenericDataElement*>(e);
-        if (!g || std::string(g->name()) != "VERTEX_POINT") continue;
-        const St_Value& list = g->values();
-        TARVPoint3D p;
-        if (list.size() >= 2 && pointOf(list[1].target(), p)) out.push_back(p);
+        const auto* v = dynamic_cast<const St_Vertex*>(e);
+        if (v && v->getStPoint()) out.push_back(v->getStPoint()->coords());
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include "st_surfacecurve.h"
 #include "st_trimmed.h"
 #include "st_bspline.h"
+#include "st_unitdata.h"
 
 #include <algorithm>
 #include <cmath>
@@ -251,3 +252,13 @@ QELMResult St_Curve::GetBoundingBox(const Zr_Domain&, TARVBox3D& box) const {
 }
 
 TARVBSplineDef3D St_Curve::bspline(const Zr_Domain&, double, double*) const { return TARVBSplineDef3D(); }
+
+TARVCurve3DHandle St_ToHostCurve(const TARVCurve3DHandle& curve, bool reversed) {
+    if (!curve.IsValid()) return curve;
+    TARVCurve3DHandle h = TARVCurve3D::Create(curve->getBase(), curve->getMap());
+    if (!h.IsValid()) return h;
+    if (reversed) h->negate();
+    const double s = St_UnitData::process.getLengthScale();
+    if (std::fabs(s - 1.0) > Zr_Def::FuzzReal) h->apply(TARVMorph3D(s));
+    return h;
+}

@@ -128,13 +128,7 @@ bool St_SampleCurve(St_DataElement* element, int samples, St_CurveSamples& out) 
     result.type = St_SampleTypeName(element);
     result.from = from;
     result.to = to;
-    result.samples.reserve(static_cast<size_t>(samples) + 1);
-    for (int i = 0; i <= samples; ++i) {
-        // The ends exactly, whatever the rounding of the steps between.
-        const double t = i == samples ? to : from + (to - from) * (static_cast<double>(i) / samples);
-        const TARVPoint3D p = curve->eval(t);
-        result.samples.push_back({t, p.x(), p.y(), p.z()});
-    }
+    result.samples = St_SampleOver(*curve, from, to, samples, 1.0);
     out = std::move(result);
     return true;
 }
@@ -163,9 +157,30 @@ std::string St_CurveSamplesJson(const St_CurveSamples& c) {
     St_AppendSampleNumber(s, c.from);
     s += ", ";
     St_AppendSampleNumber(s, c.to);
-    s += "], \"samples\": [";
-    for (size_t i = 0; i < c.samples.size(); ++i) {
-        const St_CurveSamples::Sample& p = c.samples[i];
+    s += "], \"samples\": ";
+    St_AppendJsonSamples(s, c.samples);
+    s += "}\n";
+    return s;
+}
+
+std::vector<St_CurveSamples::Sample> St_SampleOver(const TARVBaseCurve3D& curve, double from, double to, int samples,
+                                                   double divisor) {
+    std::vector<St_CurveSamples::Sample> out;
+    if (samples < 1) return out;
+    out.reserve(static_cast<size_t>(samples) + 1);
+    for (int i = 0; i <= samples; ++i) {
+        // The ends exactly, whatever the rounding of the steps between.
+        const double t = i == samples ? to : from + (to - from) * (static_cast<double>(i) / samples);
+        const TARVPoint3D p = curve.eval(t);
+        out.push_back({t, p.x() / divisor, p.y() / divisor, p.z() / divisor});
+    }
+    return out;
+}
+
+void St_AppendJsonSamples(std::string& s, const std::vector<St_CurveSamples::Sample>& samples) {
+    s += '[';
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const St_CurveSamples::Sample& p = samples[i];
         if (i) s += ", ";
         s += '[';
         St_AppendSampleNumber(s, p.t);
@@ -177,6 +192,5 @@ std::string St_CurveSamplesJson(const St_CurveSamples& c) {
         St_AppendSampleNumber(s, p.z);
         s += ']';
     }
-    s += "]}\n";
-    return s;
+    s += ']';
 }

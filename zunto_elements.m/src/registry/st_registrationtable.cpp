@@ -27,6 +27,7 @@
 #include "st_bspline.h"
 #include "st_sweptsrf.h"
 #include "st_bsplinesurface.h"
+#include "st_loop.h"
 
 #include <vector>
 
@@ -78,14 +79,14 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_CtxDpShpRep), // 42
     ST_REGISTER(St_Cylinder), // 43
     {"St_DraughtingModelCreator", {"DRAUGHTING_MODEL", "DM"}, nullptr, false, nullptr}, // 44
-    {"St_EdgeCreator", {"EDGE_CURVE", "EDGCRV"}, nullptr, false, nullptr}, // 45
+    ST_REGISTER(St_Edge), // 45
     {"St_ConEdgeSetCreator", {"CONNECTED_EDGE_SET", "CNEDST"}, nullptr, false, nullptr}, // 46
     ST_REGISTER(St_Ellipse), // 47
     {"St_FaceCreator", {"ADVANCED_FACE", "ADVFC", "FACE_SURFACE", "FCSRF"}, nullptr, false, nullptr}, // 48
     {"St_OrientedFaceCreator", {"ORIENTED_FACE"}, nullptr, true, nullptr}, // 49
     {"St_FaceBodyCreator", {"FACE_BASED_SURFACE_MODEL", "FBSM"}, nullptr, false, nullptr}, // 50
-    {"St_FaceOuterBoundCreator", {"FACE_OUTER_BOUND", "FCOTBN"}, nullptr, false, nullptr}, // 51
-    {"St_FaceBoundCreator", {"FACE_BOUND", "FCBND"}, nullptr, false, nullptr}, // 52
+    ST_REGISTER(St_FaceOuterBound), // 51
+    ST_REGISTER(St_FaceBound), // 52
     {"St_FacetedBodyCreator", {"FACETED_BREP", "FCTBR"}, nullptr, false, nullptr}, // 53
     {"St_FillAreaStyleColourCreator", {"FILL_AREA_STYLE_COLOUR", "FASC"}, nullptr, false, nullptr}, // 54
     ST_REGISTER(St_GeomBndedSrfShapeRepresentation), // 55
@@ -103,15 +104,15 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER_LONG(St_Line), // 67
     ST_REGISTER(St_PolyLine), // 68
     ST_REGISTER(St_LinearExtrusionSrf), // 69
-    {"St_EdgeLoopCreator", {"EDGE_LOOP", "EDGLP"}, nullptr, false, nullptr}, // 70
-    {"St_VertexLoopCreator", {"VERTEX_LOOP", "VRTLP"}, nullptr, false, nullptr}, // 71
+    ST_REGISTER(St_EdgeLoop), // 70
+    ST_REGISTER(St_VertexLoop), // 71
     ST_REGISTER(St_ManiSurfShape), // 72
     ST_REGISTER(St_PlnAngMeasureWUnit), // 73
     ST_REGISTER(St_LenMeasureWUnit), // 74
     ST_REGISTER(St_UncertaintyMeasrWUnit), // 75
     ST_REGISTER(St_NonManiSurfShape), // 76
     ST_REGISTER(St_OffsetSurf), // 77
-    {"St_OrientedEdgeCreator", {"ORIENTED_EDGE", "ORNEDG"}, nullptr, false, nullptr}, // 78
+    ST_REGISTER(St_OrientedEdge), // 78
     {"St_OrientedShellCreator", {"ORIENTED_CLOSED_SHELL", "ORCLSH"}, nullptr, false, nullptr}, // 79
     ST_REGISTER_LONG(St_Plane), // 80
     ST_REGISTER(St_Point), // 81
@@ -204,7 +205,7 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER_PART(St_ConvUnit), // 168
     ST_REGISTER(St_DimensionalExp), // 169
     ST_REGISTER_LONG(St_Vector), // 170
-    {"St_VertexCreator", {"VERTEX_POINT", "VRTPNT"}, nullptr, false, nullptr}, // 171
+    ST_REGISTER(St_Vertex), // 171
     {"St_VoidBodyCreator", {"BREP_WITH_VOIDS", "BRWTVD"}, nullptr, false, nullptr}, // 172
     {"St_WireShellCreator", {"WIRE_SHELL", "WIRSHL"}, nullptr, false, nullptr}, // 173
 };

@@ -1,0 +1,19 @@
+#include "st_facebound.h"
+
+#include "st_loop.h"
+
+ST_TABLE(St_FaceBound,
+    ST_ROW(St_String, label),
+    ST_ROW(St_Reference, bound),
+    ST_ROW(St_Enumeration, orientation));
+
+St_Table St_FaceOuterBound::paramTable() { return St_FaceBound::paramTable(); }
+
+const char* St_FaceBound::name() const { return outer_ ? St_FaceOuterBound::kLongName : kLongName; }
+const char* St_FaceBound::getShortName() const { return outer_ ? St_FaceOuterBound::kShortName : kShortName; }
+const char* St_FaceOuterBound::name() const { return St_FaceBound::name(); }
+const char* St_FaceOuterBound::getShortName() const { return St_FaceBound::getShortName(); }
+
+St_BaseLoop* St_FaceBound::getBound() const { return bound.get(); }
+
+void St_FaceBound::setBound(St_BaseLoop* loop) { bound = loop; }

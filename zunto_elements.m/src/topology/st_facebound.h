@@ -1,0 +1,56 @@
+// FACE_BOUND and FACE_OUTER_BOUND: a loop of a face with its orientation.
+//
+// One class holds both; the outer flag, not the class, decides the names a
+// bound answers and is written under: FACE_OUTER_BOUND (FCOTBN) when it is
+// set, FACE_BOUND (FCBND) when not. St_FaceOuterBound is made with the flag
+// set. A bound is no tag: the loop tag made for it (St_Loop) answers the
+// host. Its face is set by the face that lists it (null until then).
+#pragma once
+
+#include "st_creator.h"
+#include "st_enum.h"
+#include "st_sublist.h"
+#include "st_tags.h"
+
+class St_FaceBound;
+class St_BaseLoop;
+
+using St_LoopElementKind = St_ClassKind<St_BaseLoop>;
+using St_FaceBoundKind = St_ClassKind<St_FaceBound>;
+
+class St_FaceBound : public St_SupElement, St_NonCopyable {
+    ST_ENTITY_OWN_NAMES(St_FaceBound, "FACE_BOUND", "FCBND")
+
+    St_FaceBound() = default;
+
+    // orientation is .T.; .F. and not set give false.
+    bool getOrientation() const { return orientation.getEnum() == St_Enum::E_T; }
+    void setOrientation(bool forward) { orientation = St_Enum(forward ? St_Enum::E_T : St_Enum::E_F); }
+    // The loop element (EDGE_LOOP, VERTEX_LOOP, POLY_LOOP), or null.
+    St_BaseLoop* getBound() const;
+    void setBound(St_BaseLoop* loop);
+    bool isOuter() const { return outer_; }
+    void setOuter(bool outer) { outer_ = outer; }
+    St_FaceTag* getFace() const { return face_; }
+    void setFace(St_FaceTag* face) { face_ = face; }
+
+    Zr_String label = Zr_String("", 0);
+    St_Ref<St_LoopElementKind> bound;
+    St_Enum orientation;
+
+protected:
+    explicit St_FaceBound(bool outer) : outer_(outer) {}
+
+private:
+    St_FaceTag* face_ = nullptr;
+    bool outer_ = false;
+};
+
+class St_FaceOuterBound : public St_FaceBound {
+    ST_ENTITY_OWN_NAMES(St_FaceOuterBound, "FACE_OUTER_BOUND", "FCOTBN")
+
+    St_FaceOuterBound() : St_FaceBound(true) {}
+};
+
+using St_FaceBoundCreator = St_Creator<St_FaceBound>;
+using St_FaceOuterBoundCreator = St_Creator<St_FaceOuterBound>;
