@@ -50,6 +50,14 @@ protected:
                 return coedge;
         return nullptr;
     }
+    // Every coedge's next and previous are its neighbours in the list, cyclically.
+    static void expectRing(const St_Loop& l) {
+        const int n = l.getNumberOfCoedges();
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(l.getCoedgeAt(i)->getNext(), l.getCoedgeAt((i + 1) % n)) << i;
+            EXPECT_EQ(l.getCoedgeAt(i)->getPrevious(), l.getCoedgeAt((i + n - 1) % n)) << i;
+        }
+    }
     St_Edge* edge(int id) { return r->as<St_Edge>(id); }
     St_VertexTag* vertex(int id) { return r->as<St_Vertex>(id); }
     std::unique_ptr<testfile::Read> r;
@@ -79,9 +87,7 @@ TEST_F(Loops, CoedgesRunRoundTheLoopByTheBoundAndTheFace) {
             ASSERT_NE(co, nullptr);
             EXPECT_EQ(co->getOriEdge(), r->as<St_OrientedEdge>(c.orientedEdges[i])) << c.bound << " " << c.sense << " " << i;
             EXPECT_EQ(co->startVertex(), vertex(c.starts[i])) << c.bound << " " << c.sense << " " << i;
-            EXPECT_EQ(co->getNext(), l->getCoedgeAt((i + 1) % 4));
-            EXPECT_EQ(co->getPrevious(), l->getCoedgeAt((i + 3) % 4));
-            EXPECT_EQ(co->endVertex(), static_cast<St_Coedge*>(co->getNext())->startVertex());
+            EXPECT_EQ(co->endVertex(), l->getCoedgeAt((i + 1) % 4)->startVertex());
             EXPECT_EQ(co->getLoop(), l.get());
         }
         const std::vector<St_VertexTag*> want = {vertex(c.starts[0]), vertex(c.starts[1]), vertex(c.starts[2]),
@@ -89,6 +95,7 @@ TEST_F(Loops, CoedgesRunRoundTheLoopByTheBoundAndTheFace) {
         const TARVDynamicArray<St_VertexTag*> got = l->getVertices();
         EXPECT_EQ(std::vector<St_VertexTag*>(got.begin(), got.end()), want);
         EXPECT_EQ(l->getCoedgeAt(4), nullptr);
+        expectRing(*l);
     }
 }
 
@@ -134,6 +141,7 @@ TEST_F(Loops, TurningACoedgeOrALoopChangesNothingElse) {
     EXPECT_FALSE(r->as<St_OrientedEdge>(43)->isForward());
     b->reverse(false);
     EXPECT_EQ(b->getCoedgeAt(0), coedgeOn(*b, 44));
+    expectRing(*b);
     EXPECT_TRUE(cb->isForward());
     EXPECT_FALSE(coedgeOn(*b, 41)->isForward());
     EXPECT_EQ(testfile::writtenRecords(r->repo), before);
@@ -168,6 +176,7 @@ TEST_F(Loops, ReplacedCoedgesChangeOwner) {
     a->replaceCoedges(merged);
     EXPECT_EQ(a->getNumberOfCoedges(), 8);
     EXPECT_EQ(b->getNumberOfCoedges(), 0);
+    expectRing(*a);
     b.reset();
     for (St_CoedgeTag* c : a->getCoedges()) EXPECT_EQ(c->getLoop(), a.get());
     EXPECT_EQ(edge(31)->getNumberOfCoedges(), 2);

@@ -27,11 +27,18 @@ St_LoopTag* St_Coedge::getLoop() const { return loop_; }
 
 St_FaceTag* St_Coedge::getFace() const { return loop_ ? loop_->getFace() : nullptr; }
 
-St_CoedgeTag* St_Coedge::getNext() const {
-    if (!loop_) return nullptr;
+long St_Coedge::position() const {
     const TARVDynamicArray<St_CoedgeTag*>& list = loop_->coedges();
-    if (list.isEmpty()) return nullptr;
+    if (at_ < list.size() && list[at_] == this) return static_cast<long>(at_);
     const long i = list.find(const_cast<St_Coedge*>(this));
+    if (i >= 0) at_ = static_cast<size_t>(i);
+    return i;
+}
+
+St_CoedgeTag* St_Coedge::getNext() const {
+    if (!loop_ || loop_->coedges().isEmpty()) return nullptr;
+    const TARVDynamicArray<St_CoedgeTag*>& list = loop_->coedges();
+    const long i = position();
     if (i < 0) return list[0];
     return list[static_cast<size_t>(i + 1) % list.size()];
 }
@@ -39,7 +46,7 @@ St_CoedgeTag* St_Coedge::getNext() const {
 St_CoedgeTag* St_Coedge::getPrevious() const {
     if (!loop_) return nullptr;
     const TARVDynamicArray<St_CoedgeTag*>& list = loop_->coedges();
-    const long i = list.find(const_cast<St_Coedge*>(this));
+    const long i = position();
     if (i < 0) return nullptr;
     return list[i > 0 ? static_cast<size_t>(i - 1) : list.size() - 1];
 }

@@ -78,13 +78,19 @@ public:
     void setLoopSense(bool sense) { loopSense_ = sense; }
     // The edge is going away, or no longer lists this coedge.
     void forgetEdge() { edge_ = nullptr; }
+    // Where the loop's list holds the coedge, as the loop last numbered it.
+    void setPosition(size_t at) const { at_ = at; }
 
 private:
+    // The coedge's place in its loop's list; -1 when the list lacks it.
+    long position() const;
+
     St_OrientedEdge* orientedEdge_;
     St_Edge* edge_;
     St_Loop* loop_;
     bool orientation_;
     bool loopSense_;
+    mutable size_t at_ = 0;
 };
 
 using St_OrientedEdgeCreator = St_Creator<St_OrientedEdge>;

@@ -102,9 +102,9 @@ public:
     TARVDynamicArray<St_VertexTag*> getVertices() const override;
 
 private:
-    // Takes the coedge out of the list without deleting it.
-    void release(St_CoedgeTag* coedge);
     void deleteCoedges();
+    // Tells each coedge its place in the list.
+    void renumber() const;
 
     TARVDynamicArray<St_CoedgeTag*> coedges_;
     St_Vertex* vertex_ = nullptr;
