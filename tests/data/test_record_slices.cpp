@@ -93,8 +93,8 @@ TEST(RecordSlices, EveryRecordEndReadsFromItsOwnBytes) {
         "#1=DIRECTION('',(0.,0.,1.));#2=VECTOR('',#1,12.5);",
         "#1=DIRECTION('',(0.,0.,1.));#2=VECTOR('',#1,12);",
         "#1=VERTEX_POINT('',#2);#2=CARTESIAN_POINT('',(1.,2.,3.));",
-        "#1=ORIENTED_EDGE('',*,*,#4,.T.);#2=CARTESIAN_POINT('',(0.,0.,0.));#3=VERTEX_POINT('',#2);"
-        "#4=EDGE_CURVE('',#3,#3,#5,.F.);#5=LINE('',#2,#6);#6=VECTOR('',#7,1.);#7=DIRECTION('',(1.,0.,0.));",
+        ("#1=ORIENTED_EDGE('',*,*,#4,.T.);#2=CARTESIAN_POINT('',(0.,0.,0.));#3=VERTEX_POINT('',#2);"
+         "#4=EDGE_CURVE('',#3,#3,#5,.F.);#5=LINE('',#2,#6);#6=VECTOR('',#7,1.);#7=DIRECTION('',(1.,0.,0.));"),
         "#1=FOO(1);#2=FOO(12345678);#3=FOO(-7);#4=FOO(1.);",
         "#1=FOO('');#2=FOO('x');#3=FOO('it''s');#4=FOO($);#5=FOO(*);",
         "#1=FOO(.T.);#2=FOO(.UNSPECIFIED.);#3=FOO(\"0A\");",
