@@ -32,12 +32,10 @@ private:
     std::vector<Kept> kept_;
 };
 
-class St_BaseVertex : public St_VertexTag {
+class St_BaseVertex : public St_VertexTag, St_NonCopyable {
 public:
     St_BaseVertex() = default;
     explicit St_BaseVertex(const TARVPoint3D& point) : point_(point) {}
-    St_BaseVertex(const St_BaseVertex&) = delete;
-    St_BaseVertex& operator=(const St_BaseVertex&) = delete;
 
     // The point unscaled (file units).
     TARVPoint3D getGeometry() const final { return point_; }
