@@ -10,6 +10,7 @@
 
 #include "st_bsplinesurface.h"
 #include "st_generic.h"
+#include "st_loop.h"
 #include "st_optiondoc.h"
 #include "st_point.h"
 #include "st_surface.h"
@@ -1008,17 +1009,19 @@ std::vector<St_DataElement*> targetsAt(const St_DataElement* e, size_t i) {
     return out;
 }
 
-// The vertex points of a face's edge loops (generic topology).
+// The vertex points of a face's edge loops (a generic face over typed
+// bounds, loops, edges and vertices).
 std::vector<TARVPoint3D> verticesOf(const St_DataElement* face) {
     std::vector<TARVPoint3D> out;
-    for (St_DataElement* bound : targetsAt(face, 1))
-        for (St_DataElement* loop : targetsAt(bound, 1))
-            for (St_DataElement* oriented : targetsAt(loop, 1))
-                for (St_DataElement* edge : targetsAt(oriented, 3))
-                    for (size_t k : {1u, 2u})
-                        for (St_DataElement* vertex : targetsAt(edge, k))
-                            for (St_DataElement* point : targetsAt(vertex, 1))
-                                if (const auto* p = dynamic_cast<const St_Point*>(point)) out.push_back(p->coords());
+    for (St_DataElement* b : targetsAt(face, 1)) {
+        const auto* bound = dynamic_cast<const St_FaceBound*>(b);
+        const auto* loop = bound ? dynamic_cast<const St_EdgeLoop*>(bound->getBound()) : nullptr;
+        if (!loop) continue;
+        for (const St_OrientedEdge* oriented : loop->getEdgeList())
+            if (const St_Edge* edge = oriented->getEdge())
+                for (const St_Vertex* v : {edge->giveStartVertex(), edge->giveEndVertex()})
+                    if (v && v->getStPoint()) out.push_back(v->getStPoint()->coords());
+    }
     return out;
 }
 
