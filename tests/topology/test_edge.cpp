@@ -127,7 +127,14 @@ TEST_F(Edges, ReplacedVerticesMoveTheEdgeBetweenTheirSets) {
 // failure, or a user abort while the abort hook asks for one.
 class FailingKernelCurve : public TARVBaseCurve3D {
 public:
-    TARVPoint3D eval(double t, TARVCurveDerivatives3D* = nullptr) const override { return TARVPoint3D(t, 0, 0); }
+    TARVPoint3D eval(double t, TARVCurveDerivatives3D* d = nullptr) const override {
+        if (d) {
+            d->set(0, TARVPoint3D(t, 0, 0));
+            d->set(1, TARVPoint3D(1, 0, 0));
+            d->setCount(2);
+        }
+        return TARVPoint3D(t, 0, 0);
+    }
     double invert(const TARVPoint3D&, TARVCurveDerivatives3D* = nullptr) const override {
         Zr_ErrMgr::checkAbort();
         throw TARVGeometryException("no inversion here");
