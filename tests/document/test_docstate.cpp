@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -297,4 +298,26 @@ TEST_F(DocState, ADocumentsWorkLeavesTheEngineExportScaleAlone) {
     }
     EXPECT_EQ(option(), 2.0);
     EXPECT_EQ(St_System::unitData.getExportScale(), 2.0);
+}
+
+// Elements made while a document works (a save's, the host's) take that
+// document's next serials, so that hash orders over them are its own and
+// no two share a key; elements made outside any document never share one.
+TEST_F(DocState, ElementsMadeWhileADocumentWorksAreNumberedByIt) {
+    const std::string text = productFile("#10", {".MADE."});
+    Answers ra, rb;
+    const Handle a = load(text, ra), b = load(text, rb);
+    auto madeIn = [](const Handle& doc) {
+        St_DocumentLink::AtWork atWork(tagOf(doc));
+        St_Point p(0, 0, 0), q(1, 0, 0);
+        St_Point copy(p);
+        return std::vector<uint32_t>{p.hashKey(), q.hashKey(), copy.hashKey()};
+    };
+    const std::vector<uint32_t> inA = madeIn(a), inB = madeIn(b);
+    EXPECT_EQ(inA, inB);
+    EXPECT_EQ(std::set<uint32_t>(inA.begin(), inA.end()).size(), 3u);
+    answer(a, ra);
+    EXPECT_GT(inA[0], *std::max_element(ra.serials.begin(), ra.serials.end()));
+    St_Point p(0, 0, 0), q(0, 0, 0);
+    EXPECT_NE(p.hashKey(), q.hashKey());
 }

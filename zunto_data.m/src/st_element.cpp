@@ -1,6 +1,7 @@
 #include "st_element.h"
 
 #include "st_arena.h"
+#include "st_documentlink.h"
 #include "st_generic.h"
 #include "st_reader.h"
 #include "st_rowcodec.h"
@@ -106,8 +107,21 @@ void St_DataElement::operator delete(void* p, size_t size) noexcept {
 #endif
 }
 
-St_DataElement::St_DataElement() = default;
-St_DataElement::St_DataElement(const St_DataElement&) {}
+namespace {
+
+// Serials of elements made outside any document (tests, host-side helpers):
+// never a document's, so a document's own numbering stays its own.
+uint32_t g_looseSerial = 0;
+
+uint32_t nextSerial() {
+    St_DocumentLink* doc = St_DocumentLink::atWork();
+    return doc ? ++doc->elementSerial() : ++g_looseSerial;
+}
+
+} // namespace
+
+St_DataElement::St_DataElement() : serial_(nextSerial()) {}
+St_DataElement::St_DataElement(const St_DataElement&) : serial_(nextSerial()) {}
 St_DataElement::~St_DataElement() = default;
 
 const char* St_WriteName(const St_DataElement* e) {

@@ -67,8 +67,9 @@ public:
     static void operator delete(void* p, size_t size) noexcept;
 
     // Stable hash key for pointer maps and sets, never the address: the
-    // serial the element's document gave it (its reader numbers the elements
-    // it makes in the order made), 0 for an element no document numbered.
+    // serial the element's document gave it: the next of the document at
+    // work when made (its reader renumbers the elements it makes in the
+    // order made); outside any document, the next of a count of their own.
     uint32_t hashKey() const { return serial_; }
     void setSerial(uint32_t serial) { serial_ = serial; }
 
