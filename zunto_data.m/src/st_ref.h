@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <type_traits>
+#include <typeinfo>
 
 // A kind of reference target: the class its targets are used as and the test
 // a target must pass. The test may accept elements that are not of Target
@@ -20,8 +21,13 @@ struct St_Kind {
 };
 
 // Whether the element is one of class T.
+// An element of exactly class T (most references are) is told by its type
+// alone; a copy of T's type information in another library only takes the
+// cast.
 template <typename T>
 bool St_IsA(const St_DataElement* e) {
+    if (!e) return false;
+    if (&typeid(*e) == &typeid(T)) return true;
     return dynamic_cast<const T*>(e) != nullptr;
 }
 
