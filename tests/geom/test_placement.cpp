@@ -297,10 +297,14 @@ struct OperatorCase {
 
 TEST_F(Placements, OperatorMorphsPutPointsWhereTheOperatorSays) {
     const OperatorCase cases[] = {
-        {"stored axes, not unit length, scale 2: columns as stored",
+        {"axes not of unit length, scale 2: the unit axes, then the scale",
          "#1=CARTESIAN_TRANSFORMATION_OPERATOR_3D('','','',#2,#3,#5,2.,#4);#2=DIRECTION('',(2.,0.,0.));"
          "#3=DIRECTION('',(0.,3.,0.));#4=DIRECTION('',(0.,0.,4.));#5=CARTESIAN_POINT('',(1.,1.,1.));",
-         {1, 1, 1}, {5, 7, 9}, 2.0, false},
+         {1, 1, 1}, {3, 3, 3}, 2.0, false},
+        {"axis2 not at right angles to axis1: its part across axis1, unit length",
+         "#1=CARTESIAN_TRANSFORMATION_OPERATOR_3D('','','',#2,#3,#5,$,#4);#2=DIRECTION('',(1.,1.,0.));"
+         "#3=DIRECTION('',(0.,1.,0.));#4=DIRECTION('',(0.,0.,1.));#5=CARTESIAN_POINT('',(0.,0.,0.));",
+         {1, 1, 2}, {0, std::sqrt(2.0), 2}, 1.0, false},
         {"scale omitted: 1.0",
          "#1=CARTESIAN_TRANSFORMATION_OPERATOR_3D('','','',#2,#3,#5,$,#4);#2=DIRECTION('',(0.,1.,0.));"
          "#3=DIRECTION('',(-1.,0.,0.));#4=DIRECTION('',(0.,0.,1.));#5=CARTESIAN_POINT('',(0.,0.,0.));",

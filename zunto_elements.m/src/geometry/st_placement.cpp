@@ -248,13 +248,9 @@ void St_CarTransfOperator::getAxes(TARVPoint3D& a1, TARVPoint3D& a2, TARVPoint3D
             usable = false;
         }
     }
-    if (usable) {
-        a1 = given[0]->coords();
-        a2 = given[1]->coords();
-        a3 = given[2]->coords();
-        return;
-    }
-    warnOnce(kDerivedAxes, "axes missing or of no length; they are derived from the given ones");
+    // ISO 10303-42 base_axis: unit axes at right angles, whatever lengths
+    // and angles the file gives.
+    if (!usable) warnOnce(kDerivedAxes, "axes missing or of no length; they are derived from the given ones");
     const TARVPoint3D z = given[2] ? u[2] : TARVPoint3D(0.0, 0.0, 1.0);
     TARVPoint3D x;
     if (!given[0] || !firstProjAxis(z, &u[0], x)) firstProjAxis(z, nullptr, x);

@@ -168,10 +168,9 @@ class St_CarTransfOperator : public St_GeomItem<St_SupElement> {
     double getScale() const { return scale.given ? scale.value : 1.0; }
     bool hasScale() const { return scale.given; }
     void setScale(double s) { scale = St_OptionalReal{s, true}; }
-    // Columns = axis1, axis2, axis3 as stored (unnormalised) when all three
-    // are given; when any is missing (or of zero length) the three are
-    // derived as ISO 10303-42 base_axis does (axis3 default (0, 0, 1)),
-    // warned. Translation = local_origin times the length scale (the origin
+    // Columns = the unit axes at right angles ISO 10303-42 base_axis derives
+    // from axis1, axis2, axis3 (axis3 default (0, 0, 1)); a missing axis (or
+    // one of zero length) is warned of. Translation = local_origin times the length scale (the origin
     // when missing, warned); scale = getScale().
     TARVMorph3D getMorph() const;
     TARVMorph3D getMorph(double lengthScale) const;
