@@ -28,6 +28,7 @@
 #include "st_sweptsrf.h"
 #include "st_bsplinesurface.h"
 #include "st_loop.h"
+#include "st_colours.h"
 
 #include <vector>
 
@@ -62,11 +63,11 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_CCDesginSecurityClassfn), // 25
     ST_REGISTER(St_CCDesginPersonOrgAssn), // 26
     ST_REGISTER_LONG(St_Circle), // 27
-    {"St_ColourCreator", {"COLOUR"}, nullptr, true, nullptr}, // 28
-    {"St_ColourSpecificationCreator", {"COLOUR_SPECIFICATION", "CLRSPC"}, nullptr, false, nullptr}, // 29
-    {"St_ColourRgbCreator", {"COLOUR_RGB", "CLRRGB"}, nullptr, false, nullptr}, // 30
-    {"St_PreDefinedColourCreator", {"PRE_DEFINED_COLOUR", "PRDFCL"}, nullptr, false, nullptr}, // 31
-    {"St_DraughtingPreDefColorCreator", {"DRAUGHTING_PRE_DEFINED_COLOUR", "DPDC"}, nullptr, false, nullptr}, // 32
+    ST_REGISTER_LONG(St_Colour), // 28
+    ST_REGISTER(St_ColourSpecification), // 29
+    ST_REGISTER(St_ColourRgb), // 30
+    ST_REGISTER(St_PreDefinedColour), // 31
+    ST_REGISTER(St_DraughtingPreDefColor), // 32
     ST_REGISTER(St_CompCrvSeg), // 33
     ST_REGISTER_LONG(St_CompositeCrv), // 34
     ST_REGISTER(St_Cone), // 35
