@@ -74,6 +74,28 @@ class St_DraughtingPreDefColor : public St_PreDefinedColour {
 // Tells the colour, when the target is one, that the element references it.
 void St_TellColourUser(St_DataElement* target, St_DataElement* user);
 
+// Base of the records whose last parameter is a colour: each tells the
+// colour that it uses it, and answers the colour's colour (none without
+// one).
+template <typename Base>
+class St_ColourUser : public Base {
+    ST_PARAMETERS(St_ColourUser)
+    St_ColourUser() = default;
+    // Write side: the colour is not owned.
+    explicit St_ColourUser(St_DataElement* used) : colour(used) {}
+
+    void idCallback(St_Reader*, St_DataElement* target) override { St_TellColourUser(target, this); }
+    bool getColor(double& r, double& g, double& b) const override { return St_ColourThrough(colour, r, g, b); }
+
+    St_Ref<St_ColourKind> colour;
+};
+
+// The records of a colour alone, ENTITY(#colour).
+template <typename Base>
+St_Table St_ColourUser<Base>::paramTable() ST_TABLE_ROWS(ST_ROW(St_Reference, colour))
+
+using St_ColourUserElement = St_ColourUser<St_SupElement>;
+
 using St_ColourCreator = St_Creator<St_Colour>;
 using St_ColourSpecificationCreator = St_Creator<St_ColourSpecification>;
 using St_ColourRgbCreator = St_Creator<St_ColourRgb>;

@@ -29,6 +29,12 @@
 #include "st_bsplinesurface.h"
 #include "st_loop.h"
 #include "st_colours.h"
+#include "st_curvestyle.h"
+#include "st_fillstyle.h"
+#include "st_pointstyle.h"
+#include "st_predefineditem.h"
+#include "st_srfstyleelem.h"
+#include "st_symbolcolour.h"
 
 #include <vector>
 
@@ -76,7 +82,7 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_Axis2Placement3d), // 38
     ST_REGISTER(St_CarTransfOperator), // 39
     {"St_CrvBndedSrfCreator", {"CURVE_BOUNDED_SURFACE", "CRBNSR"}, nullptr, false, nullptr}, // 40
-    {"St_CurveStyleRenderCreator", {"CURVE_STYLE_RENDERING", "CRSTRN"}, nullptr, false, nullptr}, // 41
+    ST_REGISTER(St_CurveStyleRender), // 41
     ST_REGISTER(St_CtxDpShpRep), // 42
     ST_REGISTER(St_Cylinder), // 43
     {"St_DraughtingModelCreator", {"DRAUGHTING_MODEL", "DM"}, nullptr, false, nullptr}, // 44
@@ -89,7 +95,7 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_FaceOuterBound), // 51
     ST_REGISTER(St_FaceBound), // 52
     {"St_FacetedBodyCreator", {"FACETED_BREP", "FCTBR"}, nullptr, false, nullptr}, // 53
-    {"St_FillAreaStyleColourCreator", {"FILL_AREA_STYLE_COLOUR", "FASC"}, nullptr, false, nullptr}, // 54
+    ST_REGISTER(St_FillAreaStyleColour), // 54
     ST_REGISTER(St_GeomBndedSrfShapeRepresentation), // 55
     ST_REGISTER(St_GeomBndedWirShapeRepresentation), // 56
     {"St_GeomCurveSetBodyCreator", {"GEOMETRIC_CURVE_SET", "GMCRST"}, nullptr, false, nullptr}, // 57
@@ -121,12 +127,12 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_PointOnCurve), // 83
     ST_REGISTER(St_PointOnSurf), // 84
     ST_REGISTER(St_PointReplica), // 85
-    {"St_PointStyleCreator", {"POINT_STYLE", "PNTSTY"}, nullptr, false, nullptr}, // 86
+    ST_REGISTER(St_PointStyle), // 86
     {"St_PolyLoopCreator", {"POLY_LOOP", "PLYLP"}, nullptr, false, nullptr}, // 87
-    {"St_PreDefinedItemCreator", {"PRE_DEFINED_ITEM", "PRDFIT"}, nullptr, false, nullptr}, // 88
-    {"St_PreDefinedMarkerCreator", {"PRE_DEFINED_MARKER", "PRDFMR"}, nullptr, false, nullptr}, // 89
-    {"St_PreDefPresentStyleCreator", {"PRE_DEFINED_PRESENTATION_STYLE", "PDPS"}, nullptr, false, nullptr}, // 90
-    {"St_FillAreaStyleCreator", {"FILL_AREA_STYLE", "FLARST"}, nullptr, false, nullptr}, // 91
+    ST_REGISTER(St_PreDefinedItem), // 88
+    ST_REGISTER(St_PreDefinedMarker), // 89
+    ST_REGISTER(St_PreDefPresentStyle), // 90
+    ST_REGISTER(St_FillAreaStyle), // 91
     {"St_TextStyleCreator", {"TEXT_STYLE", "TXTSTY"}, nullptr, false, nullptr}, // 92
     {"St_ApproxTolCreator", {"APPROXIMATION_TOLERANCE"}, nullptr, true, nullptr}, // 93
     ST_REGISTER(St_ProductDefinition), // 94
@@ -172,13 +178,13 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_ShellWireShape), // 134
     {"St_SolidBodyCreator", {"MANIFOLD_SOLID_BREP", "MNSLBR"}, nullptr, false, nullptr}, // 135
     ST_REGISTER(St_Sphere), // 136
-    {"St_SrfStyleFillAreaCreator", {"SURFACE_STYLE_FILL_AREA", "SSFA"}, nullptr, false, nullptr}, // 137
-    {"St_SrfStyleSilCreator", {"SURFACE_STYLE_SILHOUETTE", "SRSTSL"}, nullptr, false, nullptr}, // 138
-    {"St_SrfStyleSegCrvCreator", {"SURFACE_STYLE_SEGMENTATION_CURVE", "SSSC"}, nullptr, false, nullptr}, // 139
-    {"St_SrfStyleControlGridCreator", {"SURFACE_STYLE_CONTROL_GRID", "SSCG"}, nullptr, false, nullptr}, // 140
-    {"St_SrfStyleParamLineCreator", {"SURFACE_STYLE_PARAMETER_LINE", "SSPL"}, nullptr, false, nullptr}, // 141
-    {"St_DraughtingPreDefCrvFontCreator", {"DRAUGHTING_PRE_DEFINED_CURVE_FONT", "DPDCF"}, nullptr, false, nullptr}, // 142
-    {"St_CurveStyleCreator", {"CURVE_STYLE", "CRVSTY"}, nullptr, false, nullptr}, // 143
+    ST_REGISTER(St_SrfStyleFillArea), // 137
+    ST_REGISTER(St_SrfStyleSil), // 138
+    ST_REGISTER(St_SrfStyleSegCrv), // 139
+    ST_REGISTER(St_SrfStyleControlGrid), // 140
+    ST_REGISTER(St_SrfStyleParamLine), // 141
+    ST_REGISTER(St_DraughtingPreDefCrvFont), // 142
+    ST_REGISTER(St_CurveStyle), // 143
     {"St_SurfStyleBoundaryCreator", {"SURFACE_STYLE_BOUNDARY", "SRSTBN"}, nullptr, false, nullptr}, // 144
     {"St_SurfSideStyleCreator", {"SURFACE_SIDE_STYLE", "SRSDST"}, nullptr, false, nullptr}, // 145
     {"St_SurfStyleUsageCreator", {"SURFACE_STYLE_USAGE", "SRSTUS"}, nullptr, false, nullptr}, // 146
@@ -188,13 +194,13 @@ constexpr St_CreatorRow kCreators[] = {
     {"TARVStepOverRidingStyledItemCreator", {"OVER_RIDING_STYLED_ITEM", "ORSI"}, nullptr, false, nullptr}, // 150
     ST_REGISTER_AND_PARTS(St_SurfaceCurve), // 151
     {"St_SurfPatchCreator", {"SURFACE_PATCH", "SRFPTC"}, nullptr, false, nullptr}, // 152
-    {"St_SurfRenderPropCreator", {"SURFACE_RENDERING_PROPERTIES", "SRRNPR"}, nullptr, false, nullptr}, // 153
+    ST_REGISTER(St_SurfRenderProp), // 153
     {"St_SrfStyleRenderCreator", {"SURFACE_STYLE_RENDERING", "SRSTRN"}, nullptr, false, nullptr}, // 154
     {"St_SurStyReflectAmbientCreator", {"SURFACE_STYLE_REFLECTANCE_AMBIENT", "SSRA"}, nullptr, false, nullptr}, // 155
     {"St_SurStyReflectAmbientDiffuseCreator", {"SURFACE_STYLE_REFLECTANCE_AMBIENT_DIFFUSE", "SSRAD"}, nullptr, false, nullptr}, // 156
     {"St_SurStyReflectAmbientDiffuseSpecularCreator", {"SURFACE_STYLE_REFLECTANCE_AMBIENT_DIFFUSE_SPECULAR", "SSRADS"}, nullptr, false, nullptr}, // 157
-    {"St_SymbolColourCreator", {"SYMBOL_COLOUR", "SYMCLR"}, nullptr, false, nullptr}, // 158
-    {"St_SymbolStyleCreator", {"SYMBOL_STYLE", "SYMSTY"}, nullptr, false, nullptr}, // 159
+    ST_REGISTER(St_SymbolColour), // 158
+    ST_REGISTER(St_SymbolStyle), // 159
     ST_REGISTER(St_Torus), // 160
     ST_REGISTER(St_DegenTorus), // 161
     ST_REGISTER(St_TrimCurve), // 162

@@ -1,0 +1,235 @@
+// The presentation records of real files: every record of the colour and
+// style classes reads into its class, and the colours the styles answer are
+// those the independent kernel finds; a file whose presentation records are
+// broken still reads its geometry whole; a coloured file written from the
+// write side's records is read with its colour by the kernel.
+#include "corpus_files.h"
+#include "st_colours.h"
+#include "st_curvestyle.h"
+#include "st_fillstyle.h"
+#include "st_generic.h"
+#include "st_pointstyle.h"
+#include "st_predefineditem.h"
+#include "st_srfstyleelem.h"
+#include "st_symbolcolour.h"
+#include "test_file_read.h"
+#include "zunto_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The names of every class, long and short, with a test of the class.
+struct ClassNames {
+    const char* longName;
+    const char* shortName;
+    bool (*isClass)(const St_DataElement*);
+};
+
+template <class T>
+bool exactly(const St_DataElement* e) {
+    return e && typeid(*e) == typeid(T);
+}
+
+template <class T>
+ClassNames namesOf() {
+    return {T::kLongName, T::kShortName, &exactly<T>};
+}
+
+const std::vector<ClassNames>& classes() {
+    static const std::vector<ClassNames> all = {
+        namesOf<St_Colour>(), namesOf<St_ColourSpecification>(), namesOf<St_ColourRgb>(), namesOf<St_PreDefinedColour>(),
+        namesOf<St_DraughtingPreDefColor>(), namesOf<St_CurveStyle>(), namesOf<St_DraughtingPreDefCrvFont>(),
+        namesOf<St_CurveStyleRender>(), namesOf<St_SurfRenderProp>(), namesOf<St_SymbolColour>(), namesOf<St_SymbolStyle>(),
+        namesOf<St_FillAreaStyle>(), namesOf<St_FillAreaStyleColour>(), namesOf<St_PointStyle>(), namesOf<St_PreDefinedItem>(),
+        namesOf<St_PreDefinedMarker>(), namesOf<St_PreDefPresentStyle>(), namesOf<St_SrfStyleFillArea>(),
+        namesOf<St_SrfStyleSil>(), namesOf<St_SrfStyleSegCrv>(), namesOf<St_SrfStyleControlGrid>(), namesOf<St_SrfStyleParamLine>(),
+    };
+    return all;
+}
+
+// The colour as the kernel prints it: six hexadecimal digits.
+std::string hex(double r, double g, double b) {
+    auto byte = [](double c) { return static_cast<int>(std::lround(std::fmin(1.0, std::fmax(0.0, c)) * 255.0)); };
+    char text[8];
+    std::snprintf(text, sizeof text, "%02x%02x%02x", byte(r), byte(g), byte(b));
+    return text;
+}
+
+// The colours of the kernel's figures in the catalogue's row of the file.
+std::set<std::string> peerColours(const std::string& file) {
+    std::set<std::string> out;
+    for (const auto& row : testfile::catalogue()) {
+        if (row.empty() || row[0] != file || row.size() < 11) continue;
+        const std::string& peer = row[10];
+        const size_t at = peer.find("\"colours\":[");
+        if (at == std::string::npos) break;
+        const size_t end = peer.find(']', at);
+        for (size_t q = peer.find('"', at + 11); q != std::string::npos && q < end; q = peer.find('"', q + 8))
+            out.insert(peer.substr(q + 1, 6));
+        break;
+    }
+    return out;
+}
+
+class PresentationCorpus : public corpus::FileTest {};
+
+TEST_P(PresentationCorpus, EveryRecordOfTheClassesIsTypedAndItsColoursAreTheKernels) {
+    const std::string file = GetParam();
+    auto r = testfile::readFile(corpus::path(file));
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(r->ok);
+    std::map<std::string, size_t> typed, generic;
+    std::set<std::string> surfaceColours;
+    for (St_DataElement* e : r->repo.elements()) {
+        if (!e) continue;
+        for (const ClassNames& c : classes()) {
+            const char* n = e->name();
+            if (e->isGeneric() && n && (std::string(n) == c.longName || std::string(n) == c.shortName)) ++generic[c.longName];
+            if (c.isClass(e)) ++typed[c.longName];
+        }
+        double red = 0, green = 0, blue = 0;
+        if (dynamic_cast<St_SrfStyleFillArea*>(e) && e->getColor(red, green, blue)) surfaceColours.insert(hex(red, green, blue));
+    }
+    for (const ClassNames& c : classes()) {
+        EXPECT_EQ(generic[c.longName], 0u) << c.longName;
+        size_t records = testfile::countRecords(r->text, c.longName);
+        if (std::string(c.shortName) != c.longName) records += testfile::countRecords(r->text, c.shortName);
+        EXPECT_EQ(typed[c.longName], records) << c.longName;
+    }
+    // Every colour the kernel gives a face or a solid is one a surface fill
+    // area answers.
+    for (const std::string& colour : peerColours(file)) EXPECT_EQ(surfaceColours.count(colour), 1u) << colour;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PresentationCorpus, ::testing::ValuesIn(corpus::withTable(corpus::filesInFolder())),
+                         corpus::testName);
+
+const std::string kSample = std::string(ZUNTO_SOURCE_DIR) + "/samples/red_cube_blue_cylinder.step";
+
+// Whether the element is of one of the classes.
+bool ofTheClasses(const St_DataElement* e) {
+    for (const ClassNames& c : classes())
+        if (c.isClass(e)) return true;
+    return false;
+}
+
+// Each written record of the elements that are none of the classes, nor
+// kept as read.
+std::multiset<std::string> otherRecords(St_Repository& repo) {
+    std::multiset<std::string> out;
+    const std::string text = testfile::writtenRecords(repo);
+    std::set<int32_t> others;
+    for (St_DataElement* e : repo.elements())
+        if (e && !e->isGeneric() && !ofTheClasses(e)) others.insert(e->getID());
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.size() > 1 && line[0] == '#' && others.count(std::atoi(line.c_str() + 1))) out.insert(line);
+    return out;
+}
+
+// The kernel's figures of a file, or empty when it cannot read it.
+std::string measure(const char* peer, const std::string& path) {
+    const RunResult m = runProgram(peer, {"measure", path});
+    return m.exitCode == 0 ? m.out : std::string();
+}
+
+std::string figure(const std::string& json, const std::string& key, char open, char close) {
+    const size_t at = json.find("\"" + key + "\":");
+    if (at == std::string::npos) return std::string();
+    const size_t a = json.find(open, at), b = json.find(close, a);
+    return a == std::string::npos || b == std::string::npos ? std::string() : json.substr(a, b - a + 1);
+}
+
+} // namespace
+
+// Every colour and style record of the sample broken (parameters of other
+// kinds, one missing, references to nothing): each is kept as read and
+// warned of, and every other record reads and writes as in the whole file;
+// the kernel measures the same solids in the rewrite.
+TEST(PresentationFiles, BrokenStylesLeaveTheGeometryWhole) {
+    const std::string whole = testfile::slurp(kSample);
+    ASSERT_FALSE(whole.empty()) << kSample;
+    std::string broken = whole;
+    const struct {
+        const char* pattern;
+        const char* with;
+    } breaks[] = {
+        {R"(COLOUR_RGB\( *'[^']*', *[0-9.E+-]+,)", "COLOUR_RGB( '', '0.5',"},
+        {R"(FILL_AREA_STYLE_COLOUR\( *'[^']*', *#[0-9]+ *\))", "FILL_AREA_STYLE_COLOUR( '', 12 )"},
+        {R"(FILL_AREA_STYLE\( *'[^']*', *\(([^)]*)\) *\))", "FILL_AREA_STYLE( '', ( $1 ), .X., .Y. )"},
+        {R"(SURFACE_STYLE_FILL_AREA\( *#[0-9]+ *\))", "SURFACE_STYLE_FILL_AREA( #999999 )"},
+    };
+    for (const auto& b : breaks) {
+        const std::string before = broken;
+        broken = std::regex_replace(broken, std::regex(b.pattern), b.with);
+        ASSERT_NE(broken, before) << b.pattern;
+    }
+    auto a = testfile::readText(whole);
+    auto z = testfile::readText(broken);
+    ASSERT_TRUE(a->ok);
+    ASSERT_TRUE(z->ok);
+    size_t kept = 0;
+    for (St_DataElement* e : z->repo.elements()) {
+        const char* n = e ? e->name() : nullptr;
+        if (e && e->isGeneric() && n && std::string(n).find("COLOUR") != std::string::npos) ++kept;
+    }
+    EXPECT_EQ(kept, 2 * testfile::countRecords(whole, "COLOUR_RGB"));
+    EXPECT_TRUE(testfile::anyWarningHas(z->warnings, "(COLOUR_RGB), parameter 2"));
+    EXPECT_TRUE(testfile::anyWarningHas(z->warnings, "(FILL_AREA_STYLE_COLOUR), parameter 2"));
+    EXPECT_TRUE(testfile::anyWarningHas(z->warnings, "(FILL_AREA_STYLE): 4 parameters"));
+    for (St_SrfStyleFillArea* f : z->all<St_SrfStyleFillArea>()) {
+        double r = 0, g = 0, b = 0;
+        EXPECT_FALSE(f->getColor(r, g, b));
+    }
+    EXPECT_EQ(otherRecords(z->repo), otherRecords(a->repo));
+
+    const char* peer = std::getenv("ZUNTO_PEER");
+    if (!peer || !*peer) GTEST_SKIP() << "ZUNTO_PEER is not set: it names the independent kernel's program";
+    const std::string path = tempPath("broken_styles.stp");
+    ASSERT_TRUE(writeWholeFile(path, testfile::writeText(z->repo, &z->header)));
+    const std::string got = measure(peer, path), want = measure(peer, kSample);
+    std::remove(path.c_str());
+    ASSERT_FALSE(got.empty());
+    for (const char* key : {"solids", "valid_solids", "faces"}) EXPECT_EQ(figure(got, key, ':', ','), figure(want, key, ':', ',')) << key;
+    EXPECT_EQ(figure(got, "volume", ':', ','), figure(want, "volume", ':', ','));
+}
+
+// The sample's faces given a fill chain of the write side's records
+// (COLOUR_RGB, FILL_AREA_STYLE_COLOUR, FILL_AREA_STYLE): the kernel reads the
+// written file with that colour on every face.
+TEST(PresentationFiles, TheKernelReadsTheWriteSidesColour) {
+    const char* peer = std::getenv("ZUNTO_PEER");
+    if (!peer || !*peer) GTEST_SKIP() << "ZUNTO_PEER is not set: it names the independent kernel's program";
+    auto r = testfile::readFile(kSample);
+    ASSERT_NE(r, nullptr);
+    const std::vector<St_SrfStyleFillArea*> areas = r->all<St_SrfStyleFillArea>();
+    ASSERT_FALSE(areas.empty());
+    for (St_SrfStyleFillArea* area : areas) {
+        auto* rgb = new St_ColourRgb(0.2, 0.4, 0.6);
+        auto* fill = new St_FillAreaStyleColour(Zr_String(""), rgb);
+        auto* style = new St_FillAreaStyle(Zr_String(""));
+        style->addFillStyle(fill);
+        style->addFillStyle(nullptr);
+        for (St_DataElement* e : {static_cast<St_DataElement*>(rgb), static_cast<St_DataElement*>(fill), static_cast<St_DataElement*>(style)})
+            r->repo.append(e);
+        area->style = style;
+    }
+    const std::string path = tempPath("write_side_colour.stp");
+    const std::string text = testfile::writeText(r->repo, &r->header);
+    ASSERT_NE(text.find("FILL_AREA_STYLE('',(#"), std::string::npos);
+    ASSERT_TRUE(writeWholeFile(path, text));
+    const std::string got = measure(peer, path);
+    std::remove(path.c_str());
+    ASSERT_FALSE(got.empty()) << "the kernel cannot read the written file";
+    EXPECT_EQ(figure(got, "colours", '[', ']'), "[\"336699\"]");
+    EXPECT_EQ(figure(got, "solids", ':', ','), figure(measure(peer, kSample), "solids", ':', ','));
+}
