@@ -20,7 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <regex>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -136,6 +136,25 @@ std::multiset<std::string> otherRecords(St_Repository& repo) {
     return out;
 }
 
+// The text with the parameter list of every record of the entity ("#n =
+// ENTITY(...);", the list up to the last ")" before the ";") made over by
+// the function.
+std::string remade(std::string text, const std::string& entity, const std::function<std::string(const std::string&)>& make) {
+    for (size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1)) {
+        size_t before = at;
+        while (before > 0 && text[before - 1] == ' ') --before;
+        size_t open = at + entity.size();
+        while (open < text.size() && text[open] == ' ') ++open;
+        if (before == 0 || text[before - 1] != '=' || open >= text.size() || text[open] != '(') continue;
+        const size_t end = text.find(';', open);
+        const size_t close = text.rfind(')', end);
+        if (end == std::string::npos || close == std::string::npos || close < open) continue;
+        const std::string list = make(text.substr(open + 1, close - open - 1));
+        text.replace(open + 1, close - open - 1, list);
+    }
+    return text;
+}
+
 // The kernel's figures of a file, or empty when it cannot read it.
 std::string measure(const char* peer, const std::string& path) {
     const RunResult m = runProgram(peer, {"measure", path});
@@ -160,18 +179,18 @@ TEST(PresentationFiles, BrokenStylesLeaveTheGeometryWhole) {
     ASSERT_FALSE(whole.empty()) << kSample;
     std::string broken = whole;
     const struct {
-        const char* pattern;
-        const char* with;
+        const char* entity;
+        std::function<std::string(const std::string&)> make;
     } breaks[] = {
-        {R"(COLOUR_RGB\( *'[^']*', *[0-9.E+-]+,)", "COLOUR_RGB( '', '0.5',"},
-        {R"(FILL_AREA_STYLE_COLOUR\( *'[^']*', *#[0-9]+ *\))", "FILL_AREA_STYLE_COLOUR( '', 12 )"},
-        {R"(FILL_AREA_STYLE\( *'[^']*', *\(([^)]*)\) *\))", "FILL_AREA_STYLE( '', ( $1 ), .X., .Y. )"},
-        {R"(SURFACE_STYLE_FILL_AREA\( *#[0-9]+ *\))", "SURFACE_STYLE_FILL_AREA( #999999 )"},
+        {"COLOUR_RGB", [](const std::string&) { return "'', '0.5', 0., 0."; }},
+        {"FILL_AREA_STYLE_COLOUR", [](const std::string&) { return "'', 12"; }},
+        {"FILL_AREA_STYLE", [](const std::string& list) { return list + ", .X., .Y."; }},
+        {"SURFACE_STYLE_FILL_AREA", [](const std::string&) { return "#999999"; }},
     };
     for (const auto& b : breaks) {
         const std::string before = broken;
-        broken = std::regex_replace(broken, std::regex(b.pattern), b.with);
-        ASSERT_NE(broken, before) << b.pattern;
+        broken = remade(broken, b.entity, b.make);
+        ASSERT_NE(broken, before) << b.entity;
     }
     auto a = testfile::readText(whole);
     auto z = testfile::readText(broken);
