@@ -8,12 +8,14 @@
 #include "Zr_ErrMgr.h"
 #include "st_assemblytags.h"
 #include "st_attrib.h"
+#include "st_attribvisitors.h"
 #include "st_brepoptions.h"
 #include "st_group.h"
 #include "st_optiondoc.h"
 #include "st_presentationmgr.h"
 #include "st_progress.h"
 #include "st_reader.h"
+#include "st_shaperep.h"
 #include "st_system.h"
 #include "st_tags.h"
 #include "st_useroptions.h"
@@ -441,8 +443,20 @@ void St_DocumentTag::MigrateSelectionSet(St_BodyTag* body) {
     }
 }
 
-TARVDynamicArray<TARVString> St_DocumentTag::GetSelectionSetForEntity(const St_DataElement* element) const {
+TARVDynamicArray<TARVString> St_DocumentTag::GetSelectionSetForEntity(const St_DataElement* entity) const {
     TARVDynamicArray<TARVString> out;
+    if (!entity) return out;
+    // The file element the entity stands for, by its kind: a lump its body,
+    // a shape container the representation it wraps, every other kind (and
+    // an element that is no tag) itself.
+    const St_DataElement* element = entity;
+    if (const auto* tag = dynamic_cast<const St_EntityTag*>(entity)) {
+        St_EntityTypeCallBack type;
+        tag->traverse(&type);
+        if (type.getType() == St_EntityTypeCallBack::Lump) element = type.getElement();
+    }
+    if (const auto* definition = dynamic_cast<const St_BaseBRepDefinition*>(entity))
+        if (definition->getAssemFlag() && definition->getShapeRep()) element = definition->getShapeRep();
     if (!element) return out;
     for (const St_AppGroupAssign* set : selectionSets_) {
         if (!set) continue;

@@ -194,9 +194,11 @@ public:
     // Selection sets and layers.
     const TARVDynamicArray<St_AppGroupAssign*>& selectionSets() const { return selectionSets_; }
     void MigrateSelectionSet(St_BodyTag* body);
-    // The group names of the selection sets holding the element (the element
-    // itself; a set that holds it twice names itself twice).
-    TARVDynamicArray<TARVString> GetSelectionSetForEntity(const St_DataElement* element) const;
+    // The group names of the selection sets holding the file element the
+    // entity stands for (a lump its body, a shape container its
+    // representation, anything else itself; a set that holds it twice names
+    // itself twice).
+    TARVDynamicArray<TARVString> GetSelectionSetForEntity(const St_DataElement* entity) const;
     // Records the element of a layer attribute under its layer name.
     void UseAttrib(St_Attrib* attribute);
     void useLayerAttrib(St_Attrib* attribute) override { UseAttrib(attribute); }

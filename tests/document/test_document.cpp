@@ -18,6 +18,7 @@
 #include "st_shaperep.h"
 #include "st_system.h"
 #include "st_tags.h"
+#include "st_visitor.h"
 #include "temp_file.h"
 #include "test_file_read.h"
 #include "zunto_engine.h"
@@ -404,6 +405,71 @@ TEST_F(DocumentTest, SelectionSetsOfAFile) {
     EXPECT_EQ(setsOf(byId(3)), (std::vector<std::string>{"Set A", "Set B"}));
     EXPECT_TRUE(setsOf(byId(1)).empty());
     EXPECT_TRUE(setsOf(nullptr).empty());
+}
+
+namespace {
+
+// A lump of a body, and a shape container wrapping a representation: each
+// reports its own kind, as the file elements it stands for do not.
+class SetLump : public St_LumpTag {
+public:
+    explicit SetLump(St_BodyTag* body) : body_(body) {}
+    St_BodyTag* GetBody() const override { return body_; }
+    void traverse(St_DataCallBack* visitor) const override {
+        if (visitor) visitor->doLump(body_ ? body_->getID() : -1, this);
+    }
+
+private:
+    St_BodyTag* body_;
+};
+
+class SetContainer : public St_ShapeRepresentation {
+public:
+    explicit SetContainer(St_BrepShapeRep* rep) : rep_(rep) {}
+    bool getAssemFlag() const override { return true; }
+    St_BrepShapeRep* getShapeRep() const override { return rep_; }
+    void traverse(St_DataCallBack* visitor) const override {
+        if (visitor) visitor->doShapeContainer(rep_ ? rep_->getID() : 0, this);
+    }
+
+private:
+    St_BrepShapeRep* rep_;
+};
+
+} // namespace
+
+// The sets of a lump are its body's, of a shape container its
+// representation's; a lump without body is in none.
+TEST_F(DocumentTest, SelectionSetsOfALumpAndAContainerAreThoseOfWhatTheyStandFor) {
+    HandedBody body, other;
+    St_ShapeRepresentation rep;
+    SetLump lump(&body), orphan(nullptr);
+    SetContainer container(&rep), empty(nullptr);
+    St_Group bodies, reps;
+    bodies.setName(Zr_String("bodies"));
+    reps.setName(Zr_String("reps"));
+    St_AppGroupAssign onBodies(&bodies), onReps(&reps);
+    onBodies.addItem(&body);
+    onReps.addItem(&rep);
+    onReps.addItem(&empty);
+    Handle doc = makeReader();
+    St_DocumentTag& d = tagOf(doc);
+    d.appendSelectionSet(&onBodies);
+    d.appendSelectionSet(&onReps);
+    auto setsOf = [&d](const St_DataElement* e) {
+        std::vector<std::string> out;
+        for (const TARVString& s : d.GetSelectionSetForEntity(e)) out.push_back(s.toUtf8());
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(setsOf(&lump), Names{"bodies"});
+    EXPECT_EQ(setsOf(&body), Names{"bodies"});
+    EXPECT_EQ(setsOf(&container), Names{"reps"});
+    EXPECT_EQ(setsOf(&rep), Names{"reps"});
+    // A container without representation is looked for itself.
+    EXPECT_EQ(setsOf(&empty), Names{"reps"});
+    EXPECT_TRUE(setsOf(&orphan).empty());
+    EXPECT_TRUE(setsOf(&other).empty());
 }
 
 TEST_F(DocumentTest, MigrateSelectionSetPutsTheMembersInPlaceOfTheBody) {

@@ -209,12 +209,13 @@ TEST(AttributeObjects, KindsAreToldApartByTagOnly) {
     EXPECT_TRUE(colour.isOfType(derived));
 }
 
-TEST(AttributeObjects, NameTextsAppend) {
+TEST(AttributeObjects, ANameTextReplacesTheOneBefore) {
     St_NameAttrib name;
     name.setStr("A");
     name.setStr(nullptr);
+    EXPECT_STREQ(name.getStr().c_str(), "A");
     name.setStr("B");
-    EXPECT_STREQ(name.getStr().c_str(), "AB");
+    EXPECT_STREQ(name.getStr().c_str(), "B");
 }
 
 TEST(AttributeObjects, FontCodesOutsideTheTableBecomeNoFont) {
@@ -365,7 +366,10 @@ TEST(AttributeRules, ColourAndLineAttributesDoNotReplaceEachOther) {
     EXPECT_EQ(log.alive, 2);
 }
 
-TEST(AttributeRules, ALaterLayerReplacesTheFirstWhateverItHolds) {
+// An element is on each layer it is given: a second assignment adds its
+// layer, the same assignment again adds nothing, and a host layer (no
+// assignment) replaces the host layer before it.
+TEST(AttributeRules, AnElementIsOnEachLayerOnceAndTheHostsLayerIsReplaced) {
     for (Host host : {Host::Entity, Host::Generic}) {
         std::unique_ptr<St_DataElement> e = makeHost(host);
         TARVString name("untouched");
@@ -382,17 +386,32 @@ TEST(AttributeRules, ALaterLayerReplacesTheFirstWhateverItHolds) {
         second.setName(TARVString("second"));
         e->setAttrib(TARVStepLayerAttrib::CreateLayerAttrib(&first, e.get()));
         e->setAttrib(TARVStepLayerAttrib::CreateLayerAttrib(&second, e.get()));
-        ASSERT_EQ(listOf(*e).size(), 1u);
+        e->setAttrib(TARVStepLayerAttrib::CreateLayerAttrib(&first, e.get()));
+        TARVStepLayerAttrib* host1 = TARVStepLayerAttrib::CreateLayerAttrib(nullptr, e.get());
+        host1->SetLayerName(TARVString("host 1"));
+        e->setAttrib(host1);
+        TARVStepLayerAttrib* host2 = TARVStepLayerAttrib::CreateLayerAttrib(nullptr, e.get());
+        host2->SetLayerName(TARVString("host 2"));
+        e->setAttrib(host2);
+        ASSERT_EQ(listOf(*e).size(), 3u);
+        const TARVDynamicArray<TARVString> layers = host == Host::Generic
+                                                        ? static_cast<St_GenericDataElement*>(e.get())->GetLayerNames()
+                                                        : static_cast<St_SupElement*>(e.get())->GetLayerNames();
+        ASSERT_EQ(layers.size(), 3u);
+        EXPECT_EQ(layers[0], TARVString("first"));
+        EXPECT_EQ(layers[1], TARVString("second"));
+        EXPECT_EQ(layers[2], TARVString("host 2"));
+        // The first layer answers.
         EXPECT_TRUE(e->GetLayerName(name));
-        EXPECT_EQ(name, TARVString("second"));
+        EXPECT_EQ(name, TARVString("first"));
         EXPECT_TRUE(e->GetLayerId(id));
-        EXPECT_EQ(id, 12);
+        EXPECT_EQ(id, 11);
         // getAttrib answers the attribute itself, still owned by the element.
         const TARVStepLayerAttrib kind;
         const St_Attrib* held = host == Host::Generic ? static_cast<St_GenericDataElement*>(e.get())->getAttrib(kind)
                                                       : static_cast<St_SupElement*>(e.get())->getAttrib(kind);
         ASSERT_NE(held, nullptr);
-        EXPECT_EQ(static_cast<const TARVStepLayerAttrib*>(held)->getLayerAssign(), &second);
+        EXPECT_EQ(static_cast<const TARVStepLayerAttrib*>(held)->getLayerAssign(), &first);
     }
 }
 
@@ -845,9 +864,9 @@ TEST(AttributeVisitors, EachKindIsRecordedWhereTheAttributeStageLooks) {
         Slot slot;
     } cases[] = {
         {"shell", &St_DataCallBack::doShell, 6, Primary},
-        {"shape container", &St_DataCallBack::doShapeContainer, 0, Primary},
+        {"shape container", &St_DataCallBack::doShapeContainer, 9, Primary},
         {"curve-bounded surface", &St_DataCallBack::doCrvBndedSrf, 5, Primary},
-        {"shape representation", &St_DataCallBack::doBrepShapeRep, 0, Primary},
+        {"shape representation", &St_DataCallBack::doBrepShapeRep, 10, Primary},
         {"rectangular trimmed surface", &St_DataCallBack::doRectTrimSrf, 5, Primary},
         {"free surface", &St_DataCallBack::doFreeSurf, 5, FreeSurf},
         {"free curve edge", &St_DataCallBack::doFreeCurveEdge, 3, FreeEdge},
@@ -864,6 +883,7 @@ TEST(AttributeVisitors, EachKindIsRecordedWhereTheAttributeStageLooks) {
         St_EntityTypeCallBack type;
         tag.traverse(&type);
         EXPECT_EQ(type.getType(), c.code);
+        EXPECT_EQ(type.getElement(), &tag);
         St_AttribCallBack attrib;
         tag.traverse(&attrib);
         EXPECT_EQ(attrib.getId(), 17);
@@ -873,6 +893,13 @@ TEST(AttributeVisitors, EachKindIsRecordedWhereTheAttributeStageLooks) {
     }
     St_EntityTypeCallBack fresh;
     EXPECT_EQ(fresh.getType(), 0);
+    EXPECT_EQ(fresh.getElement(), nullptr);
+    // Visited twice, the last kind stands.
+    ReportingTag face(&St_DataCallBack::doFace, 1), edge(&St_DataCallBack::doEdge, 2);
+    face.traverse(&fresh);
+    edge.traverse(&fresh);
+    EXPECT_EQ(fresh.getType(), 3);
+    EXPECT_EQ(fresh.getElement(), &edge);
     St_AttribCallBack none;
     EXPECT_EQ(none.getId(), -1);
     EXPECT_EQ(none.getElement(), nullptr);
@@ -887,9 +914,11 @@ TEST(AttributeVisitors, ALumpAnswersWithItsBody) {
     EXPECT_EQ(attrib.getElement(), &body);
     // The id is left as it was.
     EXPECT_EQ(attrib.getId(), -1);
+    // A lump has a kind of its own and stands for its body.
     St_EntityTypeCallBack type;
     lump.traverse(&type);
-    EXPECT_EQ(type.getType(), 0);
+    EXPECT_EQ(type.getType(), 8);
+    EXPECT_EQ(type.getElement(), &body);
 
     // The body's attributes are what the stage then reads.
     St_ColourAttrib proto;

@@ -186,7 +186,7 @@ TEST(Registration, WiredRowsCreateTheirClassesOthersGiveGenericElements) {
         {"FILE_SCHEMA", false, nullptr},
         {"FILE_NAME", true, "FILE_NAME"}, // registered plain only
         {"DM", false, "DM"},              // no key of the table
-        {"DRAUGHTING_MODEL", false, "DRAUGHTING_MODEL"}, // class not there yet
+        {"DRAUGHTING_MODEL", false, nullptr},
         {"NOT_AN_ENTITY", false, "NOT_AN_ENTITY"},
     };
     for (const auto& c : cases) {

@@ -79,7 +79,7 @@ TARVStepLayerAttrib::TARVStepLayerAttrib(St_DataElement* element, const St_Layer
     : St_Attrib(element), assignment_(assignment) {
     if (!assignment) return;
     TARVStringISO1030321Reader::ConvertFromASCII(assignment->layerName(), name_);
-    description_ = TARVString(assignment->layerDescription());
+    TARVStringISO1030321Reader::ConvertFromASCII(assignment->layerDescription(), description_);
     id_ = assignment->layerId();
 }
 
@@ -156,7 +156,19 @@ void St_AttribAccess::attach(List& list, St_DataElement* element, St_Attrib* att
         if (styleRequest) styleRequest(element, *attrib);
         return;
     }
-    if (asLayer(attrib)) removeAndDelete(list, firstIndex(list, [](const St_Attrib* a) { return asLayer(a) != nullptr; }));
+    if (const TARVStepLayerAttrib* layer = asLayer(attrib)) {
+        // One attribute per layer: per assignment, and one set by the host.
+        const St_LayerSource* source = layer->getLayerAssign();
+        const long same = firstIndex(list, [source](const St_Attrib* a) {
+            const TARVStepLayerAttrib* l = asLayer(a);
+            return l && l->getLayerAssign() == source;
+        });
+        if (same >= 0 && source) {
+            delete attrib;
+            return;
+        }
+        removeAndDelete(list, same);
+    }
     list.append(attrib);
 }
 
@@ -207,6 +219,13 @@ bool St_AttribAccess::getLayerName(const List& list, TARVString& name) {
     if (!l) return false;
     name = l->GetLayerName();
     return true;
+}
+
+TARVDynamicArray<TARVString> St_AttribAccess::layerNames(const List& list) {
+    TARVDynamicArray<TARVString> out;
+    for (const St_Attrib* a : list)
+        if (const TARVStepLayerAttrib* l = asLayer(a)) out.append(l->GetLayerName());
+    return out;
 }
 
 bool St_AttribAccess::getLayerId(const List& list, int& id) {

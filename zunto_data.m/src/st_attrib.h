@@ -23,8 +23,13 @@
 //   stays. Each attached colour or line attribute is handed to the style
 //   request hook (St_AttribAccess::styleRequest: the presentation manager's
 //   createStyledItem, which does nothing while reading);
-// - a layer attribute removes and deletes the first layer attribute
-//   attached, whatever its fields, and is appended;
+// - a layer attribute: an element is on each layer it is given, one
+//   attribute per layer. A layer attribute of an assignment the element is
+//   already on is deleted (an assignment that lists the element twice puts
+//   it on its layer once); one without assignment (the host's) removes and
+//   deletes the one without assignment already attached. Any other is
+//   appended: the element is on both layers, the first attached answering
+//   its layer name and id;
 // - any other attribute (a name) is appended; earlier ones stay.
 // The attribute's element becomes the element it is attached to.
 #pragma once
@@ -85,9 +90,9 @@ public:
     St_Attrib* clone(St_DataElement* element) const override;
 
     Zr_String getStr() const { return text_; }
-    // Appends the text; null changes nothing.
+    // The text becomes the given one; null changes nothing.
     void setStr(const char* text) {
-        if (text) text_.append(text);
+        if (text) text_ = Zr_String(text);
     }
 
 protected:
@@ -217,8 +222,8 @@ public:
     const St_LayerSource* getLayerAssign() const { return assignment_; }
 
 protected:
-    // Name: the assignment's name decoded from the ISO 10303-21 string
-    // form; description: its text as it stands; id: its instance number.
+    // Name and description: the assignment's, decoded from the ISO
+    // 10303-21 string form; id: its instance number.
     TARVStepLayerAttrib(St_DataElement* element, const St_LayerSource* assignment);
 
 private:
@@ -279,4 +284,6 @@ public:
     static bool getCurveProp(const List& list, double& thickness, int& font);
     static bool getLayerName(const List& list, TARVString& name);
     static bool getLayerId(const List& list, int& id);
+    // The names of every layer attribute, in the order attached.
+    static TARVDynamicArray<TARVString> layerNames(const List& list);
 };

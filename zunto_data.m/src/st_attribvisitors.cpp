@@ -21,3 +21,13 @@ void St_AttribCallBack::doFreeCurveEdge(int id, const St_BRepItem* edge) {
     id_ = id;
     freeCurveEdge_ = edge;
 }
+
+void St_EntityTypeCallBack::doLump(int, const St_BRepItem* lump) {
+    const auto* l = dynamic_cast<const St_LumpTag*>(lump);
+    record(Lump, l ? l->GetBody() : nullptr);
+}
+
+void St_EntityTypeCallBack::record(Code code, const St_BRepItem* e) {
+    code_ = code;
+    element_ = e;
+}

@@ -48,31 +48,50 @@ private:
 };
 
 // Records a kind code: 1 free point, 2 vertex, 3 edge or curve, 5 face or
-// surface, 6 shell, 7 body; lumps, shape containers and shape representations
-// record nothing, and 0 stays when nothing was recorded.
+// surface, 6 shell, 7 body, 8 lump, 9 shape container, 10 shape
+// representation; 0 stays when nothing was recorded. It also records the
+// file element the tag stands for: a lump its body, every other kind the
+// tag itself.
 class St_EntityTypeCallBack : public St_DataCallBack {
 public:
-    enum Code { Nothing = 0, FreePoint = 1, Vertex = 2, Edge = 3, Face = 5, Shell = 6, Body = 7 };
+    enum Code {
+        Nothing = 0,
+        FreePoint = 1,
+        Vertex = 2,
+        Edge = 3,
+        Face = 5,
+        Shell = 6,
+        Body = 7,
+        Lump = 8,
+        ShapeContainer = 9,
+        ShapeRep = 10,
+    };
 
     St_EntityTypeCallBack() = default;
 
-    void doLump(int, const St_BRepItem*) override {}
-    void doShell(int, const St_BRepItem*) override { code_ = Shell; }
-    void doShapeContainer(int, const St_BRepItem*) override {}
-    void doCrvBndedSrf(int, const St_BRepItem*) override { code_ = Face; }
-    void doBrepShapeRep(int, const St_BRepItem*) override {}
-    void doRectTrimSrf(int, const St_BRepItem*) override { code_ = Face; }
-    void doFreeSurf(int, const St_BRepItem*) override { code_ = Face; }
-    void doFreeCurveEdge(int, const St_BRepItem*) override { code_ = Edge; }
-    void doBody(int, const St_BRepItem*) override { code_ = Body; }
-    void doTrimCurve(int, const St_BRepItem*) override { code_ = Edge; }
-    void doFreePoint(int, const St_BRepItem*) override { code_ = FreePoint; }
-    void doVertex(int, const St_BRepItem*) override { code_ = Vertex; }
-    void doFace(int, const St_BRepItem*) override { code_ = Face; }
-    void doEdge(int, const St_BRepItem*) override { code_ = Edge; }
+    void doLump(int, const St_BRepItem* lump) override;
+    void doShell(int, const St_BRepItem* e) override { record(Shell, e); }
+    void doShapeContainer(int, const St_BRepItem* e) override { record(ShapeContainer, e); }
+    void doCrvBndedSrf(int, const St_BRepItem* e) override { record(Face, e); }
+    void doBrepShapeRep(int, const St_BRepItem* e) override { record(ShapeRep, e); }
+    void doRectTrimSrf(int, const St_BRepItem* e) override { record(Face, e); }
+    void doFreeSurf(int, const St_BRepItem* e) override { record(Face, e); }
+    void doFreeCurveEdge(int, const St_BRepItem* e) override { record(Edge, e); }
+    void doBody(int, const St_BRepItem* e) override { record(Body, e); }
+    void doTrimCurve(int, const St_BRepItem* e) override { record(Edge, e); }
+    void doFreePoint(int, const St_BRepItem* e) override { record(FreePoint, e); }
+    void doVertex(int, const St_BRepItem* e) override { record(Vertex, e); }
+    void doFace(int, const St_BRepItem* e) override { record(Face, e); }
+    void doEdge(int, const St_BRepItem* e) override { record(Edge, e); }
 
     int getType() const { return code_; }
+    // The file element of the last kind recorded (null when none, or for a
+    // lump without body).
+    const St_DataElement* getElement() const { return element_; }
 
 private:
+    void record(Code code, const St_BRepItem* e);
+
     int code_ = Nothing;
+    const St_DataElement* element_ = nullptr;
 };

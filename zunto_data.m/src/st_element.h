@@ -113,6 +113,9 @@ public:
     void useCurveProp(double thickness, int font) override { St_LineAttribUtil::setLineAtt(this, thickness, font, true); }
     bool GetLayerName(TARVString& name) const override { return St_AttribAccess::getLayerName(self().attribs(), name); }
     bool GetLayerId(int& id) const override { return St_AttribAccess::getLayerId(self().attribs(), id); }
+    // Every layer the element is on, in the order given (GetLayerName
+    // answers the first).
+    TARVDynamicArray<TARVString> GetLayerNames() const { return St_AttribAccess::layerNames(self().attribs()); }
     // The first attribute of the prototype's kind, still owned here, or null.
     St_Attrib* getAttrib(const St_Attrib& kind) const { return St_AttribAccess::first(self().attribs(), kind); }
 

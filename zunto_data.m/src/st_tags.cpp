@@ -300,9 +300,11 @@ void St_TakeNameAndLayer(St_SupElement& e, Zr_String& label, St_Writer* writer) 
         if (!a) continue;
         if (!nameAttrib && std::strcmp(a->getName(), nameKind.getName()) == 0) {
             nameAttrib = static_cast<const St_NameAttrib*>(a);
-        } else if (!layerUsed && St_AttribAccess::asLayer(a)) {
-            if (writer) writer->useLayerAttrib(a);
-            layerUsed = true;
+        } else if (const TARVStepLayerAttrib* layer = layerUsed ? nullptr : St_AttribAccess::asLayer(a)) {
+            // A layer read from an assignment is that assignment's record:
+            // only the host's layer makes one.
+            if (writer && !layer->getLayerAssign()) writer->useLayerAttrib(a);
+            layerUsed = !layer->getLayerAssign();
         }
         if (nameAttrib && layerUsed) break;
     }

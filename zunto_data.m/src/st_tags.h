@@ -72,7 +72,8 @@ public:
 
 // The writer's use of an element's attributes for elements that keep a name:
 // the first name attribute's text (when not empty) becomes the name in
-// label; the first layer attribute goes to the element default.
+// label; the layer attribute the host gave goes to the writer's document
+// (layers read from the file's assignments are written with those).
 void St_TakeNameAndLayer(St_SupElement& element, Zr_String& label, St_Writer* writer);
 
 // Root of every object the host can hold.

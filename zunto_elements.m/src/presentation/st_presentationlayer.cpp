@@ -15,3 +15,19 @@ void St_PresentationLayerAssign::setName(const TARVString& name) {
 void St_PresentationLayerAssign::addItem(St_DataElement* item) {
     if (item) items_.append(item);
 }
+
+TARVString St_PresentationLayerAssign::GetNameStr() const {
+    TARVString out;
+    TARVStringISO1030321Reader::ConvertFromASCII(name_, out);
+    return out;
+}
+
+TARVString St_PresentationLayerAssign::GetDescriptionStr() const {
+    TARVString out;
+    TARVStringISO1030321Reader::ConvertFromASCII(description_, out);
+    return out;
+}
+
+void St_PresentationLayerAssign::idCallback(St_Reader*, St_DataElement* target) {
+    if (target) target->setAttrib(TARVStepLayerAttrib::CreateLayerAttrib(this, target));
+}

@@ -1,8 +1,12 @@
-// PRESENTATION_LAYER_ASSIGNMENT: a named layer and the items assigned to it.
+// PRESENTATION_LAYER_ASSIGNMENT('name', 'description', (#items)): a named
+// layer and the items assigned to it. Read, it puts each item on its layer
+// as the reference to the item resolves (a layer attribute attached to the
+// item); an item several assignments list is on each of their layers.
 #pragma once
 
 #include "TARVString.h"
 #include "st_attrib.h"
+#include "st_creator.h"
 #include "st_sublist.h"
 
 // The layer its layer attributes read (St_LayerSource).
@@ -18,6 +22,13 @@ class St_PresentationLayerAssign : public St_SupElement, public St_LayerSource {
     // Appends an item; null is ignored.
     void addItem(St_DataElement* item);
     const TARVDynamicArray<St_DataElement*>& getItems() const { return items_; }
+    // The name and description for the host, decoded from the ISO 10303-21
+    // string form.
+    TARVString GetNameStr() const;
+    TARVString GetDescriptionStr() const;
+
+    // An item resolved: it is put on this layer.
+    void idCallback(St_Reader* reader, St_DataElement* target) override;
 
     const Zr_String& layerName() const override { return name_; }
     const Zr_String& layerDescription() const override { return description_; }
@@ -28,3 +39,5 @@ private:
     Zr_String description_ = Zr_String("");
     TARVDynamicArray<St_DataElement*> items_;
 };
+
+using St_PresentationLayerAssignCreator = St_Creator<St_PresentationLayerAssign>;

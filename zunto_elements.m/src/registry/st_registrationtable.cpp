@@ -35,6 +35,11 @@
 #include "st_predefineditem.h"
 #include "st_srfstyleelem.h"
 #include "st_symbolcolour.h"
+#include "st_draughtingmodel.h"
+#include "st_lightsource.h"
+#include "st_surstylereflectamb.h"
+#include "st_presentationlayer.h"
+#include "st_textstyle.h"
 
 #include <vector>
 
@@ -85,7 +90,7 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_CurveStyleRender), // 41
     ST_REGISTER(St_CtxDpShpRep), // 42
     ST_REGISTER(St_Cylinder), // 43
-    {"St_DraughtingModelCreator", {"DRAUGHTING_MODEL", "DM"}, nullptr, false, nullptr}, // 44
+    ST_REGISTER_LONG(St_DraughtingModel), // 44
     ST_REGISTER(St_Edge), // 45
     {"St_ConEdgeSetCreator", {"CONNECTED_EDGE_SET", "CNEDST"}, nullptr, false, nullptr}, // 46
     ST_REGISTER(St_Ellipse), // 47
@@ -107,7 +112,7 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_ParaBola), // 63
     ST_REGISTER(St_IntCurve), // 64
     ST_REGISTER(St_ItemDefTrns), // 65
-    {"St_LightSourceCreator", {"LIGHT_SOURCE", "LGHSRC"}, nullptr, false, nullptr}, // 66
+    ST_REGISTER(St_LightSource), // 66
     ST_REGISTER_LONG(St_Line), // 67
     ST_REGISTER(St_PolyLine), // 68
     ST_REGISTER(St_LinearExtrusionSrf), // 69
@@ -133,8 +138,8 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_PreDefinedMarker), // 89
     ST_REGISTER(St_PreDefPresentStyle), // 90
     ST_REGISTER(St_FillAreaStyle), // 91
-    {"St_TextStyleCreator", {"TEXT_STYLE", "TXTSTY"}, nullptr, false, nullptr}, // 92
-    {"St_ApproxTolCreator", {"APPROXIMATION_TOLERANCE"}, nullptr, true, nullptr}, // 93
+    ST_REGISTER(St_TextStyle), // 92
+    ST_REGISTER_LONG(St_ApproxTol), // 93
     ST_REGISTER(St_ProductDefinition), // 94
     ST_REGISTER(St_ProductDefinitionShape), // 95
     ST_REGISTER(St_PrdDefWthAssocDoc), // 96
@@ -190,15 +195,15 @@ constexpr St_CreatorRow kCreators[] = {
     {"St_SurfStyleUsageCreator", {"SURFACE_STYLE_USAGE", "SRSTUS"}, nullptr, false, nullptr}, // 146
     {"St_PresentationStyleAssignCreator", {"PRESENTATION_STYLE_ASSIGNMENT", "PRSTAS"}, nullptr, false, nullptr}, // 147
     {"St_StyledItemCreator", {"STYLED_ITEM", "STYITM"}, nullptr, false, nullptr}, // 148
-    {"St_PresentationLayerAssignCreator", {"PRESENTATION_LAYER_ASSIGNMENT", "PRLYAS"}, nullptr, false, nullptr}, // 149
+    ST_REGISTER(St_PresentationLayerAssign), // 149
     {"TARVStepOverRidingStyledItemCreator", {"OVER_RIDING_STYLED_ITEM", "ORSI"}, nullptr, false, nullptr}, // 150
     ST_REGISTER_AND_PARTS(St_SurfaceCurve), // 151
     {"St_SurfPatchCreator", {"SURFACE_PATCH", "SRFPTC"}, nullptr, false, nullptr}, // 152
     ST_REGISTER(St_SurfRenderProp), // 153
     {"St_SrfStyleRenderCreator", {"SURFACE_STYLE_RENDERING", "SRSTRN"}, nullptr, false, nullptr}, // 154
-    {"St_SurStyReflectAmbientCreator", {"SURFACE_STYLE_REFLECTANCE_AMBIENT", "SSRA"}, nullptr, false, nullptr}, // 155
-    {"St_SurStyReflectAmbientDiffuseCreator", {"SURFACE_STYLE_REFLECTANCE_AMBIENT_DIFFUSE", "SSRAD"}, nullptr, false, nullptr}, // 156
-    {"St_SurStyReflectAmbientDiffuseSpecularCreator", {"SURFACE_STYLE_REFLECTANCE_AMBIENT_DIFFUSE_SPECULAR", "SSRADS"}, nullptr, false, nullptr}, // 157
+    ST_REGISTER(St_SurStyReflectAmbient), // 155
+    ST_REGISTER(St_SurStyReflectAmbientDiffuse), // 156
+    ST_REGISTER(St_SurStyReflectAmbientDiffuseSpecular), // 157
     ST_REGISTER(St_SymbolColour), // 158
     ST_REGISTER(St_SymbolStyle), // 159
     ST_REGISTER(St_Torus), // 160
@@ -220,7 +225,7 @@ constexpr St_CreatorRow kCreators[] = {
 // In set-up order; each after the creator of its names.
 constexpr St_ObserverRow kObservers[] = {
     ST_OBSERVE(St_GroupCreationObserver, St_AppGroupAssign), // 1
-    {"St_DraughtingModelObserver", {"DRAUGHTING_MODEL", "DM"}, false, nullptr}, // 2
+    ST_OBSERVE_LONG(St_DraughtingModelObserver, St_DraughtingModel), // 2
     {"St_BodyCreationObserver", {"FACE_BASED_SURFACE_MODEL", "FBSM"}, false, nullptr}, // 3
     {"St_BodyCreationObserver", {"FACETED_BREP", "FCTBR"}, false, nullptr}, // 4
     ST_OBSERVE(St_BrepShapeCreationObserver, St_GeomBndedSrfShapeRepresentation), // 5
