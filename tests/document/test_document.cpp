@@ -423,6 +423,13 @@ private:
     St_BodyTag* body_;
 };
 
+class SetShell : public St_ShellTag {
+public:
+    void traverse(St_DataCallBack* visitor) const override {
+        if (visitor) visitor->doShell(getID(), this);
+    }
+};
+
 class SetContainer : public St_ShapeRepresentation {
 public:
     explicit SetContainer(St_BrepShapeRep* rep) : rep_(rep) {}
@@ -439,9 +446,10 @@ private:
 } // namespace
 
 // The sets of a lump are its body's, of a shape container its
-// representation's; a lump without body is in none.
-TEST_F(DocumentTest, SelectionSetsOfALumpAndAContainerAreThoseOfWhatTheyStandFor) {
+// representation's, of a shell its own; a lump without body is in none.
+TEST_F(DocumentTest, SelectionSetsOfALumpAContainerAndAShellAreThoseOfWhatTheyStandFor) {
     HandedBody body, other;
+    SetShell shell;
     St_ShapeRepresentation rep;
     SetLump lump(&body), orphan(nullptr);
     SetContainer container(&rep), empty(nullptr);
@@ -452,6 +460,7 @@ TEST_F(DocumentTest, SelectionSetsOfALumpAndAContainerAreThoseOfWhatTheyStandFor
     onBodies.addItem(&body);
     onReps.addItem(&rep);
     onReps.addItem(&empty);
+    onBodies.addItem(&shell);
     Handle doc = makeReader();
     St_DocumentTag& d = tagOf(doc);
     d.appendSelectionSet(&onBodies);
@@ -468,6 +477,7 @@ TEST_F(DocumentTest, SelectionSetsOfALumpAndAContainerAreThoseOfWhatTheyStandFor
     EXPECT_EQ(setsOf(&rep), Names{"reps"});
     // A container without representation is looked for itself.
     EXPECT_EQ(setsOf(&empty), Names{"reps"});
+    EXPECT_EQ(setsOf(&shell), Names{"bodies"});
     EXPECT_TRUE(setsOf(&orphan).empty());
     EXPECT_TRUE(setsOf(&other).empty());
 }

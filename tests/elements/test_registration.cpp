@@ -39,11 +39,8 @@ TEST(Registration, RowsAndTheirKeys) {
         }
         for (int k = 0; k < row.nameCount(); ++k) {
             const std::string kk = key(row, k);
-            // Every key is one of the keyword table but DRAUGHTING_MODEL's
-            // short name.
-            if (!entry(kk)) {
-                EXPECT_EQ(kk, "DM") << row.creator;
-            }
+            // Every key is one of the keyword table.
+            EXPECT_NE(entry(kk), nullptr) << kk << " of " << row.creator;
             lastCreator[kk] = row.creator;
         }
     }

@@ -867,8 +867,8 @@ TEST(ShapeRepresentations, FilingWaitsForTheRead) {
     St_MechDesGeomPresRepMgr::instance().purge();
 }
 
-// Every shape-representation record of the corpus reads into its class
-// with a context.
+// Every shape-representation record of the corpus (draughting models among
+// them) reads into its class with a context.
 TEST(ShapeRepresentations, CorpusRepresentationsReadWithContexts) {
     EngineSession engine;
     DIR* dir = opendir(ZUNTO_CORPUS_DIR);
@@ -888,7 +888,7 @@ TEST(ShapeRepresentations, CorpusRepresentationsReadWithContexts) {
         "MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION", "MANIFOLD_SURFACE_SHAPE_REPRESENTATION",
         "NON_MANIFOLD_SURFACE_SHAPE_REPRESENTATION", "GEOMETRICALLY_BOUNDED_SURFACE_SHAPE_REPRESENTATION",
         "GEOMETRICALLY_BOUNDED_WIREFRAME_SHAPE_REPRESENTATION", "SHELL_BASED_WIREFRAME_SHAPE_REPRESENTATION",
-        "EDGE_BASED_WIREFRAME_SHAPE_REPRESENTATION", "ADVANCED_BREP_REPRESENTATION"};
+        "EDGE_BASED_WIREFRAME_SHAPE_REPRESENTATION", "ADVANCED_BREP_REPRESENTATION", "DRAUGHTING_MODEL"};
     size_t total = 0;
     for (const std::string& f : files) {
         const std::string text = testfile::corpusText(f);

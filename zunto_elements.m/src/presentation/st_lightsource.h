@@ -5,27 +5,26 @@
 #pragma once
 
 #include "Zr_String.h"
+#include "st_colours.h"
 #include "st_creator.h"
 #include "st_sublist.h"
-
-// A colour entity (COLOUR_RGB, a pre-defined colour, a colour
-// specification), typed or kept generic, told by its entity name.
-bool St_IsColourEntity(const St_DataElement* e);
-using St_ColourEntityKind = St_Kind<St_DataElement, St_IsColourEntity>;
 
 class St_LightSource : public St_SupElement {
     ST_ENTITY(St_LightSource, "LIGHT_SOURCE", "LGHSRC")
 
     St_LightSource() = default;
 
+    // The light colour resolved: a COLOUR_RGB records the light as its user.
+    void idCallback(St_Reader* reader, St_DataElement* target) override;
+
     const Zr_String& getName() const { return name_; }
-    // The colour of the light, null when the file gives none (or one of
-    // another kind, which the reader warns of).
+    // The colour of the light (a colour, or a record kept generic), null
+    // when the file gives none or one of another kind (warned of).
     St_DataElement* getLightColour() const { return lightColour_; }
 
 private:
     Zr_String name_ = Zr_String("");
-    St_Ref<St_ColourEntityKind> lightColour_;
+    St_Ref<St_ColourKind> lightColour_;
 };
 
 using St_LightSourceCreator = St_Creator<St_LightSource>;

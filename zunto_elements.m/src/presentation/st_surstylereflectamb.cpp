@@ -13,3 +13,7 @@ ST_TABLE(St_SurStyReflectAmbientDiffuseSpecular,
     ST_ROW(St_Real, specular_),
     ST_ROW(St_Real, exponent_),
     ST_ROW(St_Reference, colour_));
+
+void St_SurStyReflectAmbientDiffuseSpecular::idCallback(St_Reader*, St_DataElement* target) {
+    St_TellColourUser(target, this);
+}

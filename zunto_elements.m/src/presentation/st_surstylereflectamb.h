@@ -12,7 +12,7 @@
 #pragma once
 
 #include "st_creator.h"
-#include "st_lightsource.h"
+#include "st_colours.h"
 #include "st_sublist.h"
 
 class St_SurStyReflectAmbient : public St_SupElement {
@@ -48,16 +48,19 @@ class St_SurStyReflectAmbientDiffuseSpecular : public St_SurStyReflectAmbientDif
     St_SurStyReflectAmbientDiffuseSpecular(double specular, double exponent, St_DataElement* colour)
         : specular_(specular), exponent_(exponent), colour_(colour) {}
 
+    // The specular colour resolved: a COLOUR_RGB records this as its user.
+    void idCallback(St_Reader* reader, St_DataElement* target) override;
+
     double getSpecularReflectance() const { return specular_; }
     double getSpecularExponent() const { return exponent_; }
-    // Null when the file gives none (or one of another kind, which the
-    // reader warns of).
+    // A colour, or a record kept generic; null when the file gives none or
+    // one of another kind (warned of).
     St_DataElement* getSpecularColour() const { return colour_; }
 
 private:
     double specular_ = 0.0;
     double exponent_ = 0.0;
-    St_Ref<St_ColourEntityKind> colour_;
+    St_Ref<St_ColourKind> colour_;
 };
 
 using St_SurStyReflectAmbientCreator = St_Creator<St_SurStyReflectAmbient>;

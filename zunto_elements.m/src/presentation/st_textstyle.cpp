@@ -1,5 +1,6 @@
 #include "st_textstyle.h"
 
+#include "st_colours.h"
 #include "st_generic.h"
 
 #include <cstring>
@@ -9,15 +10,6 @@ namespace {
 bool named(const St_DataElement* e, const char* text) {
     const char* n = e ? e->name() : nullptr;
     return n && std::strcmp(n, text) == 0;
-}
-
-// The entities a text colour may be.
-bool isColour(const St_DataElement* e) {
-    static const char* const kinds[] = {"COLOUR_RGB", "DRAUGHTING_PRE_DEFINED_COLOUR", "PRE_DEFINED_COLOUR",
-                                        "COLOUR_SPECIFICATION", "COLOUR"};
-    for (const char* k : kinds)
-        if (named(e, k)) return true;
-    return false;
 }
 
 // The target of the first parameter of a record kept generic, when it is a
@@ -41,14 +33,13 @@ bool St_TextStyle::getColor(double& r, double& g, double& b) const {
     if (named(appearance, "TEXT_STYLE_FOR_DEFINED_FONT")) {
         // A class of its own answers its colour; a record kept generic names it.
         if (!appearance->isGeneric()) return appearance->getColor(r, g, b);
-        source = firstReference(appearance);
-        if (!isColour(source)) return false;
+        source = dynamic_cast<const St_Colour*>(firstReference(appearance));
     } else if (named(appearance, "CHARACTER_GLYPH_STYLE_STROKE") || named(appearance, "CHARACTER_GLYPH_STYLE_OUTLINE")) {
         source = firstReference(appearance);
-        if (!named(source, "CURVE_STYLE")) return false;
+        // A curve style kept generic has no colour to give.
+        if (!named(source, "CURVE_STYLE") || source->isGeneric()) return false;
     }
-    // A record kept generic has no colour to give.
-    return source && !source->isGeneric() && source->getColor(r, g, b);
+    return source && source->getColor(r, g, b);
 }
 
 ST_TABLE(St_ApproxTol,
