@@ -131,36 +131,39 @@ TEST(LayerAssignment, ABrokenAssignmentIsKeptAsReadAndWarnedOf) {
     EXPECT_EQ(layersOf(r.byId(10)), std::vector<std::string>{"L"});
 }
 
-class CorpusLayers : public corpus::FileTest {};
-
-// Counted against the records of the text: every assignment and every
-// draughting model is typed, and each resolved item of an assignment is on
-// its layer.
-TEST_P(CorpusLayers, AssignmentsAndDraughtingModelsReadTyped) {
-    const std::string path = corpus::path(GetParam());
-    const std::string text = testfile::slurp(path);
-    const size_t assignments = testfile::countRecords(text, "PRESENTATION_LAYER_ASSIGNMENT");
-    const size_t models = testfile::countRecords(text, "DRAUGHTING_MODEL");
-    if (assignments + models == 0) GTEST_SKIP() << "the file has no layer assignment or draughting model";
-    std::unique_ptr<Read> r = testfile::readText(text);
-    ASSERT_TRUE(r->ok);
-    const std::vector<St_PresentationLayerAssign*> typed = r->all<St_PresentationLayerAssign>();
-    EXPECT_EQ(typed.size(), assignments);
-    EXPECT_EQ(r->all<St_DraughtingModel>().size(), models);
-    size_t layered = 0;
-    for (const St_PresentationLayerAssign* a : typed) {
-        const std::string name = a->GetNameStr().toUtf8();
-        for (const St_DataElement* item : a->getItems()) {
-            if (!item) continue;
-            const std::vector<std::string> on = layersOf(item);
-            EXPECT_NE(std::find(on.begin(), on.end(), name), on.end()) << "#" << item->getID() << " of #" << a->getID();
-            ++layered;
+// Counted against the records of each corpus file: every assignment and
+// every draughting model is typed, and each resolved item of an assignment
+// is on its layer.
+TEST(LayerAssignment, CorpusAssignmentsAndDraughtingModelsReadTyped) {
+    const std::vector<std::string> files = corpus::filesInFolder();
+    if (files.empty()) GTEST_SKIP() << corpus::missing("any");
+    size_t assignmentsSeen = 0, modelsSeen = 0, layered = 0;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const std::string text = testfile::slurp(corpus::path(file));
+        const size_t assignments = testfile::countRecords(text, "PRESENTATION_LAYER_ASSIGNMENT");
+        const size_t models = testfile::countRecords(text, "DRAUGHTING_MODEL");
+        if (assignments + models == 0) continue;
+        std::unique_ptr<Read> r = testfile::readText(text);
+        ASSERT_TRUE(r->ok);
+        const std::vector<St_PresentationLayerAssign*> typed = r->all<St_PresentationLayerAssign>();
+        EXPECT_EQ(typed.size(), assignments);
+        EXPECT_EQ(r->all<St_DraughtingModel>().size(), models);
+        for (const St_PresentationLayerAssign* a : typed) {
+            const std::string name = a->GetNameStr().toUtf8();
+            for (const St_DataElement* item : a->getItems()) {
+                if (!item) continue;
+                const std::vector<std::string> on = layersOf(item);
+                EXPECT_NE(std::find(on.begin(), on.end(), name), on.end()) << "#" << item->getID() << " of #" << a->getID();
+                ++layered;
+            }
         }
+        assignmentsSeen += assignments;
+        modelsSeen += models;
     }
-    if (assignments) {
+    // The walk met some.
+    EXPECT_GT(assignmentsSeen + modelsSeen, 0u);
+    if (assignmentsSeen) {
         EXPECT_GT(layered, 0u);
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Files, CorpusLayers, ::testing::ValuesIn(corpus::withTable(corpus::filesInFolder())),
-                         corpus::testName);
