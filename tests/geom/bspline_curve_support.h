@@ -146,13 +146,18 @@ inline std::string simpleRecords(const Spline& s, int id, const char* closed = "
 // The complex instance #id=(BOUNDED_CURVE() B_SPLINE_CURVE(...)
 // B_SPLINE_CURVE_WITH_KNOTS(...) CURVE() GEOMETRIC_REPRESENTATION_ITEM()
 // [RATIONAL_B_SPLINE_CURVE(...)] REPRESENTATION_ITEM('')) and its points.
-inline std::string complexRecords(const Spline& s, int id, const char* closed = ".F.") {
-    std::string r = pointRecords(s.poles, 1) + "#" + std::to_string(id) + "=(BOUNDED_CURVE()B_SPLINE_CURVE(" +
-                    std::to_string(s.p) + "," + refs(s.poles.size(), 1) + ",.UNSPECIFIED.," + closed +
-                    ",.F.)B_SPLINE_CURVE_WITH_KNOTS(" + ints(s.mults) + "," + reals(s.knots) +
-                    ",.UNSPECIFIED.)CURVE()GEOMETRIC_REPRESENTATION_ITEM()";
-    if (!s.weights.empty()) r += "RATIONAL_B_SPLINE_CURVE(" + reals(s.weights) + ")";
-    return r + "REPRESENTATION_ITEM(''));\n";
+// The complex instance #id of the spline, its parts in the alphabetical
+// order of ISO 10303-21 or with B_SPLINE_CURVE first.
+inline std::string complexRecords(const Spline& s, int id, const char* closed = ".F.", bool alphabetical = true) {
+    const std::string curve = "B_SPLINE_CURVE(" + std::to_string(s.p) + "," + refs(s.poles.size(), 1) +
+                              ",.UNSPECIFIED.," + closed + ",.F.)";
+    const std::string knots = "B_SPLINE_CURVE_WITH_KNOTS(" + ints(s.mults) + "," + reals(s.knots) + ",.UNSPECIFIED.)";
+    const std::string weights = s.weights.empty() ? "" : "RATIONAL_B_SPLINE_CURVE(" + reals(s.weights) + ")";
+    const std::string body =
+        alphabetical ? "BOUNDED_CURVE()" + curve + knots + "CURVE()GEOMETRIC_REPRESENTATION_ITEM()" + weights +
+                           "REPRESENTATION_ITEM('')"
+                     : curve + knots + weights + "BOUNDED_CURVE()REPRESENTATION_ITEM('')GEOMETRIC_REPRESENTATION_ITEM()CURVE()";
+    return pointRecords(s.poles, 1) + "#" + std::to_string(id) + "=(" + body + ");\n";
 }
 
 inline std::string fileOf(const std::string& records) { return testfile::exchangeText(records, "AUTOMOTIVE_DESIGN"); }

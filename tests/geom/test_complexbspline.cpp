@@ -110,26 +110,30 @@ std::vector<Case> cases() {
     return c;
 }
 
+// Parts in the alphabetical order or with B_SPLINE_CURVE first read alike.
 TEST_F(ComplexBSpline, CurvesEvaluateWhereTheirKnotsPutThem) {
-    for (const Case& c : cases()) {
-        auto r = bsc::readRecords(bsc::complexRecords(c.s, 100, c.closed));
-        ASSERT_TRUE(r->ok) << c.what;
-        EXPECT_TRUE(r->warnings.empty()) << c.what << "\n" << bsc::joined(r->warnings);
-        St_DataElement* e = r->byId(100);
-        ASSERT_NE(e, nullptr) << c.what;
-        ASSERT_TRUE(e->isGeneric()) << c.what;
-        // The parts are the typed classes.
-        auto* g = static_cast<St_GenericDataElement*>(e);
-        EXPECT_NE(dynamic_cast<St_BaseBSplineCurve*>(g->findPart("B_SPLINE_CURVE", nullptr)), nullptr);
-        EXPECT_NE(dynamic_cast<St_BSplineCrvKnts*>(g->findPart("B_SPLINE_CURVE_WITH_KNOTS", nullptr)), nullptr);
-        EXPECT_NE(dynamic_cast<St_BoundedCurve*>(g->findPart("BOUNDED_CURVE", nullptr)), nullptr);
-        const TARVCurve3DHandle curve = St_Curve::fetchCurve(e);
-        bsc::expectCurve(curve, c.s, c.what);
-        const Zr_Domain d = fetchComplexBSplineDomain(e);
-        ASSERT_TRUE(d.isFinite()) << c.what;
-        EXPECT_NEAR(d.low(), c.s.lo(), 1e-12) << c.what;
-        EXPECT_NEAR(d.high(), c.s.hi(), 1e-12) << c.what;
-        EXPECT_TRUE(bsc::takeWarnings().empty()) << c.what;
+    for (bool alphabetical : {true, false}) {
+        for (const Case& c : cases()) {
+            SCOPED_TRACE(alphabetical ? "alphabetical" : "B_SPLINE_CURVE first");
+            auto r = bsc::readRecords(bsc::complexRecords(c.s, 100, c.closed, alphabetical));
+            ASSERT_TRUE(r->ok) << c.what;
+            EXPECT_TRUE(r->warnings.empty()) << c.what << "\n" << bsc::joined(r->warnings);
+            St_DataElement* e = r->byId(100);
+            ASSERT_NE(e, nullptr) << c.what;
+            ASSERT_TRUE(e->isGeneric()) << c.what;
+            // The parts are the typed classes.
+            auto* g = static_cast<St_GenericDataElement*>(e);
+            EXPECT_NE(dynamic_cast<St_BaseBSplineCurve*>(g->findPart("B_SPLINE_CURVE", nullptr)), nullptr);
+            EXPECT_NE(dynamic_cast<St_BSplineCrvKnts*>(g->findPart("B_SPLINE_CURVE_WITH_KNOTS", nullptr)), nullptr);
+            EXPECT_NE(dynamic_cast<St_BoundedCurve*>(g->findPart("BOUNDED_CURVE", nullptr)), nullptr);
+            const TARVCurve3DHandle curve = St_Curve::fetchCurve(e);
+            bsc::expectCurve(curve, c.s, c.what);
+            const Zr_Domain d = fetchComplexBSplineDomain(e);
+            ASSERT_TRUE(d.isFinite()) << c.what;
+            EXPECT_NEAR(d.low(), c.s.lo(), 1e-12) << c.what;
+            EXPECT_NEAR(d.high(), c.s.hi(), 1e-12) << c.what;
+            EXPECT_TRUE(bsc::takeWarnings().empty()) << c.what;
+        }
     }
 }
 
@@ -301,13 +305,14 @@ TEST_F(ComplexBSpline, WrittenRationalCurveListsItsPartsInOrderAndReadsBack) {
         bool shortNames;
         std::vector<const char*> order;
     } forms[] = {
+        // The alphabetical order of the long names, whichever names are written.
         {false,
-         {"=(B_SPLINE_CURVE(2,(#", ".UNSPECIFIED.,.F.,.F.)", "B_SPLINE_CURVE_WITH_KNOTS((3,1,3),(0.,1.,2.),.UNSPECIFIED.)",
-          "RATIONAL_B_SPLINE_CURVE((1.,0.5,2.,1.))", "BOUNDED_CURVE()", "REPRESENTATION_ITEM('')",
-          "GEOMETRIC_REPRESENTATION_ITEM()", "CURVE());"}},
+         {"=(BOUNDED_CURVE()B_SPLINE_CURVE(2,(#", ".UNSPECIFIED.,.F.,.F.)",
+          "B_SPLINE_CURVE_WITH_KNOTS((3,1,3),(0.,1.,2.),.UNSPECIFIED.)CURVE()GEOMETRIC_REPRESENTATION_ITEM()"
+          "RATIONAL_B_SPLINE_CURVE((1.,0.5,2.,1.))REPRESENTATION_ITEM(''));"}},
         {true,
-         {"=(BSPCR(2,(#", ".UNSPECIFIED.,.F.,.F.)", "BSCWK((3,1,3),(0.,1.,2.),.UNSPECIFIED.)", "RBSC((1.,0.5,2.,1.))",
-          "BNDCR()", "RPRITM('')", "GMRPIT()", "CURVE());"}},
+         {"=(BNDCR()BSPCR(2,(#", ".UNSPECIFIED.,.F.,.F.)",
+          "BSCWK((3,1,3),(0.,1.,2.),.UNSPECIFIED.)CURVE()GMRPIT()RBSC((1.,0.5,2.,1.))RPRITM(''));"}},
     };
     for (const auto& form : forms) {
         St_Repository repo;
@@ -365,7 +370,9 @@ TEST_F(ComplexBSpline, UnwrittenRationalCurveFreesTheParts) {
     TARVDynamicArray<St_DataElement*> none;
     auto* c = new St_RationalBSplineCurve(new St_BaseBSplineCurve(1, none, true), new St_BSplineCrvKnts(),
                                           new St_BSplineCrvWts());
-    EXPECT_EQ(static_cast<St_BaseBSplineCurve*>(c->parts[0])->closedCurve.getEnum(), St_Enum::E_T);
+    const auto* curve = dynamic_cast<St_BaseBSplineCurve*>(c->parts[1]);
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->closedCurve.getEnum(), St_Enum::E_T);
     EXPECT_FALSE(c->getCurve().IsValid());
     delete c;
     bsc::takeWarnings();

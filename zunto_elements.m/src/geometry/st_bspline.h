@@ -123,10 +123,11 @@ TARVCurve3DHandle makeBSplineCurve(const St_BaseBSplineCurve* curve, const St_BS
                                    const St_BSplineCrvWts* weights, const St_DataElement* quasiUniform,
                                    int32_t id = -1);
 
-// A rational curve written as the complex instance of its parts:
-// B_SPLINE_CURVE, B_SPLINE_CURVE_WITH_KNOTS, RATIONAL_B_SPLINE_CURVE,
-// BOUNDED_CURVE, REPRESENTATION_ITEM(''), GEOMETRIC_REPRESENTATION_ITEM,
-// CURVE in that order. It owns its parts until they are written (the writer
+// A rational curve written as the complex instance of its parts, in the
+// alphabetical order of their entity names that ISO 10303-21 asks of complex
+// instances: BOUNDED_CURVE, B_SPLINE_CURVE, B_SPLINE_CURVE_WITH_KNOTS,
+// CURVE, GEOMETRIC_REPRESENTATION_ITEM, RATIONAL_B_SPLINE_CURVE,
+// REPRESENTATION_ITEM(''). It owns its parts until they are written (the writer
 // numbers them and hands them to the repository being written).
 class St_RationalBSplineCurve : public St_ElementaryCrv {
     ST_PARAMETERS(St_RationalBSplineCurve)

@@ -160,13 +160,10 @@ Zr_Domain fetchComplexBSplineDomain(const St_DataElement* element) {
 
 St_RationalBSplineCurve::St_RationalBSplineCurve(St_BaseBSplineCurve* curve, St_BSplineCrvKnts* knots,
                                                  St_BSplineCrvWts* weights) {
-    for (St_DataElement* p : {static_cast<St_DataElement*>(curve), static_cast<St_DataElement*>(knots),
-                              static_cast<St_DataElement*>(weights)})
+    St_DataElement* const inOrder[] = {new St_BoundedCurve(), curve,   knots,           new St_ComplexCurve(),
+                                       new St_GeomRepItem(),  weights, new St_RepItem()};
+    for (St_DataElement* p : inOrder)
         if (p) parts.append(p);
-    parts.append(new St_BoundedCurve());
-    parts.append(new St_RepItem());
-    parts.append(new St_GeomRepItem());
-    parts.append(new St_ComplexCurve());
 }
 
 St_RationalBSplineCurve::~St_RationalBSplineCurve() { St_DeleteUnwrittenParts(parts); }
