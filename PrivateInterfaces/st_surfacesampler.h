@@ -46,6 +46,8 @@ struct St_SurfaceParamMap {
 //  - CYLINDRICAL_SURFACE, CONICAL_SURFACE: kernel (v - h, -u), h the cone's
 //    St_Cone::getBaseHeight;
 //  - DEGENERATE_TOROIDAL_SURFACE of lemon form: (u + pi, pi - v);
+//  - SURFACE_OF_LINEAR_EXTRUSION: (u, |V| v), the kernel sweeping along
+//    unit(V) by length while the STEP v counts the VECTOR V itself;
 //  - OFFSET_SURFACE, SURFACE_REPLICA: the basis's, the parent's;
 //  - any other (spheres, tori, B-splines): the identity.
 // False (and the identity) when the element gives no kernel surface.

@@ -2,10 +2,11 @@
 // kernel surface. Every sample is checked against the point ISO 10303-42
 // puts at its (u, v), worked out from the file's own records
 // (iso_surface_eval.h), with the plane-angle unit of the file's first unit
-// context; every plane, cylinder, cone, sphere and torus that makes a
-// surface is listed. On a crafted file of every analytic kind (degrees,
-// negative angles, apex at the location, skew frames, degenerate tori,
-// offsets, replicas) and bad records, and on every corpus file.
+// context; every plane, cylinder, cone, sphere, torus, extrusion, surface
+// of revolution and B-spline surface that makes a surface is listed. On a
+// crafted file of every analytic kind (degrees, negative angles, apex at the
+// location, skew frames, degenerate tori, offsets, replicas), swept and
+// B-spline surfaces, and bad records, and on every corpus file.
 #include "corpus_files.h"
 #include "iso_surface_eval.h"
 #include "json_reader.h"
@@ -70,6 +71,41 @@ const char* const kRecords =
     "#46=SURFACE_REPLICA('',#28,#47);\n"
     "#47=CARTESIAN_TRANSFORMATION_OPERATOR_3D('','','',#12,#48,#14,$,#45);\n"
     "#48=DIRECTION('',(0.,-1.,0.));\n"
+    // Swept surfaces: a VECTOR of negative and of other than unit length,
+    // conic, line and B-spline profiles.
+    "#60=VECTOR('',#45,-2.5);\n"
+    "#61=CIRCLE('',#13,2.);\n"
+    "#62=SURFACE_OF_LINEAR_EXTRUSION('',#61,#60);\n"
+    "#63=ELLIPSE('',#13,3.,1.);\n"
+    "#64=VECTOR('',#16,4.);\n"
+    "#65=SURFACE_OF_LINEAR_EXTRUSION('',#63,#64);\n"
+    "#66=LINE('',#44,#64);\n"
+    "#67=SURFACE_OF_LINEAR_EXTRUSION('',#66,#60);\n"
+    "#68=AXIS1_PLACEMENT('',#14,$);\n"
+    "#69=SURFACE_OF_REVOLUTION('',#66,#68);\n"
+    "#70=B_SPLINE_CURVE_WITH_KNOTS('',2,(#80,#81,#82,#83),.UNSPECIFIED.,.F.,.F.,(3,1,3),(0.,0.5,2.),.UNSPECIFIED.);\n"
+    "#71=AXIS1_PLACEMENT('',#10,#16);\n"
+    "#72=SURFACE_OF_REVOLUTION('',#70,#71);\n"
+    "#73=SURFACE_OF_LINEAR_EXTRUSION('',#70,#64);\n"
+    // B-spline surfaces: unclamped, complex rational with B_SPLINE_SURFACE
+    // first, complex without weights.
+    "#74=B_SPLINE_SURFACE_WITH_KNOTS('',2,1,((#80,#81),(#82,#83),(#84,#85),(#86,#87)),.UNSPECIFIED.,.F.,.F.,.F.,"
+    "(1,1,1,1,1,1,1),(2,2),(0.,1.,2.,3.,4.,5.,6.),(-1.,2.),.UNSPECIFIED.);\n"
+    "#75=(B_SPLINE_SURFACE(2,1,((#80,#81),(#82,#83),(#84,#85)),.UNSPECIFIED.,.F.,.F.,.F.)"
+    "B_SPLINE_SURFACE_WITH_KNOTS((3,3),(2,2),(0.,1.),(0.,3.),.UNSPECIFIED.)"
+    "RATIONAL_B_SPLINE_SURFACE(((1.,2.),(0.5,1.),(1.,3.)))BOUNDED_SURFACE()REPRESENTATION_ITEM('')"
+    "GEOMETRIC_REPRESENTATION_ITEM()SURFACE());\n"
+    "#76=(BOUNDED_SURFACE()B_SPLINE_SURFACE(1,1,((#80,#81),(#82,#83),(#84,#85)),.UNSPECIFIED.,.F.,.F.,.F.)"
+    "B_SPLINE_SURFACE_WITH_KNOTS((2,1,2),(2,2),(0.,0.25,1.),(0.,1.),.UNSPECIFIED.)GEOMETRIC_REPRESENTATION_ITEM()"
+    "REPRESENTATION_ITEM('')SURFACE());\n"
+    "#80=CARTESIAN_POINT('',(1.,0.,0.));\n"
+    "#81=CARTESIAN_POINT('',(2.,0.5,1.));\n"
+    "#82=CARTESIAN_POINT('',(3.,-1.,0.5));\n"
+    "#83=CARTESIAN_POINT('',(4.,0.,2.));\n"
+    "#84=CARTESIAN_POINT('',(5.,1.,1.));\n"
+    "#85=CARTESIAN_POINT('',(6.,-0.5,3.));\n"
+    "#86=CARTESIAN_POINT('',(7.,2.,0.));\n"
+    "#87=CARTESIAN_POINT('',(8.,1.,-1.));\n"
     // No geometry: each warned.
     "#50=CYLINDRICAL_SURFACE('',#99,1.);\n"
     "#51=SPHERICAL_SURFACE('',#15,0.);\n"
@@ -81,16 +117,36 @@ const char* const kRecords =
     "#57=SURFACE_REPLICA('',#51,#41);\n"
     "#58=PLANE('',#10);\n";
 
-const std::set<int> kListed = {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 40, 46};
+const std::set<int> kListed = {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 40, 46,
+                               62, 65, 67, 69, 72, 73, 74, 75, 76};
 const std::set<int> kWarned = {50, 51, 52, 53, 54, 55, 56, 57, 58};
 
-const char* const kAnalytic[] = {"PLANE", "CYLINDRICAL_SURFACE", "CONICAL_SURFACE", "SPHERICAL_SURFACE",
-                                 "TOROIDAL_SURFACE"};
+// The kinds every one of which that makes a surface is listed: simple
+// records of these names and complex B-spline surfaces.
+const char* const kChecked[] = {"PLANE",
+                                "CYLINDRICAL_SURFACE",
+                                "CONICAL_SURFACE",
+                                "SPHERICAL_SURFACE",
+                                "TOROIDAL_SURFACE",
+                                "SURFACE_OF_LINEAR_EXTRUSION",
+                                "SURFACE_OF_REVOLUTION",
+                                "B_SPLINE_SURFACE_WITH_KNOTS"};
 
-bool isAnalytic(const std::string& entity) {
-    for (const char* k : kAnalytic)
-        if (entity == k) return true;
+bool isChecked(const steprecords::Record* r) {
+    if (!r) return false;
+    if (r->complex) return r->part("B_SPLINE_SURFACE") != nullptr;
+    for (const char* k : kChecked)
+        if (r->name() == k) return true;
     return false;
+}
+
+// The type zunto prints: the entity, or a complex instance's parts in file
+// order.
+std::string typeOf(const steprecords::Record& r) {
+    if (!r.complex) return r.name();
+    std::string s = "(";
+    for (const steprecords::Part& p : r.parts) s += (s.size() > 1 ? " " : "") + p.name;
+    return s + ")";
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -124,12 +180,11 @@ void checkLine(const steprecords::File& file, double angle, const std::string& l
     if (!isosurface::surfaceOf(file, static_cast<uint32_t>(n0), angle, s)) {
         // A kind the evaluator does not know is not checked; one it knows
         // must make a surface.
-        const steprecords::Record* r = file.get(static_cast<uint32_t>(n0));
-        EXPECT_FALSE(r && !r->complex && isAnalytic(r->name())) << "#" << n0 << " makes no surface by ISO 10303-42";
+        EXPECT_FALSE(isChecked(file.get(static_cast<uint32_t>(n0)))) << "#" << n0 << " makes no surface by ISO 10303-42";
         return;
     }
     SCOPED_TRACE("#" + std::to_string(n0) + " " + s.entity);
-    EXPECT_EQ(type->text, s.entity);
+    EXPECT_EQ(type->text, typeOf(*file.get(static_cast<uint32_t>(n0))));
     const std::vector<double> u = numbers(domain->items[0]), v = numbers(domain->items[1]);
     ASSERT_TRUE(u.size() == 2 && v.size() == 2);
     EXPECT_TRUE(close(u[0], s.u0, 1) && close(u[1], s.u1, 1) && close(v[0], s.v0, 1) && close(v[1], s.v1, 1))
@@ -162,25 +217,23 @@ std::set<int> checkSamples(const std::string& text, const std::string& out, int 
     return listed;
 }
 
-// The analytic records of the file that make a surface.
-std::set<int> expectedAnalytic(const std::string& text) {
+// The records of the checked kinds that make a surface.
+std::set<int> expectedChecked(const std::string& text) {
     const steprecords::File file(text);
     const double angle = isosurface::angleFactor(file);
     std::set<int> ids;
     for (uint32_t id : file.order()) {
         isosurface::Surface s;
-        if (isosurface::surfaceOf(file, id, angle, s) && isAnalytic(s.entity)) ids.insert(static_cast<int>(id));
+        if (isChecked(file.get(id)) && isosurface::surfaceOf(file, id, angle, s)) ids.insert(static_cast<int>(id));
     }
     return ids;
 }
 
-std::set<int> analyticOf(const std::string& text, const std::set<int>& ids) {
+std::set<int> checkedOf(const std::string& text, const std::set<int>& ids) {
     const steprecords::File file(text);
     std::set<int> out;
-    for (int id : ids) {
-        const steprecords::Record* r = file.get(static_cast<uint32_t>(id));
-        if (r && !r->complex && isAnalytic(r->name())) out.insert(id);
-    }
+    for (int id : ids)
+        if (isChecked(file.get(static_cast<uint32_t>(id)))) out.insert(id);
     return out;
 }
 
@@ -203,7 +256,7 @@ TEST(CliSurfaces, EverySampleIsTheIsoPointOfItsRecord) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(checkSamples(f.text(), r.out, 4), kListed);
     // The evaluator agrees on what makes no surface.
-    EXPECT_EQ(expectedAnalytic(f.text()), analyticOf(f.text(), kListed));
+    EXPECT_EQ(expectedChecked(f.text()), checkedOf(f.text(), kListed));
     for (int id : kWarned) {
         const steprecords::File file(f.text());
         const std::string entity = file.get(static_cast<uint32_t>(id))->name();
@@ -238,7 +291,8 @@ TEST(CliSurfaces, BadSampleCountsAreUsageErrors) {
     EXPECT_EQ(runProgram(ZUNTO_CLI, {"surfaces", "/nonexistent/file.stp"}).exitCode, 1);
 }
 
-// Every corpus file: each analytic surface listed, each sample on it.
+// Every corpus file: each analytic, swept and B-spline surface listed, each
+// sample on it.
 class CorpusSurfaces : public corpus::FileTest {};
 
 TEST_P(CorpusSurfaces, EverySampleIsTheIsoPointOfItsRecord) {
@@ -247,8 +301,8 @@ TEST_P(CorpusSurfaces, EverySampleIsTheIsoPointOfItsRecord) {
     ASSERT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
     const std::string text = testfile::slurp(path);
     const std::set<int> listed = checkSamples(text, r.out, 3);
-    const std::set<int> want = expectedAnalytic(text);
-    EXPECT_EQ(analyticOf(text, listed), want);
+    const std::set<int> want = expectedChecked(text);
+    EXPECT_EQ(checkedOf(text, listed), want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CorpusSurfaces, ::testing::ValuesIn(corpus::withTable(corpus::filesInFolder())),

@@ -1,10 +1,16 @@
 // Points of surface entities worked out from a file's own records (read by
 // steprecords, not by the translator) with the ISO 10303-42 formulas: PLANE,
 // CYLINDRICAL_SURFACE, CONICAL_SURFACE, SPHERICAL_SURFACE, TOROIDAL_SURFACE,
-// DEGENERATE_TOROIDAL_SURFACE, OFFSET_SURFACE and SURFACE_REPLICA, with
-// their STEP parameter ranges ([-1, 1] along an unbounded direction) and
-// unit normals. Another kind is added as a case of surfaceOf, pointAt and
-// normalAt.
+// DEGENERATE_TOROIDAL_SURFACE, OFFSET_SURFACE, SURFACE_REPLICA,
+// SURFACE_OF_LINEAR_EXTRUSION and SURFACE_OF_REVOLUTION (over a LINE,
+// CIRCLE, ELLIPSE, B_SPLINE_CURVE_WITH_KNOTS or complex B-spline curve), and
+// B_SPLINE_SURFACE_WITH_KNOTS and complex B-spline surfaces, rational or not
+// (de Boor's algorithm on the file knots, clamped or not), with their STEP
+// parameter ranges ([-1, 1] along an unbounded direction, the knot domain
+// [t(p), t(n)] of a spline of n poles, [0, 2 pi] for a whole conic and a
+// turn, angles of curves in radians) and unit normals (by central
+// differences for swept and B-spline surfaces). Another kind is added as a
+// case of surfaceOf, pointAt and normalAt.
 //
 // A record gives a Surface when it stands for a surface the translator
 // keeps (radii as st_elementarysrf.h states them); `comparable` is false when
@@ -18,6 +24,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace isosurface {
 
@@ -31,6 +38,27 @@ struct Frame {
     TARVPoint3D c, x, y, z;
 };
 
+// A B-spline curve or a row of B-spline poles over flat file knots.
+struct Spline {
+    int degree = 0;
+    std::vector<TARVPoint3D> poles;
+    std::vector<double> weights; // one per pole
+    std::vector<double> flat;    // knots repeated by multiplicity
+    double low() const { return flat[static_cast<size_t>(degree)]; }
+    double high() const { return flat[poles.size()]; }
+};
+
+// A profile curve: LINE, CIRCLE, ELLIPSE or a B-spline curve.
+struct Curve {
+    std::string entity;
+    bool comparable = true;
+    TARVPoint3D point, vector; // line: point + t vector
+    Frame frame;               // conics
+    double r1 = 0.0, r2 = 0.0;
+    Spline spline;
+    double t0 = -1.0, t1 = 1.0;
+};
+
 struct Surface {
     std::string entity;
     bool comparable = true;
@@ -42,6 +70,13 @@ struct Surface {
     std::shared_ptr<Surface> basis;  // offset basis, replica parent
     TARVPoint3D a1, a2, a3, origin;  // replica operator (unit axes)
     double scale = 1.0;
+    std::shared_ptr<Curve> profile;  // swept surfaces
+    TARVPoint3D extrusion;           // V of an extrusion
+    TARVPoint3D axisPoint, axis;     // revolution, axis unit
+    int p = 0, q = 0;                // B-spline degrees
+    std::vector<std::vector<TARVPoint3D>> net; // rows along u
+    std::vector<std::vector<double>> weights;  // 1 when not rational
+    std::vector<double> uFlat, vFlat;
     double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
 };
 
@@ -154,13 +189,225 @@ inline void setRange(Surface& s, double u0, double u1, double v0, double v1) {
     s.v1 = v1;
 }
 
+// Finite numbers of a list value.
+inline bool reals(const Value& v, std::vector<double>& out) {
+    out.clear();
+    if (v.kind != Value::List) return false;
+    for (const Value& x : v.items) {
+        if (!isNumber(x)) return false;
+        out.push_back(x.number);
+    }
+    return true;
+}
+
+// Knots repeated by their multiplicities; false where ISO 10303-42 makes no
+// knot vector of the degree for n poles (counts, order, multiplicities).
+inline bool flatKnots(const Value& mults, const Value& knots, int degree, size_t n, std::vector<double>& flat) {
+    std::vector<double> k, m;
+    if (!reals(mults, m) || !reals(knots, k) || m.size() != k.size() || k.size() < 2 || degree < 1 ||
+        n < static_cast<size_t>(degree) + 1)
+        return false;
+    flat.clear();
+    for (size_t i = 0; i < k.size(); ++i) {
+        if ((i && !(k[i] > k[i - 1])) || m[i] < 1 || m[i] > degree + 1 || m[i] != std::floor(m[i])) return false;
+        for (int j = 0; j < static_cast<int>(m[i]); ++j) flat.push_back(k[i]);
+    }
+    return flat.size() == n + static_cast<size_t>(degree) + 1;
+}
+
+// The points of a list of CARTESIAN_POINT references.
+inline bool points(const File& f, const Value& list, std::vector<TARVPoint3D>& out) {
+    out.clear();
+    if (list.kind != Value::List || list.items.empty()) return false;
+    for (const Value& v : list.items) {
+        TARVPoint3D c;
+        if (!triple(f, v, "CARTESIAN_POINT", c)) return false;
+        out.push_back(c);
+    }
+    return true;
+}
+
+// Weights, positive, one per pole; all 1 when the value is absent.
+inline bool weightsOf(const Value* v, size_t n, std::vector<double>& out) {
+    if (!v) {
+        out.assign(n, 1.0);
+        return true;
+    }
+    if (!reals(*v, out) || out.size() != n) return false;
+    for (double w : out)
+        if (!(w > 0.0)) return false;
+    return true;
+}
+
+// De Boor on homogeneous points of the span of t (clamped to the domain's
+// spans, so that a point just outside extends the end span).
+inline TARVPoint3D deBoor(int p, const std::vector<double>& flat, const std::vector<TARVPoint3D>& poles,
+                          const std::vector<double>& weights, double t) {
+    const int n = static_cast<int>(poles.size());
+    int k = p;
+    while (k < n - 1 && t >= flat[static_cast<size_t>(k + 1)]) ++k;
+    std::vector<TARVPoint3D> d(static_cast<size_t>(p + 1));
+    std::vector<double> w(static_cast<size_t>(p + 1));
+    for (int j = 0; j <= p; ++j) {
+        const size_t i = static_cast<size_t>(j + k - p);
+        w[static_cast<size_t>(j)] = weights[i];
+        d[static_cast<size_t>(j)] = poles[i] * weights[i];
+    }
+    for (int r = 1; r <= p; ++r)
+        for (int j = p; j >= r; --j) {
+            const double lo = flat[static_cast<size_t>(j + k - p)], hi = flat[static_cast<size_t>(j + 1 + k - r)];
+            const double a = hi > lo ? (t - lo) / (hi - lo) : 0.0;
+            const size_t J = static_cast<size_t>(j);
+            d[J] = d[J - 1] * (1.0 - a) + d[J] * a;
+            w[J] = w[J - 1] * (1.0 - a) + w[J] * a;
+        }
+    return d[static_cast<size_t>(p)] * (1.0 / w[static_cast<size_t>(p)]);
+}
+
+inline TARVPoint3D curvePoint(const Curve& c, double t) {
+    if (c.entity == "LINE") return c.point + c.vector * t;
+    if (c.entity == "CIRCLE" || c.entity == "ELLIPSE")
+        return c.frame.c + c.frame.x * (c.r1 * std::cos(t)) + c.frame.y * (c.r2 * std::sin(t));
+    return deBoor(c.spline.degree, c.spline.flat, c.spline.poles, c.spline.weights, t);
+}
+
+// A B-spline curve of the record: simple, or complex with B_SPLINE_CURVE,
+// B_SPLINE_CURVE_WITH_KNOTS and optionally RATIONAL_B_SPLINE_CURVE.
+inline bool splineCurve(const File& f, const Record& r, Spline& s) {
+    const Value *degree = nullptr, *poles = nullptr, *mults = nullptr, *knots = nullptr, *weights = nullptr;
+    if (!r.complex) {
+        const std::vector<Value>& a = r.params();
+        if (r.name() != "B_SPLINE_CURVE_WITH_KNOTS" || a.size() != 9) return false;
+        degree = &a[1], poles = &a[2], mults = &a[6], knots = &a[7];
+    } else {
+        const steprecords::Part* b = r.part("B_SPLINE_CURVE");
+        const steprecords::Part* k = r.part("B_SPLINE_CURVE_WITH_KNOTS");
+        const steprecords::Part* w = r.part("RATIONAL_B_SPLINE_CURVE");
+        if (!b || !k || b->params.size() != 5 || k->params.size() != 3 || (w && w->params.size() != 1)) return false;
+        degree = &b->params[0], poles = &b->params[1], mults = &k->params[0], knots = &k->params[1];
+        if (w) weights = &w->params[0];
+    }
+    if (!isNumber(*degree) || !points(f, *poles, s.poles)) return false;
+    s.degree = static_cast<int>(degree->number);
+    return flatKnots(*mults, *knots, s.degree, s.poles.size(), s.flat) && weightsOf(weights, s.poles.size(), s.weights);
+}
+
+// The profile curve the reference names, with its parameter range.
+inline bool curveOf(const File& f, const Value& ref, Curve& c) {
+    const Record* r = ref.kind == Value::Ref ? f.get(ref.ref) : nullptr;
+    if (!r) return false;
+    c = Curve();
+    if (r->complex || r->name() == "B_SPLINE_CURVE_WITH_KNOTS") {
+        c.entity = "B_SPLINE_CURVE";
+        if (!splineCurve(f, *r, c.spline)) return false;
+        c.t0 = c.spline.low();
+        c.t1 = c.spline.high();
+        return c.t1 > c.t0;
+    }
+    c.entity = r->name();
+    const std::vector<Value>& a = r->params();
+    if (c.entity == "LINE") {
+        // LINE('', #point, #VECTOR('', #direction, magnitude)).
+        const Record* v = a.size() == 3 ? named(f, a[2], "VECTOR") : nullptr;
+        TARVPoint3D d;
+        if (!v || v->params().size() != 3 || !triple(f, a[1], "CARTESIAN_POINT", c.point) ||
+            !triple(f, v->params()[1], "DIRECTION", d) || !isNumber(v->params()[2]) || !d.Normalize() ||
+            !(v->params()[2].number > 0.0))
+            return false;
+        c.vector = d * v->params()[2].number;
+        return true;
+    }
+    if (c.entity == "CIRCLE" || c.entity == "ELLIPSE") {
+        const size_t radii = c.entity == "CIRCLE" ? 1 : 2;
+        Surface placedOn;
+        if (!placed(f, *r, radii, placedOn)) return false;
+        c.comparable = placedOn.comparable;
+        c.frame = placedOn.frame;
+        c.r1 = a[2].number;
+        c.r2 = radii == 2 ? a[3].number : c.r1;
+        c.t0 = 0.0;
+        c.t1 = 2 * kPi;
+        return c.r1 > 1e-10 && c.r2 > 1e-10;
+    }
+    return false;
+}
+
+// A B-spline surface of the record: simple, or complex with
+// B_SPLINE_SURFACE, B_SPLINE_SURFACE_WITH_KNOTS and optionally
+// RATIONAL_B_SPLINE_SURFACE.
+inline bool splineSurface(const File& f, const Record& r, Surface& s) {
+    const Value *degrees = nullptr, *net = nullptr, *knots = nullptr, *weights = nullptr;
+    if (!r.complex) {
+        if (r.params().size() != 13) return false;
+        degrees = &r.params()[1], net = &r.params()[3], knots = &r.params()[8];
+    } else {
+        const steprecords::Part* b = r.part("B_SPLINE_SURFACE");
+        const steprecords::Part* k = r.part("B_SPLINE_SURFACE_WITH_KNOTS");
+        const steprecords::Part* w = r.part("RATIONAL_B_SPLINE_SURFACE");
+        if (!b || !k || b->params.size() != 7 || k->params.size() != 5 || (w && w->params.size() != 1)) return false;
+        degrees = &b->params[0], net = &b->params[2], knots = &k->params[0];
+        if (w) weights = &w->params[0];
+    }
+    if (!isNumber(degrees[0]) || !isNumber(degrees[1]) || net->kind != Value::List || net->items.empty()) return false;
+    s.p = static_cast<int>(degrees[0].number);
+    s.q = static_cast<int>(degrees[1].number);
+    for (size_t i = 0; i < net->items.size(); ++i) {
+        std::vector<TARVPoint3D> row;
+        std::vector<double> w;
+        if (!points(f, net->items[i], row) || (i && row.size() != s.net[0].size())) return false;
+        if (weights && (weights->kind != Value::List || weights->items.size() != net->items.size())) return false;
+        if (!weightsOf(weights ? &weights->items[i] : nullptr, row.size(), w)) return false;
+        s.net.push_back(row);
+        s.weights.push_back(w);
+    }
+    // u multiplicities, v multiplicities, u knots, v knots.
+    if (!flatKnots(knots[0], knots[2], s.p, s.net.size(), s.uFlat) ||
+        !flatKnots(knots[1], knots[3], s.q, s.net[0].size(), s.vFlat))
+        return false;
+    setRange(s, s.uFlat[static_cast<size_t>(s.p)], s.uFlat[s.net.size()], s.vFlat[static_cast<size_t>(s.q)],
+             s.vFlat[s.net[0].size()]);
+    return s.u1 > s.u0 && s.v1 > s.v0;
+}
+
 // The surface record id stands for; false when it is none of the kinds
 // here or its numbers make no surface.
 inline bool surfaceOf(const File& f, uint32_t id, double angleFactor, Surface& s, int depth = 0) {
     const Record* r = f.get(id);
-    if (!r || r->complex || depth > 16) return false;
+    if (!r || depth > 16) return false;
     s = Surface();
+    if (r->complex) {
+        s.entity = "B_SPLINE_SURFACE";
+        return r->part("B_SPLINE_SURFACE") && splineSurface(f, *r, s);
+    }
     s.entity = r->name();
+    if (s.entity == "B_SPLINE_SURFACE_WITH_KNOTS") return splineSurface(f, *r, s);
+    if (s.entity == "SURFACE_OF_LINEAR_EXTRUSION" || s.entity == "SURFACE_OF_REVOLUTION") {
+        const std::vector<Value>& a = r->params();
+        s.profile = std::make_shared<Curve>();
+        if (a.size() != 3 || !curveOf(f, a[1], *s.profile)) return false;
+        s.comparable = s.profile->comparable;
+        if (s.entity == "SURFACE_OF_LINEAR_EXTRUSION") {
+            // VECTOR('', #direction, magnitude): the extrusion is magnitude
+            // times the unit direction.
+            const Record* v = named(f, a[2], "VECTOR");
+            TARVPoint3D d;
+            if (!v || v->params().size() != 3 || !triple(f, v->params()[1], "DIRECTION", d) ||
+                !isNumber(v->params()[2]) || !d.Normalize() || !(std::fabs(v->params()[2].number) > 1e-10))
+                return false;
+            s.extrusion = d * v->params()[2].number;
+            setRange(s, s.profile->t0, s.profile->t1, -1, 1);
+            return true;
+        }
+        // AXIS1_PLACEMENT('', #location, #axis or $ for (0, 0, 1)).
+        const Record* ax = named(f, a[2], "AXIS1_PLACEMENT");
+        if (!ax || ax->params().size() != 3 || !triple(f, ax->params()[1], "CARTESIAN_POINT", s.axisPoint)) return false;
+        s.axis = TARVPoint3D(0, 0, 1);
+        if (ax->params()[2].kind != Value::Omitted &&
+            (!triple(f, ax->params()[2], "DIRECTION", s.axis) || !s.axis.Normalize()))
+            return false;
+        setRange(s, s.profile->t0, s.profile->t1, 0, 2 * kPi);
+        return true;
+    }
     const std::vector<Value>& a = r->params();
     auto num = [&](size_t i) { return a[i].number; };
     if (s.entity == "PLANE") {
@@ -237,8 +484,22 @@ inline TARVPoint3D turned(const Surface& s, const TARVPoint3D& p) {
     return (s.a1 * p.x() + s.a2 * p.y() + s.a3 * p.z()) * s.scale;
 }
 
+inline TARVPoint3D pointAt(const Surface& s, double u, double v);
+
+// Whether the kind's normal is worked out from its points.
+inline bool numericNormal(const Surface& s) {
+    return s.entity == "SURFACE_OF_LINEAR_EXTRUSION" || s.entity == "SURFACE_OF_REVOLUTION" ||
+           s.entity == "B_SPLINE_SURFACE_WITH_KNOTS" || s.entity == "B_SPLINE_SURFACE";
+}
+
 // The unit normal d/du x d/dv.
 inline TARVPoint3D normalAt(const Surface& s, double u, double v) {
+    if (numericNormal(s)) {
+        const double hu = 1e-6 * std::fmax(1.0, s.u1 - s.u0), hv = 1e-6 * std::fmax(1.0, s.v1 - s.v0);
+        const TARVPoint3D du = pointAt(s, u + hu, v) - pointAt(s, u - hu, v);
+        const TARVPoint3D dv = pointAt(s, u, v + hv) - pointAt(s, u, v - hv);
+        return du.cross(dv).Normalized();
+    }
     const Frame& f = s.frame;
     const TARVPoint3D e = radial(f, u);
     if (s.entity == "PLANE") return f.z;
@@ -266,6 +527,26 @@ inline TARVPoint3D pointAt(const Surface& s, double u, double v) {
         return f.c + e * (s.r1 + s.r2 * std::cos(v)) + f.z * (s.r2 * std::sin(v));
     if (s.entity == "OFFSET_SURFACE") return pointAt(*s.basis, u, v) + normalAt(*s.basis, u, v) * s.distance;
     if (s.entity == "SURFACE_REPLICA") return s.origin + turned(s, pointAt(*s.basis, u, v));
+    if (s.entity == "SURFACE_OF_LINEAR_EXTRUSION") return curvePoint(*s.profile, u) + s.extrusion * v;
+    if (s.entity == "SURFACE_OF_REVOLUTION") {
+        // The profile point turned by v about the axis (Rodrigues).
+        const TARVPoint3D d = curvePoint(*s.profile, u) - s.axisPoint;
+        const TARVPoint3D along = s.axis * d.dot(s.axis);
+        return s.axisPoint + along + (d - along) * std::cos(v) + s.axis.cross(d) * std::sin(v);
+    }
+    if (s.entity == "B_SPLINE_SURFACE_WITH_KNOTS" || s.entity == "B_SPLINE_SURFACE") {
+        // Each row at v, weights carried along, then across the rows at u.
+        std::vector<TARVPoint3D> across;
+        std::vector<double> acrossW;
+        for (size_t i = 0; i < s.net.size(); ++i) {
+            // The row's weight at v: the polynomial spline of its weights.
+            std::vector<TARVPoint3D> w;
+            for (double x : s.weights[i]) w.push_back(TARVPoint3D(x, 0, 0));
+            across.push_back(deBoor(s.q, s.vFlat, s.net[i], s.weights[i], v));
+            acrossW.push_back(deBoor(s.q, s.vFlat, w, std::vector<double>(w.size(), 1.0), v).x());
+        }
+        return deBoor(s.p, s.uFlat, across, acrossW, u);
+    }
     return TARVPoint3D(NAN, NAN, NAN);
 }
 

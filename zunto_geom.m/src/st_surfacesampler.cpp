@@ -5,6 +5,7 @@
 #include "st_replicas.h"
 #include "st_repository.h"
 #include "st_surface.h"
+#include "st_sweptsrf.h"
 
 #include <cmath>
 #include <cstring>
@@ -82,6 +83,12 @@ bool St_SurfaceStepMap(St_DataElement* element, St_SurfaceParamMap& out) {
         }
         break;
     }
+    case Zr_SurfaceType_Swept:
+        if (const auto* extrusion = dynamic_cast<const St_LinearExtrusionSrf*>(element)) {
+            const St_Vector* axis = extrusion->extrusionAxis.get();
+            if (axis) out.m[1][1] = std::fabs(axis->magnitude);
+        }
+        break;
     default:
         break;
     }
