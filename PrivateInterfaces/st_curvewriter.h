@@ -39,9 +39,12 @@
 
 #include "QELMResult.h"
 #include "TARVCurve3D.h"
+#include "TARVDynamicArray.h"
 #include "TARVIdentifier.h"
 #include "TARVZrGeometryExporter.h"
 #include "Zr_Domain.h"
+
+#include <cstdint>
 
 class St_Curve;
 class St_Point;
@@ -110,6 +113,17 @@ private:
     Zr_Domain domain_;
     double scale_ = 1.0;
 };
+
+// The host's knots and multiplicities (count of each) of a spline of the
+// degree over that many poles, as a file lists them: kernel form (poles +
+// degree - 1 knots with multiplicity) gains one knot at each end, file form
+// (poles + degree + 1) is kept. False (a knot that is not finite warned of,
+// naming the entity and the host object) when neither form fits, a list is
+// missing or the knots break the ISO 10303-42 rules. The host's arrays are
+// only read.
+bool St_HostKnotsInFileForm(const char* entity, int degree, int poles, int count, const double* hostKnots,
+                            const int* hostMults, TARVDynamicArray<double>& knots, TARVDynamicArray<int32_t>& mults,
+                            const char* object = "curve");
 
 class St_PointTranslator {
 public:

@@ -4,7 +4,8 @@
 // geometry exporter, into one new surface element (PLANE,
 // CYLINDRICAL_SURFACE, CONICAL_SURFACE, SPHERICAL_SURFACE,
 // TOROIDAL_SURFACE, SURFACE_OF_REVOLUTION, SURFACE_OF_LINEAR_EXTRUSION,
-// OFFSET_SURFACE) with the points, directions, vectors, placements and
+// OFFSET_SURFACE, B_SPLINE_SURFACE_WITH_KNOTS or its rational complex
+// instance) with the points, directions, vectors, placements and
 // profile curves it refers to, and works out the sense a face on it takes.
 // Nothing made here is kept and elements carry an empty name, as with the
 // curve writer (st_curvewriter.h), whose rules on scaling and failures hold
@@ -22,8 +23,9 @@
 //
 // Failures: every host answer is checked before its values are used. A
 // failing host call, host values that make no valid entity (not finite, a
-// zero direction or radius, a lemon torus of type 3 with |R| < r), an
-// unknown surface type, an offset or swept surface whose base or profile
+// zero direction or radius, a lemon torus of type 3 with |R| < r, NURBS
+// data that breaks the knot rules or has a weight that is not positive), an
+// unknown surface type the host gives no NURBS data for, an offset or swept surface whose base or profile
 // cannot be written, and a missing exporter give a failure code (the host's
 // own, else QELMResult::NotDone, QELMResult::InvalidArgument without an
 // exporter), no element and the output identifier untouched.
@@ -49,7 +51,8 @@ public:
 
     // Works out the sense, then writes the surface by GetSurfaceType (1 plane,
     // 2 cylinder, 3 cone, 4 sphere, 5 torus, 6 NURBS, 7 revolved, 8 extruded,
-    // 9 offset). result receives the code (0 on success); the answer is the
+    // 9 offset; any other type as NURBS when the host gives NURBS data for
+    // it, else nothing, warned of). result receives the code (0 on success); the answer is the
     // surface made (also the output identifier's object), or null.
     St_Surface* createSurface(QELMResult& result, const TARVIdentifier& surface, TARVIdentifier& output);
     // Sense := the base sense, inverted when the host's parameterisation
@@ -78,7 +81,11 @@ public:
     // does a base whose outside is against d/du x d/dv of its parameters
     // (the offset's own check took it as the outside).
     St_Surface* createOffsetSurface(QELMResult& result, const TARVIdentifier& surface, TARVIdentifier& output);
-    // NURBS surfaces are not written yet: QELMResult::NotDone.
+    // A B_SPLINE_SURFACE_WITH_KNOTS, or the rational complex instance when
+    // the host gives weights (even all 1): the host's knots in file form
+    // (St_HostKnotsInFileForm, each direction), poles and weights copied,
+    // poles scaled, a direction closed (.T.) for the closure types 2 and 3
+    // (the complex instance keeps a direction of degree 1 .F.).
     St_Surface* createBSplineSurface(QELMResult& result, const TARVIdentifier& surface, TARVIdentifier& output);
 
     // The surface made last; null until one is made.
@@ -95,6 +102,10 @@ public:
 private:
     TARVStepSurfaceImporter(TARVZrGeometryExporter* exporter, bool baseSense, double lengthScale, int depth);
     St_Surface* dispatch(QELMResult& result, const TARVIdentifier& surface, TARVIdentifier& output);
+    // hostType: the type GetSurfaceType gave; one other than NURBS that the
+    // host then describes as no B-spline is warned of.
+    St_Surface* bsplineSurface(QELMResult& result, const TARVIdentifier& surface, TARVIdentifier& output,
+                               int hostType);
     St_Surface* done(St_Surface* made, QELMResult& result, TARVIdentifier& output);
     bool scaled() const;
     double ls() const { return scaled() ? scale_ : 1.0; }

@@ -1,6 +1,8 @@
 // The surface writer over real kernel surfaces described by the test
 // geometry exporter: host planes, cylinders, cones, spheres, tori of every
-// type, surfaces of revolution and extrusion and offset surfaces written,
+// type, surfaces of revolution and extrusion, offset surfaces and B-spline
+// surfaces (polynomial and rational, clamped or not, periodic or closed)
+// written,
 // read back and compared both ways with the host surface (host points lie
 // on the read-back kernel surface, and points of the ISO 10303-42 formulas
 // worked out from the written records lie on the host surface), with the
@@ -9,6 +11,8 @@
 // of the written surfaces.
 #include "TARVOptions.h"
 #include "Zr_ErrMgr.h"
+#include "st_bsplinesurface.h"
+#include "st_curvesampler.h"
 #include "st_elementarysrf.h"
 #include "st_point.h"
 #include "st_repository.h"
@@ -24,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -43,7 +48,8 @@ using testfile::Parsed;
 // surface type, one value of a data answer spoiled.
 class ScriptedExporter : public TestGeometryExporter {
 public:
-    enum Call { None, Type, Plane, Cylinder, Cone, Sphere, Torus, Revolved, Span, Extruded, Offset, CurveType };
+    enum Call { None, Type, Plane, Cylinder, Cone, Sphere, Torus, Revolved, Span, Extruded, Offset, CurveType, Nurbs,
+                Knots, Weight };
     Call failing = None;
     uint32_t failCode = QELMResult::NotDone;
     int forceType = 0;
@@ -101,8 +107,47 @@ public:
         if (failing == CurveType) return failCode;
         return TestGeometryExporter::GetCurveType(id, type);
     }
+    // Spoiled: the first pole (Nurbs), the first u multiplicity (Knots), the
+    // last weight (Weight, made 0). What is handed out is kept to see that
+    // it comes back as it went.
+    QELMResult GetNurbsSurfaceData(const TARVIdentifier& id, int& p, int& q, int& nu, int& nv, double*& poles,
+                                   double*& weights, int& nuk, double*& uKnots, int*& uMults, int& nvk,
+                                   double*& vKnots, int*& vMults, int& uClosure, int& vClosure) override {
+        if (failing == Nurbs) return failCode;
+        const QELMResult r = TestGeometryExporter::GetNurbsSurfaceData(id, p, q, nu, nv, poles, weights, nuk, uKnots,
+                                                                       uMults, nvk, vKnots, vMults, uClosure, vClosure);
+        if (r.IsFailure()) return r;
+        const size_t n = static_cast<size_t>(nu) * static_cast<size_t>(nv);
+        if (spoiled == Nurbs) poles[0] = NAN;
+        if (spoiled == Knots) uMults[0] += 3;
+        if (spoiled == Weight && weights) weights[n - 1] = 0.0;
+        handed_ = {std::vector<double>(poles, poles + 3 * n), weights ? std::vector<double>(weights, weights + n)
+                                                                      : std::vector<double>(),
+                   std::vector<double>(uKnots, uKnots + nuk), std::vector<double>(vKnots, vKnots + nvk),
+                   std::vector<double>(uMults, uMults + nuk), std::vector<double>(vMults, vMults + nvk)};
+        return r;
+    }
+    QELMResult DeleteNurbsSurfaceData(double* poles, double* weights, double* uKnots, int* uMults, double* vKnots,
+                                      int* vMults) override {
+        if (!handed_.empty()) {
+            const std::vector<double>& w = handed_[1];
+            const bool same = std::equal(handed_[0].begin(), handed_[0].end(), poles) &&
+                              (w.empty() || std::equal(w.begin(), w.end(), weights)) &&
+                              std::equal(handed_[2].begin(), handed_[2].end(), uKnots) &&
+                              std::equal(handed_[3].begin(), handed_[3].end(), vKnots) &&
+                              std::equal(handed_[4].begin(), handed_[4].end(), uMults) &&
+                              std::equal(handed_[5].begin(), handed_[5].end(), vMults);
+            if (!same) ++changedNets;
+        }
+        return TestGeometryExporter::DeleteNurbsSurfaceData(poles, weights, uKnots, uMults, vKnots, vMults);
+    }
+    // NURBS surface arrays that came back changed.
+    int changedNets = 0;
 
 private:
+    // NaN compares unequal: only arrays handed out unspoiled are compared.
+    std::vector<std::vector<double>> handed_;
+
     QELMResult spoil(Call call, QELMResult r, double& value) const {
         if (r.IsSuccess() && call == spoiled) value = NAN;
         return r;
@@ -175,6 +220,79 @@ Surf extruded(const TARVBaseCurve3DHandle& profile) {
 
 Surf offset(const Surf& base, double d) { return Surf(new Zr_OffsetSurface3(Zr_OffsetSurface3Def(base, d))); }
 
+// A partition of knots as a file lists them, repeated by multiplicity.
+Zr_Partition partition(int degree, const std::vector<double>& flat) {
+    TARVDynamicArray<double> breaks;
+    TARVDynamicArray<int> mults;
+    for (double k : flat) {
+        if (breaks.size() && breaks[breaks.size() - 1] == k) ++mults[mults.size() - 1];
+        else breaks.append(k), mults.append(1);
+    }
+    return Zr_Partition(degree, breaks, mults, true);
+}
+
+using PoleAt = TARVPoint3D (*)(int i, int j);
+
+// A host B-spline surface of nu x nv poles (rows along u) of the file knots;
+// weights of the pole's place when rational (so that repeated poles repeat
+// their weights); closed directions wrap into periodic ones where the poles
+// and knots allow it.
+Surf bspline(int p, int q, const std::vector<double>& uFlat, const std::vector<double>& vFlat, PoleAt pole,
+             bool rational, bool uClosed = false, bool vClosed = false) {
+    const int nu = static_cast<int>(uFlat.size()) - p - 1, nv = static_cast<int>(vFlat.size()) - q - 1;
+    TARVPolygonNetWeight3D net;
+    for (int i = 0; i < nu; ++i) {
+        TARVPolygonWeight3D row;
+        for (int j = 0; j < nv; ++j) {
+            const TARVPoint3D c = pole(i, j);
+            row.append(TARVWeightPoint3D(c, rational ? 1.0 + 0.4 * std::sin(c.x() + 2.0 * c.y()) : 1.0));
+        }
+        net.append(row);
+    }
+    return Surf(new Zr_BSSurface3(Zr_BSSurface3Def(
+        TARVBSplineNetDef3D(partition(p, uFlat), partition(q, vFlat), net, uClosed, vClosed))));
+}
+
+// A wavy sheet in the tilted frame.
+TARVPoint3D sheet(int i, int j) {
+    TARVPoint3D x, y, z;
+    tiltedFrame(x, y, z);
+    return kCentre + x * (1.2 * i) + y * (0.9 * j + 0.1 * i * i) + z * (0.4 * std::sin(i + 2.0 * j));
+}
+
+// A tube about z whose rows repeat every 6: periodic in u for uniform knots.
+TARVPoint3D tube(int i, int j) {
+    TARVPoint3D x, y, z;
+    tiltedFrame(x, y, z);
+    const double a = 2 * kPi * (i % 6) / 6.0, r = 3.0 + 0.3 * j + 0.2 * ((i % 6) % 2);
+    return kCentre + (x * std::cos(a) + y * std::sin(a)) * r + z * (1.1 * j);
+}
+
+// Rows whose first and last pole meet: closed in v, clamped.
+TARVPoint3D band(int i, int j) {
+    TARVPoint3D x, y, z;
+    tiltedFrame(x, y, z);
+    const double a = 2 * kPi * (j % 5) / 5.0 + 0.1 * i;
+    return kCentre + (x * std::cos(a) + y * std::sin(a)) * (2.0 + 0.25 * i) + z * (0.8 * i);
+}
+
+std::vector<double> uniform(int count) {
+    std::vector<double> k;
+    for (int i = 0; i < count; ++i) k.push_back(i * 0.5);
+    return k;
+}
+
+const std::vector<double> kClampedCubic = {0, 0, 0, 0, 0.4, 1.5, 1.5, 1.5, 1.5};
+const std::vector<double> kClampedQuadratic = {-1, -1, -1, 0.25, 2, 2, 2};
+const std::vector<double> kClosedLinear = {0, 0, 1, 2, 3, 4.5, 5, 5};
+
+Surf sheetSpline(bool rational) { return bspline(3, 2, kClampedCubic, kClampedQuadratic, sheet, rational); }
+// Cubic in u over 9 rows (6 apart), uniform: periodic.
+Surf tubeSpline(bool rational) { return bspline(3, 2, uniform(13), kClampedQuadratic, tube, rational, true); }
+// Quadratic in u, linear in v over 6 poles a row, the last on the first.
+Surf bandSpline(bool rational) { return bspline(2, 1, {0, 0, 0, 0.6, 1.5, 1.5, 1.5}, kClosedLinear, band, rational); }
+Surf unclampedSpline(bool rational) { return bspline(2, 3, uniform(8), uniform(9), sheet, rational); }
+
 // The surface with the other side outside, u shifted.
 Surf reversed(const Surf& base) {
     const double map[6] = {1.0, 0.25, 0, 1.0, 0.0, 1};
@@ -193,10 +311,14 @@ Surf backwards(const Surf& base) {
     return Surf(Zr_Surface3::Create(base, base->IsRightHandedUV(), Zr_BiLinMap(map)).get());
 }
 
+const char kRational[] = "(BOUNDED_SURFACE B_SPLINE_SURFACE B_SPLINE_SURFACE_WITH_KNOTS GEOMETRIC_REPRESENTATION_ITEM "
+                         "RATIONAL_B_SPLINE_SURFACE REPRESENTATION_ITEM SURFACE)";
+const char kSpline[] = "B_SPLINE_SURFACE_WITH_KNOTS";
+
 struct HostCase {
     const char* what;
     Surf host;
-    const char* entity;  // written
+    const char* entity;  // written, as zunto surfaces names its type
     bool iso;            // iso_surface_eval.h evaluates it
     bool senseFlips;     // the written surface runs against the host's outside
     Zr_Span span;        // sampled; the host's principal ranges where empty
@@ -240,6 +362,18 @@ std::vector<HostCase> hostCases() {
          true, box(-1, 1, 0, 2 * kPi)},
         {"offset of a revolved circle", offset(revolved(circleProfile(), Zr_Domain(0.5, 2.5)), 0.5), "OFFSET_SURFACE",
          false, false, none},
+        {"B-spline", sheetSpline(false), kSpline, true, false, none},
+        {"rational B-spline", sheetSpline(true), kRational, true, false, none},
+        {"rational B-spline, other side out", reversed(sheetSpline(true)), kRational, true, true, none},
+        {"B-spline, u backwards", backwards(sheetSpline(false)), kSpline, true, true, none},
+        {"B-spline periodic in u", tubeSpline(false), kSpline, true, false, none},
+        {"rational B-spline periodic in u", tubeSpline(true), kRational, true, false, none},
+        {"B-spline closed in v, linear in v", bandSpline(false), kSpline, true, false, box(0, 1.5, 0.2, 4.8)},
+        {"rational B-spline closed in v, linear in v", bandSpline(true), kRational, true, false,
+         box(0, 1.5, 0.2, 4.8)},
+        {"unclamped B-spline", unclampedSpline(false), kSpline, true, false, none},
+        {"unclamped rational B-spline", unclampedSpline(true), kRational, true, false, none},
+        {"offset of a rational B-spline", offset(sheetSpline(true), 0.3), "OFFSET_SURFACE", true, false, none},
     };
 }
 
@@ -315,10 +449,15 @@ TEST_F(SurfaceWriter, HostSurfacesWrittenAndReadBackLieWhereTheHostSurfacesLie) 
             writeAndRead(exporter, c.host.get(), scale, w, repo);
             ASSERT_NE(w.made, nullptr) << w.rc.code();
             EXPECT_EQ(w.rc.code(), 0u);
-            EXPECT_STREQ(w.made->name(), c.entity);
+            if (w.made->name()) {
+                EXPECT_STREQ(w.made->name(), c.entity);
+            }
             EXPECT_EQ(w.sense, !c.senseFlips);
+            // Host arrays all given back, as they were handed out.
+            EXPECT_EQ(exporter.outstanding(), 0u);
+            EXPECT_EQ(exporter.changedNets, 0);
             ASSERT_NE(w.read, nullptr) << w.data;
-            EXPECT_STREQ(w.read->name(), c.entity) << w.data;
+            EXPECT_EQ(St_SampleTypeName(w.read), c.entity) << w.data;
             const Zr_BaseSurface3Handle kernel = St_Surface::fetchSurface(w.read);
             ASSERT_TRUE(kernel.IsValid() && kernel->isDefined()) << w.data;
             const Zr_Span span = sampled(c);
@@ -341,12 +480,25 @@ TEST_F(SurfaceWriter, HostSurfacesWrittenAndReadBackLieWhereTheHostSurfacesLie) 
             const steprecords::File file(testfile::bareText(w.data));
             isosurface::Surface s;
             ASSERT_TRUE(isosurface::surfaceOf(file, static_cast<uint32_t>(w.made->getID()), 1.0, s)) << w.data;
+            // A bare host B-spline: the written one over the host's knot
+            // domains, at each (u, v) the host's point.
+            const bool sameParameters = dynamic_cast<const Zr_BSSurface3*>(c.host.get()) != nullptr;
+            if (sameParameters) {
+                EXPECT_NEAR(s.u0, c.host->uPrincipalRange().low(), 1e-12);
+                EXPECT_NEAR(s.u1, c.host->uPrincipalRange().high(), 1e-12);
+                EXPECT_NEAR(s.v0, c.host->vPrincipalRange().low(), 1e-12);
+                EXPECT_NEAR(s.v1, c.host->vPrincipalRange().high(), 1e-12);
+            }
             for (int i = 0; i <= n; ++i)
                 for (int j = 0; j <= n; ++j) {
                     // Inside the range: poles and seams make no normal.
                     const double u = s.u0 + (s.u1 - s.u0) * (i + 0.5) / (n + 1),
                                  v = s.v0 + (s.v1 - s.v0) * (j + 0.5) / (n + 1);
                     const TARVPoint3D p = isosurface::pointAt(s, u, v) * (1.0 / scale);
+                    if (sameParameters) {
+                        ASSERT_LE(TARVPoint::Distance(p, c.host->eval(TARVPoint2D(u, v))) * scale, tol)
+                            << "STEP (" << u << ", " << v << ")\n" << w.data;
+                    }
                     TARVPoint3D q;
                     const TARVPoint3D hn = outside(*c.host, c.host->invert(p), q);
                     ASSERT_LE(TARVPoint::Distance(p, q) * scale, tol) << "STEP (" << u << ", " << v << ")\n" << w.data;
@@ -396,6 +548,58 @@ TEST_F(SurfaceWriter, LengthsAreScaledAndTheWrittenValuesAreValid) {
         ASSERT_NE(k, nullptr);
         EXPECT_NEAR(k->semiAngle, 0.4, 1e-12);
         EXPECT_NEAR(k->radius, 3.0 * scale, 1e-9);
+    }
+    {
+        // Poles scaled, knots in file form as the host gave them.
+        Written w;
+        writeAndRead(exporter, sheetSpline(false).get(), scale, w, repo);
+        auto* b = dynamic_cast<St_BSplineSurface*>(w.made);
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->controlPoints.size(), 5u);
+        ASSERT_EQ(b->controlPoints[4].size(), 4u);
+        const auto* last = dynamic_cast<const St_Point*>(b->controlPoints[4][3]);
+        ASSERT_NE(last, nullptr);
+        EXPECT_NEAR(TARVPoint::Distance(last->coords(), sheet(4, 3) * scale), 0.0, 1e-9);
+        EXPECT_EQ(std::vector<int32_t>(b->uMultiplicities.begin(), b->uMultiplicities.end()), (std::vector<int32_t>{4, 1, 4}));
+        EXPECT_EQ(std::vector<double>(b->uKnots.begin(), b->uKnots.end()), (std::vector<double>{0, 0.4, 1.5}));
+        EXPECT_EQ(std::vector<int32_t>(b->vMultiplicities.begin(), b->vMultiplicities.end()), (std::vector<int32_t>{3, 1, 3}));
+    }
+}
+
+// u_closed and v_closed: .T. for a periodic (3) or closed (2) host direction;
+// the rational complex instance keeps a direction of degree 1 .F..
+TEST_F(SurfaceWriter, BSplineClosedFlagsFollowTheHostClosureAndDegree) {
+    struct Case {
+        const char* what;
+        Surf host;
+        bool rational, uClosed, vClosed;
+    };
+    ASSERT_TRUE(tubeSpline(false)->isUPeriodic() && tubeSpline(true)->isUPeriodic());
+    const std::vector<Case> cases = {
+        {"open", sheetSpline(false), false, false, false},
+        {"open, rational", sheetSpline(true), true, false, false},
+        {"periodic in u", tubeSpline(false), false, true, false},
+        {"periodic in u, rational", tubeSpline(true), true, true, false},
+        {"closed in v of degree 1", bandSpline(false), false, false, true},
+        {"closed in v of degree 1, rational", bandSpline(true), true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedExporter exporter;
+        St_Repository repo;
+        Written w;
+        writeAndRead(exporter, c.host.get(), 1.0, w, repo);
+        ASSERT_NE(w.made, nullptr);
+        const St_BSplineSurfaceAttributes* a = dynamic_cast<St_BSplineSurface*>(w.made);
+        if (auto* r = dynamic_cast<St_RationalBSplineSurface*>(w.made))
+            for (St_DataElement* part : r->parts)
+                if (auto* b = dynamic_cast<St_BaseBSplineSurface*>(part)) a = b;
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(dynamic_cast<St_RationalBSplineSurface*>(w.made) != nullptr, c.rational);
+        EXPECT_EQ(a->uClosed.getEnum(), c.uClosed ? St_Enum::E_T : St_Enum::E_F);
+        EXPECT_EQ(a->vClosed.getEnum(), c.vClosed ? St_Enum::E_T : St_Enum::E_F);
+        EXPECT_EQ(a->surfaceForm.getEnum(), St_Enum::E_UNSPECIFIED_SURFACE_FORM);
+        EXPECT_EQ(a->selfIntersect.getEnum(), St_Enum::E_F);
     }
 }
 
@@ -462,6 +666,8 @@ TEST_F(SurfaceWriter, AFailingHostCallIsReturnedAndMakesNothing) {
         {offset(cyl, 1.0), ScriptedExporter::Offset},
         // The base fails: no OFFSET_SURFACE without a basis.
         {offset(cyl, 1.0), ScriptedExporter::Cylinder},
+        {sheetSpline(true), ScriptedExporter::Nurbs},
+        {offset(sheetSpline(false), 1.0), ScriptedExporter::Nurbs},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.call));
@@ -486,6 +692,7 @@ TEST_F(SurfaceWriter, HostValuesThatMakeNoEntityAreRefused) {
         Surf host;
         ScriptedExporter::Call spoiled;
         int forceType;
+        bool written = false;
     };
     const std::vector<Case> cases = {
         {plane(), ScriptedExporter::Plane, 0},
@@ -497,9 +704,16 @@ TEST_F(SurfaceWriter, HostValuesThatMakeNoEntityAreRefused) {
         {extruded(lineProfile()), ScriptedExporter::Extruded, 0},
         {offset(cyl, 1.0), ScriptedExporter::Offset, 0},
         {offset(cyl, 1.0), ScriptedExporter::Cylinder, 0},
-        // Unknown kinds are not taken for NURBS surfaces.
+        // A pole not finite, a multiplicity above degree + 1, a weight of 0.
+        {sheetSpline(false), ScriptedExporter::Nurbs, 0},
+        {sheetSpline(false), ScriptedExporter::Knots, 0},
+        {sheetSpline(true), ScriptedExporter::Weight, 0},
+        // Unknown kinds are written as NURBS surfaces only when the host
+        // describes them so.
         {plane(), ScriptedExporter::None, 42},
-        {plane(), ScriptedExporter::None, 0},
+        {plane(), ScriptedExporter::None, -1},
+        {sheetSpline(true), ScriptedExporter::None, 42, true},
+        {plane(), ScriptedExporter::None, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.spoiled) + " " + std::to_string(c.forceType));
@@ -511,9 +725,9 @@ TEST_F(SurfaceWriter, HostValuesThatMakeNoEntityAreRefused) {
         int sentinel = 0;
         TARVIdentifier out(&sentinel, TARVIdentifier::Surface, nullptr, "sentinel");
         QELMResult rc;
-        const bool planeOk = c.spoiled == ScriptedExporter::None && c.forceType == 0;
         St_Surface* made = importer.createSurface(rc, TestSurfaceId(c.host.get()), out);
-        if (planeOk) {
+        EXPECT_EQ(exporter.outstanding(), 0u);
+        if (c.written) {
             ASSERT_NE(made, nullptr);
             St_Repository repo;
             repo.append(made);
@@ -523,8 +737,12 @@ TEST_F(SurfaceWriter, HostValuesThatMakeNoEntityAreRefused) {
         EXPECT_EQ(made, nullptr);
         EXPECT_EQ(rc.code(), static_cast<uint32_t>(QELMResult::NotDone));
         EXPECT_EQ(out.GetObject(), static_cast<void*>(&sentinel));
-        if (c.spoiled != ScriptedExporter::None) {
+        if (c.spoiled != ScriptedExporter::None && c.spoiled != ScriptedExporter::Knots &&
+            c.spoiled != ScriptedExporter::Weight) {
             EXPECT_TRUE(testfile::anyWarningHas("from a host surface", "not finite"));
+        }
+        if (c.forceType) {
+            EXPECT_TRUE(testfile::anyWarningHas("type " + std::to_string(c.forceType), "not written"));
         }
     }
 }
@@ -649,6 +867,11 @@ TEST_F(SurfaceWriter, TheIndependentKernelReadsTheWrittenSurfaces) {
         {"torus of negative major radius", torus(5.0, 1.5, false), true},
         {"revolved circle over a span", revolved(circleProfile(), Zr_Domain(0.5, 2.5)), false},
         {"offset of an offset sphere", offset(offset(sphere(4.0), 0.5), -1.25), false},
+        {"B-spline", sheetSpline(false), false},
+        {"rational B-spline", sheetSpline(true), false},
+        {"rational B-spline periodic in u", tubeSpline(true), false},
+        {"B-spline closed in v", bandSpline(false), false},
+        {"unclamped rational B-spline", unclampedSpline(true), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

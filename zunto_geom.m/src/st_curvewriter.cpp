@@ -89,6 +89,32 @@ St_Curve* makeCurveElement(int degree, const TARVDynamicArray<TARVPoint3D>& pole
 
 } // namespace
 
+bool St_HostKnotsInFileForm(const char* entity, int degree, int poles, int count, const double* hostKnots,
+                            const int* hostMults, TARVDynamicArray<double>& knots, TARVDynamicArray<int32_t>& mults,
+                            const char* object) {
+    knots.clear();
+    mults.clear();
+    if (degree < 1 || degree > Zr_Partition::kMaxDegree || poles < degree + 1 || count < 2 || !hostKnots || !hostMults)
+        return false;
+    // Copies: the host's arrays are only read.
+    long sum = 0;
+    for (int i = 0; i < count; ++i) {
+        if (hostMults[i] < 1 || hostMults[i] > degree + 1) return false;
+        knots.append(hostKnots[i]);
+        mults.append(hostMults[i]);
+        sum += hostMults[i];
+    }
+    // Kernel form (n + p - 1 knots) gains one knot at each end; data already
+    // in file form (n + p + 1) is kept.
+    if (sum == static_cast<long>(poles) + degree - 1) {
+        mults[0] += 1;
+        mults[mults.size() - 1] += 1;
+    } else if (sum != static_cast<long>(poles) + degree + 1) {
+        return false;
+    }
+    return finiteOr(finiteKnots(knots), entity, "knot", object) && validFileKnots(degree, poles, knots, mults);
+}
+
 // --- St_CurveWriteContext ------------------------------------------------------
 
 St_CurveWriteContext::St_CurveWriteContext(double lengthScale) : scale_(lengthScale) {}
@@ -312,29 +338,10 @@ St_Curve* St_CurveWriteContext::makeStepBSplineCurve(QELMResult& result, TARVZrG
     result = exporter->GetNurbsCurveData(curve, degree, n, host.poles, k, host.knots, host.mults, host.weights, closure);
     if (result.IsFailure()) return nullptr;
     result = QELMResult::NotDone;
-    if (degree < 1 || degree > Zr_Partition::kMaxDegree || n < degree + 1 || k < 2 || !host.poles || !host.knots ||
-        !host.mults)
-        return nullptr;
-
-    // Copies: the host's arrays are only read.
+    if (!host.poles) return nullptr;
     TARVDynamicArray<double> knots;
     TARVDynamicArray<int32_t> mults;
-    long sum = 0;
-    for (int i = 0; i < k; ++i) {
-        knots.append(host.knots[i]);
-        mults.append(host.mults[i]);
-        if (host.mults[i] < 1 || host.mults[i] > degree + 1) return nullptr;
-        sum += host.mults[i];
-    }
-    // Kernel form (n + p - 1 knots) gains one knot at each end; data already
-    // in file form (n + p + 1) is kept.
-    if (sum == static_cast<long>(n) + degree - 1) {
-        mults[0] += 1;
-        mults[mults.size() - 1] += 1;
-    } else if (sum != static_cast<long>(n) + degree + 1) {
-        return nullptr;
-    }
-    if (!finiteOr(finiteKnots(knots), kSpline, "knot") || !validFileKnots(degree, n, knots, mults)) return nullptr;
+    if (!St_HostKnotsInFileForm(kSpline, degree, n, k, host.knots, host.mults, knots, mults)) return nullptr;
 
     const double ls = scaled() ? scale_ : 1.0;
     TARVDynamicArray<TARVPoint3D> poles;

@@ -3,6 +3,7 @@
 #include "TARVOptions.h"
 #include "Zr_ErrMgr.h"
 #include "Zr_Func.h"
+#include "st_bsplinesurface.h"
 #include "st_elementarysrf.h"
 #include "st_placement.h"
 #include "st_point.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -38,6 +40,19 @@ St_Surface* fail(QELMResult& result, QELMResult code = QELMResult::NotDone) {
     result = code;
     return nullptr;
 }
+
+const char kBSplineSurface[] = "B_SPLINE_SURFACE_WITH_KNOTS";
+
+// Host NURBS surface arrays, given back exactly once whatever happens.
+struct HostNet {
+    TARVZrGeometryExporter* exporter = nullptr;
+    double *poles = nullptr, *weights = nullptr, *uKnots = nullptr, *vKnots = nullptr;
+    int *uMults = nullptr, *vMults = nullptr;
+    ~HostNet() {
+        if (exporter && (poles || weights || uKnots || uMults || vKnots || vMults))
+            exporter->DeleteNurbsSurfaceData(poles, weights, uKnots, uMults, vKnots, vMults);
+    }
+};
 
 bool anglesInDegrees() {
     const TARVOption* option = TARVInternalOptionManager::GetOption(TARVOptionName::Zunto_Write_AngleInDegrees);
@@ -106,8 +121,8 @@ St_Surface* TARVStepSurfaceImporter::dispatch(QELMResult& result, const TARVIden
     case TARVZrGeometryExporter::SurfaceOffset: return createOffsetSurface(result, surface, output);
     default: break;
     }
-    result = QELMResult::NotDone;
-    return nullptr;
+    // Another kind is written when the host describes it as a B-spline.
+    return bsplineSurface(result, surface, output, type);
 }
 
 St_Axis2Placement3d* TARVStepSurfaceImporter::placement(const char* entity, const double location[3],
@@ -327,10 +342,76 @@ St_Surface* TARVStepSurfaceImporter::createOffsetSurface(QELMResult& result, con
     return done(new St_OffsetSurf(basis, distance), result, output);
 }
 
-St_Surface* TARVStepSurfaceImporter::createBSplineSurface(QELMResult& result, const TARVIdentifier&,
-                                                          TARVIdentifier&) {
-    result = exporter_ ? QELMResult::NotDone : QELMResult::InvalidArgument;
-    return nullptr;
+St_Surface* TARVStepSurfaceImporter::createBSplineSurface(QELMResult& result, const TARVIdentifier& surface,
+                                                          TARVIdentifier& output) {
+    return bsplineSurface(result, surface, output, TARVZrGeometryExporter::SurfaceNurbs);
+}
+
+St_Surface* TARVStepSurfaceImporter::bsplineSurface(QELMResult& result, const TARVIdentifier& surface,
+                                                    TARVIdentifier& output, int hostType) {
+    if (!exporter_) return fail(result, QELMResult::InvalidArgument);
+    HostNet host;
+    host.exporter = exporter_;
+    int p = 0, q = 0, nu = 0, nv = 0, nuk = 0, nvk = 0, uClosure = 0, vClosure = 0;
+    result = exporter_->GetNurbsSurfaceData(surface, p, q, nu, nv, host.poles, host.weights, nuk, host.uKnots,
+                                            host.uMults, nvk, host.vKnots, host.vMults, uClosure, vClosure);
+    if (result.IsFailure()) {
+        if (hostType != TARVZrGeometryExporter::SurfaceNurbs)
+            TARVWarningEvent::Fire("A host surface of type %d is of no kind the writer knows and no B-spline; it is "
+                                   "not written",
+                                   hostType);
+        return nullptr;
+    }
+    result = QELMResult::NotDone;
+    TARVDynamicArray<double> uKnots, vKnots;
+    TARVDynamicArray<int32_t> uMults, vMults;
+    if (!host.poles ||
+        !St_HostKnotsInFileForm(kBSplineSurface, p, nu, nuk, host.uKnots, host.uMults, uKnots, uMults, "surface") ||
+        !St_HostKnotsInFileForm(kBSplineSurface, q, nv, nvk, host.vKnots, host.vMults, vKnots, vMults, "surface"))
+        return nullptr;
+
+    // Copies of the host's values, scaled, all checked before an element is made.
+    const size_t rows = static_cast<size_t>(nu), columns = static_cast<size_t>(nv);
+    std::vector<TARVPoint3D> poles;
+    poles.reserve(rows * columns);
+    St_WeightNet weights;
+    for (size_t i = 0; i < rows; ++i) {
+        TARVDynamicArray<double> row;
+        for (size_t j = 0; j < columns; ++j) {
+            const size_t at = columns * i + j;
+            const double* c = host.poles + 3 * at;
+            const TARVPoint3D pole = point3(c) * ls();
+            if (!finiteOr(finite3(c), kBSplineSurface, "control point") ||
+                !finiteOr(std::isfinite(pole.Length()), kBSplineSurface, "scaled control point"))
+                return nullptr;
+            poles.push_back(pole);
+            if (!host.weights) continue;
+            const double w = host.weights[at];
+            if (!finiteOr(std::isfinite(w), kBSplineSurface, "weight") || !(w > 0.0)) return nullptr;
+            row.append(w);
+        }
+        if (host.weights) weights.append(row);
+    }
+    St_PointNet net;
+    for (size_t i = 0; i < rows; ++i) {
+        TARVDynamicArray<St_DataElement*> row;
+        for (size_t j = 0; j < columns; ++j) {
+            const TARVPoint3D& c = poles[columns * i + j];
+            row.append(new St_Point(c.x(), c.y(), c.z()));
+        }
+        net.append(row);
+    }
+    auto closed = [](int closure) {
+        return closure == TARVZrGeometryExporter::ClosureClosed || closure == TARVZrGeometryExporter::ClosurePeriodic;
+    };
+    St_Surface* made = nullptr;
+    if (host.weights)
+        made = new St_RationalBSplineSurface(new St_BaseBSplineSurface(p, q, net, closed(uClosure), closed(vClosure)),
+                                             new St_BSplineSrfKnts(uMults, vMults, uKnots, vKnots),
+                                             new St_BSplineSrfWts(weights));
+    else
+        made = new St_BSplineSurface(p, q, net, uMults, uKnots, vMults, vKnots, closed(uClosure), closed(vClosure));
+    return done(made, result, output);
 }
 
 // --- St_FaceSurfaceWriter --------------------------------------------------------
