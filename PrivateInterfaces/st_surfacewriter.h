@@ -37,6 +37,7 @@
 #include "Zr_Surface3.h"
 #include "st_curvewriter.h"
 
+class St_BaseFace;
 class St_DataElement;
 class St_Surface;
 class St_Axis2Placement3d;
@@ -88,6 +89,15 @@ public:
     // (the complex instance keeps a direction of degree 1 .F.).
     St_Surface* createBSplineSurface(QELMResult& result, const TARVIdentifier& surface, TARVIdentifier& output);
 
+    // The face that receives the surface and the sense (not owned); none
+    // after construction.
+    void setFace(St_BaseFace* face) { face_ = face; }
+    St_BaseFace* getFace() const { return face_; }
+    // The face's sense := the sense (.T. or .F.), its surface := the result.
+    // Nothing without a face or without a result (a failed write leaves the
+    // face as it was).
+    void applyToFace();
+
     // The surface made last; null until one is made.
     St_Surface* getResult() const { return result_; }
     // The sense a face on the surface takes; true after construction.
@@ -123,6 +133,7 @@ private:
 
     St_Surface* result_ = nullptr;
     TARVZrGeometryExporter* exporter_ = nullptr;
+    St_BaseFace* face_ = nullptr;
     double scale_ = 1.0;
     bool baseSense_ = true;
     bool sense_ = true;
@@ -155,9 +166,16 @@ public:
     double lengthScale() const { return scale_; }
     // The curve context the owner writes the face's curves through.
     St_CurveWriteContext& curveContext() { return curves_; }
+    // The face the owner builds (not owned); none after construction.
+    void setFace(St_BaseFace* face) { face_ = face; }
+    St_BaseFace* getFace() const { return face_; }
+    // The face's sense := getSense(), its surface := the result; nothing
+    // without a face or a result.
+    void applyToFace();
 
 private:
     St_Surface* result_ = nullptr;
+    St_BaseFace* face_ = nullptr;
     St_CurveWriteContext curves_{1.0};
     double scale_ = 1.0;
     bool sense_ = true;

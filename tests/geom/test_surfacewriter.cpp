@@ -11,6 +11,7 @@
 // of the written surfaces.
 #include "TARVOptions.h"
 #include "Zr_ErrMgr.h"
+#include "st_baseface.h"
 #include "st_bsplinesurface.h"
 #include "st_curvesampler.h"
 #include "st_elementarysrf.h"
@@ -773,7 +774,8 @@ TEST_F(SurfaceWriter, NoExporterGivesAClearFailure) {
 // --- sense --------------------------------------------------------------------
 
 // The importer's sense starts from the base sense; the face writer combines
-// the owner's sense with the importer's.
+// the owner's sense with the importer's; either hands its face the sense and
+// the surface, and a failed write leaves the face as it was.
 TEST_F(SurfaceWriter, TheSenseCombinesTheFaceSenseWithTheWrittenSurfaceRunning) {
     const Surf plain = plane(), flipped = backwards(plane());
     ScriptedExporter exporter;
@@ -787,11 +789,33 @@ TEST_F(SurfaceWriter, TheSenseCombinesTheFaceSenseWithTheWrittenSurfaceRunning) 
         // A failing host call keeps the base sense.
         importer.checkSense(TARVIdentifier());
         EXPECT_EQ(importer.getSense(), base);
+        // The face gets what a write gives it, and keeps it when one fails.
+        St_BaseFace face;
+        importer.applyToFace();
+        importer.setFace(&face);
+        St_Repository repo;
+        TARVIdentifier out;
+        QELMResult rc;
+        St_Surface* made = importer.createSurface(rc, TestSurfaceId(flipped.get()), out);
+        ASSERT_NE(made, nullptr);
+        repo.append(made);
+        importer.applyToFace();
+        EXPECT_EQ(face.getSurfaceElement(), made);
+        EXPECT_EQ(face.sense.getEnum(), base ? St_Enum::E_F : St_Enum::E_T);
+        TARVStepSurfaceImporter failing(&exporter, base, 1.0);
+        failing.setFace(&face);
+        EXPECT_EQ(failing.createSurface(rc, TARVIdentifier(), out), nullptr);
+        failing.applyToFace();
+        EXPECT_EQ(face.getSurfaceElement(), made);
+        EXPECT_EQ(face.sense.getEnum(), base ? St_Enum::E_F : St_Enum::E_T);
+        dataSection(repo);
     }
     for (bool owner : {true, false})
         for (const Surf* s : {&plain, &flipped}) {
             St_FaceSurfaceWriter writer(25.4);
             writer.setSense(owner);
+            St_BaseFace face;
+            writer.setFace(&face);
             TARVIdentifier out;
             const QELMResult rc = writer.createSurface(&exporter, TestSurfaceId(s->get()), out);
             ASSERT_TRUE(rc.IsSuccess());
@@ -804,6 +828,9 @@ TEST_F(SurfaceWriter, TheSenseCombinesTheFaceSenseWithTheWrittenSurfaceRunning) 
             EXPECT_EQ(writer.getSurfaceSense(), s == &plain);
             EXPECT_EQ(writer.getSense(), s == &plain ? owner : !owner);
             EXPECT_NE(dynamic_cast<St_Plane*>(made), nullptr);
+            writer.applyToFace();
+            EXPECT_EQ(face.getSurfaceElement(), made);
+            EXPECT_EQ(face.sense.getEnum(), writer.getSense() ? St_Enum::E_T : St_Enum::E_F);
         }
 }
 

@@ -3,6 +3,7 @@
 #include "TARVOptions.h"
 #include "Zr_ErrMgr.h"
 #include "Zr_Func.h"
+#include "st_baseface.h"
 #include "st_bsplinesurface.h"
 #include "st_elementarysrf.h"
 #include "st_placement.h"
@@ -81,6 +82,12 @@ St_Surface* TARVStepSurfaceImporter::done(St_Surface* made, QELMResult& result, 
     output.SetObject(made);
     result = QELMResult::Success;
     return made;
+}
+
+void TARVStepSurfaceImporter::applyToFace() {
+    if (!face_ || !result_) return;
+    face_->setForward(sense_);
+    face_->setSurfaceElement(result_);
 }
 
 void TARVStepSurfaceImporter::checkSense(const TARVIdentifier& surface) {
@@ -424,4 +431,10 @@ QELMResult St_FaceSurfaceWriter::createSurface(TARVZrGeometryExporter* exporter,
     result_ = importer.createSurface(result, surface, output);
     surfaceSense_ = importer.getSense();
     return result;
+}
+
+void St_FaceSurfaceWriter::applyToFace() {
+    if (!face_ || !result_) return;
+    face_->setForward(getSense());
+    face_->setSurfaceElement(result_);
 }
