@@ -10,6 +10,7 @@
 #include "st_assembly_usage.h"
 #include "st_bspline.h"
 #include "st_conics.h"
+#include "st_contexts.h"
 #include "st_curve.h"
 #include "st_generic.h"
 #include "st_management.h"
@@ -24,6 +25,7 @@
 #include "st_units.h"
 #include "test_entities.h"
 #include "test_file_read.h"
+#include "value_compare.h"
 #include "zunto_engine.h"
 
 #include <gtest/gtest.h>
@@ -448,6 +450,119 @@ TEST(Fit, RecordsReadWithARepairHoldTheirValues) {
     ASSERT_NE(sdr, nullptr);
     EXPECT_EQ(static_cast<St_DataElement*>(sdr->getShapeRep()), r->at(19));
     EXPECT_EQ(static_cast<St_DataElement*>(sdr->getProdDefShape()), r->at(20));
+}
+
+// A record the token scanner repairs (an empty parameter, a record the end
+// cuts off, the commas before that end, a lone apostrophe, a control
+// character outside strings) is read by the rows as the scanner repairs it:
+// to the class, the values and the warnings its rewrite reads to, and the
+// rewrite of that rewrite is the same bytes.
+TEST(Fit, ARepairedRecordReadsAsItsRewriteReads) {
+    EngineSession engine;
+    const St_Fit F = St_Fit::Fits, R = St_Fit::Repaired;
+    const std::string cut = "Entity #50 is read with repairs: the record ends inside a string or a list, which is closed there";
+    const std::string empty = "Entity #50 is read with repairs: an empty parameter is read as $";
+    const std::string quote =
+        "Entity #50 is read with repairs: an apostrophe inside a string is not doubled, it is kept as text with what follows it";
+    const std::string control = "Entity #50 is read with repairs: a control character outside a string is read as a blank";
+    const std::string joined = "Entity #50 is read with repairs: two strings without a comma between them are read as one";
+    const std::string dollar =
+        "Entity #50, parameter 4: a token is cut off or holds characters the format does not allow; it is read as $";
+    const struct {
+        const char* record; // after "#50=", up to the ";" that ends it
+        bool (*isClass)(const St_DataElement*);
+        const char* part; // the part of the complex #50 the case is about; null: #50
+        St_Fit fit;
+        const char* rewrite;
+        std::vector<std::string> typed; // the warnings the rewrite's reading gives too
+        std::string note;               // the scanner's, of its repair
+        std::vector<std::string> copy = {}; // the first reading's of the record it keeps as read
+    } cases[] = {
+        // The part of a complex instance cut off after parameters too many,
+        // in a string that holds the records after it.
+        {"(GEOMETRIC_REPRESENTATION_CONTEXT(3)REPRESENTATION_CONTEXT('',''2);#51=PRODUCT('p','n',(#''12));"
+         "#52=APPLICATION_CONTEXT('design')",
+         is<St_RepresentationContext>, "REPRESENTATION_CONTEXT", R,
+         "(GEOMETRIC_REPRESENTATION_CONTEXT(3) REPRESENTATION_CONTEXT('','''2);#51=PRODUCT(''p','n',"
+         "(#'''12));#52=APPLICATION_CONTEXT(''design')) )",
+         {"Entity #50 (REPRESENTATION_CONTEXT): 4 parameters where the entity has 2; the record is read without the "
+          "last 2 and kept as read",
+          "Entity #50, parameter 1: #'''12));#52=APPLICATION_CONTEXT(''design' is no value of the format; it is kept as "
+          "written"},
+         quote + "; the record ends inside a string or a list, which is closed there"},
+        {"(GEOMETRIC_REPRESENTATION_CONTEXT(3)REPRESENTATION_CONTEXT('',))", is<St_RepresentationContext>,
+         "REPRESENTATION_CONTEXT", R, "(GEOMETRIC_REPRESENTATION_CONTEXT(3) REPRESENTATION_CONTEXT('',$) )",
+         {"Entity #50 (REPRESENTATION_CONTEXT), parameter 2: " + noText}, empty},
+        {"(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.CENTI.,.METRE.,)", is<St_SIUnit>, "SI_UNIT", R,
+         "(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.CENTI.,.METRE.,$) )",
+         {"Entity #50 (SI_UNIT): 3 parameters where the entity has 2" + kRead},
+         empty + "; the record ends inside a string or a list, which is closed there"},
+        // An empty last parameter, in a row and beyond the rows.
+        {"AXIS2_PLACEMENT_3D('',#1,#2,)", is<St_Axis2Placement3d>, nullptr, F, "AXIS2_PLACEMENT_3D('',#1,#2,$)", {}, empty},
+        {"CIRCLE('',#5,2.,)", is<St_Circle>, nullptr, R, "CIRCLE('',#5,2.,$)",
+         {"Entity #50 (CIRCLE): 4 parameters where the entity has 3" + kRead}, empty},
+        // Cut off after a comma, inside a list, after commas.
+        {"CARTESIAN_POINT('',(1.,2.,3.),", isPoint, nullptr, F, "CARTESIAN_POINT('',(1.,2.,3.))", {}, cut},
+        {"CARTESIAN_POINT('',(1.,2.,,", isPoint, nullptr, F, "CARTESIAN_POINT('',(1.,2.))", {}, cut},
+        {"PRODUCT('q','other',$,(#12,,", is<St_Product>, nullptr, F, "PRODUCT('q','other',$,(#12))", {}, cut},
+        // Cut off in or after a parameter too many.
+        {"CARTESIAN_POINT('',(1.,2.,3.),(4.,", isPoint, nullptr, R, "CARTESIAN_POINT('',(1.,2.,3.),(4.))",
+         {"Entity #50 (CARTESIAN_POINT): 3 parameters where the entity has 2" + kRead}, cut},
+        {"CARTESIAN_POINT('',(1.,2.,3.),$", isPoint, nullptr, R, "CARTESIAN_POINT('',(1.,2.,3.),$)",
+         {"Entity #50 (CARTESIAN_POINT): 3 parameters where the entity has 2" + kRead}, cut},
+        {"TRIMMED_CURVE('',#7,(PARAMETER_VALUE(0.)),(PARAMETER_VALUE(1.)),.T.,.PARAMETER.,(PARAMETER_VALUE(1.,",
+         is<St_TrimCurve>, nullptr, R,
+         "TRIMMED_CURVE('',#7,(PARAMETER_VALUE(0.) ),(PARAMETER_VALUE(1.) ),.T.,.PARAMETER.,(PARAMETER_VALUE(1.) ))",
+         {"Entity #50 (TRIMMED_CURVE): 7 parameters where the entity has 6" + kRead}, cut},
+        // A lone apostrophe in a parameter too many.
+        {"CIRCLE('',#5,2.,'it's')", is<St_Circle>, nullptr, R, "CIRCLE('',#5,2.,'it''s')",
+         {"Entity #50 (CIRCLE): 4 parameters where the entity has 3" + kRead}, quote},
+        // A control character outside strings (DEL too) is a blank; right
+        // after an apostrophe it keeps the text open.
+        {"DIRECTION('',(0.,0.,1\x19 ))", is<St_Direction>, nullptr, F, "DIRECTION('',(0.,0.,1.))", {}, control},
+        {"CARTESIAN_POINT('',(1.,\x7F" "2.,3.))", isPoint, nullptr, F, "CARTESIAN_POINT('',(1.,2.,3.))", {}, control},
+        {"(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.CENTI.,\x0B.METRE.) )", is<St_SIUnit>, "SI_UNIT", F,
+         "(LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.CENTI.,.METRE.) )", {}, control},
+        {"PRODUCT('q','it'\x01s',$,(#12))", is<St_Product>, nullptr, F, "PRODUCT('q','it''\\X\\01s',$,(#12))", {}, quote},
+        // A parameter of control characters only is "$", cut off or not.
+        {"CIRCLE('',#5,2.,\x19)", is<St_Circle>, nullptr, R, "CIRCLE('',#5,2.,$)",
+         {"Entity #50 (CIRCLE): 4 parameters where the entity has 3" + kRead}, control, {dollar}},
+        {"CIRCLE('',#5,2.,\x19", is<St_Circle>, nullptr, R, "CIRCLE('',#5,2.,$)",
+         {"Entity #50 (CIRCLE): 4 parameters where the entity has 3" + kRead},
+         cut + "; a control character outside a string is read as a blank", {dollar}},
+        // Two texts without a comma between them are one, a line end
+        // between them too.
+        {"CIRCLE(''\n'',#5,2.)", is<St_Circle>, nullptr, F, "CIRCLE('''',#5,2.)", {}, joined},
+    };
+    const std::string frame = std::string(kFrame) + "\n#50=";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        auto first = testfile::readRecords(frame + c.record + ";");
+        ASSERT_TRUE(first->ok);
+        auto* complex = dynamic_cast<St_GenericDataElement*>(first->at(50));
+        const St_DataElement* e = c.part ? (complex ? complex->findPart(c.part, nullptr) : nullptr) : first->at(50);
+        ASSERT_TRUE(e && c.isClass(e));
+        EXPECT_EQ(static_cast<const St_SupElement*>(e)->asRead() != nullptr, c.fit == St_Fit::Repaired);
+        std::vector<std::string> warnings = c.typed;
+        warnings.insert(warnings.end(), c.copy.begin(), c.copy.end());
+        warnings.push_back(c.note);
+        EXPECT_EQ(first->warnings, warnings);
+        const std::string w1 = testfile::writeText(first->repo, &first->header);
+        EXPECT_EQ(testfile::dataOf(w1, testfile::LineEnds::TrimAll), frame + c.rewrite + ";");
+
+        // The rewrite reads to the same records, without the scanner's repair.
+        auto second = testfile::readText(w1);
+        ASSERT_TRUE(second->ok);
+        EXPECT_EQ(second->warnings, c.typed);
+        ASSERT_EQ(second->repo.elements().size(), first->repo.elements().size());
+        for (size_t i = 0; i < first->repo.elements().size(); ++i) {
+            std::string why;
+            EXPECT_TRUE(zunto_test::sameElement(first->repo.elements()[i], second->repo.elements()[i], why,
+                                                zunto_test::StringCompare::Meaning))
+                << why;
+        }
+        EXPECT_EQ(testfile::writeText(second->repo, &second->header), w1);
+    }
 }
 
 // The coordinates of a point are the values of its text whatever the shape

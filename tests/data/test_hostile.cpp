@@ -108,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"name_without_list", "#1=FOO(A,B C(1));", "#1=FOO(A,B C(1));", {"parameter 1: A is no", "parameter 2: B C(1) is no"}},
         Case{"bad_enumeration", "#1=FOO(.A-B.,.T.);", "#1=FOO(.A-B.,.T.);", {"Entity #1, parameter 1: .A-B. is no value"}},
         Case{"control_byte_in_kept_token", "#1=FOO(NA\x01N);", "#1=FOO(NA N);", {"Entity #1, parameter 1: a token is cut off"}},
+        // DEL is a control character too: a blank, as the rows read it.
+        Case{"del_in_number", "#1=FOO(1.,\x7F" "2.);", "#1=FOO(1.,2.);", {"Entity #1, parameter 2: a token is cut off"}},
         // A ";" left out: both records, reported.
         Case{"missing_semicolon", "#1=FOO(1)#2=BAR(1);#3=BAZ(2);", "#1=FOO(1);\n#2=BAR(1);\n#3=BAZ(2);",
              {"Entity #1: no \";\" ends the record"}},

@@ -192,7 +192,7 @@ std::string plainToken(const char* t, size_t n) {
             out.push_back(hex[c >> 4]);
             out.push_back(hex[c & 15]);
         } else {
-            out.push_back(c > 0x7E ? '_' : ' ');
+            out.push_back(c > 0x7F ? '_' : ' ');
         }
     }
     if (inString) out.push_back('\'');

@@ -28,9 +28,10 @@
 
 namespace {
 
-bool isBlank(char c) {
-    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n');
-}
+// Blanks, tabs, line ends, and the other control characters (DEL too),
+// which the token scanner reads as blanks outside texts.
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7F'; }
+bool isControl(char c) { return isBlank(c) && c != ' ' && c != '\t' && c != '\r' && c != '\n'; }
 bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool unsetChar(char c) { return c == '$' || c == '*'; }
@@ -73,16 +74,24 @@ public:
         const char* p = p_;
         if (p < e_ && isBlank(*p)) p = blanks(p);
         if (p == e_ || *p != '(') return misfit(here, p, "no parameter list stands where one is due");
-        p = p + 1;
-        if (p < e_ && isBlank(*p)) p = blanks(p);
+        // ctl: the parameter at p began with control characters, which
+        // make it "$" when nothing else stands in it.
+        bool ctl = false;
+        p = startBlanks(p + 1, ctl);
         const St_ParamRow* row = rows;
         if (row->code == St_End) {
-            if (p < e_ && *p == ')') {
+            if (p < e_ && *p == ')' && !ctl) {
                 p_ = p + 1;
                 return St_Fit::Fits;
             }
-            if (p == e_) return misfit(here, p, "the record is cut off");
-            if (!skipValue(p)) return misfit(here, p, "a parameter is malformed");
+            if (!ctl && (p == e_ || (depth_ > 0 && *p == ',' && commasToEnd(p)))) {
+                // Closed where the record is cut off, as the token scanner
+                // closes it.
+                reader_.scanNotes().unclosed = true;
+                p_ = e_;
+                return St_Fit::Fits;
+            }
+            if (!ctl && !skipValue(p)) return misfit(here, p, "a parameter is malformed");
             return misfit(here, p, "a parameter where the entity has none");
         }
         // The leading-name rule of the record's own first parameter: a name
@@ -101,23 +110,27 @@ public:
                     if (!q) return misfit(here, p, "a text is not closed");
                     q = blanks(q);
                     if (q == e_ || *q != ',') return misfit(here, p, "texts stand where a value is due");
-                    p = blanks(q + 1);
+                    p = startBlanks(q + 1, ctl);
                     repaired_ = true;
                 }
             }
         }
         here.index = static_cast<int>(row - rows);
         for (;; ++row, ++here.index) {
-            if (p == e_) return misfit(here, p, "the record is cut off");
+            // In an entity written in place, commas the record ends in.
+            if (depth_ > 0 && !ctl && p != e_ && *p == ',' && commasToEnd(p)) p = e_;
+            const bool unsetByControl = ctl && (p == e_ || *p == ',' || *p == ')');
+            if (p == e_ && !unsetByControl) return misfit(here, p, "the record is cut off");
             const char* q = nullptr;
-            if (!stopsValue(*p)) {
+            if (!unsetByControl && !stopsValue(*p)) {
                 q = row->field ? common(*row, element, row->field(&element), p, here) : valueRest(*row, element, p, here);
-            } else if (*p == ')') {
+            } else if (*p == ')' && !unsetByControl && !afterComma(p)) {
                 return fewer(here, here.index, rows);
-            } else if (*p == ',') {
-                // An empty parameter is read as "$", as the token scanner
-                // reads it.
-                reader_.scanNotes().emptyParameter = true;
+            } else if (unsetByControl || *p == ',' || *p == ')') {
+                // An empty parameter (after "," and before "," or ")"), or
+                // one of control characters only, is read as "$", as the
+                // token scanner reads it.
+                if (!ctl) reader_.scanNotes().emptyParameter = true;
                 q = unsetValue(*row, row->field ? row->field(&element) : nullptr, '$', p, p, here);
             } else {
                 // "$" or "*".
@@ -126,6 +139,9 @@ public:
             if (!q) return St_Fit::Misfit;
             // Blanks after the value, seldom there.
             if (q != e_ && *q != ',' && *q != ')' && isBlank(*q)) q = blanks(q);
+            // Commas the record ends in after it, in an entity written in
+            // place: dropped, as the token scanner drops them.
+            if (depth_ > 0 && q != e_ && *q == ',' && commasToEnd(q)) q = e_;
             const bool last = row[1].code == St_End;
             if (q == e_) {
                 // A record cut off inside its list is closed there, as the
@@ -141,32 +157,56 @@ public:
                 break;
             }
             if (*q != ',') return misfit(here, q, "no \",\" or \")\" follows the value");
-            p = q + 1;
-            if (p < e_ && isBlank(*p)) p = blanks(p);
+            p = startBlanks(q + 1, ctl);
             if (last) {
                 // Parameters beyond the last row: read by nobody, kept as read.
                 const int due = here.index + 1;
+                // They are cut and closed as the token scanner cuts and
+                // closes them: an empty one is "$", one cut off by the end
+                // of the record ends there, and so does the list.
                 int extra = 0;
+                bool cut = false;
                 for (;;) {
-                    const char* t = skipValue(p);
-                    if (!t) {
-                        here.index = due + extra;
-                        return misfit(here, p, "a parameter is cut off or malformed");
+                    if (p == e_ || (depth_ > 0 && *p == ',' && commasToEnd(p))) {
+                        // A parameter of control characters only is one.
+                        if (ctl) ++extra;
+                        cut = true;
+                        break;
+                    }
+                    const char* t = p;
+                    if (*p == ',' || *p == ')') {
+                        if (!ctl) reader_.scanNotes().emptyParameter = true;
+                    } else {
+                        t = skipValue(p, &cut);
+                        if (!t) {
+                            here.index = due + extra;
+                            return misfit(here, p, "a parameter is cut off or malformed");
+                        }
                     }
                     ++extra;
                     t = blanks(t);
-                    if (t == e_) return misfit(here, t, "the record is cut off");
+                    if (t == e_) {
+                        cut = true;
+                        break;
+                    }
                     if (*t == ')') {
                         p = t;
                         break;
                     }
                     if (*t != ',') return misfit(here, t, "no \",\" or \")\" follows the value");
-                    p = blanks(t + 1);
+                    p = startBlanks(t + 1, ctl);
                 }
-                note(here, "%d parameters where the entity has %d; the record is read without the last %d and "
-                           "kept as read",
-                     due + extra, due, extra);
-                repaired_ = true;
+                if (extra > 0) {
+                    note(here, "%d parameters where the entity has %d; the record is read without the last %d and "
+                               "kept as read",
+                         due + extra, due, extra);
+                    repaired_ = true;
+                }
+                if (cut) {
+                    reader_.scanNotes().unclosed = true;
+                    p_ = e_;
+                    return repaired_ ? St_Fit::Repaired : St_Fit::Fits;
+                }
                 break;
             }
         }
@@ -204,7 +244,13 @@ public:
                 if (!r) return nullptr;
                 r = blanks(r);
             }
-            if (r == e_ || *r != ')') return misfitAt(here, inner, "a typed value holds one value");
+            if (r == e_ || (*r == ',' && commasToEnd(r))) {
+                // Closed where the record is cut off, as the token scanner
+                // closes it.
+                reader_.scanNotes().unclosed = true;
+                return e_;
+            }
+            if (*r != ')') return misfitAt(here, inner, "a typed value holds one value");
             return r + 1;
         }
         // A bare value: a real for a measure, a reference for a reference type.
@@ -459,7 +505,7 @@ private:
         // The plain case: no apostrophe and no line end inside.
         const char* s = q;
         while (s < e_ && *s != '\'' && *s != '\n' && *s != '\r') ++s;
-        if (s < e_ && *s == '\'' && (s + 1 == e_ || s[1] != '\'') && delimiterAfter(s + 1)) {
+        if (s < e_ && *s == '\'' && (s + 1 == e_ || s[1] != '\'') && closesText(s + 1)) {
             if (out) out->assign(q, static_cast<size_t>(s - q));
             return s + 1;
         }
@@ -483,7 +529,18 @@ private:
                     s += 2;
                     continue;
                 }
-                if (delimiterAfter(s + 1)) {
+                // What follows decides, as the token scanner decides: the
+                // end, "," or ")" close the text, also after blanks; blanks
+                // and another apostrophe join two texts into one; blanks and
+                // anything else close it (and the value is misfit there).
+                const char* r = s + 1 < e_ && isControl(s[1]) ? s + 1 : blanks(s + 1);
+                if (r > s + 1 && r < e_ && *r == '\'') {
+                    reader_.scanNotes().joinedStrings = true;
+                    text += '\'';
+                    s = r + 1;
+                    continue;
+                }
+                if (r > s + 1 || r == e_ || *r == ',' || *r == ')') {
                     if (out) out->assign(text.data(), text.size());
                     return s + 1;
                 }
@@ -499,7 +556,9 @@ private:
         if (out) out->assign(text.data(), text.size());
         return e_;
     }
-    // The position after the text at p, or null when it is not closed.
+    // The position after the text at p, or null when it is not closed. A
+    // lone apostrophe right before text other than a blank, "," or ")" is
+    // part of the text, as the token scanner keeps it.
     const char* skipString(const char* p) const {
         const char* s = p + 1;
         while (s < e_) {
@@ -508,7 +567,7 @@ private:
                     s += 2;
                     continue;
                 }
-                return s + 1;
+                if (s + 1 == e_ || (isBlank(s[1]) && !isControl(s[1])) || s[1] == ',' || s[1] == ')') return s + 1;
             }
             ++s;
         }
@@ -576,8 +635,7 @@ private:
     // "#" and an instance number of 1 to 2^31-1.
     const char* reference(const char* p, int32_t& n) {
         if (p == e_ || *p != '#') return nullptr;
-        const char* q = p + 1;
-        while (q < e_ && (*q == ' ' || *q == '\t')) ++q;
+        const char* q = blanks(p + 1);
         uint64_t x = 0;
         const char* d = st_plain::digitValue(p, q, e_, x);
         if (d == q || x < 1 || x > INT32_MAX || !endsValue(d)) return nullptr;
@@ -593,15 +651,24 @@ private:
     const char* list(const char* p, const Place& here, Item&& item) {
         if (p == e_ || *p != '(') return misfitAt(here, p, "the value is not a list");
         if (++depth_ > kMaxDepth) Zr_ErrMgr::raise("STEP_DEEP_NESTING");
-        const char* q = p + 1;
-        if (q < e_ && isBlank(*q)) q = blanks(q);
+        // An item of control characters only is "$" to the token scanner,
+        // which no list takes.
+        bool ctl = false;
+        const char* q = startBlanks(p + 1, ctl);
         Place at{&here, nullptr, 0};
-        if (q < e_ && *q == ')') {
+        if (q < e_ && *q == ')' && !ctl) {
             --depth_;
             return q + 1;
         }
         for (;;) {
-            if (q == e_) return misfitAt(at, q, "the list is cut off");
+            if (q == e_ || (*q == ',' && commasToEnd(q))) {
+                if (ctl) return leftOut(at);
+                // Cut off after "(" or "," (and the commas after it, which
+                // the token scanner drops): closed there, as it closes it.
+                reader_.scanNotes().unclosed = true;
+                --depth_;
+                return e_;
+            }
             q = item(q, at);
             if (!q) return nullptr;
             if (q < e_ && isBlank(*q)) q = blanks(q);
@@ -614,7 +681,7 @@ private:
             }
             const char c = *q++;
             if (c == ',') {
-                if (q < e_ && isBlank(*q)) q = blanks(q);
+                q = startBlanks(q, ctl);
                 ++at.index;
                 continue;
             }
@@ -761,15 +828,41 @@ private:
     // --- text ----------------------------------------------------------------
 
     const char* blanks(const char* p) const {
-        while (p < e_ && isBlank(*p)) ++p;
+        for (; p < e_ && isBlank(*p); ++p)
+            if (isControl(*p)) reader_.scanNotes().controlChar = true;
         return p;
+    }
+    // Blanks from p on, at the start of a parameter or an item; ctl tells
+    // whether control characters were among them.
+    const char* startBlanks(const char* p, bool& ctl) const {
+        ctl = false;
+        if (p == e_ || !isBlank(*p)) return p;
+        const char* q = blanks(p);
+        for (const char* b = p; b < q && !ctl; ++b) ctl = isControl(*b);
+        return q;
+    }
+    // Whether "," stands before p (blanks between them), p inside a list.
+    static bool afterComma(const char* p) {
+        while (isBlank(p[-1])) --p;
+        return p[-1] == ',';
+    }
+    // Whether only commas, blanks and tabs stand from p to the end: what the
+    // token scanner drops from a token the end of the record cuts off.
+    bool commasToEnd(const char* p) const {
+        while (p < e_ && (*p == ',' || *p == ' ' || *p == '\t')) ++p;
+        return p == e_;
     }
     // Whether a plain value may end at p.
     bool endsValue(const char* p) const { return p == e_ || *p == ',' || *p == ')' || isBlank(*p); }
+    // Whether blanks and "," or ")" follow p, or the end of the record (which
+    // the token scanner closes the record at).
     bool delimiterAfter(const char* p) const {
         p = blanks(p);
-        return p < e_ && (*p == ',' || *p == ')');
+        return p == e_ || *p == ',' || *p == ')';
     }
+    // Whether an apostrophe before p closes its text, as the token scanner
+    // closes it: a control character right after it keeps the text open.
+    bool closesText(const char* p) const { return (p == e_ || !isControl(*p)) && delimiterAfter(p); }
     // The end of a plain token (no text, no list) at p.
     const char* tokenEnd(const char* p) const {
         const char* q = p;
@@ -782,15 +875,17 @@ private:
         return q;
     }
     // Any one value at p (a text, a list, a typed value or entity, a token);
-    // the position after it, or null when it is cut off or malformed.
-    const char* skipValue(const char* p) const {
+    // the position after it, or null when it is cut off or malformed. With
+    // cut, a value the end of the record cuts off ends there (its texts and
+    // lists closed, as the token scanner closes them), and cut is set.
+    const char* skipValue(const char* p, bool* cut = nullptr) const {
         int depth = 0;
         const char* q = p;
         while (q < e_) {
             const char c = *q;
             if (c == '\'') {
                 q = skipString(q);
-                if (!q) return nullptr;
+                if (!q) q = e_;
                 continue;
             }
             if (c == '(') {
@@ -803,7 +898,12 @@ private:
             }
             ++q;
         }
-        if (depth != 0 || q == e_) return nullptr;
+        if (q == e_) {
+            if (!cut) return nullptr;
+            *cut = true;
+            return e_;
+        }
+        if (depth != 0) return nullptr;
         const char* t = q;
         while (t > p && isBlank(t[-1])) --t;
         return t == p ? nullptr : t;

@@ -11,7 +11,10 @@
 // format allows for (the leading name left out, quoted texts before the
 // first value of an entity that takes none, an aggregate of one without its
 // parentheses, "$" in an optional field that cannot hold it) is read into the
-// fields and kept as read for writing.
+// fields and kept as read for writing. What the token scanner repairs (an
+// empty parameter, a record the end cuts off, a control character outside
+// texts) the rows read as it repairs it, so that a record reads to the class
+// its rewrite reads to.
 #pragma once
 
 #include "st_sublist.h"

@@ -45,6 +45,7 @@ std::string St_ScanNotes::describe() const {
     if (joinedStrings) add("two strings without a comma between them are read as one");
     if (emptyParameter) add("an empty parameter is read as $");
     if (unclosed) add("the record ends inside a string or a list, which is closed there");
+    if (controlChar) add("a control character outside a string is read as a blank");
     return s;
 }
 

@@ -43,8 +43,9 @@ struct St_ScanNotes {
     bool joinedStrings = false;  // two strings without a comma became one
     bool emptyParameter = false; // an empty parameter became "$"
     bool unclosed = false;       // the input ended inside a string or a list
+    bool controlChar = false;    // the rows read a control character outside strings as a blank
 
-    bool any() const { return unescapedQuote || joinedStrings || emptyParameter || unclosed; }
+    bool any() const { return unescapedQuote || joinedStrings || emptyParameter || unclosed || controlChar; }
     void clear() { *this = St_ScanNotes(); }
     // The repairs in words ("an apostrophe inside a string is not doubled;
     // ..."), empty when there are none.
