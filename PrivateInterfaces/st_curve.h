@@ -27,6 +27,10 @@
 #include <vector>
 
 class St_TrimSelect;
+class St_FreeCurveEdge;
+
+// Free curve edges handed out; the caller owns the list and the edges.
+using St_FreeCurveList = TARVDynamicArray<St_FreeCurveEdge*>;
 
 // Nesting guard of geometry fetches, shared by curves and surfaces. Each live
 // guard counts one level; a guard made for an element is refused (ok()
@@ -146,6 +150,10 @@ public:
     St_ElementaryCrv() = default;
     St_ElementaryCrv(const St_ElementaryCrv& o) = default;
     St_ElementaryCrv& operator=(const St_ElementaryCrv& o) = default;
+
+    // The free curve edge over the element's curve (fetchCurve without
+    // trims), whose crvId is the element's id; none without a curve.
+    virtual St_FreeCurveList getFreeCurves();
 };
 
 // Base of the parts of complex-instance curves: an element only, no kernel

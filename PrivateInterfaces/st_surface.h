@@ -20,6 +20,10 @@
 #include <functional>
 
 class St_FaceTag;
+class St_FreeSurf;
+
+// Free faces handed out; the caller owns the list and the faces.
+using St_FreeSurfList = TARVDynamicArray<St_FreeSurf*>;
 
 class St_Surface : public St_SupElement, public Zr_BaseSurface3 {
 public:
@@ -90,6 +94,10 @@ public:
     St_ElementarySrf() = default;
     St_ElementarySrf(const St_ElementarySrf& o) = default;
     St_ElementarySrf& operator=(const St_ElementarySrf& o) = default;
+
+    // The free face of the element (St_FreeSurf::createFreeFace); none
+    // without a usable surface.
+    virtual St_FreeSurfList getFreeSurfs();
 };
 
 // Base of the parts of complex-instance surfaces, of SURFACE_PATCH and of
@@ -100,6 +108,8 @@ public:
     St_BaseBndedSrf(const St_BaseBndedSrf& o) = default;
     St_BaseBndedSrf& operator=(const St_BaseBndedSrf& o) = default;
     DataType getDataType() const override { return DataType_Surface; }
+    // None by default.
+    virtual St_FreeSurfList getFreeSurfs() { return {}; }
 };
 
 // Counted handle on the kernel side of a surface element; holding it keeps

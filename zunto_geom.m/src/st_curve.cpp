@@ -2,6 +2,7 @@
 
 #include "Zr_ErrMgr.h"
 #include "st_conics.h"
+#include "st_freetopology.h"
 #include "st_generic.h"
 #include "st_surfacecurve.h"
 #include "st_trimmed.h"
@@ -261,4 +262,14 @@ TARVCurve3DHandle St_ToHostCurve(const TARVCurve3DHandle& curve, bool reversed) 
     const double s = St_UnitData::process.getLengthScale();
     if (std::fabs(s - 1.0) > Zr_Def::FuzzReal) h->apply(TARVMorph3D(s));
     return h;
+}
+
+St_FreeCurveList St_ElementaryCrv::getFreeCurves() {
+    St_FreeCurveList edges;
+    const TARVCurve3DHandle curve = fetchCurve(this);
+    if (!curve.IsValid()) return edges;
+    auto* edge = new St_FreeCurveEdge(curve, this);
+    edge->setCrvId(getID());
+    edges.append(edge);
+    return edges;
 }

@@ -2,6 +2,7 @@
 
 #include "Zr_ErrMgr.h"
 #include "st_bsplinesurface.h"
+#include "st_freetopology.h"
 #include "st_generic.h"
 
 #include <cstring>
@@ -138,4 +139,10 @@ void St_Surface::apply(const TARVMorph3D&) {
 void St_Surface::traverse(Zr_SurfaceCallback3*) const {
     Zr_ErrMgr::checkAbort();
     Zr_ErrMgr::doAssert("st_surface", 106);
+}
+
+St_FreeSurfList St_ElementarySrf::getFreeSurfs() {
+    St_FreeSurfList faces;
+    if (St_FreeSurf* face = St_FreeSurf::createFreeFace(this)) faces.append(face);
+    return faces;
 }

@@ -4,6 +4,7 @@
 #include "st_attrib.h"
 #include "st_basevertex.h"
 #include "st_conics.h"
+#include "st_fixer.h"
 #include "st_generic.h"
 #include "st_surfacecurve.h"
 #include "st_trimmed.h"
@@ -239,4 +240,31 @@ bool St_CompositeCrv::chainSegments(double tol) {
         prevEnd = v1;
     }
     return all;
+}
+
+St_FreeCurveList St_CompositeCrv::getFreeCurves() {
+    St_FreeCurveList edges;
+    const St_GeomFetchGuard guard(this);
+    if (!guard.ok()) return edges;
+    for (St_CompCrvSeg* segment : getSegments()) {
+        St_DataElement* parent = segment->getParentCurve();
+        if (auto* trimmed = dynamic_cast<St_TrimCurve*>(parent)) {
+            // The trimmed stretch, traced as the segment runs.
+            const TARVCurve3DHandle basis = trimmed->getCurve();
+            const Zr_Domain d = trimmed->getDomain();
+            if (!basis.IsValid() || !d.isFinite()) continue;
+            const bool forward = trimmed->isForward() == segment->isForward();
+            const Zr_LinMap& m = basis->getMap();
+            const TARVCurve3DHandle traced =
+                forward ? basis : TARVCurve3D::Create(basis->getBase(), Zr_LinMap(-m.getScale(), m.getOffset()));
+            if (!traced.IsValid()) continue;
+            const Zr_Domain along = forward ? d : Zr_Domain(-d.high(), -d.low());
+            auto* edge = new St_FreeCurveEdge(TARVBaseCurve3DHandle(traced.get()), nullptr, nullptr, along);
+            edge->setCrvId(trimmed->getID());
+            edges.append(edge);
+        } else if (parent) {
+            St_Fixer(parent).fixCurves(edges);
+        }
+    }
+    return edges;
 }

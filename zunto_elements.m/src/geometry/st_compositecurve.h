@@ -126,6 +126,12 @@ class St_CompositeCrv : public St_CoedgeTag, St_NonCopyable {
     // the first when they meet (a closed chain). False when a segment has
     // no geometry.
     bool chainSegments(double tol);
+    // The free curve edges of the segments' parent curves, segment by
+    // segment, not chained: a trimmed parent's stretch as the segment runs
+    // (its sense and the segment's), any other parent's St_Fixer::fixCurves
+    // (transitions are not used). A composite that leads back to itself through its parents
+    // gives none past the nesting bound of St_GeomFetchGuard.
+    St_FreeCurveList getFreeCurves();
 
     Zr_String label = Zr_String("");
     St_Refs<St_CompCrvSegKind> segments;

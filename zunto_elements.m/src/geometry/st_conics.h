@@ -67,6 +67,10 @@ class St_PolyLine : public St_GeomItem<St_ElementaryCrv> {
     // The line p0 + u (p1 - p0) of a polyline of exactly two distinct
     // points; empty otherwise.
     TARVCurve3DHandle getCurve() const override;
+    // One edge a side, each with vertices of its own, crvId the element's
+    // id; sides shorter than FuzzReal and sides with a missing or
+    // non-finite point give none.
+    St_FreeCurveList getFreeCurves() override;
     // At most one point, or every point within FuzzReal of the first.
     bool isDegenerate() const;
     // Coordinates of the first / last entry; the origin for an empty list

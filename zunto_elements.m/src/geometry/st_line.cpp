@@ -1,5 +1,6 @@
 #include "Zr_Func.h"
 #include "st_conics.h"
+#include "st_freetopology.h"
 
 #include <cmath>
 
@@ -103,4 +104,20 @@ TARVCurve3DHandle St_PolyLine::getCurve() const {
     }
     if (!finite(p0) || !finite(p1)) return TARVCurve3DHandle();
     return TARVCurve3D::Create(TARVBaseCurve3DHandle(new TARVLine3D(p0, p1 - p0)));
+}
+
+St_FreeCurveList St_PolyLine::getFreeCurves() {
+    St_FreeCurveList edges;
+    if (isDegenerate()) return edges;
+    for (int i = 0; i + 1 < getNumPoints(); ++i) {
+        TARVPoint3D p, q;
+        if (!getPointAt(i, p) || !getPointAt(i + 1, q) || !finite(p) || !finite(q)) continue;
+        if (TARVPoint::IsWithinTolerance(p, q, Zr_Def::FuzzReal)) continue;
+        const TARVBaseCurve3DHandle line(new TARVLine3D(p, q - p));
+        auto* edge = new St_FreeCurveEdge(line, new St_BaseVertex(p), new St_BaseVertex(q),
+                                          Zr_Domain(line->invert(p), line->invert(q)));
+        edge->setCrvId(getID());
+        edges.append(edge);
+    }
+    return edges;
 }
