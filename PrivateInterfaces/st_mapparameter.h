@@ -14,7 +14,8 @@
 // that of a surface of revolution, whose ISO u is the turn and v the
 // profile's parameter: kernel u = v (an angle on a circle or ellipse
 // profile), kernel v = u; and of a linear extrusion, whose kernel v is |V|
-// times the ISO v.
+// times the ISO v. Angles that lie more than a turn apart in the file's
+// unit are read as degrees (readAsDegrees).
 #pragma once
 
 #include "Zr_Domain.h"
@@ -34,6 +35,10 @@ public:
     bool map(St_DataElement* basis);
     const Zr_Domain& getUDomain() const { return u_; }
     const Zr_Domain& getVDomain() const { return v_; }
+    // The last map read the angles as degrees: two of them lay more than a
+    // turn apart in the file's plane-angle unit, as a file that states
+    // radians but writes its trims in degrees gives them.
+    bool readAsDegrees() const { return degrees_; }
 
     // Moves each range of a periodic direction of the kernel surface by
     // whole periods so that it starts within the principal range (where
@@ -44,4 +49,5 @@ private:
     double u1_, u2_, v1_, v2_;
     int usense_, vsense_;
     Zr_Domain u_, v_;
+    bool degrees_ = false;
 };

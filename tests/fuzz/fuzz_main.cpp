@@ -18,6 +18,8 @@
 #include "st_repository.h"
 #include "st_source.h"
 #include "st_writer.h"
+#include "free_topology_lists.h"
+#include "st_baseface.h"
 #include "test_entities.h"
 #include "value_compare.h"
 
@@ -188,6 +190,35 @@ void documentRoad(const uint8_t* data, size_t size, bool accepted, const std::st
     if (!why.empty()) roundTripFault(data, size, why, w1, w3);
 }
 
+// Every element as a geometric set hands it over: its free topology, or the
+// loops of a surface that is a face of its own, walked as the host walks
+// them (surfaces, curves, pcurves, vertices in the host's unit), then let
+// go.
+void walkFace(St_FaceTag* face) {
+    face->GetZrSurface();
+    for (St_LoopTag* loop : face->getLoops())
+        for (St_CoedgeTag* c : loop ? loop->getCoedges() : TARVDynamicArray<St_CoedgeTag*>()) {
+            c->GetPCurve();
+            c->GetDomain();
+            if (St_EdgeTag* e = c->getEdge()) {
+                e->GetCurve();
+                e->ReleaseCurve();
+            }
+            if (St_VertexTag* v = c->startVertex()) v->GetScaledPointHandle();
+        }
+    face->ReleaseZrSurface();
+}
+
+void freeTopologyRoad(Parsed& p) {
+    for (St_DataElement* e : p.repo.elements()) {
+        FreeTopologyLists made;
+        made.fix(e);
+        for (St_FreeSurf* f : made.faces) walkFace(f);
+        for (St_FreeCurveEdge* edge : made.edges) edge->GetCurve();
+        if (auto* face = dynamic_cast<St_BaseFace*>(e)) walkFace(face);
+    }
+}
+
 // Reads the bytes as a whole exchange file (envelope, HEADER, DATA) and
 // writes what was read back. What the reader accepts must come back: the
 // rewrite is plain text, reads without error to the same values, and its own
@@ -247,6 +278,7 @@ void runOne(const uint8_t* data, size_t size) {
             else if (w1 != w2) why = "the rewrite of the rewrite differs";
             if (!why.empty()) roundTripFault(data, size, why, w1, w2);
         }
+        freeTopologyRoad(first);
     }
     TARVRecorder::clear();
 }
@@ -281,6 +313,19 @@ const char* kSeeds[] = {
     "\xEF\xBB\xBFISO-10303-21;HEADER;FILE_NAME('caf\xC3\xA9','\\S\\''',(''),(''),'','','');ENDSEC;DATA;"
     "#11=A('\\S\\''','\\X2\\00E9\\X0\\\\\\','x\xE9y',9007199254740993,1E999,NAN,#2.5,(1,,2),#77);ENDSEC;"
     "DATA;#12=B(#11,'a' 'b')#13=C(.x y.);ENDSEC;END-ISO-10303-21;\n",
+    // Bare geometry of geometric sets and the surfaces that bound themselves.
+    ("ISO-10303-21;HEADER;ENDSEC;DATA;#1=CARTESIAN_POINT('',(0.,0.,0.));#2=DIRECTION('',(0.,0.,1.));"
+     "#3=DIRECTION('',(1.,0.,0.));#4=AXIS2_PLACEMENT_3D('',#1,#2,#3);#5=CYLINDRICAL_SURFACE('',#4,2.);"
+     "#6=SPHERICAL_SURFACE('',#4,3.);#7=RECTANGULAR_TRIMMED_SURFACE('',#5,300.,60.,0.,1.,.T.,.T.);"
+     "#8=RECTANGULAR_TRIMMED_SURFACE('',#6,0.,1.,-1.,1.5707963267948966,.F.,.T.);#9=PLANE('',#4);"
+     "#10=CARTESIAN_POINT('',(1.,0.,0.));#11=VECTOR('',#3,1.);#12=LINE('',#1,#11);"
+     "#13=TRIMMED_CURVE('',#12,(#1),(#10),.T.,.CARTESIAN.);#14=COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.T.,#13);"
+     "#15=OUTER_BOUNDARY_CURVE('',(#14,#16),.F.);#16=COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.F.,#13);"
+     "#17=CURVE_BOUNDED_SURFACE('',#7,(#15),.T.);#18=SURFACE_PATCH(#7,.CONTINUOUS.,.CONTINUOUS.,.T.,.T.);"
+     "#19=SURFACE_PATCH(#6,.CONTINUOUS.,.CONTINUOUS.,.T.,.T.);#20=RECTANGULAR_COMPOSITE_SURFACE('',((#18,#19)));"
+     "#21=POINT_ON_CURVE('',#12,2.);#22=POINT_ON_SURFACE('',#9,1.,2.);#23=COMPOSITE_CURVE('',(#14,#16),.F.);"
+     "#24=POLYLINE('',(#1,#10,#1));#25=CIRCLE('',#4,1.);#26=BEZIER_CURVE('',1,(#1,#10),.UNSPECIFIED.,.F.,.F.);"
+     "ENDSEC;END-ISO-10303-21;\n"),
     // Numbers at 2^30 and at the top of the range, held and never arriving.
     ("ISO-10303-21;HEADER;ENDSEC;DATA;#1073741824=A(#1073741823,#2147483646);#2147483647=CARTESIAN_POINT('',(0.,0.,0.));"
      "#1073741823=POLYLINE('',(#2147483647,#1073741825));#1=B((#2147483647,#1073741824));ENDSEC;END-ISO-10303-21;\n"),

@@ -4,7 +4,7 @@
 // trimmed curves, parents of every curve kind) and of surfaces (complex
 // instances with and without knots); elements of the wrong kind and null
 // give nothing, unhandled kinds are warned of.
-#include "st_fixer.h"
+#include "free_topology_lists.h"
 #include "test_file_read.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +17,7 @@ using testfile::near;
 
 class Fixer : public testfile::EngineTest {};
 
-// What fixThem makes; deleted with the object.
-struct Made {
-    St_FreeSurfList faces;
-    St_FreeCurveList edges;
-    TARVDynamicArray<St_BaseVertex*> vertices;
-    ~Made() {
-        for (St_FreeSurf* f : faces) delete f;
-        for (St_FreeCurveEdge* e : edges) delete e;
-        for (St_BaseVertex* v : vertices) delete v;
-    }
-    void fix(St_DataElement* e) { St_Fixer(e).fixThem(faces, edges, vertices); }
-};
+using Made = FreeTopologyLists;
 
 TEST_F(Fixer, CategoriesByName) {
     const struct {

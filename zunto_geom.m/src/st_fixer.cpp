@@ -1,6 +1,7 @@
 #include "st_fixer.h"
 
 #include "Zr_ErrMgr.h"
+#include "st_baseface.h"
 #include "st_compositecurve.h"
 #include "st_generic.h"
 #include "st_replicas.h"
@@ -115,6 +116,8 @@ void St_Fixer::fixSurfs(St_FreeSurfList& faces, St_FreeCurveList&, TARVDynamicAr
         made = surface->getFreeSurfs();
     } else if (auto* bounded = dynamic_cast<St_BaseBndedSrf*>(element_)) {
         made = bounded->getFreeSurfs();
+    } else if (auto* face = dynamic_cast<St_BaseFace*>(element_)) {
+        made = face->getFreeSurfs();
     }
     for (St_FreeSurf* f : made) faces.append(f);
 }

@@ -72,13 +72,19 @@ Zr_Domain isoRange(double a, double b, bool forward, bool periodic) {
 
 bool St_MapParameter::map(St_DataElement* basis) {
     u_ = v_ = Zr_Domain();
+    degrees_ = false;
     St_SurfaceParamMap map;
     if (!basis || !St_SurfaceStepMap(basis, map)) return false;
     St_DataElement* kind = underlying(basis);
     if (!kind) return false;
     const IsoParams p = isoParams(kind, map);
     const St_UnitData& units = St_UnitData::process;
-    const double f = units.angleInDegrees ? Zr_Def::TARVPI / 180.0 : units.angleFactor;
+    double f = units.angleInDegrees ? Zr_Def::TARVPI / 180.0 : units.angleFactor;
+    // More than a turn between two angles of the file's unit: they were
+    // written in degrees.
+    auto beyondTurn = [f](bool angle, double a, double b) { return angle && std::fabs(b - a) * f > kTurn * (1 + 1e-9); };
+    degrees_ = !units.angleInDegrees && (beyondTurn(p.uAngle, u1_, u2_) || beyondTurn(p.vAngle, v1_, v2_));
+    if (degrees_) f = Zr_Def::TARVPI / 180.0;
     const double values[4] = {u1_ * (p.uAngle ? f : 1.0), u2_ * (p.uAngle ? f : 1.0), v1_ * (p.vAngle ? f : 1.0),
                               v2_ * (p.vAngle ? f : 1.0)};
     for (double x : values)

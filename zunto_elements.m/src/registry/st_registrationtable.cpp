@@ -40,6 +40,9 @@
 #include "st_surstylereflectamb.h"
 #include "st_presentationlayer.h"
 #include "st_textstyle.h"
+#include "st_crvbndedsrf.h"
+#include "st_rectcompsurface.h"
+#include "st_recttrimsrf.h"
 
 #include <vector>
 
@@ -86,7 +89,7 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_Axis2Placement2d), // 37
     ST_REGISTER(St_Axis2Placement3d), // 38
     ST_REGISTER(St_CarTransfOperator), // 39
-    {"St_CrvBndedSrfCreator", {"CURVE_BOUNDED_SURFACE", "CRBNSR"}, nullptr, false, nullptr}, // 40
+    ST_REGISTER(St_CrvBndedSrf), // 40
     ST_REGISTER(St_CurveStyleRender), // 41
     ST_REGISTER(St_CtxDpShpRep), // 42
     ST_REGISTER(St_Cylinder), // 43
@@ -157,8 +160,8 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER_PART(St_GlobalUncertaintyAssContext), // 108
     ST_REGISTER_PART(St_GlobalUnitAssContext), // 109
     ST_REGISTER_PART(St_RepresentationContext), // 110
-    {"St_RectCompSurfaceCreator", {"RECTANGULAR_COMPOSITE_SURFACE", "RCCMSR"}, nullptr, false, nullptr}, // 111
-    {"St_RectTrimSrfCreator", {"RECTANGULAR_TRIMMED_SURFACE", "RCTRSR"}, nullptr, false, nullptr}, // 112
+    ST_REGISTER(St_RectCompSurface), // 111
+    ST_REGISTER(St_RectTrimSrf), // 112
     ST_REGISTER(St_CrvReplica), // 113
     ST_REGISTER(St_SrfReplica), // 114
     ST_REGISTER(St_MappedItem), // 115
@@ -198,7 +201,7 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_PresentationLayerAssign), // 149
     {"TARVStepOverRidingStyledItemCreator", {"OVER_RIDING_STYLED_ITEM", "ORSI"}, nullptr, false, nullptr}, // 150
     ST_REGISTER_AND_PARTS(St_SurfaceCurve), // 151
-    {"St_SurfPatchCreator", {"SURFACE_PATCH", "SRFPTC"}, nullptr, false, nullptr}, // 152
+    ST_REGISTER(St_SurfPatch), // 152
     ST_REGISTER(St_SurfRenderProp), // 153
     {"St_SrfStyleRenderCreator", {"SURFACE_STYLE_RENDERING", "SRSTRN"}, nullptr, false, nullptr}, // 154
     ST_REGISTER(St_SurStyReflectAmbient), // 155

@@ -85,23 +85,17 @@ TARVCurve3DHandle St_FreeCurveEdge::GetCurve() {
     return kept_;
 }
 
-void St_FreeCurveEdge::setStartVertex(St_BaseVertex* v) {
-    const bool closed = start_ && start_ == end_;
-    St_BaseVertex* old = start_;
-    if (old && old != v) St_BaseVertex::release(old, this);
-    start_ = v;
+void St_FreeCurveEdge::replaceEnd(St_BaseVertex*& end, St_BaseVertex*& other, St_BaseVertex* v) {
+    const bool closed = end && end == other;
+    if (end && end != v) St_BaseVertex::release(end, this);
+    end = v;
     if (v) v->addEdge(this);
-    if (closed) end_ = v;
+    if (closed) other = v;
 }
 
-void St_FreeCurveEdge::setEndVertex(St_BaseVertex* v) {
-    const bool closed = end_ && start_ == end_;
-    St_BaseVertex* old = end_;
-    if (old && old != v) St_BaseVertex::release(old, this);
-    end_ = v;
-    if (v) v->addEdge(this);
-    if (closed) start_ = v;
-}
+void St_FreeCurveEdge::setStartVertex(St_BaseVertex* v) { replaceEnd(start_, end_, v); }
+
+void St_FreeCurveEdge::setEndVertex(St_BaseVertex* v) { replaceEnd(end_, start_, v); }
 
 // --- St_FreeSurfCoedge -------------------------------------------------------
 
@@ -241,7 +235,19 @@ St_FreeSurf* St_FreeSurf::createFreeFace(St_DataElement* element) {
     if (!base.IsValid() || !base->isDefined()) return nullptr;
     double ulo = 0, uhi = 0, vlo = 0, vhi = 0;
     if (!kernelRange(element, *base, ulo, uhi, vlo, vhi)) return nullptr;
+    auto* face = new St_FreeSurf(base, element);
+    face->setLoop(St_FreeSurfLoop::make(face, base, Zr_Span(Zr_Domain(ulo, uhi), Zr_Domain(vlo, vhi)), false));
+    face->setSrfId(element->getID());
+    return face;
+}
 
+St_FreeSurfLoop* St_FreeSurfLoop::make(St_FaceTag* face, const Zr_BaseSurface3Handle& surface, const Zr_Span& rectangle,
+                                       bool closed) {
+    auto* loop = new St_FreeSurfLoop;
+    const Zr_Domain& U = rectangle.getU();
+    const Zr_Domain& V = rectangle.getV();
+    if (!surface.IsValid() || !U.isFinite() || !V.isFinite()) return loop;
+    const double ulo = U.low(), uhi = U.high(), vlo = V.low(), vhi = V.high();
     // Corners in loop order: (ulo, vlo), (uhi, vlo), (uhi, vhi), (ulo, vhi);
     // side i runs from corner i to corner i + 1.
     const TARVPoint2D corner[4] = {TARVPoint2D(ulo, vlo), TARVPoint2D(uhi, vlo), TARVPoint2D(uhi, vhi),
@@ -249,13 +255,14 @@ St_FreeSurf* St_FreeSurf::createFreeFace(St_DataElement* element) {
     TARVPoint3D point[4];
     double size = 1.0;
     for (int i = 0; i < 4; ++i) {
-        point[i] = base->eval(corner[i]);
+        point[i] = surface->eval(corner[i]);
         size = std::max({size, std::fabs(point[i].x()), std::fabs(point[i].y()), std::fabs(point[i].z())});
     }
-    const Zr_IsoParametricLine iso(Zr_Surface3::Create(base, true, Zr_BiLinMap()));
+    const Zr_IsoParametricLine iso(Zr_Surface3::Create(surface, true, Zr_BiLinMap()));
     const TARVCurve3DHandle side[4] = {iso.isoV(vlo), iso.isoU(uhi), iso.isoV(vhi), iso.isoU(ulo)};
 
-    // A missing side's corners share one vertex when they coincide.
+    // A missing side's corners share one vertex when they coincide, so the
+    // side after it starts where the last surviving one ends.
     int root[4] = {0, 1, 2, 3};
     auto find = [&root](int i) {
         while (root[i] != i) i = root[i];
@@ -263,35 +270,29 @@ St_FreeSurf* St_FreeSurf::createFreeFace(St_DataElement* element) {
     };
     for (int i = 0; i < 4; ++i) {
         const int next = (i + 1) % 4;
-        if (!side[i].IsValid() && TARVPoint::IsWithinTolerance(point[i], point[next], 1e-10 * size))
-            root[find(next)] = find(i);
+        if (side[i].IsValid()) continue;
+        if (TARVPoint::IsWithinTolerance(point[i], point[next], 1e-10 * size)) root[find(next)] = find(i);
+        else if (closed) return loop;
     }
-    // Vertices only for corners an edge uses, so none is left without one.
     St_BaseVertex* vertex[4] = {nullptr, nullptr, nullptr, nullptr};
     auto vertexAt = [&](int i) {
         const int r = find(i);
         if (!vertex[r]) vertex[r] = new St_BaseVertex(point[r]);
         return vertex[r];
     };
-
-    auto* face = new St_FreeSurf(base, element);
-    auto* loop = new St_FreeSurfLoop;
     for (int i = 0; i < 4; ++i) {
         if (!side[i].IsValid()) continue;
         const int next = (i + 1) % 4;
         // Sides 0 and 1 run with their iso-line, 2 and 3 against it.
         const bool forward = i < 2;
         const int from = forward ? i : next, to = forward ? next : i;
-        const bool alongU = i % 2 == 0;
-        const Zr_Domain range = alongU ? Zr_Domain(ulo, uhi) : Zr_Domain(vlo, vhi);
+        const Zr_Domain range = i % 2 == 0 ? Zr_Domain(ulo, uhi) : Zr_Domain(vlo, vhi);
         auto* edge = new St_FreeCurveEdge(TARVBaseCurve3DHandle(side[i].get()), vertexAt(from), vertexAt(to), range);
         auto* coedge = new St_FreeSurfCoedge(edge, forward, face);
         coedge->makePCurve(corner[i], corner[next]);
         loop->addCoedge(coedge);
     }
-    face->setLoop(loop);
-    face->setSrfId(element->getID());
-    return face;
+    return loop;
 }
 
 void chainFreeCurveEdges(const St_FreeCurveList& edges) {

@@ -69,6 +69,8 @@ public:
 
 private:
     void makeVertices(const TARVBaseCurve3D* closure);
+    // end := v, the old one let go; other follows on a closed edge.
+    void replaceEnd(St_BaseVertex*& end, St_BaseVertex*& other, St_BaseVertex* v);
     St_DataElement* element_ = nullptr;
     TARVBaseCurve3DHandle curve_;
     St_BaseVertex* start_ = nullptr;
@@ -82,7 +84,7 @@ private:
 // straight pcurve in the face's (u, v).
 class St_FreeSurfCoedge : public St_CoedgeTag, St_NonCopyable {
 public:
-    St_FreeSurfCoedge(St_FreeCurveEdge* edge, bool forward, St_FreeSurf* face)
+    St_FreeSurfCoedge(St_FreeCurveEdge* edge, bool forward, St_FaceTag* face)
         : edge_(edge), forward_(forward), face_(face) {}
     ~St_FreeSurfCoedge() override;
 
@@ -100,13 +102,13 @@ public:
 private:
     St_FreeCurveEdge* edge_;
     bool forward_;
-    St_FreeSurf* face_;
+    St_FaceTag* face_;
     TARVBaseCurve2DHandle pcurve_;
     TARVCurve2DHandle kept_;
 };
 
-// The loop of a free face; it owns its coedges and asks the first for its
-// face.
+// The loop of a free face, or of a surface that bounds itself; it owns its
+// coedges and asks the first for its face.
 class St_FreeSurfLoop : public St_LoopTag, St_NonCopyable {
 public:
     St_FreeSurfLoop() = default;
@@ -119,6 +121,17 @@ public:
 
     // Null is ignored.
     void addCoedge(St_FreeSurfCoedge* coedge);
+
+    // The loop of the face over the rectangle [ulo, uhi] x [vlo, vhi] of the
+    // kernel surface's (u, v): the iso-parameter sides isoV(vlo), isoU(uhi),
+    // isoV(vhi), isoU(ulo), counter-clockwise in (u, v), each edge over its
+    // side's range with a straight pcurve. A side the kernel gives no
+    // iso-line for (a pole, an apex) is left out, and its two corners share
+    // one vertex when they coincide within 1e-10 of the model's size; when
+    // they do not, the loop has a gap there, or, when closed is asked, no
+    // coedge at all. Vertices are made only for corners an edge uses.
+    static St_FreeSurfLoop* make(St_FaceTag* face, const Zr_BaseSurface3Handle& surface, const Zr_Span& rectangle,
+                                 bool closed);
 
 private:
     TARVDynamicArray<St_FreeSurfCoedge*> coedges_;
