@@ -9,6 +9,7 @@
 #include "bspline_curve_support.h"
 
 #include "st_bsplinesurface.h"
+#include "st_face.h"
 #include "st_generic.h"
 #include "st_loop.h"
 #include "st_optiondoc.h"
@@ -996,10 +997,15 @@ bool referenceOf(const St_DataElement* e, Surf& s) {
     return true;
 }
 
-// Reference i of a generic element's parameters: the target, or the targets
-// of a list of references.
+// Reference i of a face's parameters (bounds 1, geometry 2), of a typed face
+// or a generic one: the target, or the targets of a list of references.
 std::vector<St_DataElement*> targetsAt(const St_DataElement* e, size_t i) {
     std::vector<St_DataElement*> out;
+    if (const auto* face = dynamic_cast<const St_Face*>(e)) {
+        if (i == 1) out.assign(face->bounds.begin(), face->bounds.end());
+        if (i == 2) out.push_back(face->getSurfaceElement());
+        return out;
+    }
     const auto* g = dynamic_cast<const St_GenericDataElement*>(e);
     if (!g || g->values().kind() != St_Value::List || i >= g->values().size()) return out;
     const St_Value& v = g->values()[i];
@@ -1009,8 +1015,8 @@ std::vector<St_DataElement*> targetsAt(const St_DataElement* e, size_t i) {
     return out;
 }
 
-// The vertex points of a face's edge loops (a generic face over typed
-// bounds, loops, edges and vertices).
+// The vertex points of a face's edge loops (over typed bounds, loops, edges
+// and vertices).
 std::vector<TARVPoint3D> verticesOf(const St_DataElement* face) {
     std::vector<TARVPoint3D> out;
     for (St_DataElement* b : targetsAt(face, 1)) {

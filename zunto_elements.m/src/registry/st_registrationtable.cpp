@@ -43,6 +43,10 @@
 #include "st_crvbndedsrf.h"
 #include "st_rectcompsurface.h"
 #include "st_recttrimsrf.h"
+#include "st_face.h"
+#include "st_shell.h"
+#include "st_polyloop.h"
+#include "st_wireshell.h"
 
 #include <vector>
 
@@ -95,10 +99,10 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_Cylinder), // 43
     ST_REGISTER_LONG(St_DraughtingModel), // 44
     ST_REGISTER(St_Edge), // 45
-    {"St_ConEdgeSetCreator", {"CONNECTED_EDGE_SET", "CNEDST"}, nullptr, false, nullptr}, // 46
+    ST_REGISTER(St_ConEdgeSet), // 46
     ST_REGISTER(St_Ellipse), // 47
-    {"St_FaceCreator", {"ADVANCED_FACE", "ADVFC", "FACE_SURFACE", "FCSRF"}, nullptr, false, nullptr}, // 48
-    {"St_OrientedFaceCreator", {"ORIENTED_FACE"}, nullptr, true, nullptr}, // 49
+    ST_REGISTER(St_Face), // 48
+    ST_REGISTER_LONG(St_OrientedFace), // 49
     {"St_FaceBodyCreator", {"FACE_BASED_SURFACE_MODEL", "FBSM"}, nullptr, false, nullptr}, // 50
     ST_REGISTER(St_FaceOuterBound), // 51
     ST_REGISTER(St_FaceBound), // 52
@@ -128,7 +132,7 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_NonManiSurfShape), // 76
     ST_REGISTER(St_OffsetSurf), // 77
     ST_REGISTER(St_OrientedEdge), // 78
-    {"St_OrientedShellCreator", {"ORIENTED_CLOSED_SHELL", "ORCLSH"}, nullptr, false, nullptr}, // 79
+    ST_REGISTER(St_OrientedShell), // 79
     ST_REGISTER_LONG(St_Plane), // 80
     ST_REGISTER(St_Point), // 81
     ST_REGISTER(St_Direction), // 82
@@ -136,7 +140,7 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_PointOnSurf), // 84
     ST_REGISTER(St_PointReplica), // 85
     ST_REGISTER(St_PointStyle), // 86
-    {"St_PolyLoopCreator", {"POLY_LOOP", "PLYLP"}, nullptr, false, nullptr}, // 87
+    ST_REGISTER(St_PolyLoop), // 87
     ST_REGISTER(St_PreDefinedItem), // 88
     ST_REGISTER(St_PreDefinedMarker), // 89
     ST_REGISTER(St_PreDefPresentStyle), // 90
@@ -179,7 +183,7 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_ShapeDefRepresentation), // 127
     ST_REGISTER(St_ShapeRepresentation), // 128
     ST_REGISTER(St_MechDesignGeomPresentRepresentation), // 129
-    {"St_ShellCreator", {"CLOSED_SHELL", "CLSSHL", "OPEN_SHELL", "OPNSHL", "CONNECTED_FACE_SET", "CNFCST"}, nullptr, false, nullptr}, // 130
+    ST_REGISTER(St_Shell), // 130
     {"St_ShellBodyCreator", {"SHELL_BASED_SURFACE_MODEL", "SBSM"}, nullptr, false, nullptr}, // 131
     {"St_ShellWireBodyCreator", {"SHELL_BASED_WIREFRAME_MODEL", "SBWM"}, nullptr, false, nullptr}, // 132
     {"St_EdgeWireBodyCreator", {"EDGE_BASED_WIREFRAME_MODEL", "EBWM"}, nullptr, false, nullptr}, // 133
@@ -222,7 +226,7 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER_LONG(St_Vector), // 170
     ST_REGISTER(St_Vertex), // 171
     {"St_VoidBodyCreator", {"BREP_WITH_VOIDS", "BRWTVD"}, nullptr, false, nullptr}, // 172
-    {"St_WireShellCreator", {"WIRE_SHELL", "WIRSHL"}, nullptr, false, nullptr}, // 173
+    ST_REGISTER(St_WireShell), // 173
 };
 
 // In set-up order; each after the creator of its names.
@@ -248,6 +252,9 @@ constexpr St_ObserverRow kObservers[] = {
     {"St_BodyCreationObserver", {"MANIFOLD_SOLID_BREP", "MNSLBR"}, false, nullptr}, // 19
     {"St_BodyCreationObserver", {"BREP_WITH_VOIDS", "BRWTVD"}, false, nullptr}, // 20
     ST_OBSERVE_FORM(St_ContextFormObserver, St_MechanicalContext, 1), // 21
+    ST_OBSERVE_FORM(St_FaceSurfaceObserver, St_Face, 1), // 22
+    ST_OBSERVE_FORM(St_OpenShellObserver, St_Shell, 1), // 23
+    ST_OBSERVE_FORM(St_FaceSetObserver, St_Shell, 2), // 24
 };
 
 // Reaches the registration function of the creator base.

@@ -70,6 +70,9 @@ public:
     // The loop tag of the bound in a face whose sense in its shell is
     // `sense` (true: as the file has it); empty until build.
     St_Loop(St_FaceBound* bound, bool sense) : bound_(bound), sense_(sense) {}
+    // The same in the given face (not owned), which the loop answers in
+    // place of the bound's: a face that uses another face's bounds.
+    St_Loop(St_FaceBound* bound, bool sense, St_FaceTag* face) : bound_(bound), face_(face), sense_(sense) {}
     ~St_Loop() override;
 
     // Fills the loop tag from the loop element (replacing what it held):
@@ -87,8 +90,8 @@ public:
     const TARVDynamicArray<St_CoedgeTag*>& coedges() const { return coedges_; }
 
     // --- loop -------------------------------------------------------------
-    // The bound's face; null without one.
-    St_FaceTag* getFace() const override { return bound_ ? bound_->getFace() : nullptr; }
+    // The face it was made in, else the bound's face; null without one.
+    St_FaceTag* getFace() const override { return face_ ? face_ : bound_ ? bound_->getFace() : nullptr; }
     TARVDynamicArray<St_CoedgeTag*> getCoedges() const override { return coedges_; }
     St_CoedgeTag* getCoedgeAt(int index) const override;
     int getNumberOfCoedges() const override { return coedges_.GetSize(); }
@@ -109,6 +112,7 @@ private:
     TARVDynamicArray<St_CoedgeTag*> coedges_;
     St_Vertex* vertex_ = nullptr;
     St_FaceBound* bound_;
+    St_FaceTag* face_ = nullptr;
     bool sense_;
 };
 
