@@ -310,22 +310,43 @@ TEST_F(Faces, AFaceKeepsNoCountOnItsSurfaceAndGoesInAnyOrder) {
 }
 
 // The host surface is kept until released and made again in the length
-// scale then in force; a FACE_SURFACE's is the same as an ADVANCED_FACE's.
+// scale then in force; it is the surface element's, scaled, with u run the
+// other way on a lemon torus alone, outside d/du x d/dv either way.
 TEST_F(Faces, TheHostSurfaceIsKeptUntilReleasedAndFollowsTheScale) {
-    Records rec;
-    const int f = rec.add("FACE_SURFACE('',()," + Records::ref(rec.plane()) + ",.T.)");
-    read(rec.text);
-    const TARVPoint2D uv(0.7, -1.3);
-    const TARVPoint3D unscaled = St_Surface::fetchSurface(face(f)->getSurfaceElement())->eval(uv);
-    LengthScale scale(2.0);
-    const Zr_Surface3Handle first = face(f)->GetZrSurface();
-    ASSERT_TRUE(first.IsValid());
-    EXPECT_EQ(face(f)->GetZrSurface().get(), first.get());
-    EXPECT_TRUE(testfile::near(first->eval(uv), unscaled * 2.0));
-    scale.set(3.0);
-    EXPECT_TRUE(testfile::near(face(f)->GetZrSurface()->eval(uv), unscaled * 2.0));
-    face(f)->ReleaseZrSurface();
-    EXPECT_TRUE(testfile::near(face(f)->GetZrSurface()->eval(uv), unscaled * 3.0));
+    const struct {
+        const char* surface; // over the placement #P
+        double uSign;
+    } cases[] = {
+        {"PLANE('',#P)", 1.0},
+        {"CYLINDRICAL_SURFACE('',#P,2.)", 1.0},
+        {"DEGENERATE_TOROIDAL_SURFACE('',#P,1.,3.,.T.)", 1.0},
+        {"DEGENERATE_TOROIDAL_SURFACE('',#P,1.,3.,.F.)", -1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.surface);
+        Records rec;
+        const int z = rec.add("DIRECTION('',(0.,0.,1.))"), x = rec.add("DIRECTION('',(1.,0.,0.))");
+        const int p = rec.add("AXIS2_PLACEMENT_3D(''," + Records::ref(rec.point(TARVPoint3D(0, 0, 0))) + "," + Records::ref(z) +
+                              "," + Records::ref(x) + ")");
+        std::string surface = c.surface;
+        surface.replace(surface.find("#P"), 2, Records::ref(p));
+        const int f = rec.add("FACE_SURFACE('',()," + Records::ref(rec.add(surface)) + ",.T.)");
+        read(rec.text);
+        const TARVPoint2D uv(0.7, 0.3), mirrored(c.uSign * 0.7, 0.3);
+        const Zr_BaseSurface3Handle base = St_Surface::fetchSurface(face(f)->getSurfaceElement());
+        ASSERT_TRUE(base.IsValid());
+        const TARVPoint3D unscaled = base->eval(mirrored);
+        LengthScale scale(2.0);
+        const Zr_Surface3Handle first = face(f)->GetZrSurface();
+        ASSERT_TRUE(first.IsValid());
+        EXPECT_EQ(face(f)->GetZrSurface().get(), first.get());
+        EXPECT_TRUE(testfile::near(first->eval(uv), unscaled * 2.0));
+        EXPECT_EQ(first->IsRightHandedUV(), c.uSign > 0 ? base->IsRightHandedUV() : true);
+        scale.set(3.0);
+        EXPECT_TRUE(testfile::near(face(f)->GetZrSurface()->eval(uv), unscaled * 2.0));
+        face(f)->ReleaseZrSurface();
+        EXPECT_TRUE(testfile::near(face(f)->GetZrSurface()->eval(uv), unscaled * 3.0));
+    }
 }
 
 } // namespace

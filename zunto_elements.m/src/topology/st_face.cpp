@@ -201,7 +201,8 @@ St_Face::~St_Face() = default;
 
 void St_Face::idCallback(St_Reader*, St_DataElement* target) {
     if (!target) return;
-    if (auto* bound = dynamic_cast<St_FaceBound*>(target); bound && bounds.find(target) >= 0) bound->setFace(this);
+    // A face's only references are its bounds and its geometry.
+    if (auto* bound = dynamic_cast<St_FaceBound*>(target)) bound->setFace(this);
     if (target == faceGeometry) setSurfaceElement(target);
 }
 
@@ -250,5 +251,7 @@ bool St_OrientedFace::isForward() const {
 
 bool St_OrientedFace::fix(bool forward) {
     St_Face* face = faceElement.get();
-    return face && repair(face->getBoundList(), forward, !getOrientation());
+    if (!face) return false;
+    SetStSurface(face->GetStSurface());
+    return repair(face->getBoundList(), forward, !getOrientation());
 }

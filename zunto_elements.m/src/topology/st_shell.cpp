@@ -24,36 +24,57 @@ St_BaseFace* goodFace(St_DataElement* e) {
 
 // --- shell tag ----------------------------------------------------------------------
 
-TARVDynamicArray<St_FaceTag*> St_BaseShell::getFaces() const {
-    TARVDynamicArray<St_FaceTag*> out;
+template <typename Fn>
+void St_BaseShell::forGoodFaces(Fn fn) const {
     if (!cache_.isEmpty()) {
         for (St_BaseFace* f : cache_)
-            if (!f->isBad()) out.append(f);
-        return out;
+            if (!f->isBad() && !fn(f)) return;
+        return;
     }
-    for (St_DataElement* e : faceEntries())
-        if (St_BaseFace* f = goodFace(e)) out.append(f);
+    if (const TARVDynamicArray<St_DataElement*>* entries = faceEntries())
+        for (St_DataElement* e : *entries)
+            if (St_BaseFace* f = goodFace(e); f && !fn(f)) return;
+}
+
+TARVDynamicArray<St_FaceTag*> St_BaseShell::getFaces() const {
+    TARVDynamicArray<St_FaceTag*> out;
+    forGoodFaces([&](St_BaseFace* f) {
+        out.append(f);
+        return true;
+    });
     return out;
 }
 
 St_FaceTag* St_BaseShell::getFaceAt(int index) const {
-    if (index < 0) return nullptr;
-    const TARVDynamicArray<St_FaceTag*> faces = getFaces();
-    return index < faces.GetSize() ? faces[static_cast<size_t>(index)] : nullptr;
+    St_FaceTag* found = nullptr;
+    int k = 0;
+    forGoodFaces([&](St_BaseFace* f) {
+        if (k++ < index) return true;
+        found = f;
+        return false;
+    });
+    return index < 0 ? nullptr : found;
 }
 
-int St_BaseShell::getNumberOfFaces() const { return getFaces().GetSize(); }
+int St_BaseShell::getNumberOfFaces() const {
+    int n = 0;
+    forGoodFaces([&](St_BaseFace*) { return ++n > 0; });
+    return n;
+}
 
 void St_BaseShell::fillCache() {
     if (!cache_.isEmpty()) return;
-    for (St_DataElement* e : faceEntries())
-        if (St_BaseFace* f = goodFace(e)) cache_.append(f);
+    forGoodFaces([&](St_BaseFace* f) {
+        cache_.append(f);
+        return true;
+    });
 }
 
 // --- CLOSED_SHELL, OPEN_SHELL, CONNECTED_FACE_SET -------------------------------------
 
 void St_Shell::idCallback(St_Reader*, St_DataElement* target) {
-    if (!target || faces.find(target) < 0) return;
+    // A shell's only references are its faces.
+    if (!target) return;
     if (auto* face = dynamic_cast<St_Face*>(target)) face->addShell(this);
     else if (auto* oriented = dynamic_cast<St_OrientedFace*>(target)) oriented->addShell(this);
 }
@@ -83,7 +104,7 @@ void St_OrientedShell::setShell(St_Shell* shell) {
     if (shell) shell->setOrientedShell(this);
 }
 
-TARVDynamicArray<St_DataElement*> St_OrientedShell::faceEntries() const {
+const TARVDynamicArray<St_DataElement*>* St_OrientedShell::faceEntries() const {
     const St_Shell* shell = closedShell.get();
-    return shell ? shell->faces : TARVDynamicArray<St_DataElement*>();
+    return shell ? &shell->faces : nullptr;
 }

@@ -41,10 +41,14 @@ public:
 
 protected:
     St_BaseShell() = default;
-    // The entries the faces are taken from.
-    virtual TARVDynamicArray<St_DataElement*> faceEntries() const { return {}; }
+    // The entries the faces are taken from; null for none.
+    virtual const TARVDynamicArray<St_DataElement*>* faceEntries() const { return nullptr; }
 
 private:
+    // fn(face) for each good face in order while it answers true.
+    template <typename Fn>
+    void forGoodFaces(Fn fn) const;
+
     TARVDynamicArray<St_BaseFace*> cache_;
     St_OrientedShell* orientedShell_ = nullptr;
 };
@@ -82,7 +86,7 @@ class St_Shell : public St_BaseShell, St_NonCopyable {
     TARVDynamicArray<St_DataElement*> faces;
 
 protected:
-    TARVDynamicArray<St_DataElement*> faceEntries() const override { return faces; }
+    const TARVDynamicArray<St_DataElement*>* faceEntries() const override { return &faces; }
 
 private:
     Form form_ = Closed;
@@ -107,7 +111,7 @@ class St_OrientedShell : public St_BaseShell, St_NonCopyable {
     St_Enum orientation = St_Enum(St_Enum::E_T);
 
 protected:
-    TARVDynamicArray<St_DataElement*> faceEntries() const override;
+    const TARVDynamicArray<St_DataElement*>* faceEntries() const override;
 };
 
 using St_ShellCreator = St_Creator<St_Shell>;
