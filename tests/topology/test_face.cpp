@@ -22,10 +22,13 @@ const std::vector<TARVPoint3D> kSquare = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4
 
 class Faces : public testfile::EngineTest {
 protected:
-    void read(const std::string& text) {
+    // The records read, without a warning unless `odd`.
+    void read(const std::string& text, bool odd = false) {
         r = testfile::readRecords(text);
         ASSERT_TRUE(r->ok);
-        ASSERT_TRUE(r->warnings.empty()) << r->warnings[0];
+        if (!odd) {
+            ASSERT_TRUE(r->warnings.empty()) << r->warnings[0];
+        }
         asRead = facetest::written(*r);
     }
     St_Face* face(int id) { return r->as<St_Face>(id); }
@@ -346,6 +349,57 @@ TEST_F(Faces, TheHostSurfaceIsKeptUntilReleasedAndFollowsTheScale) {
         EXPECT_TRUE(testfile::near(face(f)->GetZrSurface()->eval(uv), unscaled * 2.0));
         face(f)->ReleaseZrSurface();
         EXPECT_TRUE(testfile::near(face(f)->GetZrSurface()->eval(uv), unscaled * 3.0));
+    }
+}
+
+// Odd records: references to the wrong kinds or to themselves, loops that
+// do not close or share a bound, a cone without a usable angle, polygons of
+// repeated or foreign points. Reading, repairing every face, walking every
+// shell and loop and writing back neither crash nor leak (the sanitizers
+// watch) nor change a record.
+TEST_F(Faces, OddRecordsRepairAndWalkWithoutHarm) {
+    Records rec;
+    const int plane = rec.plane();
+    const int square = rec.polygonLoop(kSquare);
+    const int open = rec.polygonLoop({{0, 0, 0}, {1, 0, 0}});
+    const std::string P = Records::ref(plane), L = Records::ref(square), O = Records::ref(open);
+    const std::string cases[] = {
+        "#1=ORIENTED_FACE('',*,#1,.T.);#2=ORIENTED_FACE('',*,#1,.F.);#3=CLOSED_SHELL('',(#1,#2,#3));",
+        "#1=ADVANCED_FACE('',(#1,#2),#1,.T.);#2=CARTESIAN_POINT('',(0.,0.,0.));#3=OPEN_SHELL('',(#1,#2));",
+        "#1=ADVANCED_FACE('',(),#1,.T.);#2=CLOSED_SHELL('',(#1,#2,#3));#3=ORIENTED_CLOSED_SHELL('',*,#2,.F.);"
+        "#4=ORIENTED_CLOSED_SHELL('',*,#4,.F.);",
+        "#1=FACE_OUTER_BOUND(''," + L + ",.T.);#2=FACE_BOUND(''," + L + ",.F.);#3=ADVANCED_FACE('',(#1,#2,#1)," + P +
+            ",.T.);#4=ADVANCED_FACE('',(#2)," + P + ",.F.);#5=ORIENTED_FACE('',*,#3,.F.);#6=CLOSED_SHELL('',(#3,#4,#5,#3));",
+        "#1=FACE_OUTER_BOUND(''," + O + ",.T.);#2=FACE_BOUND(''," + L + ",.T.);#3=ADVANCED_FACE('',(#1,#2)," + P + ",.T.);",
+        "#1=DIRECTION('',(0.,0.,1.));#2=AXIS2_PLACEMENT_3D('',#5,#1,$);#3=CONICAL_SURFACE('',#2,0.,0.);"
+        "#4=CONICAL_SURFACE('',#2,1.,1.5707963267949);#5=CARTESIAN_POINT('',(0.,0.,0.));#6=FACE_BOUND(''," + L +
+            ",.T.);#7=ADVANCED_FACE('',(#6),#3,.T.);#8=ADVANCED_FACE('',(#6),#4,.F.);#9=ADVANCED_FACE('',(#6),#2,.T.);",
+        "#1=CARTESIAN_POINT('',(0.,0.,0.));#2=DIRECTION('',(1.,0.,0.));#3=POLY_LOOP('',(#1,#1,#1,#2,#1));"
+            "#4=POLY_LOOP('',(#2,#2,#2));#5=FACE_BOUND('',#3,.F.);#6=FACE_OUTER_BOUND('',#4,.T.);"
+            "#7=ADVANCED_FACE('',(#5,#6)," + P + ",.T.);",
+    };
+    for (const std::string& c : cases) {
+        SCOPED_TRACE(c);
+        read(rec.text + c, true);
+        for (St_BaseFace* f : r->all<St_BaseFace>()) {
+            f->fix(false);
+            f->fix(true);
+            for (const St_LoopTag* l : f->getLoops())
+                for (const St_CoedgeTag* co : l->getCoedges()) {
+                    EXPECT_EQ(co->getLoop(), l);
+                    co->getPartner();
+                    co->getPrevious();
+                }
+            TARVBox3D box;
+            f->GetBoundingBox(box);
+            f->GetZrSurface();
+            f->getSpan();
+        }
+        for (St_BaseShell* shell : r->all<St_BaseShell>()) {
+            shell->fillCache();
+            for (int i = 0; i < shell->getNumberOfFaces(); ++i) EXPECT_NE(shell->getFaceAt(i), nullptr);
+        }
+        expectRecordsAsRead();
     }
 }
 
