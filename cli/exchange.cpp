@@ -14,6 +14,7 @@
 #include "st_progress.h"
 #include "st_reader.h"
 #include "st_source.h"
+#include "st_tags.h"
 #include "st_writer.h"
 
 #include <sys/stat.h>
@@ -583,4 +584,17 @@ std::vector<std::pair<std::string, std::string>> ZuntoExchange::products() const
     std::vector<std::pair<std::string, std::string>> out;
     for (const St_ProductListEntry& p : St_ListProducts(repository())) out.emplace_back(p.idText.toUtf8(), p.nameText.toUtf8());
     return out;
+}
+
+bool ZuntoExchange::bodies(std::vector<St_BodySummary>& out) {
+    out.clear();
+    if (!doc_) return false;
+    if (doc_->LoadEntities().code() != 0) {
+        error_ = "the full load of the document failed";
+        detail_.clear();
+        return false;
+    }
+    for (int i = 0; i < doc_->GetNumberOfSolids(); ++i)
+        if (St_BodyTag* body = doc_->GetSolidAt(i)) out.push_back(St_SummariseBody(*body));
+    return true;
 }

@@ -7,6 +7,7 @@
 
 #include "TARVDocument.h"
 #include "TARVReferenceCount.h"
+#include "st_bodysummary.h"
 #include "st_header.h"
 #include "st_repository.h"
 
@@ -76,6 +77,9 @@ public:
     // The host file header the document filled, key by key in its order,
     // texts decoded (UTF-8); empty before a successful read.
     std::vector<std::pair<std::string, std::string>> fileHeader() const;
+    // The bodies the document hands the host after its full load, in its
+    // body-list order; false when the load fails.
+    bool bodies(std::vector<St_BodySummary>& out);
     double seconds() const { return seconds_; }
 
     St_Repository& repository();

@@ -77,6 +77,7 @@ int runRewrite(const Args& args, Session& session);
 int runCurves(const Args& args, Session& session);
 int runSurfaces(const Args& args, Session& session);
 int runEdges(const Args& args, Session& session);
+int runBodies(const Args& args, Session& session);
 
 const Action kActions[] = {
     {"options", "", "print the internal options with their types and values as JSON", 0, 0, &runOptions},
@@ -90,6 +91,7 @@ const Action kActions[] = {
     {"edges", "FILE [--samples N]",
      "sample every edge of FILE as the host receives it at N+1 parameters (default 10), one JSON line each", 1, 3,
      &runEdges},
+    {"bodies", "FILE", "list every body the reader document hands the host, one JSON line each", 1, 1, &runBodies},
 };
 
 void printUsage(std::FILE* out) {
@@ -357,6 +359,17 @@ int runEdges(const Args& args, Session& session) {
     return runSampling(args, session, "edges", St_MaxCurveSamples, [](const St_Repository& repo, int samples) {
         St_SampleEdges(repo, samples, [](const St_EdgeSamples& e) { std::fputs(St_EdgeSamplesJson(e).c_str(), stdout); });
     });
+}
+
+int runBodies(const Args& args, Session& session) {
+    ZuntoExchange& x = session.exchange;
+    std::vector<St_BodySummary> bodies;
+    if (!x.read(args[0], session.progress) || !x.bodies(bodies)) {
+        std::fprintf(stderr, "zunto: %s\n", x.errorMessage().c_str());
+        return kExitFailed;
+    }
+    for (const St_BodySummary& b : bodies) std::fputs(St_BodySummaryJson(b).c_str(), stdout);
+    return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
 }
 
 // ---------------------------------------------------------------- plug-in

@@ -3,11 +3,14 @@
 #include "st_document.h"
 
 #include "st_assemblytags.h"
+#include "st_compoundbody.h"
 #include "st_optiondoc.h"
 #include "st_shaperep.h"
 #include "st_tags.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -72,8 +75,7 @@ bool St_DocumentTag::load(std::FILE* stream, bool flag) {
     // items: the presentation managers only file the representations so far.
     for (St_BodyTag* body : bodies_)
         if (body) body->fix();
-    // Bodies of one representation are handed over one by one: there is no
-    // multi-lump body to merge them into.
+    if (optionTrue(St_OptionDoc::CreateMultiLumpBody)) formMultiLumpBodies();
 
     if (definitions_.size() == 1 && definitions_[0] && !definitions_[0]->isFree()) definitions_[0]->setFree(true);
 
@@ -102,6 +104,38 @@ bool St_DocumentTag::load(std::FILE* stream, bool flag) {
     repository_.setNewRecords(false);
     clearFilter();
     return true;
+}
+
+void St_DocumentTag::formMultiLumpBodies() {
+    if (bodies_.isEmpty()) return;
+    // The groups in the order their representations are first met.
+    std::vector<std::pair<St_BrepShapeRep*, TARVDynamicArray<St_BodyTag*>>> groups;
+    TARVHashMap<St_BrepShapeRep*, size_t> groupOf;
+    for (St_BodyTag* body : bodies_) {
+        St_BrepShapeRep* rep = body ? body->getBrep() : nullptr;
+        if (!rep) continue;
+        if (!groupOf.contains(rep)) {
+            groupOf.put(rep, groups.size());
+            groups.emplace_back(rep, TARVDynamicArray<St_BodyTag*>());
+        }
+        groups[*groupOf.get(rep)].second.append(body);
+    }
+    TARVHashList<St_BodyTag*> grouped;
+    TARVDynamicArray<St_BodyTag*> made;
+    for (auto& group : groups) {
+        if (group.second.size() < 2) continue;
+        auto* body = new TARVStepMultiLumpBody(group.second, true);
+        // The representation owns the body from now on.
+        group.first->ChangeBodies(group.second, body);
+        for (St_BodyTag* member : group.second) grouped.add(member);
+        made.append(body);
+    }
+    if (made.isEmpty()) return;
+    TARVDynamicArray<St_BodyTag*> kept;
+    for (St_BodyTag* body : bodies_)
+        if (!body || !grouped.remove(body)) kept.append(body);
+    for (St_BodyTag* body : made) kept.append(body);
+    bodies_ = kept;
 }
 
 void St_DocumentTag::FixAssemblyLinks() {

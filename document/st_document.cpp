@@ -48,7 +48,8 @@ size_t removeAll(TARVDynamicArray<T>& list, const T& v) {
 
 // ---- construction ----
 
-St_DocumentTag::St_DocumentTag(bool reader, bool writer) : TARVDocument(reader, writer) {
+St_DocumentTag::St_DocumentTag(bool reader, bool writer)
+    : TARVDocument(reader, writer), partIndex_(new St_PartIndex(partMap_)) {
     // The unit state starts from the defaults (units_); making a document
     // changes no process-wide setting.
 }
@@ -64,6 +65,7 @@ St_DocumentTag::~St_DocumentTag() {
         if (part) parts.insert(part);
     });
     partMap_.clear();
+    partIndex_->clear();
     for (St_PartTag* part : parts) delete part;
 }
 
@@ -179,9 +181,8 @@ QELMResult St_DocumentTag::DoLoadHeader() {
 }
 
 bool St_DocumentTag::AddBody(void* body, bool flag) {
-    // Every body type is accepted.
     auto* b = static_cast<St_BodyTag*>(body);
-    if (!b) return false;
+    if (!b || !bodyFilter_.accepts(b)) return false;
     bodies_.append(b);
     if ((!b->getBrep() || flag) && b->isCompound()) {
         for (St_BodyTag* member : b->getCompoundBodyList())
@@ -243,7 +244,7 @@ bool St_DocumentTag::ParseAllRecords(std::FILE* stream, bool flag) {
     if (parseFailed_ || !stream) return false;
     parseFailed_ = true;
     header_.Clear();
-    // Every body type is accepted: there is no filter to build.
+    bodyFilter_.build();
     presentation_.purge();
     presentation_.setReadFlag(true);
 
@@ -302,8 +303,7 @@ QELMResult St_DocumentTag::LoadEntities() {
 // ---- hand-over points ----
 
 bool St_DocumentTag::appendSolid(St_BodyTag* body) {
-    // Every body type is accepted.
-    if (!body) return false;
+    if (!body || !bodyFilter_.accepts(body)) return false;
     bodies_.append(body);
     return true;
 }
@@ -328,6 +328,13 @@ bool St_DocumentTag::appendSelectionSet(St_AppGroupAssign* assignment) {
 
 void St_DocumentTag::takeSolid(St_DataElement* element) {
     if (auto* body = dynamic_cast<St_BodyTag*>(element)) appendSolid(body);
+}
+
+void St_DocumentTag::forgetSolid(St_DataElement* element) {
+    auto* body = dynamic_cast<St_BodyTag*>(element);
+    if (!body) return;
+    removeAll(bodies_, body);
+    removeAll(solids_, body);
 }
 
 void St_DocumentTag::takeBrepRep(St_DataElement* element) {
@@ -401,7 +408,7 @@ void St_DocumentTag::ClearEntities() {
 
 bool St_DocumentTag::enableDoc() {
     const UnitScope units(*this, UnitHalf::Read);
-    // Every body type is accepted: there is no filter to build.
+    bodyFilter_.build();
     loaded_ = true;
     presentation_.setReadFlag(true);
     updateUnitData();
@@ -415,9 +422,7 @@ void St_DocumentTag::InitGlobals(bool flag) {
     presentation_.purge();
 }
 
-void St_DocumentTag::clearFilter() {
-    // Every body type is accepted: there is no filter list to empty.
-}
+void St_DocumentTag::clearFilter() { bodyFilter_.clear(); }
 
 // ---- selection sets and layers ----
 

@@ -48,6 +48,7 @@
 #include "TARVString.h"
 #include "Zr_String.h"
 #include "Zr_Unit.h"
+#include "st_bodyfilter.h"
 #include "st_documentlink.h"
 #include "st_fileprop.h"
 #include "st_header.h"
@@ -73,6 +74,7 @@ class St_BRepItem;
 class St_BrepShapeRep;
 class St_CtxDpShpRep;
 class St_DataElement;
+class St_PartIndex;
 class St_PartTag;
 class St_Product;
 class St_ProductDefinitionShape;
@@ -165,6 +167,16 @@ public:
     void takeSolid(St_DataElement* element) override;
     void takeBrepRep(St_DataElement* element) override;
     void takeSelectionSet(St_DataElement* element) override;
+    // A read body that is deleted leaves the body list.
+    void forgetSolid(St_DataElement* element) override;
+    // A body's fetch: the document's read unit state goes in place (it stays
+    // there until another document's operation puts its own), and the
+    // host's unit hook hears of the representation's unit.
+    void placeReadUnits() override;
+    void unitsHandedOver(double metresPerUnit) override;
+    // The body-type filter of the last parse or enabling (empty after the
+    // full load).
+    const St_BodyTypeFilter& bodyFilter() const { return bodyFilter_; }
     // The writer queues every element it numbers here.
     void addRecord(St_DataElement* element);
 
@@ -300,6 +312,13 @@ private:
     // Hands the places back to the defaults when they hold this document's.
     void releaseUnits();
 
+    // Puts the half of the unit state in the process-wide places, unless
+    // they hold it already (UnitScope).
+    void placeUnits(UnitHalf half);
+    // With Zunto_Read_CreateMultiLumpBody on: the bodies of each
+    // representation that holds two or more become one multi-lump body,
+    // which takes their place at the end of the body list.
+    void formMultiLumpBodies();
     QELMResult saveTo(std::FILE* stream);
     void manageUnit(const Zr_Unit& incoming, bool setDocumentUnit);
     St_BodyTag* GetCompoundBody(const TARVDynamicArray<St_BodyTag*>& bodies);
@@ -332,6 +351,9 @@ private:
     std::vector<std::unordered_set<const St_DataElement*>> layerMembers_; // per layer, for lookups only
     // Parts made while the assembly links are fixed; owned.
     TARVHashMap<St_BRepItem*, St_PartTag*> partMap_;
+    // The parts of the map by their body lists.
+    std::unique_ptr<St_PartIndex> partIndex_;
+    St_BodyTypeFilter bodyFilter_;
     TARVUnit sendingUnit_ = TARVUnitUnknown;
     St_DocUnits units_;
     // The records of every save are added once (a second save writes the same).

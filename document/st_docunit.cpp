@@ -73,17 +73,27 @@ void takeUnits(St_DocUnits& u, bool read) {
 
 } // namespace
 
-St_DocumentTag::UnitScope::UnitScope(St_DocumentTag& doc, UnitHalf half) : doc_(doc), half_(half), atWork_(doc) {
+void St_DocumentTag::placeUnits(UnitHalf half) {
     const bool read = half == UnitHalf::Read;
     const St_DocumentTag*& shown = read ? g_readUnitsOf : g_writeUnitsOf;
-    if (shown == &doc) return;
-    bool& placed = read ? doc.units_.readPlaced : doc.units_.writePlaced;
+    if (shown == this) return;
+    bool& placed = read ? units_.readPlaced : units_.writePlaced;
     // The first time, with no document's state there, what is there (the
     // defaults, or what the host set) is the document's.
-    if (placed || shown) putUnits(doc.units_, read);
-    else takeUnits(doc.units_, read);
+    if (placed || shown) putUnits(units_, read);
+    else takeUnits(units_, read);
     placed = true;
-    shown = &doc;
+    shown = this;
+}
+
+void St_DocumentTag::placeReadUnits() { placeUnits(UnitHalf::Read); }
+
+void St_DocumentTag::unitsHandedOver(double metresPerUnit) {
+    if (St_FuncCallBacks::unitCallBack) St_FuncCallBacks::unitCallBack(metresPerUnit);
+}
+
+St_DocumentTag::UnitScope::UnitScope(St_DocumentTag& doc, UnitHalf half) : doc_(doc), half_(half), atWork_(doc) {
+    doc.placeUnits(half);
 }
 
 St_DocumentTag::UnitScope::~UnitScope() {

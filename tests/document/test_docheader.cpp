@@ -7,6 +7,7 @@
 #include "Zr_ErrMgr.h"
 #include "st_document.h"
 #include "st_optiondoc.h"
+#include "st_shaperep.h"
 #include "st_system.h"
 #include "zunto_engine.h"
 
@@ -222,7 +223,9 @@ TEST_F(FileHeader, TheFullLoadOfATwoUnitFileWarnsOfBoth) {
     EXPECT_NEAR(St_System::unitData.getLengthScale(), 1.0, 1e-12);
 }
 
-// A corpus file whose representations use centimetres and millimetres.
+// A corpus file whose shape representations use centimetres and whose
+// presentation representation millimetres: the presentation representation
+// is no definition, so the file has one unit and no warning of several.
 TEST_F(FileHeader, CorpusFileWithTwoUnits) {
     const std::string path = std::string(ZUNTO_CORPUS_DIR) + "/voron2__XY Joint.stp";
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -234,20 +237,14 @@ TEST_F(FileHeader, CorpusFileWithTwoUnits) {
     ASSERT_EQ(made->LoadHeader(TARVFileHandle::OnPath(path.c_str())).code(), 0u);
     const std::vector<Entry> e = entries(*doc);
     ASSERT_FALSE(e.empty());
-    const std::string unit = e.back().value;
-    EXPECT_TRUE(unit == "Centimeter" || unit == "Millimeter") << unit;
+    EXPECT_EQ(e.back().value, "Centimeter");
     TARVRecorder::clear();
     ASSERT_EQ(tag(doc).LoadEntities().code(), 0u);
     const std::vector<std::string> w = TARVRecorder::texts(TARVRecordKind::Warning);
-    const auto at = std::find(w.begin(), w.end(), "The step file has multiple units. \nThey are:\n");
-    ASSERT_NE(at, w.end());
-    ASSERT_GE(w.end() - at, 4);
-    const std::vector<std::string> listed(at + 1, at + 3);
-    EXPECT_TRUE((listed == std::vector<std::string>{"1: CENTIMETER\n", "2: MILLIMETER\n"}) ||
-                (listed == std::vector<std::string>{"1: MILLIMETER\n", "2: CENTIMETER\n"}))
-        << listed[0] << listed[1];
-    EXPECT_EQ(at[3], std::string("We are using \"") + (tag(doc).sendingSystemUnit() == TARVUnitCentimeter ? "cm" : "mm") +
-                         "\" as STEP file unit\n");
+    EXPECT_EQ(std::find(w.begin(), w.end(), "The step file has multiple units. \nThey are:\n"), w.end());
+    EXPECT_EQ(tag(doc).sendingSystemUnit(), TARVUnitCentimeter);
+    for (const St_AssemDefTag* d : tag(doc).definitions())
+        EXPECT_EQ(dynamic_cast<const St_MechDesignGeomPresentRepresentation*>(d), nullptr);
 }
 
 // With one free definition its own unit is the file unit, even when most

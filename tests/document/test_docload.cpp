@@ -278,7 +278,8 @@ TEST_F(DocLoadTest, ShapeRepresentationsArriveInFileOrder) {
 namespace {
 
 // The instance numbers of the plain records of shape representations in the
-// order the file gives them, found in the text without the reader.
+// order the file gives them, found in the text without the reader; the
+// presentation representations, which hold styles, are no definitions.
 std::vector<int> shapeRepresentationRecords(const std::string& text) {
     static const char* const kNames[] = {"ADVANCED_BREP_SHAPE_REPRESENTATION",
                                          "FACETED_BREP_SHAPE_REPRESENTATION",
@@ -286,8 +287,7 @@ std::vector<int> shapeRepresentationRecords(const std::string& text) {
                                          "MANIFOLD_SURFACE_SHAPE_REPRESENTATION",
                                          "NON_MANIFOLD_SURFACE_SHAPE_REPRESENTATION",
                                          "GEOMETRICALLY_BOUNDED_SURFACE_SHAPE_REPRESENTATION",
-                                         "GEOMETRICALLY_BOUNDED_WIREFRAME_SHAPE_REPRESENTATION",
-                                         "MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION"};
+                                         "GEOMETRICALLY_BOUNDED_WIREFRAME_SHAPE_REPRESENTATION"};
     std::vector<int> ids;
     size_t pos = 0;
     while (pos < text.size()) {

@@ -275,9 +275,9 @@ TEST(ShapeRepresentations, RecordsRoundTripAsRead) {
     EXPECT_NE(unsetWritten.find("#201=SHAPE_REPRESENTATION($,(),#102);"), std::string::npos) << unsetWritten;
 }
 
-// Mapped items listed by a shape representation lose their free flag and
-// get the representation as parent; those of the surface-model and
-// wireframe classes lose the flag only. Forward references link as well.
+// Mapped items listed by a shape representation, the surface-model and
+// wireframe classes included, lose their free flag and get the
+// representation as parent. Forward references link as well.
 TEST(ShapeRepresentations, ReadingLinksMappedItems) {
     EngineSession engine;
     const std::string records = std::string(kContexts) +
@@ -299,7 +299,7 @@ TEST(ShapeRepresentations, ReadingLinksMappedItems) {
     EXPECT_FALSE(m1->getFree());
     EXPECT_EQ(m1->getParentRep(), outer);
     EXPECT_FALSE(m2->getFree());
-    EXPECT_EQ(m2->getParentRep(), nullptr);
+    EXPECT_EQ(m2->getParentRep(), surf);
     EXPECT_TRUE(m3->getFree());
     // The mapped representation is no free root; the representations that
     // list mapped items are free until an assembly takes them up.
@@ -657,7 +657,8 @@ TEST(ShapeRepresentations, ProductDefinitionAndItemQueries) {
     EXPECT_EQ(rep->getProduct(), r->byId(13));
     rep->setProductDef(nullptr);
     EXPECT_EQ(rep->getProduct(), nullptr);
-    EXPECT_EQ(rep->isAssembly(), 1);
+    // Three placements place no part.
+    EXPECT_EQ(rep->isAssembly(), 0);
     EXPECT_EQ(rep->getRepItems("AXIS2_PLACEMENT_3D", nullptr).size(), 3u);
     EXPECT_EQ(rep->getRepItems(nullptr, "MAPPED_ITEM").size(), 0u);
     EXPECT_TRUE(rep->getBrepBodies().isEmpty());

@@ -23,6 +23,16 @@ public:
     virtual void takeSolid(St_DataElement* element) = 0;
     virtual void takeBrepRep(St_DataElement* element) = 0;
     virtual void takeSelectionSet(St_DataElement* element) = 0;
+    // A body handed over by takeSolid is deleted (its record did not fit):
+    // the document lets it go.
+    virtual void forgetSolid(St_DataElement* /*element*/) {}
+    // A body of the document is about to set the unit data for the host:
+    // the document's own unit state is put in the process-wide places
+    // first, so that no other document's is rewritten.
+    virtual void placeReadUnits() {}
+    // The body's representation set the unit data; its unit is
+    // metresPerUnit metres (the host's unit hook hears of it).
+    virtual void unitsHandedOver(double /*metresPerUnit*/) {}
 
     // Writing: a layer attribute of an element being written.
     virtual void useLayerAttrib(St_Attrib* attribute) = 0;

@@ -233,12 +233,10 @@ int St_VertexTag::removeEdge(St_EdgeTag* edge) {
 
 namespace {
 
+// Fills the list while it is empty; a filled list is kept.
 template <typename L, typename F>
 const auto& fillOnce(L& list, F&& make) {
-    if (!list.filled) {
-        list.items = make();
-        list.filled = true;
-    }
+    if (list.items.isEmpty()) list.items = make();
     return list.items;
 }
 
@@ -290,6 +288,13 @@ void St_BaseBRepBody::setNameStr(const char* text) {
     St_Attrib* attrib = St_Attrib::create(prototype, this);
     if (St_NameAttrib* nameAttrib = dynamic_cast<St_NameAttrib*>(attrib)) nameAttrib->setStr(text);
     setAttrib(attrib);
+}
+
+bool St_BaseBRepBody::hasNameAtt() const {
+    const St_NameAttrib kind;
+    for (const St_Attrib* a : attribs())
+        if (a && !a->isOfType(kind)) return true;
+    return false;
 }
 
 void St_TakeNameAndLayer(St_SupElement& e, Zr_String& label, St_Writer* writer) {

@@ -59,6 +59,7 @@ class St_Surface;
 class St_Curve;
 class St_BrepShapeRep;
 class St_BodyTopologyCache;
+class St_DocumentLink;
 
 // The host's preferred form of a face's trimming curves: free faces answer
 // 0, every other face 1; the B-rep stage translates the code for the host.
@@ -432,8 +433,9 @@ private:
 };
 
 // The lists a body answers its count and index questions from: each filled
-// once from the body's list operation, on its first use. The wire vertices
-// are the distinct end vertices of the wire edges.
+// from the body's list operation on its first use, and asked again while
+// that left it empty; a filled list is kept. The wire vertices are the
+// distinct end vertices of the wire edges.
 class St_BodyTopologyCache {
 public:
     explicit St_BodyTopologyCache(const St_BodyTag& body) : body_(body) {}
@@ -448,7 +450,6 @@ private:
     template <typename T>
     struct List {
         TARVDynamicArray<T*> items;
-        bool filled = false;
     };
     const St_BodyTag& body_;
 #define ST_CACHE_MEMBER_(Type, list, fill, count, at) List<Type> list##_;
@@ -494,8 +495,31 @@ public:
     virtual const char* getNameStr() const { return nullptr; }
     virtual TARVDynamicArray<St_CoedgeTag*> getCoedges() const { return {}; }
 
+    // The document the body was read into (set by its creation observer);
+    // null for a body made otherwise.
+    St_DocumentLink* documentLink() const { return document_; }
+    void setDocumentLink(St_DocumentLink* document) { document_ = document; }
+    // Before a fetch hands the body over: the owning representation sets
+    // the unit data from its context (metres), in the unit state of the
+    // body's document; nothing without a representation (st_body.cpp).
+    void updateUnitData() const;
+    // True at the first attribute that is not a name attribute (null
+    // entries skipped), false otherwise: the inverse of what the name
+    // suggests, kept so because it is exported and nothing here calls it.
+    bool hasNameAtt() const;
+
+protected:
+    // A fetch's answer: with `handed`, the body after updateUnitData, else
+    // null.
+    St_BodyTag* handedOver(bool handed) {
+        if (!handed) return nullptr;
+        updateUnitData();
+        return this;
+    }
+
 private:
     St_BrepShapeRep* brep_ = nullptr;
     std::unique_ptr<St_BodyTopologyCache> cache_;
     TARVString documentName_;
+    St_DocumentLink* document_ = nullptr;
 };

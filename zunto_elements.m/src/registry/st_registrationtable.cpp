@@ -16,6 +16,7 @@
 #include "st_assembly_usage.h"
 #include "st_reprelation.h"
 #include "st_shaperep.h"
+#include "st_body.h"
 #include "st_placement.h"
 #include "st_point.h"
 #include "st_conics.h"
@@ -233,24 +234,24 @@ constexpr St_CreatorRow kCreators[] = {
 constexpr St_ObserverRow kObservers[] = {
     ST_OBSERVE(St_GroupCreationObserver, St_AppGroupAssign), // 1
     ST_OBSERVE_LONG(St_DraughtingModelObserver, St_DraughtingModel), // 2
-    {"St_BodyCreationObserver", {"FACE_BASED_SURFACE_MODEL", "FBSM"}, false, nullptr}, // 3
-    {"St_BodyCreationObserver", {"FACETED_BREP", "FCTBR"}, false, nullptr}, // 4
+    {"St_BodyCreationObserver", {"FACE_BASED_SURFACE_MODEL", "FBSM"}, false, &St_MakeObserver<St_BodyCreationObserver>}, // 3
+    {"St_BodyCreationObserver", {"FACETED_BREP", "FCTBR"}, false, &St_MakeObserver<St_BodyCreationObserver>}, // 4
     ST_OBSERVE(St_BrepShapeCreationObserver, St_GeomBndedSrfShapeRepresentation), // 5
     ST_OBSERVE(St_BrepShapeCreationObserver, St_GeomBndedWirShapeRepresentation), // 6
-    {"St_BodyCreationObserver", {"GEOMETRIC_CURVE_SET", "GMCRST"}, false, nullptr}, // 7
-    {"St_BodyCreationObserver", {"GEOMETRIC_SET", "GMTST"}, false, nullptr}, // 8
+    {"St_BodyCreationObserver", {"GEOMETRIC_CURVE_SET", "GMCRST"}, false, &St_MakeObserver<St_BodyCreationObserver>}, // 7
+    {"St_BodyCreationObserver", {"GEOMETRIC_SET", "GMTST"}, false, &St_MakeObserver<St_BodyCreationObserver>}, // 8
     ST_OBSERVE(St_BrepShapeCreationObserver, St_ManiSurfShape), // 9
     ST_OBSERVE(St_BrepShapeCreationObserver, St_NonManiSurfShape), // 10
     ST_OBSERVE(St_BrepShapeCreationObserver, St_AdvBRepShape), // 11
     ST_OBSERVE_LONG(St_BrepShapeCreationObserver, St_BrepShapeRep), // 12
     ST_OBSERVE(St_BrepShapeCreationObserver, St_ShapeRepresentation), // 13
     ST_OBSERVE(St_BrepShapeCreationObserver, St_MechDesignGeomPresentRepresentation), // 14
-    {"St_BodyCreationObserver", {"SHELL_BASED_SURFACE_MODEL", "SBSM"}, false, nullptr}, // 15
-    {"St_BodyCreationObserver", {"SHELL_BASED_WIREFRAME_MODEL", "SBWM"}, false, nullptr}, // 16
-    {"St_BodyCreationObserver", {"EDGE_BASED_WIREFRAME_MODEL", "EBWM"}, false, nullptr}, // 17
+    {"St_BodyCreationObserver", {"SHELL_BASED_SURFACE_MODEL", "SBSM"}, false, &St_MakeObserver<St_BodyCreationObserver>}, // 15
+    {"St_BodyCreationObserver", {"SHELL_BASED_WIREFRAME_MODEL", "SBWM"}, false, &St_MakeObserver<St_BodyCreationObserver>}, // 16
+    {"St_BodyCreationObserver", {"EDGE_BASED_WIREFRAME_MODEL", "EBWM"}, false, &St_MakeObserver<St_BodyCreationObserver>}, // 17
     ST_OBSERVE(St_BrepShapeCreationObserver, St_ShellWireShape), // 18
-    {"St_BodyCreationObserver", {"MANIFOLD_SOLID_BREP", "MNSLBR"}, false, nullptr}, // 19
-    {"St_BodyCreationObserver", {"BREP_WITH_VOIDS", "BRWTVD"}, false, nullptr}, // 20
+    {"St_BodyCreationObserver", {"MANIFOLD_SOLID_BREP", "MNSLBR"}, false, &St_MakeObserver<St_BodyCreationObserver>}, // 19
+    {"St_BodyCreationObserver", {"BREP_WITH_VOIDS", "BRWTVD"}, false, &St_MakeObserver<St_BodyCreationObserver>}, // 20
     ST_OBSERVE_FORM(St_ContextFormObserver, St_MechanicalContext, 1), // 21
     ST_OBSERVE_FORM(St_FaceSurfaceObserver, St_Face, 1), // 22
     ST_OBSERVE_FORM(St_OpenShellObserver, St_Shell, 1), // 23

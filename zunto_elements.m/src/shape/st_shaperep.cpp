@@ -4,6 +4,7 @@
 #include "st_assembly_usage.h"
 #include "st_attrib.h"
 #include "st_colour.h"
+#include "st_compoundbody.h"
 #include "st_contexts.h"
 #include "st_placement.h"
 #include "st_presentationmgr.h"
@@ -14,6 +15,7 @@
 #include "st_unitdata.h"
 #include "st_visitor.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
 #include <vector>
@@ -69,11 +71,14 @@ bool sameBodies(St_PartTag* part, const TARVDynamicArray<St_BodyTag*>& bodies) {
 // own part (entered under the body) is asked first; every other part of the
 // map with a list is made only after this search found none, so at most one
 // other part can match and the answer does not depend on the map's order.
+// The map's index answers for those parts at once; a map without one is
+// walked.
 St_PartTag* findPart(TARVHashMap<St_BRepItem*, St_PartTag*>& partMap, const TARVDynamicArray<St_BodyTag*>& bodies) {
     if (bodies.size() == 1) {
         if (St_PartTag** own = partMap.get(bodies[0]))
             if (sameBodies(*own, bodies)) return *own;
     }
+    if (const St_PartIndex* index = St_PartIndex::of(partMap)) return index->find(bodies);
     St_PartTag* found = nullptr;
     partMap.forEachMutable([&](St_BRepItem* key, St_PartTag*& part) {
         if (found || !part) return;
@@ -104,7 +109,51 @@ const St_NameAttrib* anyNameAttrib(const St_DataElement* e) {
     return nullptr;
 }
 
+// The live part indexes (one per document at most).
+std::vector<St_PartIndex*>& partIndexes() {
+    static std::vector<St_PartIndex*> live;
+    return live;
+}
+
+// A new part of the map is filed with the map's index.
+void indexPart(TARVHashMap<St_BRepItem*, St_PartTag*>& partMap, St_PartTag* part,
+               const TARVDynamicArray<St_BodyTag*>& bodies) {
+    if (St_PartIndex* index = St_PartIndex::of(partMap)) index->add(part, bodies);
+}
+
 } // namespace
+
+// --- part index ----------------------------------------------------------------------
+
+St_PartIndex::St_PartIndex(const TARVHashMap<St_BRepItem*, St_PartTag*>& map) : map_(map) {
+    partIndexes().push_back(this);
+}
+
+St_PartIndex::~St_PartIndex() {
+    std::vector<St_PartIndex*>& live = partIndexes();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+St_PartIndex* St_PartIndex::of(const TARVHashMap<St_BRepItem*, St_PartTag*>& map) {
+    for (St_PartIndex* index : partIndexes())
+        if (&index->map_ == &map) return index;
+    return nullptr;
+}
+
+size_t St_PartIndex::ListHash::operator()(const std::vector<const St_BodyTag*>& bodies) const {
+    size_t h = bodies.size();
+    for (const St_BodyTag* b : bodies) h = h * 1000003u + (b ? b->hashKey() : 0u);
+    return h;
+}
+
+St_PartTag* St_PartIndex::find(const TARVDynamicArray<St_BodyTag*>& bodies) const {
+    const auto at = parts_.find(std::vector<const St_BodyTag*>(bodies.begin(), bodies.end()));
+    return at == parts_.end() ? nullptr : at->second;
+}
+
+void St_PartIndex::add(St_PartTag* part, const TARVDynamicArray<St_BodyTag*>& bodies) {
+    if (part) parts_.emplace(std::vector<const St_BodyTag*>(bodies.begin(), bodies.end()), part);
+}
 
 // --- parameter tables ------------------------------------------------------------
 
@@ -143,6 +192,15 @@ TARVDynamicArray<St_BRepItem*> St_BaseShapeRepresentation::getBrepBodies() const
         if (St_BRepItem* item = asBRepItem(e))
             if (item->getDataType() == DataType_Body) out.append(item);
     return out;
+}
+
+int St_BaseShapeRepresentation::isAssembly() const {
+    for (St_DataElement* e : items_) {
+        if (named(e, St_MappedItem::kLongName)) return 1;
+        if (St_BRepItem* item = asBRepItem(e))
+            if (dynamic_cast<St_AssemRefTag*>(item)) return 1;
+    }
+    return 0;
 }
 
 TARVDynamicArray<St_DataElement*> St_BaseShapeRepresentation::getRepItems(const char* first, const char* second) const {
@@ -290,6 +348,40 @@ void St_BaseBRepDefinition::ownPlacement(St_PartPlacementTag* placement) {
     if (placement) placements_.append(placement);
 }
 
+void St_BaseBRepDefinition::placeDocumentsOf(const St_AssemRefTag& reference, St_BrepShapeRep& rep) {
+    const TARVMorph3D m = reference.getMorph();
+    for (St_PartPlacementTag* p : rep.GetDocumentPlacementsWithoutMorphs()) {
+        if (!p) continue;
+        TARVString placementName;
+        p->GetName(placementName);
+        St_PartPlacementTag* own = St_PartPlacementTag::create(p->getSolid(), m, placementName);
+        if (!own) continue;
+        ownedDocumentPlacements_.append(own);
+        documentPlacements_.append(own);
+        documentPlacementsBuilt_ = true;
+    }
+}
+
+TARVDynamicArray<St_PartPlacementTag*> St_BaseBRepDefinition::gatherDocumentPlacements(
+    St_BrepShapeRep* (*target)(St_AssemDefTag*)) {
+    // Each reference gets placements of its own with its transform, so that
+    // a definition reached through several references is placed by each,
+    // and asking again adds nothing.
+    if (referencesGathered_) return documentPlacements_;
+    const TARVDynamicArray<St_AssemRefTag*> refs = GetSubReferences();
+    if (refs.isEmpty()) return documentPlacements_;
+    referencesGathered_ = true;
+    for (St_AssemRefTag* ref : refs) {
+        St_AssemDefTag* def = ref ? ref->getDefinition() : nullptr;
+        if (!def || def == this) continue;
+        TARVDynamicArray<St_PartTag*> parts;
+        fetchReferredBodies(def, parts);
+        if (!parts.isEmpty() || !def->GetSubReferences().isEmpty()) continue;
+        if (St_BrepShapeRep* rep = target(def)) placeDocumentsOf(*ref, *rep);
+    }
+    return documentPlacements_;
+}
+
 void St_BaseBRepDefinition::InsertMultiLumpBody(St_PartTag* part, const TARVMorph3D& m, const TARVString& placementName) {
     ownPlacement(St_PartPlacementTag::create(part, m, placementName));
 }
@@ -339,6 +431,7 @@ St_PartTag* St_BaseBRepDefinition::CreatePart(TARVHashMap<St_BRepItem*, St_PartT
     const TARVString partName = rep ? hostText(rep->getProductIdStr()) : TARVString();
     auto* part = new St_PartTag(partName, bodies, false);
     partMap.put(reference, part);
+    indexPart(partMap, part, bodies);
     return part;
 }
 
@@ -354,6 +447,7 @@ St_PartTag* St_BaseBRepDefinition::CreatePart(TARVHashMap<St_BRepItem*, St_PartT
     if (bodies.isEmpty()) return nullptr;
     auto* part = new St_PartTag(mappedItem->getName(), bodies, false);
     partMap.put(mappedItem, part);
+    indexPart(partMap, part, bodies);
     return part;
 }
 
@@ -403,7 +497,9 @@ St_BrepShapeRep& St_BrepShapeRep::operator=(const St_BrepShapeRep& o) {
     return *this;
 }
 
-St_BrepShapeRep::~St_BrepShapeRep() = default;
+St_BrepShapeRep::~St_BrepShapeRep() {
+    for (TARVStepMultiLumpBody* body : multiLumpBodies_) delete body;
+}
 
 void St_BrepShapeRep::linkItem(St_DataElement* target, bool mappedItemParent) {
     if (!target) return;
@@ -417,6 +513,32 @@ void St_BrepShapeRep::linkItem(St_DataElement* target, bool mappedItemParent) {
 }
 
 void St_BrepShapeRep::idCallback(St_Reader*, St_DataElement* target) { linkItem(target, true); }
+
+void St_BrepShapeRep::ChangeBodies(const TARVDynamicArray<St_BodyTag*>& members, TARVStepMultiLumpBody* body) {
+    if (!body) return;
+    // One walk of the items: each member's first entry goes.
+    TARVHashList<const St_DataElement*> wanted;
+    for (St_BodyTag* m : members)
+        if (m) wanted.add(m);
+    TARVDynamicArray<St_DataElement*> kept;
+    bool removed = false, listed = false;
+    for (St_DataElement* e : items_) {
+        if (e && wanted.remove(e)) {
+            removed = true;
+            continue;
+        }
+        listed = listed || e == body;
+        kept.append(e);
+    }
+    if (removed) {
+        // The body is listed once, also when it is handed in again.
+        if (!listed) kept.append(body);
+        items_ = kept;
+    }
+    if (!multiLumpBodies_.contains(body)) multiLumpBodies_.append(body);
+    body->setBrep(this);
+    if (getFree()) body->setFree(false);
+}
 
 void St_BrepShapeRep::fileAfterRead(St_Reader* reader, bool toDocument, bool toPresentation) {
     fileReader_ = reader;
@@ -468,8 +590,12 @@ void St_BrepShapeRep::read(TARVStringInputStream* in, St_Reader* reader) {
 }
 
 void St_BrepShapeRep::useAttrib(St_Writer* writer) {
+    // The layer goes to the writer also when the representation has a name;
+    // the name attribute only names one without.
+    Zr_String label = name_;
+    St_TakeNameAndLayer(*this, label, writer);
     if (!name_.isEmpty()) return;
-    St_TakeNameAndLayer(*this, name_, writer);
+    name_ = label;
     if (writer || !name_.isEmpty() || items_.isEmpty()) return;
     // Without a writer the name of the first named item stands in.
     for (St_DataElement* e : items_) {
@@ -557,26 +683,10 @@ TARVDynamicArray<St_PartPlacementTag*> St_BrepShapeRep::GetDocumentPlacementsWit
 }
 
 TARVDynamicArray<St_PartPlacementTag*> St_BrepShapeRep::GetDocumentPlacements() {
-    const TARVDynamicArray<St_AssemRefTag*> refs = GetSubReferences();
-    for (St_AssemRefTag* ref : refs) {
-        St_AssemDefTag* def = ref ? ref->getDefinition() : nullptr;
-        if (!def || def == this) continue;
-        TARVDynamicArray<St_PartTag*> parts;
-        fetchReferredBodies(def, parts);
-        if (!parts.isEmpty()) continue;
-        if (!def->GetSubReferences().isEmpty()) continue;
-        if (named(def, "SHAPE_CONTAINER")) continue;
-        auto* rep = dynamic_cast<St_BrepShapeRep*>(def);
-        if (!rep) continue;
-        const TARVMorph3D m = ref->getMorph();
-        for (St_PartPlacementTag* p : rep->GetDocumentPlacementsWithoutMorphs()) {
-            if (!p) continue;
-            p->SetMorph(m);
-            // Asked again, the same placements are not listed twice.
-            if (!documentPlacements_.contains(p)) documentPlacements_.append(p);
-        }
-    }
-    return documentPlacements_;
+    // Containers answer for themselves.
+    return gatherDocumentPlacements([](St_AssemDefTag* def) -> St_BrepShapeRep* {
+        return named(def, "SHAPE_CONTAINER") ? nullptr : dynamic_cast<St_BrepShapeRep*>(def);
+    });
 }
 
 void St_BrepShapeRep::updateUnitData(const Zr_Unit& unit) {
@@ -681,11 +791,17 @@ TARVDynamicArray<St_DataElement*> St_MechDesignGeomPresentRepresentation::GetAll
     return out;
 }
 
-void St_ManiSurfShape::idCallback(St_Reader*, St_DataElement* target) { linkItem(target, false); }
-void St_NonManiSurfShape::idCallback(St_Reader*, St_DataElement* target) { linkItem(target, false); }
-void St_GeomBndedSrfShapeRepresentation::idCallback(St_Reader*, St_DataElement* target) { linkItem(target, false); }
-void St_GeomBndedWirShapeRepresentation::idCallback(St_Reader*, St_DataElement* target) { linkItem(target, false); }
-void St_ShellWireShape::idCallback(St_Reader*, St_DataElement* target) { linkItem(target, false); }
+void St_ManiSurfShape::idCallback(St_Reader*, St_DataElement* target) { linkItem(target, true); }
+void St_NonManiSurfShape::idCallback(St_Reader*, St_DataElement* target) { linkItem(target, true); }
+void St_GeomBndedSrfShapeRepresentation::idCallback(St_Reader*, St_DataElement* target) { linkItem(target, true); }
+void St_GeomBndedWirShapeRepresentation::idCallback(St_Reader*, St_DataElement* target) { linkItem(target, true); }
+void St_ShellWireShape::idCallback(St_Reader*, St_DataElement* target) { linkItem(target, true); }
+
+int St_ShellWireShape::formIndex() const {
+    for (St_DataElement* e : items_)
+        if (named(e, "EDGE_BASED_WIREFRAME_MODEL")) return 1;
+    return 0;
+}
 
 // --- shape definition representation ---------------------------------------------------------
 
@@ -714,11 +830,12 @@ St_ProductDefinitionShape* St_ShapeDefRepresentation::getProdDefShape() const {
 void St_BrepShapeCreationObserver::notify(St_Reader* reader, bool compound, St_DataElement* element) {
     auto* rep = dynamic_cast<St_BrepShapeRep*>(element);
     if (!rep) return;
-    const bool presentation = named(rep, St_MechDesignGeomPresentRepresentation::kLongName) ||
-                              named(rep, St_MechDesignGeomPresentRepresentation::kShortName);
+    // A presentation representation goes to the presentation manager only:
+    // it holds styles, not shapes, and is no definition of the document.
+    const bool presentation = dynamic_cast<St_MechDesignGeomPresentRepresentation*>(rep) != nullptr;
     // Filed once the parameters are read: a record whose read fails is
     // deleted and never reaches the document or the manager.
-    rep->fileAfterRead(reader, !compound && reader, presentation);
+    rep->fileAfterRead(reader, !compound && reader && !presentation, presentation);
 }
 
 void St_BrepShapeCreationObserver::forget(St_DataElement* element) {

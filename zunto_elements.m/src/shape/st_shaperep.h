@@ -27,7 +27,9 @@
 #include "st_tags.h"
 
 #include <cstddef>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 class St_Axis2Placement3d;
 class St_BaseBRepBody;
@@ -36,6 +38,35 @@ class St_Product;
 class St_ProductDefinition;
 class St_ProductDefinitionShape;
 class St_Reader;
+class TARVStepMultiLumpBody;
+
+// The parts of one part map by their body lists, for the map's holder (the
+// document): CreatePart finds the part of a body list at once through it,
+// where a map without one is walked. The index lives as long as the map it
+// is made for, and is known by that map only while it lives.
+class St_PartIndex {
+public:
+    explicit St_PartIndex(const TARVHashMap<St_BRepItem*, St_PartTag*>& map);
+    ~St_PartIndex();
+    St_PartIndex(const St_PartIndex&) = delete;
+    St_PartIndex& operator=(const St_PartIndex&) = delete;
+
+    // The index of the map, or null.
+    static St_PartIndex* of(const TARVHashMap<St_BRepItem*, St_PartTag*>& map);
+    // The part filed for exactly these bodies in this order, or null.
+    St_PartTag* find(const TARVDynamicArray<St_BodyTag*>& bodies) const;
+    // Files the part under its bodies; the first part filed for a list stays.
+    void add(St_PartTag* part, const TARVDynamicArray<St_BodyTag*>& bodies);
+    // Forgets every part (the map's parts are gone).
+    void clear() { parts_.clear(); }
+
+private:
+    struct ListHash {
+        size_t operator()(const std::vector<const St_BodyTag*>& bodies) const;
+    };
+    const TARVHashMap<St_BRepItem*, St_PartTag*>& map_;
+    std::unordered_map<std::vector<const St_BodyTag*>, St_PartTag*, ListHash> parts_;
+};
 
 // The REPRESENTATION role: name, items and context of items.
 class St_BaseShapeRepresentation {
@@ -64,8 +95,9 @@ public:
     // The items whose long entity name equals either text (a null text
     // takes no part), in order.
     TARVDynamicArray<St_DataElement*> getRepItems(const char* first, const char* second) const;
-    // 1 when the representation has more than two items, else 0.
-    int isAssembly() const { return items_.size() > 2 ? 1 : 0; }
+    // 1 when the representation places parts (an item is a mapped item or
+    // another reference to a definition), else 0.
+    int isAssembly() const;
 
     // The first item that is no B-rep item and is an AXIS2_PLACEMENT_3D.
     St_Axis2Placement3d* getCoordSystem() const;
@@ -120,7 +152,9 @@ public:
     void InsertMultiLumpBody(St_PartTag* part, const TARVMorph3D& m, const TARVString& placementName);
     void InsertBody(TARVHashMap<St_BRepItem*, St_PartTag*>& partMap, St_BRepItem* body, const TARVMorph3D& m,
                     const TARVString& placementName);
-    // Reference form: the part of a container reference, or null.
+    // Reference form: the part of a container reference, or null. A part of
+    // the same bodies is found through the map's St_PartIndex when it has
+    // one, else by a walk of the map.
     St_PartTag* CreatePart(TARVHashMap<St_BRepItem*, St_PartTag*>& partMap, St_AssemRefTag* reference);
     // Mapped-item form.
     St_PartTag* CreatePart(TARVHashMap<St_BRepItem*, St_PartTag*>& partMap, St_MappedItem* mappedItem);
@@ -136,6 +170,15 @@ public:
 protected:
     // Appends a placement the definition owns from now on.
     void ownPlacement(St_PartPlacementTag* placement);
+    // Appends to the document placements, owned, a placement of every
+    // document placement of the representation at the reference's
+    // transform (the representation's own stay as they are).
+    void placeDocumentsOf(const St_AssemRefTag& reference, St_BrepShapeRep& rep);
+    // Once, with references: placeDocumentsOf for every reference whose
+    // definition has no parts below it nor references of its own, with the
+    // representation `target` gives for the definition (none: skipped).
+    // The document placements.
+    TARVDynamicArray<St_PartPlacementTag*> gatherDocumentPlacements(St_BrepShapeRep* (*target)(St_AssemDefTag*));
 
     TARVDynamicArray<St_PartPlacementTag*> placements_;
     TARVDynamicArray<St_PartPlacementTag*> documentPlacements_;
@@ -153,6 +196,7 @@ protected:
     std::unordered_map<const St_BRepItem*, size_t> placedIndex_;
     TARVDynamicArray<TARVDynamicArray<St_PartPlacementTag*>> bodyPlacements_;
     bool documentPlacementsBuilt_ = false;
+    bool referencesGathered_ = false;
 };
 
 // Base of every shape-representation entity class; registered itself as
@@ -209,6 +253,11 @@ class St_BrepShapeRep : public St_BaseBRepDefinition, public St_BaseShapeReprese
     // Placements of placeholder bodies for associated documents; the
     // product-structure index is not consulted, so none are made.
     TARVDynamicArray<St_PartPlacementTag*> GetDocumentPlacementsWithoutMorphs();
+    // The multi-lump body replaces the members among the items (each
+    // member's first entry goes; the body is appended when one went); the
+    // representation then owns it (once, however often it is handed in),
+    // is its owning representation and, when free, clears its free flag.
+    void ChangeBodies(const TARVDynamicArray<St_BodyTag*>& members, TARVStepMultiLumpBody* body);
     // The product text of the representation: its label, else " ".
     Zr_String getProductIdStr() const;
     // The text of the first attribute when that is a name attribute, else
@@ -246,6 +295,8 @@ private:
     St_Reader* fileReader_ = nullptr;
     bool fileToDocument_ = false;
     bool fileToPresentation_ = false;
+    // The multi-lump bodies of ChangeBodies, owned (each once).
+    TARVDynamicArray<TARVStepMultiLumpBody*> multiLumpBodies_;
 };
 
 // ADVANCED_BREP_SHAPE_REPRESENTATION('name', (#items), #context); also read
@@ -286,8 +337,8 @@ class St_MechDesignGeomPresentRepresentation : public St_BrepShapeRep {
     TARVDynamicArray<St_DataElement*> GetAllStyledItems() const;
 };
 
-// The surface-model and wireframe representations: items are linked
-// without the MAPPED_ITEM step.
+// The surface-model and wireframe representations: items are linked as in
+// every representation, mapped items included.
 class St_ManiSurfShape : public St_BrepShapeRep {
     ST_ENTITY(St_ManiSurfShape, "MANIFOLD_SURFACE_SHAPE_REPRESENTATION", "MSSR")
     St_ManiSurfShape() = default;
@@ -319,14 +370,18 @@ class St_GeomBndedWirShapeRepresentation : public St_BrepShapeRep {
     TARVDynamicArray<St_BRepItem*> brepList() const override { return St_BrepShapeRep::brepList(); }
 };
 
-// Also read from EDGE_BASED_WIREFRAME_SHAPE_REPRESENTATION, and then answers
-// and is written as SHELL_BASED_WIREFRAME_SHAPE_REPRESENTATION.
+// Also read from EDGE_BASED_WIREFRAME_SHAPE_REPRESENTATION. A representation
+// that holds an EDGE_BASED_WIREFRAME_MODEL answers and is written as
+// EDGE_BASED_WIREFRAME_SHAPE_REPRESENTATION, any other as
+// SHELL_BASED_WIREFRAME_SHAPE_REPRESENTATION.
 class St_ShellWireShape : public St_BrepShapeRep {
-    ST_ENTITY(St_ShellWireShape, "SHELL_BASED_WIREFRAME_SHAPE_REPRESENTATION", "SBWSR",
-              "EDGE_BASED_WIREFRAME_SHAPE_REPRESENTATION", "EBWSR")
+    ST_ENTITY_FORMS(St_ShellWireShape, "SHELL_BASED_WIREFRAME_SHAPE_REPRESENTATION", "SBWSR",
+                    "EDGE_BASED_WIREFRAME_SHAPE_REPRESENTATION", "EBWSR")
     St_ShellWireShape() = default;
     explicit St_ShellWireShape(St_DataElement* item) : St_BrepShapeRep(item) {}
     void idCallback(St_Reader* reader, St_DataElement* target) override;
+    // 1 when an item is an EDGE_BASED_WIREFRAME_MODEL, else 0.
+    int formIndex() const;
 };
 
 // SHAPE_DEFINITION_REPRESENTATION(#definition, #used_representation).
