@@ -48,6 +48,8 @@ struct St_SurfaceParamMap {
 //  - DEGENERATE_TOROIDAL_SURFACE of lemon form: (u + pi, pi - v);
 //  - SURFACE_OF_LINEAR_EXTRUSION: (u, |V| v), the kernel sweeping along
 //    unit(V) by length while the STEP v counts the VECTOR V itself;
+//  - SURFACE_OF_REVOLUTION: (v, u), the STEP u being the turn and v the
+//    profile's parameter, the kernel's u the profile's and v the turn;
 //  - OFFSET_SURFACE, SURFACE_REPLICA: the basis's, the parent's;
 //  - any other (spheres, tori, B-splines): the identity.
 // False (and the identity) when the element gives no kernel surface.

@@ -529,7 +529,11 @@ TEST_F(Surfaces, PointsOnGeometryAreTheIsoPointsOfTheirParameters) {
                                 "#16=POINT_ON_CURVE('',#17,3.);#17=LINE('',#7,#18);#18=VECTOR('',#4,2.);"
                                 "#19=POINT_REPLICA('',#11,#20);"
                                 "#20=CARTESIAN_TRANSFORMATION_OPERATOR_3D('','','',#4,$,#21,2.,#3);"
-                                "#21=CARTESIAN_POINT('',(0.,0.,5.));#22=POINT_REPLICA('',#7,#20);";
+                                "#21=CARTESIAN_POINT('',(0.,0.,5.));#22=POINT_REPLICA('',#7,#20);"
+                                // The line x = 3 along z spun about z: u the turn, v along the line.
+                                "#30=CARTESIAN_POINT('',(3.,0.,0.));#31=VECTOR('',#3,1.);#32=LINE('',#30,#31);"
+                                "#33=AXIS1_PLACEMENT('',#2,#3);#34=SURFACE_OF_REVOLUTION('',#32,#33);"
+                                "#35=POINT_ON_SURFACE('',#34,90.,2.);";
     Parsed f(records);
     ASSERT_TRUE(f.ok);
     // Frame #6: x = (1,0,0), y = (0,0.8,-0.6), z = (0,0.6,0.8) at (1,2,3).
@@ -548,6 +552,8 @@ TEST_F(Surfaces, PointsOnGeometryAreTheIsoPointsOfTheirParameters) {
         EXPECT_TRUE(near(p, c + y * 2.0 + z * 1.5, 1e-12));
         ASSERT_TRUE(f.get<St_PointOnSurf>(15)->coords(p));
         EXPECT_TRUE(near(p, c + x * 0.5 - y, 1e-12));
+        ASSERT_TRUE(f.get<St_PointOnSurf>(35)->coords(p));
+        EXPECT_TRUE(near(p, TARVPoint3D(0, 3, 2), 1e-12));
         ASSERT_TRUE(f.get<St_PointOnCurve>(16)->coords(p));
         EXPECT_TRUE(near(p, TARVPoint3D(7, 2, 3), 1e-12));
         // Scale 2 and local_origin (0,0,5), not scaled by the length scale.

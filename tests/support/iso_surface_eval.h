@@ -405,7 +405,7 @@ inline bool surfaceOf(const File& f, uint32_t id, double angleFactor, Surface& s
         if (ax->params()[2].kind != Value::Omitted &&
             (!triple(f, ax->params()[2], "DIRECTION", s.axis) || !s.axis.Normalize()))
             return false;
-        setRange(s, s.profile->t0, s.profile->t1, 0, 2 * kPi);
+        setRange(s, 0, 2 * kPi, s.profile->t0, s.profile->t1);
         return true;
     }
     const std::vector<Value>& a = r->params();
@@ -529,10 +529,10 @@ inline TARVPoint3D pointAt(const Surface& s, double u, double v) {
     if (s.entity == "SURFACE_REPLICA") return s.origin + turned(s, pointAt(*s.basis, u, v));
     if (s.entity == "SURFACE_OF_LINEAR_EXTRUSION") return curvePoint(*s.profile, u) + s.extrusion * v;
     if (s.entity == "SURFACE_OF_REVOLUTION") {
-        // The profile point turned by v about the axis (Rodrigues).
-        const TARVPoint3D d = curvePoint(*s.profile, u) - s.axisPoint;
+        // The profile point at v turned by u about the axis (Rodrigues).
+        const TARVPoint3D d = curvePoint(*s.profile, v) - s.axisPoint;
         const TARVPoint3D along = s.axis * d.dot(s.axis);
-        return s.axisPoint + along + (d - along) * std::cos(v) + s.axis.cross(d) * std::sin(v);
+        return s.axisPoint + along + (d - along) * std::cos(u) + s.axis.cross(d) * std::sin(u);
     }
     if (s.entity == "B_SPLINE_SURFACE_WITH_KNOTS" || s.entity == "B_SPLINE_SURFACE") {
         // Each row at v, weights carried along, then across the rows at u.

@@ -83,6 +83,15 @@ bool St_SurfaceStepMap(St_DataElement* element, St_SurfaceParamMap& out) {
         }
         break;
     }
+    case Zr_SurfaceType_Spun:
+        if (dynamic_cast<const St_RevSrf*>(element)) {
+            // The STEP u turns, v runs along the profile; the kernel's the
+            // other way round.
+            out.m[0][0] = out.m[1][1] = 0.0;
+            out.m[0][1] = out.m[1][0] = 1.0;
+            out.uAngle = true;
+        }
+        break;
     case Zr_SurfaceType_Swept:
         if (const auto* extrusion = dynamic_cast<const St_LinearExtrusionSrf*>(element)) {
             const St_Vector* axis = extrusion->extrusionAxis.get();

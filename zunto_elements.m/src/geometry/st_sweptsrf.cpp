@@ -353,3 +353,8 @@ Zr_BaseSurface3Handle St_RevSrf::getSurface(const St_FaceTag* face) const {
 Zr_Domain St_RevSrf::uPrincipalRange() const { return getSpan(nullptr).getU(); }
 
 Zr_Domain St_RevSrf::vPrincipalRange() const { return getSpan(nullptr).getV(); }
+
+Zr_Span St_RevSrf::getStepRange() const {
+    const Zr_Span kernel = St_Surface::getStepRange();
+    return Zr_Span(kernel.getV(), kernel.getU());
+}

@@ -110,6 +110,9 @@ class St_RevSrf : public St_SweptSrf {
     // The u and v ranges of getSpan without a face.
     Zr_Domain uPrincipalRange() const override;
     Zr_Domain vPrincipalRange() const override;
+    // The entity's own (u the turn, v the profile's parameter): the kernel
+    // surface's, the other way round.
+    Zr_Span getStepRange() const override;
 
     St_Ref<St_Axis1PlacementKind> axisPosition;
 
