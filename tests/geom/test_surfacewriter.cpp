@@ -839,25 +839,10 @@ TEST_F(SurfaceWriter, TheSenseCombinesTheFaceSenseWithTheWrittenSurfaceRunning) 
 // A file whose surface model holds one face of the surface over its natural
 // bounds (no bound given), after the records.
 std::string surfaceModelFile(const std::string& records, int32_t surface, bool sense) {
-    const std::string id = std::to_string(surface);
-    return "ISO-10303-21;HEADER;FILE_DESCRIPTION((''),'2;1');FILE_NAME('surfaces','2026-12-29T00:00:00',(''),(''),'',"
-           "'','');FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));ENDSEC;DATA;" +
-           records + "#900001=FACE_SURFACE('',(),#" + id + (sense ? ",.T.);" : ",.F.);") +
-           "#900002=OPEN_SHELL('',(#900001));#900003=SHELL_BASED_SURFACE_MODEL('',(#900002));"
-           "#800001=APPLICATION_CONTEXT('automotive_design');#800002=PRODUCT_CONTEXT('',#800001,'mechanical');"
-           "#800003=PRODUCT('s','s','',(#800002));#800004=PRODUCT_DEFINITION_FORMATION('','',#800003);"
-           "#800005=PRODUCT_DEFINITION_CONTEXT('part definition',#800001,'design');"
-           "#800006=PRODUCT_DEFINITION('design','',#800004,#800005);#800007=PRODUCT_DEFINITION_SHAPE('','',#800006);"
-           "#800008=SHAPE_DEFINITION_REPRESENTATION(#800007,#800009);"
-           "#800009=MANIFOLD_SURFACE_SHAPE_REPRESENTATION('',(#900003,#800020),#800030);"
-           "#800020=AXIS2_PLACEMENT_3D('',#800021,$,$);#800021=CARTESIAN_POINT('',(0.,0.,0.));"
-           "#800030=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNCERTAINTY_ASSIGNED_CONTEXT((#800034))"
-           "GLOBAL_UNIT_ASSIGNED_CONTEXT((#800031,#800032,#800033))REPRESENTATION_CONTEXT('',''));"
-           "#800031=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));"
-           "#800032=(NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($,.RADIAN.));"
-           "#800033=(NAMED_UNIT(*)SI_UNIT($,.STERADIAN.)SOLID_ANGLE_UNIT());"
-           "#800034=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-07),#800031,'distance_accuracy_value','');"
-           "ENDSEC;END-ISO-10303-21;";
+    return testfile::shapeFile(records + "#900001=FACE_SURFACE('',(),#" + std::to_string(surface) +
+                                   (sense ? ",.T.);" : ",.F.);") +
+                                   "#900002=OPEN_SHELL('',(#900001));#900003=SHELL_BASED_SURFACE_MODEL('',(#900002));",
+                               "MANIFOLD_SURFACE_SHAPE_REPRESENTATION", "#900003");
 }
 
 // The host surface's area over its principal ranges (midpoint rule).
