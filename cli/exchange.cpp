@@ -165,6 +165,7 @@ public:
         for (int k = 0; k < kKinds; ++k) seen_[k] = TARVRecorder::count(static_cast<TARVRecordKind>(k));
     }
     ~RecorderSnapshot() {
+        if (!armed_) return;
         TARVRecorder::clear();
         size_t kept[kKinds] = {};
         for (TARVRecord& r : records_) {
@@ -176,16 +177,19 @@ public:
     }
     RecorderSnapshot(const RecorderSnapshot&) = delete;
     RecorderSnapshot& operator=(const RecorderSnapshot&) = delete;
+    // Keeps what was recorded since.
+    void keep() { armed_ = false; }
 
 private:
+    bool armed_ = true;
     static constexpr int kKinds = static_cast<int>(TARVRecordKind::Observable) + 1;
     std::vector<TARVRecord> records_;
     size_t seen_[kKinds] = {};
 };
 
-Located locateRecord(const std::string& path, uint64_t stop) {
+// Reads f (closed here) from its start.
+Located locateRecord(std::FILE* f, uint64_t stop) {
     Located r;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return r;
     const RecorderSnapshot keep;
     PlainFileStream in(f);
@@ -215,8 +219,7 @@ Located locateRecord(const std::string& path, uint64_t stop) {
 
 // The line (from 1) of the byte at the offset; a line ends at LF, CR or CR LF.
 // 0 when the file cannot be read.
-uint64_t lineOf(const std::string& path, uint64_t offset) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+uint64_t lineOf(std::FILE* f, uint64_t offset) {
     if (!f) return 0;
     uint64_t line = 1, pos = 0;
     char prev = 0;
@@ -369,7 +372,36 @@ ZuntoExchange::ZuntoExchange() {
     }
 }
 
-ZuntoExchange::~ZuntoExchange() = default;
+ZuntoExchange::~ZuntoExchange() {
+    handle_ = TARVReferenceHandle<TARVDocument>();
+    doc_ = nullptr;
+    if (stdinStream_) std::fclose(stdinStream_);
+}
+
+std::FILE* ZuntoExchange::openInput() const {
+    if (!fromStdin_) return std::fopen(path_.c_str(), "rb");
+    // A stream over no bytes is not made by every C library.
+    if (stdinData_.empty()) return std::fopen("/dev/null", "rb");
+    return fmemopen(const_cast<char*>(stdinData_.data()), stdinData_.size(), "rb");
+}
+
+bool ZuntoExchange::readStdin() {
+    stdinData_.clear();
+    char buf[1 << 16];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, stdin)) > 0) stdinData_.append(buf, n);
+    if (std::ferror(stdin)) {
+        error_ = std::string("cannot read standard input: ") + std::strerror(errno);
+        return false;
+    }
+    if (stdinStream_) std::fclose(stdinStream_);
+    stdinStream_ = openInput();
+    if (!stdinStream_) {
+        error_ = std::string("cannot read standard input: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
 
 St_Repository& ZuntoExchange::repository() { return doc_ ? doc_->getRepository() : emptyRepository_; }
 const St_Repository& ZuntoExchange::repository() const { return doc_ ? doc_->getRepository() : emptyRepository_; }
@@ -386,62 +418,93 @@ bool ZuntoExchange::read(const std::string& path, bool progress) {
     const auto t0 = std::chrono::steady_clock::now();
     error_.clear();
     detail_.clear();
+    inData_ = atEnd_ = false;
+    endLine_ = 0;
+    fromStdin_ = path == "-";
+    path_ = path;
+    shownName_ = fromStdin_ ? "standard input" : path;
     if (!doc_) {
         error_ = "cannot make a reader document";
         return false;
     }
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        error_ = "cannot open " + path + ": is a directory";
-        return false;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error_ = "cannot open " + path + ": " + std::strerror(errno);
-        return false;
+    std::FILE* f = nullptr;
+    if (fromStdin_) {
+        if (!readStdin()) return false;
+        f = stdinStream_;
+    } else {
+        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            error_ = "cannot open " + path + ": is a directory";
+            return false;
+        }
+        f = std::fopen(path.c_str(), "rb");
+        if (!f) {
+            error_ = "cannot open " + path + ": " + std::strerror(errno);
+            return false;
+        }
     }
     const std::vector<std::string> errorsBefore = TARVRecorder::texts(TARVRecordKind::Error);
+    // What a file that is no exchange file makes the lexer say (a binary
+    // file: a warning per byte above 0x7F) is no news beside the error.
+    RecorderSnapshot before;
     QELMResult r;
     if (progress) {
         // The host's stream road: the document reads through a stream that
         // shows how far it got.
         std::unique_ptr<ProgressStream> shown;
-        if (::fstat(fileno(f), &st) == 0) shown = std::make_unique<ProgressStream>(f, "reading", "ReadPhase", static_cast<long long>(st.st_size), true);
+        const long long size = fromStdin_ ? static_cast<long long>(stdinData_.size())
+                               : ::fstat(fileno(f), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+        if (size >= 0) shown = std::make_unique<ProgressStream>(f, "reading", "ReadPhase", size, true);
         if (shown && shown->stream()) {
             r = doc_->LoadHeader(TARVFileHandle::OnStream(shown->stream()));
-            // The stream goes now: the document keeps the file by its path.
-            doc_->SetFileHandle(TARVFileHandle::OnPath(path.c_str()));
+            // The stream goes now: the document keeps the file by its path
+            // (standard input by the stream over its bytes).
+            doc_->SetFileHandle(fromStdin_ ? TARVFileHandle::OnStream(stdinStream_) : TARVFileHandle::OnPath(path.c_str()));
             shown.reset();
-            std::fclose(f);
+            if (!fromStdin_) std::fclose(f);
         } else {
-            std::fclose(f);
             shown.reset();
-            r = doc_->LoadHeader(TARVFileHandle::OnPath(path.c_str()));
+            if (fromStdin_) {
+                r = doc_->LoadHeader(TARVFileHandle::OnStream(stdinStream_));
+            } else {
+                std::fclose(f);
+                r = doc_->LoadHeader(TARVFileHandle::OnPath(path.c_str()));
+            }
         }
+    } else if (fromStdin_) {
+        r = doc_->LoadHeader(TARVFileHandle::OnStream(stdinStream_));
     } else {
         std::fclose(f);
         r = doc_->LoadHeader(TARVFileHandle::OnPath(path.c_str()));
     }
     seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (r.IsSuccess()) return true;
+    if (r.IsSuccess()) {
+        before.keep();
+        return true;
+    }
     // The document reports what ended the parse as an error; the command
     // line names it itself.
     const std::vector<std::string> errors = TARVRecorder::texts(TARVRecordKind::Error);
-    if (errors.size() > errorsBefore.size()) {
-        error_ = errors.back();
-        forgetError(error_);
+    if (errors.size() > errorsBefore.size()) error_ = errors.back();
+    if (error_ == "STEP_BAD_FILE") {
+        struct stat in;
+        const bool empty = fromStdin_ ? stdinData_.empty() : ::stat(path.c_str(), &in) == 0 && in.st_size == 0;
+        detail_ = empty ? "the file is empty" : "line 1";
+        return false; // the recorder goes back as it was
     }
-    if (r == QELMResult(QELMResult::CannotOpenFile) && error_.empty()) error_ = "cannot open " + path;
-    describeFailure(path);
+    before.keep();
+    if (!error_.empty()) forgetError(error_);
+    if (r == QELMResult(QELMResult::CannotOpenFile) && error_.empty()) error_ = "cannot open " + shownName_;
+    describeFailure();
     if (error_.empty()) error_ = "STEP_BAD_FILE";
     return false;
 }
 
-void ZuntoExchange::describeFailure(const std::string& path) {
+void ZuntoExchange::describeFailure() {
     // Where the parse stopped, from a reading of the file of its own: what
     // it reports is said already.
     const RecorderSnapshot keep;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = openInput();
     if (!f) return;
     St_Header header;
     St_Repository repository;
@@ -450,8 +513,10 @@ void ZuntoExchange::describeFailure(const std::string& path) {
     TARVPacketInputStream packets(file);
     TARVIndexedInputStream in(packets);
     bool ok = false;
+    bool inData = false;
     try {
         St_Reader reader(nullptr, &in, &header);
+        inData = true;
         ok = repository.readDataSection(&reader);
         if (!ok) error = repository.lastError().isEmpty() ? "STEP_BAD_DATA" : repository.lastError().c_str();
     } catch (const TARVAbortException&) {
@@ -464,28 +529,75 @@ void ZuntoExchange::describeFailure(const std::string& path) {
     std::fclose(f);
     if (ok) return;
     if (error_.empty()) error_ = error;
-    describeStop(path, in.position(), readErrno, repository);
+    describeStop(in.position(), readErrno, repository, inData);
 }
 
-void ZuntoExchange::describeStop(const std::string& path, uint64_t stop, int readErrno, const St_Repository& read) {
+void ZuntoExchange::describeStop(uint64_t stop, int readErrno, const St_Repository& read, bool inData) {
+    inData_ = inData;
     if (readErrno != 0) {
         detail_ = std::string("read error: ") + std::strerror(readErrno);
         return;
     }
-    const Located at = locateRecord(path, stop);
+    const Located at = locateRecord(openInput(), stop);
     if (!at.found) {
+        long long size = static_cast<long long>(stdinData_.size());
         struct stat st;
-        if (::stat(path.c_str(), &st) != 0) return;
-        if (st.st_size == 0) detail_ = "the file is empty";
-        else detail_ = "the file ends at line " + std::to_string(lineOf(path, static_cast<uint64_t>(st.st_size) - 1));
+        if (!fromStdin_) {
+            if (::stat(path_.c_str(), &st) != 0) return;
+            size = static_cast<long long>(st.st_size);
+        }
+        atEnd_ = true;
+        if (size == 0) {
+            detail_ = "the file is empty";
+        } else {
+            endLine_ = lineOf(openInput(), static_cast<uint64_t>(size) - 1);
+            detail_ = "the file ends at line " + std::to_string(endLine_);
+        }
         return;
     }
-    detail_ = "line " + std::to_string(lineOf(path, at.start));
+    detail_ = "line " + std::to_string(lineOf(openInput(), at.start));
     const std::string instance = instanceOf(at.text, read, error_ == "BAD_ENTITY_ID");
     if (!instance.empty()) detail_ += ", " + instance;
 }
 
+std::string ZuntoExchange::errorWords() const {
+    const char* section = inData_ ? "DATA" : "HEADER";
+    std::string words;
+    if (error_ == "STEP_BAD_FILE") {
+        return detail_ == "the file is empty" ? detail_ : "not a STEP file (it does not begin with ISO-10303-21;)";
+    } else if (error_ == "Possible incomplete file") {
+        if (endLine_ == 0 && atEnd_) return "the file is empty";
+        words = std::string("the file ends inside the ") + section + " section";
+        if (atEnd_) return words + " at line " + std::to_string(endLine_);
+    } else if (error_ == "STEP_BAD_HEADER") {
+        words = "the HEADER section is missing or not well formed";
+    } else if (error_ == "ST_INVALIDDATA") {
+        if (atEnd_) return std::string("the file ends inside the ") + section + " section at line " + std::to_string(endLine_);
+        words = "a record is not well formed";
+    } else if (error_ == "STEP_BAD_DATA") {
+        words = "the DATA section is missing or not well formed";
+    } else if (error_ == "BAD_ENTITY_ID") {
+        words = "bad instance number";
+    } else if (error_ == "BAD_ENTITY_NAME") {
+        words = "a record names no entity";
+    } else if (error_ == "STEP_DEEP_NESTING") {
+        words = "a record nests its parameters too deeply";
+    } else {
+        return errorMessage();
+    }
+    return detail_.empty() ? words : words + " (" + detail_ + ")";
+}
 bool ZuntoExchange::write(const std::string& path, bool progress) {
+    if (path == "-") {
+        bool ok;
+        {
+            St_Writer writer(nullptr, stdout);
+            ok = writer.writeExchangeFile(repository(), &header(), true);
+        }
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) ok = false;
+        if (!ok) error_ = "writing to standard output failed: the output is incomplete";
+        return ok;
+    }
     // Written as a document saves to a path: a regular file is replaced only
     // once every byte was written, a FIFO or a device is written in place.
     TARVFileHandle target = TARVFileHandle::OnPath(path.c_str());

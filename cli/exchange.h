@@ -37,12 +37,13 @@ public:
     // when one or more were not applied (each is warned of).
     bool processUserOptions();
 
-    // Parses the file; false with error() set when it cannot be translated.
-    // The instances read before a data error stay. With progress, a read that
-    // takes longer than a second shows its progress on stderr.
+    // Parses the file ("-": standard input, taken whole first); false with
+    // error() set when it cannot be translated. The instances read before a
+    // data error stay. With progress, a read that takes longer than a second
+    // shows its progress on stderr.
     bool read(const std::string& path, bool progress = false);
-    // Writes HEADER and DATA to the file; false with error() set when the
-    // file cannot be opened or written completely.
+    // Writes HEADER and DATA to the file ("-": standard output); false with
+    // error() set when the file cannot be opened or written completely.
     bool write(const std::string& path, bool progress = false);
 
     // The error as the translator names it, and what the command line adds
@@ -52,6 +53,9 @@ public:
     const std::string& errorDetail() const { return detail_; }
     // The error and, in parentheses, its detail.
     std::string errorMessage() const { return detail_.empty() ? error_ : error_ + " (" + detail_ + ")"; }
+    // The error in words, for people: "not a STEP file", "the file ends
+    // inside the DATA section at line 6".
+    std::string errorWords() const;
     std::string schema() const;
     size_t instanceCount() const { return repository().elements().size(); }
     // Counts of the elements read: generic ones, complex instances, and by
@@ -88,11 +92,26 @@ public:
     const St_Header& header() const;
 
 private:
+    // Opens the file read (or the bytes taken from standard input) afresh.
+    std::FILE* openInput() const;
     // Sets the error detail from where a reading of the file stops.
-    void describeFailure(const std::string& path);
+    void describeFailure();
     // Sets the error detail from where the reader stopped (bytes taken).
-    void describeStop(const std::string& path, uint64_t stop, int readErrno, const St_Repository& read);
+    void describeStop(uint64_t stop, int readErrno, const St_Repository& read, bool inData);
+    bool readStdin();
 
+    // The file read, its name in messages, and standard input's bytes when
+    // it is "-" with the stream the document reads them through (closed
+    // after the document is let go).
+    std::string path_;
+    std::string shownName_;
+    bool fromStdin_ = false;
+    std::string stdinData_;
+    std::FILE* stdinStream_ = nullptr;
+    // Where the failed read stopped: in the DATA section, at the file's end.
+    bool inData_ = false;
+    bool atEnd_ = false;
+    uint64_t endLine_ = 0;
     TARVReferenceHandle<TARVDocument> handle_;
     St_DocumentTag* doc_ = nullptr;
     // Stands in for the document's when none could be made.

@@ -59,6 +59,7 @@ using Args = std::vector<std::string>;
 struct Session {
     ZuntoExchange& exchange;
     bool progress;
+    int samples; // --samples, for the sampling actions
 };
 
 struct Action {
@@ -68,6 +69,7 @@ struct Action {
     size_t minArgs;
     size_t maxArgs;
     int (*run)(const Args& args, Session& session);
+    int mostSamples = 0; // takes --samples N up to this; 0: no samples
 };
 
 int runOptions(const Args& args, Session& session);
@@ -84,29 +86,46 @@ const Action kActions[] = {
     {"parse", "FILE", "parse a STEP file and print what it holds as JSON", 1, 1, &runParse},
     {"header", "FILE", "parse a STEP file and print the host file header it fills as JSON", 1, 1, &runHeader},
     {"rewrite", "IN OUT", "parse IN and write its HEADER and DATA back to OUT", 2, 2, &runRewrite},
-    {"curves", "FILE [--samples N]", "sample every curve of FILE at N+1 parameters (default 10), one JSON line each", 1, 3,
-     &runCurves},
+    {"curves", "FILE [--samples N]", "sample every curve of FILE at N+1 parameters (default 10), one JSON line each", 1, 1,
+     &runCurves, St_MaxCurveSamples},
     {"surfaces", "FILE [--samples N]",
-     "sample every surface of FILE at (N+1)x(N+1) parameters (default 10), one JSON line each", 1, 3, &runSurfaces},
+     "sample every surface of FILE at (N+1)x(N+1) parameters (default 10), one JSON line each", 1, 1, &runSurfaces,
+     St_MaxSurfaceSamples},
     {"edges", "FILE [--samples N]",
-     "sample every edge of FILE as the host receives it at N+1 parameters (default 10), one JSON line each", 1, 3,
-     &runEdges},
+     "sample every edge of FILE as the host receives it at N+1 parameters (default 10), one JSON line each", 1, 1,
+     &runEdges, St_MaxCurveSamples},
     {"bodies", "FILE", "list every body the reader document hands the host, one JSON line each", 1, 1, &runBodies},
 };
 
+const char kGlobalOptions[] = "--option sets a user option by the host's name, as a host passes it to the\n"
+                              "reader document; --set sets an internal option by its key (both as 'zunto\n"
+                              "options' lists them) after the user options. --quiet shows no progress of\n"
+                              "long reads and writes (shown only when stderr is a terminal). Options may\n"
+                              "stand anywhere on the line; after -- every word is an argument. A FILE or\n"
+                              "IN of - is standard input, an OUT of - standard output.\n";
+
 void printUsage(std::FILE* out) {
     std::fprintf(out, "usage: zunto [--quiet] [--option NAME=VALUE]... [--set KEY=VALUE]... <action> [arguments]\n"
-                      "       zunto --help\n"
-                      "       zunto --version\n\n"
-                      "--option sets a user option by the host's name, as a host passes it to the\n"
-                      "reader document; --set sets an internal option by its key (both as 'zunto\n"
-                      "options' lists them) after the user options. --quiet shows no progress of\n"
-                      "long reads and writes (shown only when stderr is a terminal).\n\nactions:\n");
+                      "       zunto [ACTION] --help\n"
+                      "       zunto --version\n\n%s\nactions:\n",
+                 kGlobalOptions);
     for (const Action& a : kActions) {
         std::string head = a.name;
         if (*a.synopsis) head += std::string(" ") + a.synopsis;
         std::fprintf(out, "  %-24s %s\n", head.c_str(), a.summary);
     }
+}
+
+void printActionUsage(const Action& a, std::FILE* out) {
+    std::fprintf(out, "usage: zunto [--quiet] [--option NAME=VALUE]... [--set KEY=VALUE]... %s%s%s\n\n%s.\n\n%s", a.name,
+                 *a.synopsis ? " " : "", a.synopsis, a.summary, kGlobalOptions);
+    if (a.mostSamples) std::fprintf(out, "--samples takes a whole number from 1 to %d.\n", a.mostSamples);
+}
+
+// A usage error: one line, and where to look.
+int usageError(const std::string& what) {
+    std::fprintf(stderr, "zunto: %s (see zunto --help)\n", what.c_str());
+    return kExitUsage;
 }
 
 const Action* findAction(const char* name) {
@@ -174,6 +193,31 @@ std::string jsonValue(const TARVValue& v) {
 
 // ---------------------------------------------------------------- actions
 
+// The fields a failed read adds to an action's JSON: the error's code (for
+// scripts), where it stopped, and the error in words.
+std::string failureFields(const ZuntoExchange& x) {
+    std::string out = ", \"error\": ";
+    appendJsonString(out, x.error());
+    if (!x.errorDetail().empty()) {
+        out += ", \"detail\": ";
+        appendJsonString(out, x.errorDetail());
+    }
+    out += ", \"message\": ";
+    appendJsonString(out, x.errorWords());
+    return out;
+}
+
+// A read that failed, for the JSON actions: their failure object on stdout,
+// the error in words on stderr.
+int readFailed(const std::string& file, const ZuntoExchange& x) {
+    std::string out = "{\"file\": ";
+    appendJsonString(out, file);
+    out += ", \"ok\": false" + failureFields(x) + "}\n";
+    std::fputs(out.c_str(), stdout);
+    std::fprintf(stderr, "zunto: %s\n", x.errorWords().c_str());
+    return kExitFailed;
+}
+
 int runOptions(const Args&, Session&) {
     const TARVDynamicArray<TARVOption*> options = TARVInternalOptionManager::GetOptions();
     std::string out = "{";
@@ -221,14 +265,7 @@ int runParse(const Args& args, Session& session) {
     appendJsonString(out, args[0]);
     out += ", \"ok\": ";
     out += ok ? "true" : "false";
-    if (!ok) {
-        out += ", \"error\": ";
-        appendJsonString(out, x.error());
-        if (!x.errorDetail().empty()) {
-            out += ", \"detail\": ";
-            appendJsonString(out, x.errorDetail());
-        }
-    }
+    if (!ok) out += failureFields(x);
     out += ", \"schema\": ";
     appendJsonString(out, x.schema());
     out += ", \"instances\": " + std::to_string(x.instanceCount());
@@ -276,17 +313,14 @@ int runParse(const Args& args, Session& session) {
     out += "], \"warnings_seen\": " + std::to_string(TARVRecorder::count(TARVRecordKind::Warning));
     out += ", \"seconds\": " + jsonDouble(x.seconds()) + "}\n";
     std::fputs(out.c_str(), stdout);
-    if (!ok) std::fprintf(stderr, "zunto: %s\n", x.errorMessage().c_str());
+    if (!ok) std::fprintf(stderr, "zunto: %s\n", x.errorWords().c_str());
     return ok ? kExitOk : kExitFailed;
 }
 
 // The host file header, key by key in the order the document filled it.
 int runHeader(const Args& args, Session& session) {
     ZuntoExchange& x = session.exchange;
-    if (!x.read(args[0], session.progress)) {
-        std::fprintf(stderr, "zunto: %s\n", x.errorMessage().c_str());
-        return kExitFailed;
-    }
+    if (!x.read(args[0], session.progress)) return readFailed(args[0], x);
     std::string out = "{";
     bool first = true;
     for (const auto& entry : x.fileHeader()) {
@@ -304,7 +338,7 @@ int runHeader(const Args& args, Session& session) {
 int runRewrite(const Args& args, Session& session) {
     ZuntoExchange& x = session.exchange;
     if (!x.read(args[0], session.progress)) {
-        std::fprintf(stderr, "zunto: %s\n", x.errorMessage().c_str());
+        std::fprintf(stderr, "zunto: %s\n", x.errorWords().c_str());
         return kExitFailed;
     }
     if (!x.write(args[1], session.progress)) {
@@ -314,49 +348,29 @@ int runRewrite(const Args& args, Session& session) {
     return kExitOk;
 }
 
-// Reads the FILE of "FILE [--samples N]" (N by default 10, at most `most`)
-// and prints its samples with print; a usage error for other arguments.
-int runSampling(const Args& args, Session& session, const char* action, int most,
-                void (*print)(const St_Repository& repo, int samples)) {
-    int samples = 10;
-    if (args.size() == 3 && args[1] == "--samples") {
-        const std::string& t = args[2];
-        char* end = nullptr;
-        errno = 0;
-        const long n = std::strtol(t.c_str(), &end, 10);
-        if (t.empty() || *end != '\0' || errno != 0 || n < 1 || n > most) {
-            std::fprintf(stderr, "zunto: --samples wants a whole number from 1 to %d\n", most);
-            return kExitUsage;
-        }
-        samples = static_cast<int>(n);
-    } else if (args.size() != 1) {
-        std::fprintf(stderr, "zunto: %s wants FILE [--samples N]\n", action);
-        return kExitUsage;
-    }
+// Reads FILE and prints its samples with print.
+int runSampling(const Args& args, Session& session, void (*print)(const St_Repository& repo, int samples)) {
     ZuntoExchange& x = session.exchange;
-    if (!x.read(args[0], session.progress)) {
-        std::fprintf(stderr, "zunto: %s\n", x.errorMessage().c_str());
-        return kExitFailed;
-    }
-    print(x.repository(), samples);
+    if (!x.read(args[0], session.progress)) return readFailed(args[0], x);
+    print(x.repository(), session.samples);
     return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
 }
 
 int runCurves(const Args& args, Session& session) {
-    return runSampling(args, session, "curves", St_MaxCurveSamples, [](const St_Repository& repo, int samples) {
+    return runSampling(args, session, [](const St_Repository& repo, int samples) {
         St_SampleCurves(repo, samples, [](const St_CurveSamples& c) { std::fputs(St_CurveSamplesJson(c).c_str(), stdout); });
     });
 }
 
 int runSurfaces(const Args& args, Session& session) {
-    return runSampling(args, session, "surfaces", St_MaxSurfaceSamples, [](const St_Repository& repo, int samples) {
+    return runSampling(args, session, [](const St_Repository& repo, int samples) {
         St_SampleSurfaces(repo, samples,
                           [](const St_SurfaceSamples& c) { std::fputs(St_SurfaceSamplesJson(c).c_str(), stdout); });
     });
 }
 
 int runEdges(const Args& args, Session& session) {
-    return runSampling(args, session, "edges", St_MaxCurveSamples, [](const St_Repository& repo, int samples) {
+    return runSampling(args, session, [](const St_Repository& repo, int samples) {
         St_SampleEdges(repo, samples, [](const St_EdgeSamples& e) { std::fputs(St_EdgeSamplesJson(e).c_str(), stdout); });
     });
 }
@@ -364,10 +378,7 @@ int runEdges(const Args& args, Session& session) {
 int runBodies(const Args& args, Session& session) {
     ZuntoExchange& x = session.exchange;
     std::vector<St_BodySummary> bodies;
-    if (!x.read(args[0], session.progress) || !x.bodies(bodies)) {
-        std::fprintf(stderr, "zunto: %s\n", x.errorMessage().c_str());
-        return kExitFailed;
-    }
+    if (!x.read(args[0], session.progress) || !x.bodies(bodies)) return readFailed(args[0], x);
     for (const St_BodySummary& b : bodies) std::fputs(St_BodySummaryJson(b).c_str(), stdout);
     return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
 }
@@ -439,14 +450,11 @@ private:
 // Makes the reader document, hands it the user options as a host does
 // (typed by their rows), sets the internal options, and runs the action.
 int runAction(const Action& action, const Args& args, const std::vector<std::string>& userOptions,
-              const std::vector<std::pair<std::string, std::string>>& settings, bool progress) {
+              const std::vector<std::pair<std::string, std::string>>& settings, bool progress, int samples) {
     St_UserOptionSet set;
     std::string why;
     for (const std::string& pair : userOptions) {
-        if (!set.setText(pair, why)) {
-            std::fprintf(stderr, "zunto: %s\n", why.c_str());
-            return kExitUsage;
-        }
+        if (!set.setText(pair, why)) return usageError(why);
     }
     int rc = kExitFailed;
     try {
@@ -465,12 +473,12 @@ int runAction(const Action& action, const Args& args, const std::vector<std::str
         }
         for (const auto& kv : settings) {
             TARVOption* o = TARVInternalOptionManager::GetOption(kv.first.c_str());
-            if (!o || !o->SetValue(kv.second.c_str()).IsSuccess()) {
-                std::fprintf(stderr, "zunto: cannot set option '%s' to '%s'\n", kv.first.c_str(), kv.second.c_str());
-                return kExitUsage;
-            }
+            if (!o) return usageError("unknown internal option '" + kv.first + "' ('zunto options' lists them)");
+            if (!o->SetValue(kv.second.c_str()).IsSuccess())
+                return usageError("option '" + kv.first + "' does not take the value '" + kv.second + "' (it is " +
+                                  TARVValue::TypeName(o->GetType()) + ")");
         }
-        Session session{exchange, progress};
+        Session session{exchange, progress, samples};
         rc = action.run(args, session);
     } catch (const TARVAbortException&) {
         std::fprintf(stderr, "zunto: aborted\n");
@@ -483,66 +491,92 @@ int runAction(const Action& action, const Args& args, const std::vector<std::str
 } // namespace
 
 int main(int argc, char** argv) {
+    // Options stand anywhere; the first other word is the action, the rest
+    // its arguments ("-" among them: standard input or output).
     std::vector<std::pair<std::string, std::string>> settings;
     std::vector<std::string> userOptions;
-    bool quiet = false;
-    int first = 1;
-    for (;;) {
-        if (first < argc && std::strcmp(argv[first], "--quiet") == 0) {
-            quiet = true;
-            ++first;
-        } else if (first < argc && std::strcmp(argv[first], "--option") == 0) {
-            userOptions.push_back(first + 1 < argc ? argv[first + 1] : "");
-            first += 2;
-        } else if (first < argc && std::strcmp(argv[first], "--set") == 0) {
-            const std::string kv = first + 1 < argc ? argv[first + 1] : "";
-            const size_t eq = kv.find('=');
-            if (eq == std::string::npos || eq == 0) {
-                std::fprintf(stderr, "zunto: --set wants KEY=VALUE\n");
-                printUsage(stderr);
-                return kExitUsage;
+    std::vector<std::string> words;
+    bool quiet = false, help = false, version = false, endOfOptions = false;
+    std::string samplesText;
+    bool samplesGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (endOfOptions || arg == "-" || arg.empty() || arg[0] != '-') {
+            words.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            endOfOptions = true;
+            continue;
+        }
+        // "--name=value" or "--name value" for the options that take a value.
+        const size_t eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        const bool takesValue = name == "--option" || name == "--set" || name == "--samples";
+        if (!takesValue && eq != std::string::npos) return usageError(name + " takes no value");
+        std::string value;
+        if (takesValue) {
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                return usageError(name + " wants a value");
             }
-            settings.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
-            first += 2;
+        }
+        if (name == "--quiet") {
+            quiet = true;
+        } else if (name == "--help" || name == "-h") {
+            help = true;
+        } else if (name == "--version") {
+            version = true;
+        } else if (name == "--option") {
+            userOptions.push_back(value);
+        } else if (name == "--set") {
+            const size_t at = value.find('=');
+            if (at == std::string::npos || at == 0) return usageError("--set wants KEY=VALUE");
+            settings.emplace_back(value.substr(0, at), value.substr(at + 1));
+        } else if (name == "--samples") {
+            samplesText = value;
+            samplesGiven = true;
         } else {
-            break;
+            return usageError("unknown option '" + name + "'");
         }
     }
-    if (first > argc) first = argc;
-    argc -= first - 1;
-    argv += first - 1;
-    if (argc < 2) {
-        printUsage(stderr);
-        return kExitUsage;
+    const Action* action = nullptr;
+    if (!words.empty()) {
+        action = findAction(words[0].c_str());
+        if (!action) return usageError("unknown action '" + words[0] + "'");
     }
-    const char* name = argv[1];
-    if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0) {
-        if (argc != 2) {
-            printUsage(stderr);
-            return kExitUsage;
-        }
-        printUsage(stdout);
-        return kExitOk;
+    if (help) {
+        if (action) printActionUsage(*action, stdout);
+        else printUsage(stdout);
+        return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
     }
-    if (std::strcmp(name, "--version") == 0) {
-        if (argc != 2) {
-            printUsage(stderr);
-            return kExitUsage;
-        }
+    if (version) {
+        if (action) return usageError("--version takes no action");
         std::printf("zunto %s\n", ZUNTO_VERSION);
         return kExitOk;
     }
-    const Action* action = findAction(name);
     if (!action) {
-        std::fprintf(stderr, "zunto: unknown action '%s'\n", name);
         printUsage(stderr);
         return kExitUsage;
     }
-    const Args args(argv + 2, argv + argc);
+    const Args args(words.begin() + 1, words.end());
     if (args.size() < action->minArgs || args.size() > action->maxArgs) {
-        std::fprintf(stderr, "zunto: wrong arguments for '%s'\n", action->name);
-        printUsage(stderr);
-        return kExitUsage;
+        const std::string got = "; got " + std::to_string(args.size()) + (args.size() == 1 ? " argument" : " arguments");
+        if (!*action->synopsis) return usageError(std::string(action->name) + " takes no arguments; got " + std::to_string(args.size()));
+        return usageError(std::string(action->name) + " wants " + action->synopsis + (args.empty() ? "" : got));
+    }
+    int samples = 10;
+    if (samplesGiven) {
+        if (!action->mostSamples) return usageError(std::string("--samples applies to curves, surfaces and edges, not ") + action->name);
+        char* end = nullptr;
+        errno = 0;
+        const long n = std::strtol(samplesText.c_str(), &end, 10);
+        if (samplesText.empty() || *end != '\0' || errno != 0 || n < 1 || n > action->mostSamples)
+            return usageError("--samples wants a whole number from 1 to " + std::to_string(action->mostSamples));
+        samples = static_cast<int>(n);
     }
 
     Plugin plugin;
@@ -552,7 +586,7 @@ int main(int argc, char** argv) {
         return kExitFailed;
     }
     plugin.start();
-    const int rc = runAction(*action, args, userOptions, settings, !quiet && isatty(STDERR_FILENO) == 1);
+    const int rc = runAction(*action, args, userOptions, settings, !quiet && isatty(STDERR_FILENO) == 1, samples);
     plugin.stop();
     zuntoPrintRecords(stderr);
     return rc;

@@ -31,7 +31,7 @@ TEST(CliMessages, VersionNeedsNoPlugin) {
     EXPECT_EQ(r.err, "");
     const RunResult extra = runProgram(ZUNTO_CLI, {"--version", "parse"});
     EXPECT_EQ(extra.exitCode, 2);
-    EXPECT_NE(extra.err.find("usage: zunto"), std::string::npos);
+    EXPECT_EQ(extra.err, "zunto: --version takes no action (see zunto --help)\n");
     EXPECT_NE(runProgram(ZUNTO_CLI, {"--help"}).out.find("zunto --version"), std::string::npos);
 }
 

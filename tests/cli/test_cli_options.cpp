@@ -98,20 +98,29 @@ TEST(CliOptions, UserOptionsReachTheirInternalOptions) {
     }
 }
 
+// Usage errors are one line on stderr naming what was wrong; help goes to
+// stdout, for the whole program or for one action.
 TEST(CliOptions, UsageAndBadArguments) {
     struct Case {
         std::vector<std::string> args;
         int exitCode;
-        bool usageOnStdout;
+        const char* said; // on stdout for exit code 0, else on stderr
     } cases[] = {
-        {{"--help"}, 0, true},
-        {{}, 2, false},
-        {{"frobnicate"}, 2, false},
-        {{"options", "extra"}, 2, false},
-        {{"--help", "options"}, 2, false},
-        {{"--version", "options"}, 2, false},
-        {{"--set"}, 2, false},
-        {{"--set", "NOEQUALS", "options"}, 2, false},
+        {{"--help"}, 0, "usage: zunto"},
+        {{"--help", "options"}, 0, "usage: zunto [--quiet] [--option NAME=VALUE]... [--set KEY=VALUE]... options\n"},
+        {{"curves", "-h"}, 0, "--samples takes a whole number from 1 to"},
+        {{}, 2, "usage: zunto"},
+        {{"frobnicate"}, 2, "zunto: unknown action 'frobnicate' (see zunto --help)\n"},
+        {{"--frobnicate", "options"}, 2, "zunto: unknown option '--frobnicate' (see zunto --help)\n"},
+        {{"options", "extra"}, 2, "zunto: options takes no arguments; got 1 (see zunto --help)\n"},
+        {{"parse", "a", "b"}, 2, "zunto: parse wants FILE; got 2 arguments (see zunto --help)\n"},
+        {{"rewrite", "a"}, 2, "zunto: rewrite wants IN OUT; got 1 argument (see zunto --help)\n"},
+        {{"--version", "options"}, 2, "zunto: --version takes no action (see zunto --help)\n"},
+        {{"--set"}, 2, "zunto: --set wants a value (see zunto --help)\n"},
+        {{"--set", "NOEQUALS", "options"}, 2, "zunto: --set wants KEY=VALUE (see zunto --help)\n"},
+        {{"--quiet=yes", "options"}, 2, "zunto: --quiet takes no value (see zunto --help)\n"},
+        {{"--set", "No/Such/Key=1", "options"}, 2, "zunto: unknown internal option 'No/Such/Key' ('zunto options' lists them)"},
+        {{"parse", "x", "--samples", "3"}, 2, "zunto: --samples applies to curves, surfaces and edges, not parse"},
     };
     for (const Case& c : cases) {
         std::string trace;
@@ -119,11 +128,50 @@ TEST(CliOptions, UsageAndBadArguments) {
         SCOPED_TRACE(trace);
         const RunResult r = runCli(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode);
-        const std::string& usageStream = c.usageOnStdout ? r.out : r.err;
-        EXPECT_NE(usageStream.find("usage: zunto"), std::string::npos);
-        EXPECT_NE(usageStream.find("options"), std::string::npos);
-        if (!c.usageOnStdout) {
+        const std::string& stream = c.exitCode == 0 ? r.out : r.err;
+        EXPECT_NE(stream.find(c.said), std::string::npos) << stream;
+        if (c.exitCode != 0) {
             EXPECT_EQ(r.out, "");
+            // One line, not the whole usage, once the action is known.
+            if (!c.args.empty()) {
+                EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+            }
         }
     }
+}
+
+// Options stand anywhere on the line, in either form; "--" ends them; "-" is
+// standard input (a pipe here) or standard output.
+TEST(CliOptions, OptionsAnywhereAndStandardStreams) {
+    const std::string text = "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('x'),'2;1');\nFILE_NAME('a','b',(''),(''),'','','');\n"
+                             "FILE_SCHEMA(('CONFIG_CONTROL_DESIGN'));\nENDSEC;\nDATA;\n#1=CARTESIAN_POINT('p',(1.,2.,3.));\nENDSEC;\n"
+                             "END-ISO-10303-21;\n";
+    const std::string path = tempPath("anywhere.stp");
+    ASSERT_TRUE(writeWholeFile(path, text));
+    const RunResult before = runCli({"--quiet", "parse", path});
+    ASSERT_EQ(before.exitCode, 0) << before.err;
+    const auto withoutSeconds = [](std::string s) { return s.substr(0, s.find("\"seconds\"")); };
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"parse", path, "--quiet"}, {"parse", "--quiet", path}, {"parse", "--", path}}) {
+        const RunResult r = runCli(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(withoutSeconds(r.out), withoutSeconds(before.out));
+    }
+    EXPECT_EQ(runCli({"curves", path, "--samples=2"}).out, runCli({"--samples", "2", "curves", path}).out);
+
+    const RunResult in = runProgramWithInput(ZUNTO_CLI, {"parse", "-"}, text);
+    EXPECT_EQ(in.exitCode, 0) << in.err;
+    EXPECT_NE(in.out.find("\"entities\": {\"CARTESIAN_POINT\": 1}"), std::string::npos) << in.out;
+    const RunResult copy = runProgramWithInput(ZUNTO_CLI, {"rewrite", "-", "-"}, text);
+    EXPECT_EQ(copy.exitCode, 0) << copy.err;
+    const RunResult again = runProgramWithInput(ZUNTO_CLI, {"rewrite", "-", "-"}, copy.out);
+    EXPECT_EQ(again.out, copy.out) << "what it writes to stdout reads back the same";
+    EXPECT_NE(copy.out.find("#1=CARTESIAN_POINT('p',(1.,2.,3.));"), std::string::npos) << copy.out;
+    EXPECT_NE(access("-", F_OK), 0) << "no file named - is made";
+
+    // A broken file on standard input says where it stops, as for a file.
+    const RunResult cut = runProgramWithInput(ZUNTO_CLI, {"parse", "-"}, text.substr(0, text.find("ENDSEC;\nEND")));
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_NE(cut.err.find("zunto: the file ends inside the DATA section at line 8\n"), std::string::npos) << cut.err;
+    std::remove(path.c_str());
 }

@@ -1,9 +1,10 @@
 // Broken and hostile files end with a named error and exit code 1, never a
 // crash; what was read before a data error is reported by instance number.
-// The command line adds what it knows to the translator's error text, in
-// parentheses: the line of the record the reader stopped in (counted by hand
-// in the cases below: the header kHead takes lines 1 to 6) and, for
-// BAD_ENTITY_ID, what is wrong with the number.
+// The JSON keeps the translator's error text for scripts; stderr says it in
+// words, with what the command line adds in parentheses: the line of the
+// record the reader stopped in (counted by hand in the cases below: the
+// header kHead takes lines 1 to 6) and, for BAD_ENTITY_ID, what is wrong with
+// the number.
 #include "zunto_run.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,8 @@ const std::string kHead = "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('x'),'2;1')
 struct ErrorCase {
     const char* name;
     std::string text;
-    const char* error;  // in stderr
-    const char* detail; // after "zunto: ", the error and its detail; null when unpredictable
+    const char* error; // the JSON's "error"
+    const char* words; // the line after "zunto: " on stderr
 };
 
 class BrokenFiles : public ::testing::TestWithParam<ErrorCase> {};
@@ -37,9 +38,12 @@ TEST_P(BrokenFiles, NamedErrorNoCrash) {
     const RunResult r = runProgram(ZUNTO_CLI, {"parse", path});
     std::remove(path.c_str());
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
-    EXPECT_NE(r.err.find(c.error), std::string::npos) << "stderr: " << r.err;
-    if (c.detail) {
-        EXPECT_NE(r.err.find(std::string("zunto: ") + c.detail + "\n"), std::string::npos) << "stderr: " << r.err;
+    EXPECT_NE(r.out.find(std::string("\"ok\": false, \"error\": \"") + c.error + "\""), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find(std::string("zunto: ") + c.words + "\n"), std::string::npos) << "stderr: " << r.err;
+    // A file that is no exchange file gives its one error, nothing else
+    // (a binary file would give a warning per byte above 0x7F).
+    if (std::string(c.error) == "STEP_BAD_FILE") {
+        EXPECT_EQ(r.err, std::string("zunto: ") + c.words + "\n");
     }
 }
 
@@ -63,30 +67,31 @@ std::string deep() {
 INSTANTIATE_TEST_SUITE_P(
     Cli, BrokenFiles,
     ::testing::Values(
-        ErrorCase{"empty", "", "STEP_BAD_FILE", "STEP_BAD_FILE (the file is empty)"},
-        ErrorCase{"no_envelope", "HEADER;\nENDSEC;\n", "STEP_BAD_FILE", "STEP_BAD_FILE (line 1)"},
-        ErrorCase{"garbage", garbage(), "STEP_BAD_FILE", nullptr},
-        ErrorCase{"empty_statement", "ISO-10303-21;\n;\n", "ST_INVALIDDATA", "ST_INVALIDDATA (line 2)"},
-        ErrorCase{"no_header", "ISO-10303-21;\nDATA;\nENDSEC;\n", "STEP_BAD_HEADER", "STEP_BAD_HEADER (line 2)"},
+        ErrorCase{"empty", "", "STEP_BAD_FILE", "the file is empty"},
+        ErrorCase{"no_envelope", "HEADER;\nENDSEC;\n", "STEP_BAD_FILE", "not a STEP file (it does not begin with ISO-10303-21;)"},
+        ErrorCase{"garbage", garbage(), "STEP_BAD_FILE", "not a STEP file (it does not begin with ISO-10303-21;)"},
+        ErrorCase{"empty_statement", "ISO-10303-21;\n;\n", "ST_INVALIDDATA", "a record is not well formed (line 2)"},
+        ErrorCase{"no_header", "ISO-10303-21;\nDATA;\nENDSEC;\n", "STEP_BAD_HEADER",
+                  "the HEADER section is missing or not well formed (line 2)"},
         ErrorCase{"header_cut", "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('x'),'2;1');\n", "ST_INVALIDDATA",
-                  "ST_INVALIDDATA (the file ends at line 3)"},
+                  "the file ends inside the HEADER section at line 3"},
         ErrorCase{"header_swallows_data", "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('x'),'2;1');\nDATA;\n#1=X();\n", "STEP_BAD_HEADER",
-                  "STEP_BAD_HEADER (line 4)"},
-        ErrorCase{"no_data", kHead + "#1=X();\n", "STEP_BAD_DATA", "STEP_BAD_DATA (line 7, #1)"},
-        ErrorCase{"zero_id", kHead + "DATA;\n#0=X();\nENDSEC;\n", "BAD_ENTITY_ID", "BAD_ENTITY_ID (line 8, #0 is not a valid instance number)"},
-        ErrorCase{"reused_id", kHead + "DATA;\n#1=X();\n#1=Y();\nENDSEC;\n", "BAD_ENTITY_ID", "BAD_ENTITY_ID (line 9, #1 is given twice)"},
-        ErrorCase{"no_id", kHead + "DATA;\nX();\nENDSEC;\n", "BAD_ENTITY_ID", "BAD_ENTITY_ID (line 8, no instance number)"},
+                  "the HEADER section is missing or not well formed (line 4)"},
+        ErrorCase{"no_data", kHead + "#1=X();\n", "STEP_BAD_DATA", "the DATA section is missing or not well formed (line 7, #1)"},
+        ErrorCase{"zero_id", kHead + "DATA;\n#0=X();\nENDSEC;\n", "BAD_ENTITY_ID", "bad instance number (line 8, #0 is not a valid instance number)"},
+        ErrorCase{"reused_id", kHead + "DATA;\n#1=X();\n#1=Y();\nENDSEC;\n", "BAD_ENTITY_ID", "bad instance number (line 9, #1 is given twice)"},
+        ErrorCase{"no_id", kHead + "DATA;\nX();\nENDSEC;\n", "BAD_ENTITY_ID", "bad instance number (line 8, no instance number)"},
         ErrorCase{"id_out_of_range", kHead + "DATA;\n#2147483647=X();\n#3000000000=Y();\nENDSEC;\n", "BAD_ENTITY_ID",
-                  "BAD_ENTITY_ID (line 9, #3000000000 is not a valid instance number)"},
+                  "bad instance number (line 9, #3000000000 is not a valid instance number)"},
         // The line where the record begins: past line ends inside it, CR LF
         // and CR line ends, a comment holding ";" and blanks before it.
         ErrorCase{"reused_id_late_line", kHead + "DATA;\n#1=X(1,\r\n2);\r\n/* a\r\ncomment; */\r\n  #1=Y(\r\n3);\nENDSEC;\n", "BAD_ENTITY_ID",
-                  "BAD_ENTITY_ID (line 12, #1 is given twice)"},
-        ErrorCase{"reused_id_cr", kHead + "DATA;\r#1=X('a;b');\r#1=Y();\rENDSEC;\r", "BAD_ENTITY_ID", "BAD_ENTITY_ID (line 9, #1 is given twice)"},
-        ErrorCase{"truncated", kHead + "DATA;\n#1=X(1,2);\n#2=Y(", "Possible incomplete file", "Possible incomplete file (line 9, #2)"},
-        ErrorCase{"no_endsec", kHead + "DATA;\n#1=X(1,2);\n", "Possible incomplete file", "Possible incomplete file (the file ends at line 8)"},
-        ErrorCase{"cut_in_string", kHead + "DATA;\n#1=X('abc", "Possible incomplete file", "Possible incomplete file (line 8, #1)"},
-        ErrorCase{"deep_nesting", deep(), "Problem with processing entity #1: STEP_DEEP_NESTING", "STEP_DEEP_NESTING (line 8, #1)"}),
+                  "bad instance number (line 12, #1 is given twice)"},
+        ErrorCase{"reused_id_cr", kHead + "DATA;\r#1=X('a;b');\r#1=Y();\rENDSEC;\r", "BAD_ENTITY_ID", "bad instance number (line 9, #1 is given twice)"},
+        ErrorCase{"truncated", kHead + "DATA;\n#1=X(1,2);\n#2=Y(", "Possible incomplete file", "the file ends inside the DATA section (line 9, #2)"},
+        ErrorCase{"no_endsec", kHead + "DATA;\n#1=X(1,2);\n", "Possible incomplete file", "the file ends inside the DATA section at line 8"},
+        ErrorCase{"cut_in_string", kHead + "DATA;\n#1=X('abc", "Possible incomplete file", "the file ends inside the DATA section (line 8, #1)"},
+        ErrorCase{"deep_nesting", deep(), "STEP_DEEP_NESTING", "a record nests its parameters too deeply (line 8, #1)"}),
     [](const ::testing::TestParamInfo<ErrorCase>& i) { return std::string(i.param.name); });
 
 TEST(CliErrors, DirectoryAndMissingFileAreNamed) {

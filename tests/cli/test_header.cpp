@@ -522,17 +522,18 @@ TEST(CliHeader, HandMadeHeader) {
     EXPECT_EQ(mostUsedUnit(text), "Inch") << "the test's own reading agrees";
 }
 
-// A file that cannot be read prints no header: the error and its place on
-// stderr, exit code 1; the document's own report of the error is not
-// printed twice.
+// A file that cannot be read prints no header but the failure object (the
+// error's text for scripts and its words), the words on stderr, exit code 1;
+// the document's own report of the error is not printed twice.
 TEST(CliHeader, BadFileFailsWithTheErrorOnThePathRoad) {
     const std::string path = tempPath("header_bad.stp");
     ASSERT_TRUE(writeWholeFile(path, "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1=X(1,2);\n"));
     const RunResult r = runProgram(ZUNTO_CLI, {"header", path});
     std::remove(path.c_str());
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("zunto: Possible incomplete file (the file ends at line 5)\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "{\"file\": \"" + path + "\", \"ok\": false, \"error\": \"Possible incomplete file\", \"detail\": \"the file ends at "
+                     "line 5\", \"message\": \"the file ends inside the DATA section at line 5\"}\n");
+    EXPECT_NE(r.err.find("zunto: the file ends inside the DATA section at line 5\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("error: Possible incomplete file"), std::string::npos) << r.err;
     const RunResult none = runProgram(ZUNTO_CLI, {"header", "/nonexistent/x.stp"});
     EXPECT_EQ(none.exitCode, 1);
@@ -647,7 +648,7 @@ TEST(CliProgress, TheStreamRoadAnswersAsThePathRoad) {
             EXPECT_EQ(tty.exitCode, plain.exitCode);
             EXPECT_EQ(withoutSeconds(tty.out), withoutSeconds(plain.out));
             if (file == bad) {
-                EXPECT_NE(tty.err.find("zunto: BAD_ENTITY_ID (line 9, #1 is given twice)"), std::string::npos) << tty.err;
+                EXPECT_NE(tty.err.find("zunto: bad instance number (line 9, #1 is given twice)"), std::string::npos) << tty.err;
                 EXPECT_EQ(tty.err.find("error: BAD_ENTITY_ID"), std::string::npos) << tty.err;
             }
         }

@@ -287,7 +287,7 @@ TEST(CliSurfaces, BadSampleCountsAreUsageErrors) {
     }
     const RunResult other = runProgram(ZUNTO_CLI, {"surfaces", f.path(), "--count", "3"});
     EXPECT_EQ(other.exitCode, 2);
-    EXPECT_NE(other.err.find("surfaces wants FILE [--samples N]"), std::string::npos) << other.err;
+    EXPECT_NE(other.err.find("unknown option '--count'"), std::string::npos) << other.err;
     EXPECT_EQ(runProgram(ZUNTO_CLI, {"surfaces", "/nonexistent/file.stp"}).exitCode, 1);
 }
 

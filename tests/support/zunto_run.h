@@ -2,6 +2,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,9 +38,11 @@ inline bool writeWholeFile(const std::string& path, const std::string& text) {
 // A path in /tmp unique to this process and the tag.
 inline std::string tempPath(const std::string& tag) { return "/tmp/zunto_" + std::to_string(getpid()) + "_" + tag; }
 
-// Starts program with args, its stdout on outFd and its stderr on errFd;
-// answers its process id, or -1 when it could not start.
-inline pid_t spawnProgram(const std::string& program, const std::vector<std::string>& args, int outFd, int errFd) {
+// Starts program with args, its stdout on outFd and its stderr on errFd (and
+// its stdin on inFd when that is not -1); answers its process id, or -1 when
+// it could not start.
+inline pid_t spawnProgram(const std::string& program, const std::vector<std::string>& args, int outFd, int errFd,
+                          int inFd = -1) {
     std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -48,6 +51,7 @@ inline pid_t spawnProgram(const std::string& program, const std::vector<std::str
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (inFd != -1) posix_spawn_file_actions_adddup2(&actions, inFd, 0);
     posix_spawn_file_actions_adddup2(&actions, outFd, 1);
     posix_spawn_file_actions_adddup2(&actions, errFd, 2);
     pid_t pid = 0;
@@ -62,21 +66,50 @@ inline int waitForExit(pid_t pid) {
     return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-inline RunResult runProgram(const std::string& program, const std::vector<std::string>& args) {
+// Runs program with args, its stdin from the input through a pipe (not a
+// file it could seek in) when there is one.
+inline RunResult runProgramOn(const std::string& program, const std::vector<std::string>& args, const std::string* input) {
     RunResult r;
     char outPath[] = "/tmp/zunto_run_out_XXXXXX";
     char errPath[] = "/tmp/zunto_run_err_XXXXXX";
     const int outFd = mkstemp(outPath);
     const int errFd = mkstemp(errPath);
+    int pipeFds[2] = {-1, -1};
     if (outFd < 0 || errFd < 0) return r;
+    // Close-on-exec, so that the program holds no write end and sees the end.
+    if (input && pipe2(pipeFds, O_CLOEXEC) != 0) return r;
 
-    const pid_t pid = spawnProgram(program, args, outFd, errFd);
+    const pid_t pid = spawnProgram(program, args, outFd, errFd, pipeFds[0]);
     close(outFd);
     close(errFd);
+    if (input) {
+        close(pipeFds[0]);
+        // A program that stops reading early must not end this one.
+        struct sigaction ignore {}, old {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &old);
+        size_t done = 0;
+        while (pid > 0 && done < input->size()) {
+            const ssize_t n = write(pipeFds[1], input->data() + done, input->size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        close(pipeFds[1]);
+        sigaction(SIGPIPE, &old, nullptr);
+    }
     r.exitCode = waitForExit(pid);
     r.out = readWholeFile(outPath);
     r.err = readWholeFile(errPath);
     std::remove(outPath);
     std::remove(errPath);
     return r;
+}
+
+inline RunResult runProgram(const std::string& program, const std::vector<std::string>& args) {
+    return runProgramOn(program, args, nullptr);
+}
+
+inline RunResult runProgramWithInput(const std::string& program, const std::vector<std::string>& args,
+                                     const std::string& input) {
+    return runProgramOn(program, args, &input);
 }
