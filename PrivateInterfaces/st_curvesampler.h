@@ -59,7 +59,8 @@ bool St_SampleCurves(const St_Repository& repo, int samples, std::string& jsonLi
 // One JSON line (with its "\n").
 std::string St_CurveSamplesJson(const St_CurveSamples& curve);
 
-// What the surface sampling shares: the "type" text of an element, a number
+// What the surface sampling shares: the "type" text of an element (a complex
+// instance's parts joined by "+", as `zunto parse` counts them), a number
 // (null when not finite) and a quoted text in the JSON lines.
 std::string St_SampleTypeName(const St_DataElement* element);
 void St_AppendSampleNumber(std::string& s, double v);

@@ -686,7 +686,11 @@ ZuntoExchange::Units ZuntoExchange::units() const {
     St_ContextUnits c;
     if (!St_FirstContextUnits(repository(), c)) return u;
     u.found = true;
-    u.length = c.lengthName.c_str();
+    // Named as the host file header names units; the file's own name beside.
+    TARVUnit sending = TARVUnitUnknown, document = TARVUnitUnknown;
+    St_DocumentTag::unitCodeFromFactor(c.lengthFactor, sending, document);
+    u.length = TARVUnitValue::GetUnitAsString(sending).toUtf8();
+    u.lengthName = c.lengthName.c_str();
     u.lengthFactor = c.lengthFactor;
     u.angleFactor = c.angleFactor;
     return u;

@@ -67,11 +67,14 @@ public:
     };
     Census census() const;
     // The units of the first representation context that assigns units:
-    // the length unit's name, metres per length unit and radians per
-    // plane-angle unit; found false when no context assigns units.
+    // the length unit as the host file header names units ("Millimeter",
+    // "Inch"; "Unknown" outside the host's table) and as the file names it,
+    // metres per length unit and radians per plane-angle unit; found false
+    // when no context assigns units.
     struct Units {
         bool found = false;
         std::string length;
+        std::string lengthName;
         double lengthFactor = 0.0;
         double angleFactor = 0.0;
     };

@@ -285,6 +285,8 @@ int runParse(const Args& args, Session& session) {
     if (units.found) {
         out += "{\"length\": ";
         appendJsonString(out, units.length);
+        out += ", \"length_name\": ";
+        appendJsonString(out, units.lengthName);
         out += ", \"length_factor\": " + jsonDouble(units.lengthFactor);
         out += ", \"angle_factor\": " + jsonDouble(units.angleFactor) + "}";
     } else {

@@ -141,12 +141,12 @@ bool isChecked(const steprecords::Record* r) {
 }
 
 // The type zunto prints: the entity, or a complex instance's parts in file
-// order.
+// order joined by "+".
 std::string typeOf(const steprecords::Record& r) {
     if (!r.complex) return r.name();
-    std::string s = "(";
-    for (const steprecords::Part& p : r.parts) s += (s.size() > 1 ? " " : "") + p.name;
-    return s + ")";
+    std::string s;
+    for (const steprecords::Part& p : r.parts) s += (s.empty() ? "" : "+") + p.name;
+    return s;
 }
 
 std::vector<std::string> lines(const std::string& text) {

@@ -218,8 +218,8 @@ TEST_F(CurveSampler, SamplesLieWhereTheStandardPutsThem) {
         if (it == got.end()) continue;
         if (e.type) EXPECT_EQ(it->type, e.type);
         else {
-            EXPECT_EQ(it->type.front(), '(');
-            EXPECT_NE(it->type.find(" RATIONAL_B_SPLINE_CURVE "), std::string::npos) << it->type;
+            EXPECT_EQ(it->type.rfind("BOUNDED_CURVE+", 0), 0u) << it->type;
+            EXPECT_NE(it->type.find("+RATIONAL_B_SPLINE_CURVE+"), std::string::npos) << it->type;
         }
         EXPECT_NEAR(it->from, e.from, 1e-12);
         EXPECT_NEAR(it->to, e.to, 1e-12);

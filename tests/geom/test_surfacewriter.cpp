@@ -312,8 +312,8 @@ Surf backwards(const Surf& base) {
     return Surf(Zr_Surface3::Create(base, base->IsRightHandedUV(), Zr_BiLinMap(map)).get());
 }
 
-const char kRational[] = "(BOUNDED_SURFACE B_SPLINE_SURFACE B_SPLINE_SURFACE_WITH_KNOTS GEOMETRIC_REPRESENTATION_ITEM "
-                         "RATIONAL_B_SPLINE_SURFACE REPRESENTATION_ITEM SURFACE)";
+const char kRational[] = "BOUNDED_SURFACE+B_SPLINE_SURFACE+B_SPLINE_SURFACE_WITH_KNOTS+GEOMETRIC_REPRESENTATION_ITEM+"
+                         "RATIONAL_B_SPLINE_SURFACE+REPRESENTATION_ITEM+SURFACE";
 const char kSpline[] = "B_SPLINE_SURFACE_WITH_KNOTS";
 
 struct HostCase {

@@ -27,14 +27,14 @@ const St_Value* partsOf(const St_DataElement* e) {
 
 std::string St_SampleTypeName(const St_DataElement* e) {
     if (const St_Value* parts = partsOf(e)) {
-        std::string s = "(";
+        std::string s;
         for (size_t i = 0; i < parts->partCount(); ++i) {
             const St_DataElement* p = parts->part(i);
             const char* n = p ? p->name() : nullptr;
-            if (s.size() > 1) s += ' ';
+            if (i) s += '+';
             s += n ? n : "";
         }
-        return s + ")";
+        return s;
     }
     const char* n = e->name();
     return n ? n : "";
