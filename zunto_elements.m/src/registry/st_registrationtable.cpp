@@ -46,6 +46,7 @@
 #include "st_recttrimsrf.h"
 #include "st_face.h"
 #include "st_shell.h"
+#include "st_sheetbody.h"
 #include "st_polyloop.h"
 #include "st_wireshell.h"
 
@@ -104,7 +105,7 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_Ellipse), // 47
     ST_REGISTER(St_Face), // 48
     ST_REGISTER_LONG(St_OrientedFace), // 49
-    {"St_FaceBodyCreator", {"FACE_BASED_SURFACE_MODEL", "FBSM"}, nullptr, false, nullptr}, // 50
+    ST_REGISTER(St_FaceBody), // 50
     ST_REGISTER(St_FaceOuterBound), // 51
     ST_REGISTER(St_FaceBound), // 52
     {"St_FacetedBodyCreator", {"FACETED_BREP", "FCTBR"}, nullptr, false, nullptr}, // 53
@@ -185,7 +186,7 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_ShapeRepresentation), // 128
     ST_REGISTER(St_MechDesignGeomPresentRepresentation), // 129
     ST_REGISTER(St_Shell), // 130
-    {"St_ShellBodyCreator", {"SHELL_BASED_SURFACE_MODEL", "SBSM"}, nullptr, false, nullptr}, // 131
+    ST_REGISTER(St_ShellBody), // 131
     {"St_ShellWireBodyCreator", {"SHELL_BASED_WIREFRAME_MODEL", "SBWM"}, nullptr, false, nullptr}, // 132
     {"St_EdgeWireBodyCreator", {"EDGE_BASED_WIREFRAME_MODEL", "EBWM"}, nullptr, false, nullptr}, // 133
     ST_REGISTER(St_ShellWireShape), // 134
