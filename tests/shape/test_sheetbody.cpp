@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -595,6 +596,57 @@ std::string fileName(const ::testing::TestParamInfo<FileCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SheetFiles, ::testing::ValuesIn(kFiles), fileName);
+
+// The kernel's holed plate with its shell-based model made a face-based one
+// over a connected face set, written to a file of its own (removed with the
+// object); empty when the kernel's file is missing.
+struct FaceBasedPlate {
+    std::string path;
+    FaceBasedPlate() {
+        const std::string source = std::string(ZUNTO_CORPUS_DIR) + "/../kernel-written/kw__holed_plate_sbsm.step";
+        if (!testfile::readable(source)) return;
+        std::string text = testfile::slurp(source);
+        for (const auto& [from, to] : {std::make_pair(std::string("SHELL_BASED_SURFACE_MODEL"), std::string("FACE_BASED_SURFACE_MODEL")),
+                                       std::make_pair(std::string("CLOSED_SHELL("), std::string("CONNECTED_FACE_SET("))}) {
+            const size_t at = text.find(from);
+            if (at == std::string::npos) return;
+            text.replace(at, from.size(), to);
+        }
+        const std::string made = tempPath("face_based_plate.step");
+        if (writeWholeFile(made, text)) path = made;
+    }
+    ~FaceBasedPlate() {
+        if (!path.empty()) std::remove(path.c_str());
+    }
+};
+
+// The host receives the face-based plate as the options say; with the class
+// off the body is still listed and hands nothing over.
+TEST(SheetKernelFiles, AFaceBasedModelReachesTheHostAsTheOptionsSay) {
+    const FaceBasedPlate plate;
+    if (plate.path.empty()) GTEST_SKIP() << "no kernel-written holed plate beside " << ZUNTO_CORPUS_DIR;
+    const Counts ours = sheetCounts(plate.path, {kAsTrimOff});
+    EXPECT_EQ(ours.as, (std::map<std::string, int>{{"topology", 1}}));
+    EXPECT_EQ(ours.faces, 7);
+    EXPECT_EQ(ours.edges, 15);
+    EXPECT_EQ(ours.vertices, 10);
+    EXPECT_EQ(sheetCounts(plate.path, {kAsTrimOn}).as, (std::map<std::string, int>{{"trimmed", 1}}));
+    EXPECT_EQ(sheetCounts(plate.path, {kClassOff}).as, (std::map<std::string, int>{{"none", 1}}));
+}
+
+// The kernel counts the face-based plate as we hand it over.
+TEST(SheetKernelFiles, AFaceBasedModelAgreesWithTheKernel) {
+    const char* peer = std::getenv("ZUNTO_PEER");
+    if (!peer || !*peer) GTEST_SKIP() << "ZUNTO_PEER is not set: it names the independent kernel's program";
+    const FaceBasedPlate plate;
+    if (plate.path.empty()) GTEST_SKIP() << "no kernel-written holed plate beside " << ZUNTO_CORPUS_DIR;
+    const Counts ours = sheetCounts(plate.path, {kAsTrimOff});
+    const std::string topo = peerTopo(peer, plate.path);
+    EXPECT_EQ(peerCount(topo, "shells"), ours.shells) << topo;
+    EXPECT_EQ(peerCount(topo, "faces"), ours.faces) << topo;
+    EXPECT_EQ(peerCount(topo, "edges"), ours.edges) << topo;
+    EXPECT_EQ(peerCount(topo, "vertices"), ours.vertices) << topo;
+}
 
 // No corpus file holds a sheet record that the table leaves out.
 TEST(SheetCorpus, EveryFileWithSheetRecordsIsInTheTable) {
