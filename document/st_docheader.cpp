@@ -4,9 +4,15 @@
 
 #include "TARVFileHeader.h"
 #include "TARVOptions.h"
+#include "st_assembly_usage.h"
 #include "st_assemblytags.h"
 #include "st_headerentities.h"
+#include "st_prodshape.h"
+#include "st_reprelation.h"
+#include "st_shaperep.h"
 #include "st_tags.h"
+
+#include <vector>
 
 namespace {
 
@@ -19,6 +25,57 @@ void setText(TARVFileHeader& header, const TARVString& key, const Zr_String& tex
 
 void setFirst(TARVFileHeader& header, const TARVString& key, const TARVDynamicArray<Zr_String>& list) {
     if (!list.isEmpty()) setText(header, key, list[0]);
+}
+
+// The product structure the file's assembly usages give: whether a usage
+// places a component in an assembly, and the representations of the roots
+// (product definitions that no usage places): those their shape definitions
+// name and those linked to these by plain shape-representation
+// relationships (placements are no plain relationships), short of a
+// component's own.
+struct UsageStructure {
+    bool placesComponents = false;
+    TARVHashList<const St_DataElement*> rootReps;
+};
+
+UsageStructure usageStructure(const St_Repository& repository) {
+    UsageStructure out;
+    TARVHashList<const St_DataElement*> components;
+    std::vector<std::pair<const St_DataElement*, const St_DataElement*>> shapes, links;
+    for (const St_DataElement* e : repository.elements()) {
+        if (const auto* usage = dynamic_cast<const St_NxtAssmUsage*>(e)) {
+            if (usage->getRelatingDefinition() && usage->getRelatedDefinition()) {
+                out.placesComponents = true;
+                components.add(usage->getRelatedDefinition());
+            }
+        } else if (const auto* sdr = dynamic_cast<const St_ShapeDefRepresentation*>(e)) {
+            const St_ProductDefinitionShape* shape = sdr->getProdDefShape();
+            const St_DataElement* definition = shape ? shape->getProductDefinition() : nullptr;
+            if (definition && sdr->getUsedRepresentation()) shapes.emplace_back(definition, sdr->getUsedRepresentation());
+        } else if (const auto* link = dynamic_cast<const St_ShpRepRelation*>(e)) {
+            if (link->getRep1() && link->getRep2()) links.emplace_back(link->getRep1(), link->getRep2());
+        }
+    }
+    if (!out.placesComponents) return out;
+    TARVHashList<const St_DataElement*> componentReps;
+    for (const auto& s : shapes) {
+        if (components.contains(s.first)) componentReps.add(s.second);
+        else out.rootReps.add(s.second);
+    }
+    // Through the plain links, as far as they lead; each pass adds a
+    // representation or ends the walk.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& l : links) {
+            const bool first = out.rootReps.contains(l.first), second = out.rootReps.contains(l.second);
+            if (first == second) continue;
+            const St_DataElement* other = first ? l.second : l.first;
+            if (componentReps.contains(other)) continue;
+            out.rootReps.add(other);
+            grew = true;
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -57,9 +114,18 @@ QELMResult St_DocumentTag::UpdateFileHeaderInfo() {
 
 QELMResult St_DocumentTag::DetermineDocumentType(TARVString& type) const {
     bool part = false, assembly = false;
+    // A file whose usages place components is an assembly; it holds a part
+    // of its own when a root's representations hold one of the bodies.
+    const UsageStructure usages = usageStructure(repository_);
+    if (usages.placesComponents) {
+        assembly = true;
+        for (const St_BodyTag* body : bodies_)
+            if (body && body->getBrep() && usages.rootReps.contains(body->getBrep())) part = true;
+    }
     // Definitions unrelated to the top-level representations of the product
     // structure are passed over; without such representations none is.
     for (St_AssemDefTag* d : definitions_) {
+        if (usages.placesComponents) break;
         if (!d || !d->isFree()) continue;
         bool holdsAssembly = false, holdsBodies = false;
         TARVDynamicArray<St_BRepItem*> items;
@@ -86,7 +152,7 @@ QELMResult St_DocumentTag::DetermineDocumentType(TARVString& type) const {
         }
         if (part && assembly) break;
     }
-    if (!part && !bodies_.isEmpty()) {
+    if (!part && !bodies_.isEmpty() && !usages.placesComponents) {
         if (assemAsFree_) {
             part = true;
         } else {

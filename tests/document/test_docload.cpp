@@ -371,7 +371,9 @@ TEST_F(DocLoadTest, CorpusFilesByPathAndByHostStream) {
                 EXPECT_EQ(definitionIds(d), expected) << name << (byStream ? " (stream)" : " (path)");
                 ASSERT_EQ(d.LoadEntities().code(), 0u) << name;
                 EXPECT_EQ(definitionIds(d), expected) << name;
-                EXPECT_FALSE(d.GetAssemblies().isEmpty()) << name;
+                // The host gets free assemblies or, where every definition
+                // holds bodies alone (parts), the free solids.
+                EXPECT_TRUE(!d.GetAssemblies().isEmpty() || d.GetNumberOfSolids() > 0) << name;
             }
             if (f) std::fclose(f);
         }

@@ -17,6 +17,7 @@
 #include "st_reprelation.h"
 #include "st_shaperep.h"
 #include "st_body.h"
+#include "st_solidbody.h"
 #include "st_placement.h"
 #include "st_point.h"
 #include "st_conics.h"
@@ -108,7 +109,7 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_FaceBody), // 50
     ST_REGISTER(St_FaceOuterBound), // 51
     ST_REGISTER(St_FaceBound), // 52
-    {"St_FacetedBodyCreator", {"FACETED_BREP", "FCTBR"}, nullptr, false, nullptr}, // 53
+    ST_REGISTER(St_FacetedBody), // 53
     ST_REGISTER(St_FillAreaStyleColour), // 54
     ST_REGISTER(St_GeomBndedSrfShapeRepresentation), // 55
     ST_REGISTER(St_GeomBndedWirShapeRepresentation), // 56
@@ -190,7 +191,7 @@ constexpr St_CreatorRow kCreators[] = {
     {"St_ShellWireBodyCreator", {"SHELL_BASED_WIREFRAME_MODEL", "SBWM"}, nullptr, false, nullptr}, // 132
     {"St_EdgeWireBodyCreator", {"EDGE_BASED_WIREFRAME_MODEL", "EBWM"}, nullptr, false, nullptr}, // 133
     ST_REGISTER(St_ShellWireShape), // 134
-    {"St_SolidBodyCreator", {"MANIFOLD_SOLID_BREP", "MNSLBR"}, nullptr, false, nullptr}, // 135
+    ST_REGISTER(St_SolidBody), // 135
     ST_REGISTER(St_Sphere), // 136
     ST_REGISTER(St_SrfStyleFillArea), // 137
     ST_REGISTER(St_SrfStyleSil), // 138
@@ -227,7 +228,7 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_DimensionalExp), // 169
     ST_REGISTER_LONG(St_Vector), // 170
     ST_REGISTER(St_Vertex), // 171
-    {"St_VoidBodyCreator", {"BREP_WITH_VOIDS", "BRWTVD"}, nullptr, false, nullptr}, // 172
+    ST_REGISTER(St_VoidBody), // 172
     ST_REGISTER(St_WireShell), // 173
 };
 
