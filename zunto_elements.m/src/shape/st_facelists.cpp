@@ -65,20 +65,21 @@ void St_HandLineDown(St_DataElement& body, const TARVDynamicArray<St_EdgeTag*>& 
         if (e) St_LineAttribUtil::setLineAtt(e, width, font, false);
 }
 
-void St_HandBodyColourDown(St_BodyTag& body, St_ColElemType* colour, St_VertexColourOwner vertices) {
+void St_HandBodyColourDown(St_BodyTag& body, St_ColElemType* colour, St_ColourReach reach) {
     const auto* bodyColour = dynamic_cast<const St_BodyColour*>(colour);
     if (!bodyColour || bodyColour->getKind() != St_ColElemType::Body) return;
     St_ColourAttribUtil::setColAtt(&body, bodyColour, true);
-    if (!option(TARVOptionName::Zunto_Read_PropagateColDownwards, true)) return;
+    if (!option(TARVOptionName::Zunto_Read_PropagateColDownwards, false)) return;
     const bool owner = option(TARVOptionName::Zunto_Read_OverrideFaceColorWithBodyColor, false);
-    if (bodyColour->surfColour.isSet())
+    if (bodyColour->surfColour.set)
         for (St_FaceTag* f : body.getFaces())
             if (f) St_ColourAttribUtil::setColAtt(f, &bodyColour->surfColour, owner);
-    if (bodyColour->curveColour.isSet())
+    if (reach == St_ColourReach::FacesOnly) return;
+    if (bodyColour->curveColour.set)
         for (St_EdgeTag* e : body.getEdges())
             if (e) St_ColourAttribUtil::setColAtt(e, &bodyColour->curveColour, owner);
-    if (bodyColour->pointColour.isSet()) {
-        const bool vertexOwner = vertices == St_VertexColourOwner::AsFaces && owner;
+    if (bodyColour->pointColour.set) {
+        const bool vertexOwner = reach == St_ColourReach::Everything && owner;
         for (St_VertexTag* v : body.getVertices())
             if (v) St_ColourAttribUtil::setColAtt(v, &bodyColour->pointColour, vertexOwner);
     }

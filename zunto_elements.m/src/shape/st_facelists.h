@@ -28,15 +28,16 @@ void St_RepairFaces(const TARVDynamicArray<St_FaceTag*>& faces);
 // A line style on a body: the body's own, and every edge's not as theirs.
 void St_HandLineDown(St_DataElement& body, const TARVDynamicArray<St_EdgeTag*>& edges, double width, int font);
 
-// Who owns the point colour a body colour hands its vertices: as the faces
-// and edges (Zunto_Read_OverrideFaceColorWithBodyColor), or never, so that
-// a vertex's own colour stays.
-enum class St_VertexColourOwner { AsFaces, Never };
+// Where a body colour goes down: to faces, edges and vertices, owned as the
+// faces own theirs (Zunto_Read_OverrideFaceColorWithBodyColor); the same but
+// never owned by a vertex, so that a vertex's own colour stays; or to the
+// faces alone.
+enum class St_ColourReach { Everything, VerticesKeepTheirs, FacesOnly };
 
 // A body colour (nothing for any other colour) becomes the body's own
-// colour; while Zunto_Read_PropagateColDownwards is not off, its surface,
-// curve and point colours, each when set, go to the body's faces, edges and
-// vertices, owned by them when Zunto_Read_OverrideFaceColorWithBodyColor is
-// on (vertices as `vertices` says), so that an element's own styled colour
-// stays otherwise.
-void St_HandBodyColourDown(St_BodyTag& body, St_ColElemType* colour, St_VertexColourOwner vertices);
+// colour; while Zunto_Read_PropagateColDownwards is on (off when the engine
+// has no such option, as the document's default is), its surface, curve and
+// point colours, each when given (its own `set`), go where `reach` says, owned by the faces,
+// edges and vertices when Zunto_Read_OverrideFaceColorWithBodyColor is on,
+// so that an element's own styled colour stays otherwise.
+void St_HandBodyColourDown(St_BodyTag& body, St_ColElemType* colour, St_ColourReach reach);

@@ -105,7 +105,7 @@ void St_SheetBody::addShell(St_Shell* shell) {
 // --- SHELL_BASED_SURFACE_MODEL ------------------------------------------------------
 
 void St_ShellBody::useColorElm(St_ColElemType* colour) {
-    St_HandBodyColourDown(*this, colour, St_VertexColourOwner::AsFaces);
+    St_HandBodyColourDown(*this, colour, St_ColourReach::Everything);
 }
 
 void St_ShellBody::fix() {
@@ -119,7 +119,7 @@ void St_ShellBody::fix() {
 // --- FACE_BASED_SURFACE_MODEL -------------------------------------------------------
 
 void St_FaceBody::useColorElm(St_ColElemType* colour) {
-    St_HandBodyColourDown(*this, colour, St_VertexColourOwner::Never);
+    St_HandBodyColourDown(*this, colour, St_ColourReach::VerticesKeepTheirs);
 }
 
 void St_FaceBody::fix() {

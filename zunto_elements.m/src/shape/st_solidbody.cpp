@@ -3,6 +3,7 @@
 #include "TARVOptions.h"
 #include "st_baseface.h"
 #include "st_coedgefixer.h"
+#include "st_facelists.h"
 #include "st_colour.h"
 #include "st_visitor.h"
 
@@ -25,11 +26,6 @@ namespace {
 bool switchedOff(const char* name) {
     const TARVOption* option = TARVInternalOptionManager::GetOption(name);
     return option && !TARVOptionUtils::GetBoolValue(option, true);
-}
-
-// The option's value; false when it is missing.
-bool switchedOn(const char* name) {
-    return TARVOptionUtils::GetBoolValue(TARVInternalOptionManager::GetOption(name), false);
 }
 
 // The shell a void stands for: an oriented shell's closed shell, else the
@@ -76,52 +72,18 @@ St_ShellTag* St_VoidBodyLumpTag::getShellAt(int index) const {
 
 // --- the family --------------------------------------------------------------------------
 
-TARVDynamicArray<St_LoopTag*> St_SolidFamilyBody::getLoops() const {
-    TARVDynamicArray<St_LoopTag*> out;
-    for (St_FaceTag* face : getFaces())
-        if (face)
-            for (St_LoopTag* loop : face->getLoops()) out.append(loop);
-    return out;
-}
+TARVDynamicArray<St_LoopTag*> St_SolidFamilyBody::getLoops() const { return St_LoopsOfFaces(getFaces()); }
 
-TARVDynamicArray<St_CoedgeTag*> St_SolidFamilyBody::getCoedges() const {
-    TARVDynamicArray<St_CoedgeTag*> out;
-    for (St_LoopTag* loop : getLoops())
-        if (loop)
-            for (St_CoedgeTag* c : loop->getCoedges()) out.append(c);
-    return out;
-}
+TARVDynamicArray<St_CoedgeTag*> St_SolidFamilyBody::getCoedges() const { return St_CoedgesOfLoops(getLoops()); }
 
-TARVDynamicArray<St_EdgeTag*> St_SolidFamilyBody::getEdges() const {
-    TARVDynamicArray<St_EdgeTag*> out;
-    TARVHashList<St_EdgeTag*> seen;
-    for (St_CoedgeTag* c : getCoedges()) {
-        St_EdgeTag* edge = c ? c->getEdge() : nullptr;
-        if (edge && seen.add(edge)) out.append(edge);
-    }
-    return out;
-}
+TARVDynamicArray<St_EdgeTag*> St_SolidFamilyBody::getEdges() const { return St_EdgesOfCoedges(getCoedges()); }
 
 void St_SolidFamilyBody::useAttrib(St_Writer* writer) { St_TakeNameAndLayer(*this, label, writer); }
 
-void St_SolidFamilyBody::useCurveProp(double width, int font) {
-    St_LineAttribUtil::setLineAtt(this, width, font, true);
-    for (St_EdgeTag* edge : getEdges()) St_LineAttribUtil::setLineAtt(edge, width, font, false);
-}
+void St_SolidFamilyBody::useCurveProp(double width, int font) { St_HandLineDown(*this, getEdges(), width, font); }
 
 void St_SolidFamilyBody::useColorElm(St_ColElemType* colour) {
-    const auto* body = dynamic_cast<const St_BodyColour*>(colour);
-    if (!body || body->getKind() != St_ColElemType::Body) return;
-    St_ColourAttribUtil::setColAtt(this, body, true);
-    if (!switchedOn(TARVOptionName::Zunto_Read_PropagateColDownwards)) return;
-    const bool owner = switchedOn(TARVOptionName::Zunto_Read_OverrideFaceColorWithBodyColor);
-    if (body->surfColour.set)
-        for (St_FaceTag* face : getFaces()) St_ColourAttribUtil::setColAtt(face, &body->surfColour, owner);
-    if (!colourEdgesAndVertices()) return;
-    if (body->curveColour.set)
-        for (St_EdgeTag* edge : getEdges()) St_ColourAttribUtil::setColAtt(edge, &body->curveColour, owner);
-    if (body->pointColour.set)
-        for (St_VertexTag* vertex : getVertices()) St_ColourAttribUtil::setColAtt(vertex, &body->pointColour, owner);
+    St_HandBodyColourDown(*this, colour, colourEdgesAndVertices() ? St_ColourReach::Everything : St_ColourReach::FacesOnly);
 }
 
 bool St_SolidFamilyBody::facesUnstitched() const {
