@@ -71,10 +71,11 @@ bool St_DocumentTag::load(std::FILE* stream, bool flag) {
     fullLoadDone_ = true;
 
     updateUnitData();
-    // Colours and layers of the presentation structures stay with the styled
-    // items: the presentation managers only file the representations so far.
     for (St_BodyTag* body : bodies_)
         if (body) body->fix();
+    // With colour import the styled items' colours, curve styles and layers
+    // move onto the elements they style.
+    if (optionTrue(TARVInternalOptionManager::GetOption(TARVOptionName::Zunto_Import_ColorTransfer))) presentation_.fix();
     if (optionTrue(St_OptionDoc::CreateMultiLumpBody)) formMultiLumpBodies();
 
     if (definitions_.size() == 1 && definitions_[0] && !definitions_[0]->isFree()) definitions_[0]->setFree(true);

@@ -258,9 +258,12 @@ void St_DocumentTag::addRecordElements() {
     St_UniversalRepContext* context = defaultContext_;
     recordsAdded_ = true;
 
-    // With AP214 or colour output the presentation representations of the
-    // styled items would be the first records; the presentation manager
-    // keeps no styled items of written elements, so none are added.
+    // With AP214 or colour output the styled items of the written elements
+    // are the first records, in one presentation representation; the
+    // document owns what it is made of.
+    if (TARVOptionUtils::GetBoolValue(St_OptionDoc::WriteAP214, false) ||
+        TARVOptionUtils::GetBoolValue(St_OptionDoc::WriteColor, false))
+        if (St_DataElement* styles = presentation_.geometric().buildPresentation(context)) topLevel_.append(styles);
 
     if (linked)
         for (St_CtxDpShpRep* c : ctxDpShpReps_)

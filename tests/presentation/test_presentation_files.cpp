@@ -2,17 +2,26 @@
 // style classes reads into its class, and the colours the styles answer are
 // those the independent kernel finds; a file whose presentation records are
 // broken still reads its geometry whole; a coloured file written from the
-// write side's records is read with its colour by the kernel.
+// write side's records is read with its colour by the kernel; the faces the
+// load colours carry the kernel's colours.
 #include "corpus_files.h"
+#include "TARVDocument.h"
 #include "st_colours.h"
 #include "st_curvestyle.h"
+#include "st_document.h"
+#include "st_face.h"
+#include "st_presentationmgr.h"
+#include "st_shaperep.h"
 #include "st_fillstyle.h"
 #include "st_generic.h"
 #include "st_pointstyle.h"
 #include "st_predefineditem.h"
 #include "st_srfstyleelem.h"
+#include "st_styleditem.h"
+#include "st_surfacestyle.h"
 #include "st_symbolcolour.h"
 #include "test_file_read.h"
+#include "test_scopes.h"
 #include "zunto_run.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +61,8 @@ const std::vector<ClassNames>& classes() {
         namesOf<St_FillAreaStyle>(), namesOf<St_FillAreaStyleColour>(), namesOf<St_PointStyle>(), namesOf<St_PreDefinedItem>(),
         namesOf<St_PreDefinedMarker>(), namesOf<St_PreDefPresentStyle>(), namesOf<St_SrfStyleFillArea>(),
         namesOf<St_SrfStyleSil>(), namesOf<St_SrfStyleSegCrv>(), namesOf<St_SrfStyleControlGrid>(), namesOf<St_SrfStyleParamLine>(),
+        namesOf<St_StyledItem>(), namesOf<TARVStepOverRidingStyledItem>(), namesOf<St_PresentationStyleAssign>(),
+        namesOf<St_SurfStyleUsage>(), namesOf<St_SurfSideStyle>(), namesOf<St_SurfStyleBoundary>(), namesOf<St_SrfStyleRender>(),
     };
     return all;
 }
@@ -108,6 +119,49 @@ TEST_P(PresentationCorpus, EveryRecordOfTheClassesIsTypedAndItsColoursAreTheKern
     // Every colour the kernel gives a face or a solid is one a surface fill
     // area answers.
     for (const std::string& colour : peerColours(file)) EXPECT_EQ(surfaceColours.count(colour), 1u) << colour;
+}
+
+// Read by a reader document with colour import: every colour the load gives
+// a face is one the kernel reports, and every colour the kernel reports is a
+// face's or the surface colour of a styled item of a body or a shape
+// representation (bodies are not typed yet).
+TEST_P(PresentationCorpus, TheFacesTheLoadColoursCarryTheKernelsColours) {
+    const std::string file = GetParam();
+    const std::set<std::string> kernel = peerColours(file);
+    if (kernel.empty()) GTEST_SKIP() << "the catalogue lists no colour of " << file;
+    EngineSession engine;
+    OptionScope colours(TARVOptionName::Zunto_Import_ColorTransfer, true);
+    const std::string text = testfile::slurp(corpus::path(file));
+    TARVDocument* made = nullptr;
+    ASSERT_EQ(TARVStepCreateReaderDocument(&made), 0);
+    TARVReferenceHandle<TARVDocument> handle(made);
+    auto* doc = dynamic_cast<St_DocumentTag*>(made);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(made->LoadHeader(TARVFileHandle::OnBytes(text)).code(), 0u);
+    ASSERT_EQ(doc->LoadEntities().code(), 0u);
+    std::set<std::string> faces, others;
+    size_t coloured = 0, faceStyled = 0;
+    for (St_DataElement* e : doc->getRepository().elements()) {
+        double red = 0, green = 0, blue = 0;
+        if (dynamic_cast<St_Face*>(e) && e->getColor(red, green, blue)) {
+            faces.insert(hex(red, green, blue));
+            ++coloured;
+        }
+        const auto* styled = dynamic_cast<const St_StyledItem*>(e);
+        if (styled && dynamic_cast<const St_Face*>(styled->getRepItem())) ++faceStyled;
+        const DataType type = styled && styled->getRepItem() ? styled->getRepItem()->getDataType() : DataType_Surface;
+        if (type != DataType_Other && type != DataType_ShapeRep && type != DataType_Body) continue;
+        St_BodyColour body;
+        for (size_t i = 0; i < styled->styles.size(); ++i)
+            if (const St_PresentationStyleAssign* a = styled->styles.get(i)) a->foldColour(body);
+        if (body.surfColour.set) others.insert(hex(body.surfColour.red, body.surfColour.green, body.surfColour.blue));
+    }
+    if (faceStyled > 0) {
+        EXPECT_GT(coloured, 0u);
+    }
+    for (const std::string& c : faces) EXPECT_EQ(kernel.count(c), 1u) << "a face's colour " << c;
+    for (const std::string& c : kernel) EXPECT_TRUE(faces.count(c) || others.count(c)) << "the kernel's colour " << c;
+    RecordProperty("coloured_faces", static_cast<int>(coloured));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PresentationCorpus, ::testing::ValuesIn(corpus::withTable(corpus::filesInFolder())),
@@ -251,4 +305,40 @@ TEST(PresentationFiles, TheKernelReadsTheWriteSidesColour) {
     ASSERT_FALSE(got.empty()) << "the kernel cannot read the written file";
     EXPECT_EQ(figure(got, "colours", '[', ']'), "[\"336699\"]");
     EXPECT_EQ(figure(got, "solids", ':', ','), figure(measure(peer, kSample), "solids", ':', ','));
+}
+
+// Every face of a file without colours given a colour on the write side:
+// the kernel reads the written file with that colour, and the same solid.
+TEST(PresentationFiles, TheKernelReadsTheStyledItemsWritten) {
+    const char* peer = std::getenv("ZUNTO_PEER");
+    if (!peer || !*peer) GTEST_SKIP() << "ZUNTO_PEER is not set: it names the independent kernel's program";
+    const std::string file = corpus::path("axom__sliced_cylinder.step");
+    auto r = testfile::readFile(file);
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(r->ok);
+    St_MechDesGeomPresRepMgr mgr;
+    St_MechDesGeomPresRepMgr* previous = St_MechDesGeomPresRepMgr::install(&mgr);
+    St_SurfColour colour;
+    colour.set = true;
+    colour.red = 0.2;
+    colour.green = 0.4;
+    colour.blue = 0.6;
+    St_DataElement* context = nullptr;
+    for (St_Face* face : r->all<St_Face>()) face->useColorElm(&colour);
+    for (St_BaseShapeRepresentation* rep : r->all<St_BaseShapeRepresentation>())
+        if (!context) context = rep->getRepContext();
+    St_DataElement* styles = mgr.buildPresentation(context);
+    St_MechDesGeomPresRepMgr::install(previous);
+    ASSERT_NE(styles, nullptr);
+    ASSERT_NE(context, nullptr);
+    r->repo.append(styles);
+    const std::string path = tempPath("written_styled_items.stp");
+    const std::string text = testfile::writeText(r->repo, &r->header);
+    EXPECT_EQ(testfile::countRecords(text, "STYLED_ITEM"), r->all<St_Face>().size());
+    ASSERT_TRUE(writeWholeFile(path, text));
+    const std::string got = measure(peer, path), want = measure(peer, file);
+    std::remove(path.c_str());
+    ASSERT_FALSE(got.empty()) << "the kernel cannot read the written file";
+    EXPECT_EQ(figure(got, "colours", '[', ']'), "[\"336699\"]");
+    for (const char* key : {"solids", "valid_solids", "faces"}) EXPECT_EQ(figure(got, key, ':', ','), figure(want, key, ':', ',')) << key;
 }

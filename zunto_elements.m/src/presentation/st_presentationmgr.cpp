@@ -1,8 +1,20 @@
 #include "st_presentationmgr.h"
 
 #include "st_attrib.h"
+#include "st_colours.h"
+#include "st_curvestyle.h"
 #include "st_documentlink.h"
+#include "st_draughtingmodel.h"
 #include "st_element.h"
+#include "st_fillstyle.h"
+#include "st_pointstyle.h"
+#include "st_shaperep.h"
+#include "st_srfstyleelem.h"
+#include "st_styleditem.h"
+#include "st_surfacestyle.h"
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -68,6 +80,7 @@ void St_MechDesGeomPresRepMgr::purge() {
     filed_.clear();
     items_.clear();
     index_.clear();
+    built_ = 0;
 }
 
 void St_MechDesGeomPresRepMgr::insMechDesRep(St_DataElement* rep) {
@@ -80,6 +93,9 @@ void St_MechDesGeomPresRepMgr::createStyledItem(St_DataElement* element, const S
     if (type == DataType_Other) return;
     if (const St_ColourAttrib* c = St_AttribAccess::asColour(&attrib)) addColour(element, styleOf(type), *c);
     else if (const St_LineAttrib* l = St_AttribAccess::asLine(&attrib)) createAndAddLineAtt(element, *l);
+    else return;
+    auto it = index_.find(element);
+    if (it != index_.end()) items_[it->second].type = type;
 }
 
 St_StyledItemRequest& St_MechDesGeomPresRepMgr::itemFor(St_DataElement* element) {
@@ -125,4 +141,135 @@ void St_DraughtingModelRepMgr::purge() {
 
 void St_DraughtingModelRepMgr::insDraughtingModelRep(St_DataElement* rep) {
     if (rep && filed_.insert(rep).second) reps_.append(rep);
+}
+
+// --- the write side's styled items ---------------------------------------------------
+
+namespace {
+
+// A pre-defined curve font of the code, or null for a code without one.
+St_DataElement* fontOf(int code) {
+    static const char* const names[] = {"continuous", "chain", "chain double dash", "dashed", "dotted"};
+    if (code < 0 || code > 4) return nullptr;
+    auto* font = new St_DraughtingPreDefCrvFont();
+    font->label = Zr_String(names[code]);
+    return font;
+}
+
+St_DataElement* curveStyleOf(const St_StyledItemRequest& r, St_DataElement* colour) {
+    const int font = r.hasLine ? r.font : 0;
+    const double width = r.hasLine ? r.thickness : 1e-6;
+    return new St_CurveStyle(Zr_String(""), fontOf(font), St_PositiveLenMeasure(width),
+                             colour ? colour : new St_ColourRgb(1.0, 1.0, 1.0));
+}
+
+// The styled item of the record, or null when it makes no style.
+St_StyledItem* styledItemOf(const St_StyledItemRequest& r) {
+    if (!r.element) return nullptr;
+    const bool coloured = r.hasColour && r.style != St_StyleKind::None;
+    auto* assignment = new St_PresentationStyleAssign();
+    St_DataElement* colour = coloured ? new St_ColourRgb(r.red, r.green, r.blue) : nullptr;
+    switch (r.type) {
+    case DataType_Body:
+    case DataType_Surface:
+        if (colour) {
+            auto* fill = new St_FillAreaStyle(Zr_String(""));
+            fill->addFillStyle(new St_FillAreaStyleColour(Zr_String(""), colour));
+            auto* side = new St_SurfSideStyle(Zr_String(""), new St_SrfStyleFillArea(fill));
+            assignment->addStyleElem(new St_SurfStyleUsage(St_Enum::E_BOTH, side));
+        }
+        if (r.hasLine) assignment->addStyleElem(curveStyleOf(r, colour));
+        break;
+    case DataType_Curve:
+        if (colour || r.hasLine) assignment->addStyleElem(curveStyleOf(r, colour));
+        break;
+    case DataType_Point:
+        if (colour)
+            assignment->addStyleElem(new St_PointStyle(Zr_String(" "), [] {
+                auto* marker = new St_PreDefinedMarker();
+                marker->label = Zr_String("dot");
+                return marker;
+            }(), St_PositiveLenMeasure(1e-6), colour));
+        break;
+    default: break;
+    }
+    if (!assignment->styles.isEmpty()) return new St_StyledItem(Zr_String(""), assignment, r.element);
+    delete assignment;
+    delete colour;
+    return nullptr;
+}
+
+} // namespace
+
+St_DataElement* St_MechDesGeomPresRepMgr::buildPresentation(St_DataElement* context) {
+    St_MechDesignGeomPresentRepresentation* rep = nullptr;
+    for (; built_ < items_.size(); ++built_) {
+        St_StyledItem* styled = styledItemOf(items_[built_]);
+        if (!styled) continue;
+        if (!rep) rep = new St_MechDesignGeomPresentRepresentation(Zr_String(" "), nullptr, context);
+        rep->setListItems(styled);
+    }
+    return rep;
+}
+
+// --- the read side's fix -------------------------------------------------------------
+
+namespace {
+
+// The styled item of each element, in the order the elements were first met.
+class StyledItemMap {
+public:
+    void add(St_DataElement* e) {
+        auto* styled = dynamic_cast<St_StyledItem*>(e);
+        St_DataElement* item = styled ? styled->getRepItem() : nullptr;
+        if (!item) return;
+        auto it = index_.find(item);
+        if (it == index_.end()) {
+            index_.emplace(item, entries_.size());
+            entries_.push_back(styled);
+            return;
+        }
+        St_StyledItem*& held = entries_[it->second];
+        const auto* over = dynamic_cast<const TARVStepOverRidingStyledItem*>(styled);
+        if (over && over->overRidden.ptr() == held) held = styled;
+    }
+    const std::vector<St_StyledItem*>& entries() const { return entries_; }
+
+private:
+    std::vector<St_StyledItem*> entries_;
+    std::unordered_map<const St_DataElement*, size_t> index_; // looked up only
+};
+
+void applyStyledItem(const St_StyledItem& styled) {
+    St_DataElement* item = styled.getRepItem();
+    if (!item || item->getDataType() == DataType_Other) return;
+    if (std::unique_ptr<St_ColElemType> colour = styled.getColour()) item->useColorElm(colour.get());
+    double width = 0.0;
+    int font = 0;
+    if (styled.getCurveProp(width, font)) item->useCurveProp(width, font);
+
+    TARVString name;
+    int id = -1;
+    if (item->GetLayerName(name) || item->GetLayerId(id)) return;
+    auto* target = dynamic_cast<St_SupElement*>(item);
+    const St_Attrib* layer = target ? styled.getAttrib(TARVStepLayerAttrib()) : nullptr;
+    if (!layer) return;
+    St_Attrib* copy = layer->clone(item);
+    if (auto* l = dynamic_cast<TARVStepLayerAttrib*>(copy); l && l->GetLayerName().isEmpty())
+        l->SetLayerName(styled.GetNameStr());
+    target->setAttrib(copy);
+}
+
+} // namespace
+
+void St_PresentationMgrs::fix() {
+    StyledItemMap map;
+    if (draughting_.isPresent())
+        for (St_DataElement* rep : draughting_.draughtingModels())
+            if (const auto* model = dynamic_cast<const St_DraughtingModel*>(rep))
+                for (St_DataElement* e : model->GetAllStyledItems()) map.add(e);
+    for (St_DataElement* rep : geometric_.mechDesReps())
+        if (const auto* pres = dynamic_cast<const St_MechDesignGeomPresentRepresentation*>(rep))
+            for (St_DataElement* e : pres->GetAllStyledItems()) map.add(e);
+    for (const St_StyledItem* styled : map.entries()) applyStyledItem(*styled);
 }

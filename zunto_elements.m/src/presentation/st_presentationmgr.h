@@ -1,29 +1,47 @@
 // The two presentation managers, one pair per document (St_PresentationMgrs,
 // reached through St_DocumentLink::presentation). While a file is read they
-// file the presentation representations met; while a document is written
-// the geometric presentation manager gathers the styles given to elements,
-// one styled item per element, for the presentation representation written
-// at the end. instance() answers the managers of the document at work
+// file the presentation representations met, and the document's load runs
+// their fix, which moves the colour, curve style and layer of every styled
+// item they list onto the item it styles; while a document is written the
+// geometric presentation manager gathers the styles given to elements, one
+// styled item per element, for the presentation representation its save
+// writes. instance() answers the managers of the document at work
 // (St_DocumentLink::atWork: the one whose read, load or save is running);
 // outside any document's work, a pair of no document's, which only hosts
-// and tests use and purge.
+// and tests use and purge. No state is shared between documents, alive at
+// once or one after another: a writer made while a reader loads, or each
+// part's document of an assembly, records only its own elements' styles.
 //
 // Read flag: false when a document is made, set by its parse; while it is
 // set no styled item is made, so attributes attached while a file is read
-// never turn into styles.
+// (the fix's among them) never turn into styles.
+//
+// Fix: the styled items of the draughting models (when one was filed), then
+// those of the presentation representations, in filing and item order; an
+// element takes the first styled item met for it, except that an
+// OVER_RIDING_STYLED_ITEM stands over the styled item it names as
+// overridden when both style one element. A styled item kept as read, or
+// one whose item is of data type 5, changes nothing. The item takes the
+// styled item's colour (St_StyledItem::getColour, through its useColorElm),
+// its curve width and font (useCurveProp), and, when it is on no layer, the
+// styled item's first layer (named after the styled item when the layer has
+// no name).
 //
 // Styled items are kept as records (St_StyledItemRequest) in the order their
 // elements first asked for one. An element has at most one record: a later
 // colour or line style for the same element replaces the one it had, so the
-// written file carries one colour and one curve style per element. Records
-// name their elements without owning them; the managers never read through
-// those pointers, and purge forgets them (a document's parse purges its
-// own, and they go with the document).
+// written file carries one colour and one curve style per element (a
+// vertex's second colour too). Records name their elements without owning
+// them and are never read through them; the save turns them into styled
+// item chains (buildPresentation) that the document writes and owns, and
+// purge forgets them (a document's parse purges its own, and they go with
+// the document).
 //
 // Single-threaded, like the rest of the translator.
 #pragma once
 
 #include "TARVDynamicArray.h"
+#include "st_element.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -50,6 +68,8 @@ struct St_StyledItemRequest {
     bool hasLine = false;
     double thickness = 0.0;
     int font = 0;
+    // The element's data type when its style was asked for.
+    DataType type = DataType_Other;
 };
 
 class St_MechDesGeomPresRepMgr {
@@ -91,6 +111,18 @@ public:
     // The record of the element, or null.
     const St_StyledItemRequest* styledItemFor(const St_DataElement* element) const;
 
+    // The styled items of the records not built before, new, as the items
+    // of a new MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION named
+    // " " in the context; null when none of them makes a style. Everything
+    // made is reached from the representation and is the caller's. Bodies
+    // and surfaces: SURFACE_STYLE_USAGE(.BOTH.) over the side style, fill
+    // area and COLOUR_RGB of the colour, and a CURVE_STYLE of the line style
+    // in that colour (white without one); curves: one CURVE_STYLE of the line
+    // style (continuous and 1e-6 wide without one) in the colour (white
+    // without one); points: a POINT_STYLE of the colour. A font code other
+    // than 0 to 4 gives the curve style no font.
+    St_DataElement* buildPresentation(St_DataElement* context);
+
 protected:
     // The colour of the element's styled item, in the given style.
     virtual void addColour(St_DataElement* element, St_StyleKind style, const St_ColourAttrib& attrib);
@@ -102,6 +134,8 @@ private:
     std::unordered_set<const St_DataElement*> filed_;
     TARVDynamicArray<St_StyledItemRequest> items_;
     std::unordered_map<const St_DataElement*, size_t> index_;
+    // The records buildPresentation built.
+    size_t built_ = 0;
 };
 
 class St_DraughtingModelRepMgr {
@@ -146,6 +180,8 @@ public:
         geometric_.setReadFlag(flag);
         draughting_.setReadFlag(flag);
     }
+    // The read side's fix (see the top of this file).
+    void fix();
 
 private:
     St_MechDesGeomPresRepMgr geometric_;

@@ -36,6 +36,8 @@
 #include "st_pointstyle.h"
 #include "st_predefineditem.h"
 #include "st_srfstyleelem.h"
+#include "st_styleditem.h"
+#include "st_surfacestyle.h"
 #include "st_symbolcolour.h"
 #include "st_draughtingmodel.h"
 #include "st_lightsource.h"
@@ -200,17 +202,17 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_SrfStyleParamLine), // 141
     ST_REGISTER(St_DraughtingPreDefCrvFont), // 142
     ST_REGISTER(St_CurveStyle), // 143
-    {"St_SurfStyleBoundaryCreator", {"SURFACE_STYLE_BOUNDARY", "SRSTBN"}, nullptr, false, nullptr}, // 144
-    {"St_SurfSideStyleCreator", {"SURFACE_SIDE_STYLE", "SRSDST"}, nullptr, false, nullptr}, // 145
-    {"St_SurfStyleUsageCreator", {"SURFACE_STYLE_USAGE", "SRSTUS"}, nullptr, false, nullptr}, // 146
-    {"St_PresentationStyleAssignCreator", {"PRESENTATION_STYLE_ASSIGNMENT", "PRSTAS"}, nullptr, false, nullptr}, // 147
-    {"St_StyledItemCreator", {"STYLED_ITEM", "STYITM"}, nullptr, false, nullptr}, // 148
+    ST_REGISTER(St_SurfStyleBoundary), // 144
+    ST_REGISTER(St_SurfSideStyle), // 145
+    ST_REGISTER(St_SurfStyleUsage), // 146
+    ST_REGISTER(St_PresentationStyleAssign), // 147
+    ST_REGISTER(St_StyledItem), // 148
     ST_REGISTER(St_PresentationLayerAssign), // 149
-    {"TARVStepOverRidingStyledItemCreator", {"OVER_RIDING_STYLED_ITEM", "ORSI"}, nullptr, false, nullptr}, // 150
+    ST_REGISTER(TARVStepOverRidingStyledItem), // 150
     ST_REGISTER_AND_PARTS(St_SurfaceCurve), // 151
     ST_REGISTER(St_SurfPatch), // 152
     ST_REGISTER(St_SurfRenderProp), // 153
-    {"St_SrfStyleRenderCreator", {"SURFACE_STYLE_RENDERING", "SRSTRN"}, nullptr, false, nullptr}, // 154
+    ST_REGISTER(St_SrfStyleRender), // 154
     ST_REGISTER(St_SurStyReflectAmbient), // 155
     ST_REGISTER(St_SurStyReflectAmbientDiffuse), // 156
     ST_REGISTER(St_SurStyReflectAmbientDiffuseSpecular), // 157
