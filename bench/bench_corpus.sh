@@ -1,29 +1,36 @@
 #!/usr/bin/env bash
-# Parse and rewrite throughput and peak memory on the largest corpus files
-# and on a generated file of corpus DATA sections (at least BIG_MB, made
-# once and kept in the build folder), next to the independent kernel's parse
-# of the same files in the same run.
+# Parse throughput and peak memory of the whole `zunto parse` process next to
+# the whole process of the independent kernel's parse of the same file, on
+# the largest corpus files and on a generated file of corpus DATA sections
+# (at least BIG_MB megabytes, made once and kept in the build folder).
 # Usage: bench/bench_corpus.sh [BUILD_DIR] [COUNT]   (needs ZUNTO_PEER or
-# the kernel built by ../shared/peer/build; BIG_MB=0 leaves the big file out;
-# RUNS=N runs each of our commands N times and PEER_RUNS=N the kernel, and
-# prints the medians: single runs on a shared machine vary by 10-25 %)
+# the kernel built at /tmp/zunto-peer/peer; BIG_MB=0 leaves the big file out;
+# RUNS=N repeats each pair of runs N times, default 3; REWRITE=0 leaves the
+# rewrite out)
 #
-# parse MB/s is the reader's own time (the "seconds" zunto parse prints);
-# rewrite MB/s is the wall time of zunto rewrite (read and write); rw/parse
-# is that wall time over the wall time of zunto parse (both whole runs of the
-# command, start-up included); ratio is the kernel's parse time over ours
-# (the reader's own); peak memory is the maximum resident set
-# (/usr/bin/time), ours that of zunto parse; B/B is bytes per input byte.
+# Every run is a whole process timed from outside (start-up, parse, output
+# and exit), ours and the kernel's taken in turn so that both see the same
+# load; every figure is the median over the pairs. MB is 10^6 bytes.
+#   parse MB/s   the file's size over the wall time of zunto parse
+#   peer MB/s    the same of the kernel's parse
+#   ratio        the kernel's wall time over ours
+#   ours/peer MB peak resident sets (/usr/bin/time), and mem their quotient
+#   in-process   the reader's own time ("seconds" of zunto parse), as MB/s,
+#                and the kernel's wall time over it: not like for like
+#   rewrite MB/s the file's size over the wall time of zunto rewrite
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-rel}
 count=${2:-3}
-big_mb=${BIG_MB:-90}
+big_mb=${BIG_MB:-100}
+runs=${RUNS:-3}
+rewrite=${REWRITE:-1}
 corpus=../shared/corpus
 peer=${ZUNTO_PEER:-${TMPDIR:-/tmp}/zunto-peer/peer}
 zunto=$build/bin/zunto
 [ -x "$zunto" ] || { echo "no $zunto: build with cmake -B $build -DCMAKE_BUILD_TYPE=Release" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "no /usr/bin/time (package time)" >&2; exit 2; }
+[ -x "$peer" ] || { echo "no independent kernel at $peer (set ZUNTO_PEER)" >&2; exit 2; }
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
@@ -39,60 +46,45 @@ $big"
 fi
 
 now() { date +%s.%N; }
-mbps() { awk -v b="$1" -v s="$2" 'BEGIN { printf "%.1f", (s > 0) ? (b / 1048576) / s : 0 }'; }
 minus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", a - b }'; }
-# Runs the command under /usr/bin/time; prints the peak resident set in bytes.
-peak() {
-  /usr/bin/time -f '%M' -o "$out/rss" "$@" >"$out/stdout" 2>/dev/null || return 1
-  awk '{ v = $1 } END { printf "%d", v * 1024 }' "$out/rss"
-}
-
-printf '%-50s %8s %10s %10s %8s %10s %8s %9s %9s %9s %9s\n' file MB parse_MB/s rewrite_MB/s rw/parse peer_MB/s ratio ours_MiB ours_B/B peer_MiB peer_B/B
-runs=${RUNS:-1}
-peer_runs=${PEER_RUNS:-1}
+rate() { awk -v b="$1" -v s="$2" 'BEGIN { printf "%.1f", (s > 0) ? (b / 1e6) / s : 0 }'; }
+quot() { awk -v a="$1" -v b="$2" "BEGIN { printf \"$3\", (b > 0) ? a / b : 0 }"; }
 # The median of the numbers on standard input.
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+col() { awk -v c="$1" '{ print $c }' "$out/runs" | median; }
+# Runs the command under /usr/bin/time; prints "wall peak_bytes".
+timed() {
+  local t0 t1
+  t0=$(now)
+  /usr/bin/time -f '%M' -o "$out/rss" "$@" >"$out/stdout" 2>/dev/null || return 1
+  t1=$(now)
+  echo "$(minus "$t1" "$t0") $(awk '{ v = $1 } END { printf "%d", v * 1024 }' "$out/rss")"
+}
 
+printf '%-44s %7s %10s %9s %7s %8s %8s %5s %13s %7s %12s\n' file MB parse_MB/s peer_MB/s ratio ours_MB peer_MB mem in-proc_MB/s ratio rewrite_MB/s
 echo "$files" | while read -r f; do
   [ -n "$f" ] || continue
   bytes=$(stat -c %s "$f")
-  : >"$out/ours"
+  : >"$out/runs"
   failed=
   for _ in $(seq "$runs"); do
-    t0=$(now)
-    rss=$(peak "$zunto" parse "$f") || { failed=1; break; }
-    t1=$(now)
-    parse=$(sed -n 's/.*"seconds": \([0-9.eE+-]*\)}.*/\1/p' "$out/stdout")
-    t2=$(now); "$zunto" rewrite "$f" "$out/x.stp" 2>/dev/null; t3=$(now)
-    echo "$parse $(minus "$t1" "$t0") $(minus "$t3" "$t2") $rss" >>"$out/ours"
-  done
-  [ -z "$failed" ] || { echo "$(basename "$f"): zunto parse failed" >&2; continue; }
-  parse=$(awk '{ print $1 }' "$out/ours" | median)
-  parsewall=$(awk '{ print $2 }' "$out/ours" | median)
-  rewrite=$(awk '{ print $3 }' "$out/ours" | median)
-  rss=$(awk '{ print $4 }' "$out/ours" | median)
-  peerrate=n/a; ratio=n/a; peerrss=n/a; peerbb=n/a
-  if [ -x "$peer" ]; then
-    : >"$out/peer"
-    for _ in $(seq "$peer_runs"); do
-      t4=$(now)
-      prss=$(peak "$peer" parse "$f") || { : >"$out/peer"; break; }
-      t5=$(now)
-      echo "$(minus "$t5" "$t4") $prss" >>"$out/peer"
-    done
-    if [ -s "$out/peer" ]; then
-      ptime=$(awk '{ print $1 }' "$out/peer" | median)
-      prss=$(awk '{ print $2 }' "$out/peer" | median)
-      peerrate=$(mbps "$bytes" "$ptime")
-      ratio=$(awk -v a="$ptime" -v b="$parse" 'BEGIN { printf "%.1fx", a / b }')
-      peerrss=$(awk -v r="$prss" 'BEGIN { printf "%.0f", r / 1048576 }')
-      peerbb=$(awk -v r="$prss" -v b="$bytes" 'BEGIN { printf "%.1f", r / b }')
+    ours=$(timed "$zunto" parse "$f") || { failed=zunto; break; }
+    inproc=$(sed -n 's/.*"seconds": \([0-9.eE+-]*\)}.*/\1/p' "$out/stdout")
+    theirs=$(timed "$peer" parse "$f") || { failed=peer; break; }
+    rw=0
+    if [ "$rewrite" != 0 ]; then
+      t2=$(now); "$zunto" rewrite "$f" "$out/x.stp" >/dev/null 2>&1 || { failed="zunto rewrite"; break; }; t3=$(now)
+      rw=$(minus "$t3" "$t2")
     fi
-  fi
+    echo "$ours $theirs $inproc $rw" >>"$out/runs"
+  done
   name=$(basename "$f")
-  [ ${#name} -le 50 ] || name=${name:0:47}...
-  rwparse=$(awk '{ print ($2 > 0) ? $3 / $2 : 0 }' "$out/ours" | median)
-  printf '%-50s %8.1f %10s %10s %8.2f %10s %8s %9s %9s %9s %9s\n' "$name" "$(awk -v b="$bytes" 'BEGIN { print b / 1048576 }')" \
-    "$(mbps "$bytes" "$parse")" "$(mbps "$bytes" "$rewrite")" "$rwparse" "$peerrate" "$ratio" \
-    "$(awk -v r="$rss" 'BEGIN { printf "%.0f", r / 1048576 }')" "$(awk -v r="$rss" -v b="$bytes" 'BEGIN { printf "%.1f", r / b }')" "$peerrss" "$peerbb"
+  [ -z "$failed" ] || { echo "$name: $failed failed" >&2; continue; }
+  wall=$(col 1); rss=$(col 2); pwall=$(col 3); prss=$(col 4); inproc=$(col 5); rw=$(col 6)
+  [ ${#name} -le 44 ] || name=${name:0:41}...
+  printf '%-44s %7.1f %10s %9s %7s %8.0f %8.0f %5s %13s %7s %12s\n' "$name" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" \
+    "$(rate "$bytes" "$wall")" "$(rate "$bytes" "$pwall")" "$(quot "$pwall" "$wall" '%.1fx')" \
+    "$(awk -v r="$rss" 'BEGIN { print r / 1e6 }')" "$(awk -v r="$prss" 'BEGIN { print r / 1e6 }')" "$(quot "$rss" "$prss" '%.2f')" \
+    "$(rate "$bytes" "$inproc")" "$(quot "$pwall" "$inproc" '%.1fx')" \
+    "$([ "$rewrite" != 0 ] && rate "$bytes" "$rw" || echo n/a)"
 done

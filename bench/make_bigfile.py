@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes one exchange file of at least MIN_MB megabytes made of the DATA
+"""Writes one exchange file of at least MIN_MB megabytes (10^6 bytes) made of the DATA
 sections of the corpus files, taken in name order and again until the size
 is reached, each copy's instance numbers moved above those written before so
 that they stay unique. Strings and comments are copied as they are. The same
@@ -50,7 +50,7 @@ def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     corpus, path = sys.argv[1], sys.argv[2]
-    want = int(float(sys.argv[3] if len(sys.argv) > 3 else 90) * 1048576)
+    want = int(float(sys.argv[3] if len(sys.argv) > 3 else 100) * 1000000)
     names = sorted(n for n in os.listdir(corpus) if re.search(r"\.(step|stp)$", n, re.I))
     if not names:
         sys.exit("no exchange files in " + corpus)
