@@ -665,16 +665,30 @@ ZuntoExchange::Census ZuntoExchange::census() const {
     Census c;
     NameIds ids;
     std::vector<size_t> counts;
-    for (St_DataElement* e : repository().elements()) {
-        if (!e) continue;
+    auto count = [&counts](uint32_t id, size_t n) {
+        if (id >= counts.size()) counts.resize(id + 1, 0);
+        counts[id] += n;
+    };
+    auto one = [&](St_DataElement* e) {
+        if (!e) return;
         if (e->isGeneric()) ++c.generic;
         const St_Value* parts = complexParts(e);
         uint32_t id = parts ? ids.ofParts(*parts) : ids.of(e->name());
         // Complex as before: an instance whose parts give a name.
         if (parts && !ids.text(id).empty()) ++c.complex;
         else if (parts) id = ids.of(e->name());
-        if (id >= counts.size()) counts.resize(id + 1, 0);
-        ++counts[id];
+        count(id, 1);
+    };
+    // The counts the read kept by name, and the unnamed elements one by one;
+    // else (elements no read filed) every element.
+    if (const St_ReadTally* tally = repository().readTally()) {
+        for (const St_ReadTally::Name& n : tally->names()) {
+            c.generic += n.generic;
+            count(ids.of(n.name), n.count);
+        }
+        for (St_DataElement* e : tally->unnamed()) one(e);
+    } else {
+        for (St_DataElement* e : repository().elements()) one(e);
     }
     for (uint32_t id = 0; id < counts.size(); ++id)
         if (counts[id] != 0) c.entities.emplace(ids.text(id), counts[id]);

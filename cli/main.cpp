@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,19 @@
 #endif
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZUNTO_CLI_TEARDOWN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZUNTO_CLI_TEARDOWN 1
+#endif
+#endif
+#ifndef ZUNTO_CLI_TEARDOWN
+#define ZUNTO_CLI_TEARDOWN 0
+#endif
+// Whether the document read is destroyed before the process ends.
+constexpr bool kTearDown = ZUNTO_CLI_TEARDOWN != 0;
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
@@ -460,7 +474,17 @@ int runAction(const Action& action, const Args& args, const std::vector<std::str
     }
     int rc = kExitFailed;
     try {
-        ZuntoExchange exchange;
+        // The process ends after the action: the document and all it read
+        // are left to the exit, not taken apart (sanitizer builds do, so
+        // that its teardown stays checked).
+        std::unique_ptr<ZuntoExchange> made = std::make_unique<ZuntoExchange>();
+        struct LeftToExit {
+            std::unique_ptr<ZuntoExchange>& made;
+            ~LeftToExit() {
+                if (!kTearDown) static_cast<void>(made.release());
+            }
+        } leftToExit{made};
+        ZuntoExchange& exchange = *made;
         if (!exchange.ready()) {
             std::fprintf(stderr, "zunto: cannot make a reader document\n");
             return kExitFailed;

@@ -13,6 +13,7 @@
 #include "st_group.h"
 #include "st_optiondoc.h"
 #include "st_presentationmgr.h"
+#include "st_product.h"
 #include "st_progress.h"
 #include "st_reader.h"
 #include "st_shaperep.h"
@@ -250,6 +251,8 @@ bool St_DocumentTag::ParseAllRecords(std::FILE* stream, bool flag) {
 
     St_Reader reader(this, stream, flag, &header_);
     if (St_FuncCallBacks::hdrCallBack) St_FuncCallBacks::hdrCallBack(header_);
+    // The products are listed as they are filed (St_ListProducts).
+    repository_.listNamed(St_Product::kLongName);
     if (!repository_.readDataSection(&reader)) {
         const Zr_String& error = repository_.lastError();
         TARVError::Printf("%s", error.isEmpty() ? "STEP_BAD_DATA" : error.c_str());

@@ -7,6 +7,7 @@
 #include "st_element.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <typeinfo>
 
@@ -20,15 +21,38 @@ struct St_Kind {
     static constexpr St_RefCheck check = Accepts;
 };
 
+// The element as class T, or null: dynamic_cast<T*>, answered from what
+// the casts of elements of the same class found before. No class has a
+// virtual base, so the place of T in an element depends on the element's
+// class alone; a few classes are remembered per T.
+template <typename T>
+T* St_Cast(St_DataElement* e) {
+    if (!e) return nullptr;
+    const std::type_info* type = &typeid(*e);
+    if constexpr (std::is_base_of<St_DataElement, T>::value)
+        if (type == &typeid(T)) return static_cast<T*>(e);
+    struct Seen {
+        const std::type_info* type;
+        bool is;
+        std::ptrdiff_t offset; // of T from the element's St_DataElement
+    };
+    static Seen seen[8] = {};
+    Seen& s = seen[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 7];
+    if (s.type != type) {
+        T* t = dynamic_cast<T*>(e);
+        s = Seen{type, t != nullptr, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(e) : 0};
+    }
+    return s.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(e) + s.offset) : nullptr;
+}
+template <typename T>
+const T* St_Cast(const St_DataElement* e) {
+    return St_Cast<T>(const_cast<St_DataElement*>(e));
+}
+
 // Whether the element is one of class T.
-// An element of exactly class T (most references are) is told by its type
-// alone; a copy of T's type information in another library only takes the
-// cast.
 template <typename T>
 bool St_IsA(const St_DataElement* e) {
-    if (!e) return false;
-    if (&typeid(*e) == &typeid(T)) return true;
-    return dynamic_cast<const T*>(e) != nullptr;
+    return St_Cast<T>(e) != nullptr;
 }
 
 // The kind of the elements of class T (T complete where a row takes its test).
@@ -53,7 +77,7 @@ public:
     static typename Kind::target* as(St_DataElement* e) {
         using T = typename Kind::target;
         if constexpr (std::is_same<T, St_DataElement>::value) return e;
-        else return dynamic_cast<T*>(e);
+        else return St_Cast<T>(e);
     }
 
 private:

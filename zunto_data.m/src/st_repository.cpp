@@ -18,6 +18,44 @@
 #include <string>
 #include <utility>
 
+void St_ReadTally::listNamed(const char* text) {
+    if (!text) return;
+    for (const Listed& l : listed_)
+        if (l.text == text) return;
+    listed_.push_back(Listed{text, {}, true});
+    const int at = static_cast<int>(listed_.size() - 1);
+    // Elements filed before under the name are not in the list: it tells
+    // nothing then.
+    for (Name& n : names_)
+        if (n.listed < 0 && std::strcmp(n.name, text) == 0) {
+            n.listed = at;
+            if (n.count) listed_.back().complete = false;
+        }
+}
+
+const std::vector<St_DataElement*>* St_ReadTally::listed(const char* text) const {
+    for (const Listed& l : listed_)
+        if (l.text == text) return l.complete ? &l.elements : nullptr;
+    return nullptr;
+}
+
+uint32_t St_ReadTally::find(const char* n, Slot& slot) {
+    auto it = byName_.find(n);
+    uint32_t i;
+    if (it != byName_.end()) {
+        i = it->second;
+    } else {
+        int listed = -1;
+        for (size_t k = 0; k < listed_.size(); ++k)
+            if (listed_[k].text == n) listed = static_cast<int>(k);
+        i = static_cast<uint32_t>(names_.size());
+        names_.push_back(Name{n, 0, 0, listed});
+        byName_.emplace(n, i);
+    }
+    slot = Slot{n, i};
+    return i;
+}
+
 St_Repository::~St_Repository() {
     for (St_DataElement* e : elements_) delete e;
 }
@@ -244,6 +282,7 @@ bool St_Repository::processOne(const char* s, size_t n, St_Reader* reader, size_
     }
     reader->setCurrentRecord(nullptr);
     reader->addElement(static_cast<uint32_t>(id), element);
+    tally_.note(element);
 
     if (open == n) TARVWarning::Printf("Entity #%d has no parameter list; it is read as an empty one", id);
     if (notes.any()) TARVWarning::Printf("Entity #%d is read with repairs: %s", id, notes.describe().c_str());

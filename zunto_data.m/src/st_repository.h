@@ -9,11 +9,72 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 class St_Reader;
 class St_Writer;
+
+// What reads counted as they filed their records: the elements by the name
+// they answer (by address: a class's own text or a document's interned one),
+// how many of them are generic, the elements without a name (complex
+// instances) in the order filed, and the elements of the names asked to be
+// listed, in the order filed.
+class St_ReadTally {
+public:
+    struct Name {
+        const char* name;
+        size_t count;
+        size_t generic;
+        int listed; // index into listed(), -1 when the name is not listed
+    };
+    // Counts the element just filed.
+    void note(St_DataElement* e) {
+        const char* n = e->name();
+        ++filed_;
+        if (!n || !*n) {
+            unnamed_.push_back(e);
+            return;
+        }
+        Slot& s = slots_[(reinterpret_cast<uintptr_t>(n) >> 3) & (kSlots - 1)];
+        const uint32_t i = s.name == n ? s.index : find(n, s);
+        Name& entry = names_[i];
+        ++entry.count;
+        if (e->isGeneric()) ++entry.generic;
+        if (entry.listed >= 0) listed_[static_cast<size_t>(entry.listed)].elements.push_back(e);
+    }
+    // Lists the elements whose name is the text from now on.
+    void listNamed(const char* text);
+    // The elements filed under a listed name (by text), or null when the
+    // name is not listed or was listed after elements of it were filed.
+    const std::vector<St_DataElement*>* listed(const char* text) const;
+    const std::vector<Name>& names() const { return names_; }
+    const std::vector<St_DataElement*>& unnamed() const { return unnamed_; }
+    // Elements counted.
+    size_t filed() const { return filed_; }
+
+private:
+    struct Slot {
+        const char* name;
+        uint32_t index;
+    };
+    struct Listed {
+        std::string text;
+        std::vector<St_DataElement*> elements;
+        bool complete;
+    };
+    static constexpr size_t kSlots = 256;
+    // The entry of a name not in its slot (made when new); fills the slot.
+    uint32_t find(const char* n, Slot& slot);
+
+    std::vector<Name> names_;
+    std::unordered_map<const char*, uint32_t> byName_;
+    Slot slots_[kSlots] = {};
+    std::vector<St_DataElement*> unnamed_;
+    std::vector<Listed> listed_;
+    size_t filed_ = 0;
+};
 
 class St_Repository {
 public:
@@ -63,6 +124,11 @@ public:
     void append(St_DataElement* e) { elements_.append(e); }
     bool newRecords() const { return newRecords_; }
     void setNewRecords(bool v) { newRecords_ = v; }
+    // What the reads counted, or null when the list holds elements that no
+    // read filed (then only a walk over elements() tells).
+    const St_ReadTally* readTally() const { return tally_.filed() == elements_.size() ? &tally_ : nullptr; }
+    // Lists the elements of the name as later reads file them (readTally).
+    void listNamed(const char* name) { tally_.listNamed(name); }
     // The last error that ended a read, empty when none.
     const Zr_String& lastError() const { return lastError_; }
     // The largest instance number referred to by a read without the file
@@ -97,6 +163,7 @@ private:
     bool newRecords_ = true;
     Zr_String lastError_;
     Zr_String nameBuf_; // the name of the record being read
+    St_ReadTally tally_;
     std::vector<uint32_t> danglingNumbers_;
     // Looked up by address only (never iterated).
     std::unordered_map<const St_DataElement* const*, uint32_t> dangling_;

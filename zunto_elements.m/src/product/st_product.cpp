@@ -115,13 +115,22 @@ ST_TABLE(St_ProductDefinitionContext,
 
 std::vector<St_ProductListEntry> St_ListProducts(const St_Repository& repository) {
     std::vector<St_ProductListEntry> out;
-    for (St_DataElement* e : repository.elements()) {
-        // Every element of the file is asked: the name first (its first
-        // letter settles almost all of them), the class only of those named
-        // PRODUCT (a generic PRODUCT is no product).
-        if (!e) continue;
-        const char* n = e->name();
-        if (!n || n[0] != 'P' || std::strcmp(n, St_Product::kLongName) != 0) continue;
+    // The elements named PRODUCT as the read filed them, when it listed
+    // them; else every element is asked its name. Only those of the class
+    // count (a generic PRODUCT is no product).
+    const St_ReadTally* tally = repository.readTally();
+    const std::vector<St_DataElement*>* named = tally ? tally->listed(St_Product::kLongName) : nullptr;
+    auto isProduct = [](const St_DataElement* e) {
+        const char* n = e ? e->name() : nullptr;
+        return n && n[0] == 'P' && std::strcmp(n, St_Product::kLongName) == 0;
+    };
+    std::vector<St_DataElement*> walked;
+    if (!named) {
+        for (St_DataElement* e : repository.elements())
+            if (isProduct(e)) walked.push_back(e);
+        named = &walked;
+    }
+    for (St_DataElement* e : *named) {
         const auto* p = dynamic_cast<const St_Product*>(e);
         if (!p) continue;
         St_ProductListEntry entry;

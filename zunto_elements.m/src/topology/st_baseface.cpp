@@ -43,7 +43,7 @@ Zr_Surface3Handle St_BaseFace::getSurface(const St_FaceTag*) const { return Zr_S
 
 void St_BaseFace::setSurfaceElement(St_DataElement* element) {
     faceGeometry = element;
-    SetStSurface(dynamic_cast<St_Surface*>(element));
+    SetStSurface(St_Cast<St_Surface>(element));
 }
 
 Zr_Span St_BaseFace::getSpan() const {

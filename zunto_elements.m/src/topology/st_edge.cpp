@@ -31,8 +31,10 @@ St_Edge::~St_Edge() {
 
 void St_Edge::idCallback(St_Reader*, St_DataElement* target) {
     if (!target) return;
-    if (St_Vertex* s = start.get(); s && target == s) s->addEdge(this);
-    if (St_Vertex* e = end.get(); e && target == e) e->addEdge(this);
+    if (target == start.ptr())
+        if (St_Vertex* s = start.get()) s->addEdge(this);
+    if (target == end.ptr())
+        if (St_Vertex* e = end.get()) e->addEdge(this);
 }
 
 void St_Edge::useAttrib(St_Writer* writer) { St_TakeNameAndLayer(*this, label, writer); }

@@ -202,7 +202,7 @@ St_Face::~St_Face() = default;
 void St_Face::idCallback(St_Reader*, St_DataElement* target) {
     if (!target) return;
     // A face's only references are its bounds and its geometry.
-    if (auto* bound = dynamic_cast<St_FaceBound*>(target)) bound->setFace(this);
+    if (auto* bound = St_Cast<St_FaceBound>(target)) bound->setFace(this);
     if (target == faceGeometry) setSurfaceElement(target);
 }
 
