@@ -9,6 +9,7 @@
 #include "st_assemblytags.h"
 #include "st_attrib.h"
 #include "st_attribvisitors.h"
+#include "st_brepexporter.h"
 #include "st_brepoptions.h"
 #include "st_group.h"
 #include "st_optiondoc.h"
@@ -121,8 +122,12 @@ QELMResult St_DocumentTag::GetKorvaneExportRep(const TARVRepType& type, TARVExpo
     if (type == TARVRepType("Header"))
         return TARVRepresentation::LoadRepresentation(TARVString("TARVDefaultHeaderExporter"),
                                                       TARVString("TARVCreateDefaultHeaderExporter"), this, rep);
-    // The reading stages of bodies, assemblies and document features are not
-    // part of this library yet: those types are answered as unsupported.
+    if (type == TARVRepType("BRep")) {
+        rep = new TARVStepBRepExporter(this);
+        return QELMResult(QELMResult::Success);
+    }
+    // The reading stages of assemblies and document features are not part
+    // of this library yet: those types are answered as unsupported.
     return QELMResult(QELMResult::NotDone);
 }
 

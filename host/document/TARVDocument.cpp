@@ -1,8 +1,44 @@
 #include "TARVDocument.h"
 
+#include "TARVRepLinker.h"
 #include "TARVRepresentation.h"
 
-TARVDocument::~TARVDocument() = default;
+TARVDocument::~TARVDocument() {
+    for (auto& r : exportReps_)
+        if (r.second) r.second->LowerReference();
+}
+
+QELMResult TARVDocument::SetExportRep(const TARVRepType& type, TARVExportRepresentation* rep) {
+    if (!type.IsValid()) return QELMResult(QELMResult::InvalidArgument);
+    if (rep) rep->RaiseReference();
+    for (auto& r : exportReps_)
+        if (r.first == type) {
+            if (r.second) r.second->LowerReference();
+            r.second = rep;
+            return QELMResult(QELMResult::Success);
+        }
+    exportReps_.emplace_back(type, rep);
+    return QELMResult(QELMResult::Success);
+}
+
+QELMResult TARVDocument::GetExportRep(const TARVRepType& type, TARVExportRepresentation*& rep) const {
+    rep = nullptr;
+    for (const auto& r : exportReps_)
+        if (r.first == type) rep = r.second;
+    return QELMResult(rep ? QELMResult::Success : QELMResult::NotDone);
+}
+
+QELMResult TARVDocument::InitializeRepLinker() {
+    if (!linker_) linker_.reset(new TARVRepLinker());
+    linker_->Clear();
+    return QELMResult(QELMResult::Success);
+}
+
+QELMResult TARVDocument::GetRepLinker(bool create, TARVRepLinker*& linker) {
+    if (!linker_ && create) linker_.reset(new TARVRepLinker());
+    linker = linker_.get();
+    return QELMResult(linker ? QELMResult::Success : QELMResult::NotDone);
+}
 
 QELMResult TARVDocument::GetType(TARVString&) const { return QELMResult(QELMResult::NotDone); }
 QELMResult TARVDocument::Initialize() { return QELMResult(QELMResult::Success); }

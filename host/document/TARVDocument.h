@@ -29,6 +29,15 @@
 // The document's own options (InitializeOptions, GetOptions, GetOption,
 // SetOption) are a separate set, made on first use.
 //
+// Export representations the host holds for the document (SetExportRep):
+// GetExportRep answers the one of a type, NotDone and null when none is
+// set. The document holds a reference to each until it is replaced or the
+// document goes; null takes a type's out.
+//
+// The representation linker (TARVRepLinker.h): InitializeRepLinker makes it
+// when there is none and empties it; GetRepLinker answers it, and without
+// one makes it when create is true, else answers NotDone and null.
+//
 // The translation context (a TARVConverter) is set by the converter that
 // links the document to another one; null outside a translation.
 //
@@ -44,11 +53,14 @@
 #include "TARVFileHeader.h"
 #include "TARVOptions.h"
 #include "TARVReferenceCount.h"
+#include "TARVRepLinker.h"
 #include "TARVRepType.h"
 #include "TARVString.h"
 #include "Zr_Unit.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TARVConverter;
 class TARVRepresentation;
@@ -103,6 +115,11 @@ public:
     virtual QELMResult GetKorvaneExportRep(const TARVRepType& type, TARVExportRepresentation*& rep);
     virtual QELMResult GetKorvaneImportRep(const TARVRepType& type, TARVImportRepresentation*& rep);
 
+    QELMResult SetExportRep(const TARVRepType& type, TARVExportRepresentation* rep);
+    QELMResult GetExportRep(const TARVRepType& type, TARVExportRepresentation*& rep) const;
+    QELMResult InitializeRepLinker();
+    QELMResult GetRepLinker(bool create, TARVRepLinker*& linker);
+
     virtual QELMResult DoLoadHeader();
     virtual QELMResult DoLoad();
     virtual QELMResult DoPreProcess();
@@ -142,4 +159,6 @@ private:
     std::unique_ptr<TARVFileHeader> header_;
     std::unique_ptr<TARVOptions> options_;
     TARVOptions userOptions_;
+    std::vector<std::pair<TARVRepType, TARVExportRepresentation*>> exportReps_;
+    std::unique_ptr<TARVRepLinker> linker_;
 };

@@ -1,8 +1,10 @@
 // Identifier of an object handed across the host boundary: the object, the
 // host's entity type of it, the stage that issued it and a type-name text
 // ("St_BodyTag", "St_FaceTag", ...) that a stage tests when the identifier
-// comes back to it. A copy refers to the same object; the identifier owns
-// nothing. Two identifiers are equal when they refer to the same object.
+// comes back to it, and an entity-type text for kinds the type constants do
+// not tell ("selection_set"; the null string unless set). A copy refers to
+// the same object; the identifier owns nothing. Two identifiers are equal
+// when they refer to the same object, whatever their other fields say.
 //
 // An identifier also serves as an output holder: a writer stores the element
 // it made as the object.
@@ -46,6 +48,9 @@ public:
     const Zr_String& GetTypeName() const { return typeName_; }
     void SetTypeName(const char* typeName) { typeName_ = Zr_String(typeName); }
     bool HasTypeName(const char* typeName) const { return !typeName_.isNull() && typeName_ == typeName; }
+    const Zr_String& GetEntityTypeText() const { return typeText_; }
+    void SetEntityTypeText(const char* text) { typeText_ = Zr_String(text); }
+    bool HasEntityTypeText(const char* text) const { return !typeText_.isNull() && typeText_ == text; }
 
     // An identifier refers to an object.
     bool IsValid() const { return object_ != nullptr; }
@@ -60,4 +65,5 @@ private:
     EntityType type_ = Unknown;
     void* stage_ = nullptr;
     Zr_String typeName_;
+    Zr_String typeText_;
 };

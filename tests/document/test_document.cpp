@@ -9,6 +9,7 @@
 #include "TARVRepresentation.h"
 #include "Zr_ErrMgr.h"
 #include "st_attrib.h"
+#include "st_brepexporter.h"
 #include "st_document.h"
 #include "st_fileprop.h"
 #include "st_group.h"
@@ -167,9 +168,9 @@ TEST_F(DocumentTest, StagesHandedOut) {
     // The out pointer is null whenever no stage is handed out.
     TARVExportRepresentation exportSentinel(doc.get());
     TARVImportRepresentation importSentinel(doc.get());
-    // The reading stages of bodies, assemblies and document features are
-    // not in this library: they answer as unsupported types.
-    const Case cases[] = {{"Foo", 0x1000001}, {"BRep", 0x1000001}, {"Assembly", 0x1000001},
+    // The reading stages of assemblies and document features are not in
+    // this library: they answer as unsupported types.
+    const Case cases[] = {{"Foo", 0x1000001}, {"brep", 0x1000001}, {"Assembly", 0x1000001},
                           {"DocumentFeature", 0x1000001}, {"header", 0x1000001}};
     for (const Case& c : cases) {
         TARVExportRepresentation* rep = &exportSentinel;
@@ -196,6 +197,17 @@ TEST_F(DocumentTest, StagesHandedOut) {
     EXPECT_EQ(header->GetFileHeader(fromStage).code(), 0u);
     doc->GetFileHeader(own);
     EXPECT_EQ(fromStage, own);
+
+    // "BRep": a new B-rep stage on this document at every request.
+    TARVExportRepresentation* first = nullptr;
+    TARVExportRepresentation* second = nullptr;
+    ASSERT_EQ(doc->GetKorvaneExportRep(TARVRepType("BRep"), first).code(), 0u);
+    TARVReferenceHandle<TARVExportRepresentation> firstStage(first);
+    ASSERT_EQ(doc->GetKorvaneExportRep(TARVRepType("BRep"), second).code(), 0u);
+    TARVReferenceHandle<TARVExportRepresentation> secondStage(second);
+    ASSERT_NE(dynamic_cast<TARVStepBRepExporter*>(first), nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->GetDocument(), doc.get());
 }
 
 TEST_F(DocumentTest, InternalOptionAddTopNodeForFreeParts) {

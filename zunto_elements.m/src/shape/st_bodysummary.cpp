@@ -9,7 +9,11 @@ St_BodySummary St_SummariseBody(St_BodyTag& body) {
     s.type = entity ? entity : (body.getName() ? body.getName() : "");
     const bool topology = body.fetchTplgy() != nullptr;
     const bool trimmed = body.fetchTrim() != nullptr;
-    const bool wire = body.fetchWire() != nullptr && body.fetchVertex() == nullptr;
+    // A shell-based wireframe hands its wire edges over whatever its
+    // vertex answer.
+    const char* kind = body.getName();
+    const bool shellWires = kind && std::string(kind) == "SHELL_BASED_WIREFRAME_MODEL";
+    const bool wire = body.fetchWire() != nullptr && (body.fetchVertex() == nullptr || shellWires);
     if (topology) s.as = "topology";
     else if (trimmed) s.as = "trimmed";
     else if (wire) s.as = "wire";
