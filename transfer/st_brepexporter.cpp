@@ -47,9 +47,7 @@ void makeUnitsCurrent(St_BodyTag& body) {
 } // namespace
 
 TARVStepBRepExporter::TARVStepBRepExporter(St_DocumentTag* document)
-    : TARVDefaultBRepExporter(document),
-      document_(document),
-      attributes_(new TARVStepAttributeExporter()),
+    : TARVDefaultBRepExporter(document), document_(document), attributes_(new TARVStepAttributeExporter()),
       geometry_(new TARVKernelGeometryExporter(document)) {}
 
 TARVStepBRepExporter::~TARVStepBRepExporter() {
@@ -106,9 +104,8 @@ QELMResult TARVStepBRepExporter::DoPreProcess() {
     if (!document_) return QELMResult(QELMResult::Failure);
     TARVExportRepresentation* rep = nullptr;
     TARVOptions* options = nullptr;
-    if (document_->GetExportRep(TARVRepType("BRep"), rep).IsSuccess() && rep &&
-        rep->GetOptions(options).IsSuccess() && options &&
-        TARVOptionUtils::GetBoolValue(options->GetOption(TARVString("PropertiesImporterLoaded")), false))
+    if (document_->GetExportRep(TARVRepType("BRep"), rep).IsSuccess() && rep && rep->GetOptions(options).IsSuccess() &&
+        options && TARVOptionUtils::GetBoolValue(options->GetOption(TARVString("PropertiesImporterLoaded")), false))
         document_->ClearEntities();
     const QELMResult result = document_->LoadEntities();
 
@@ -309,8 +306,10 @@ QELMResult TARVStepBRepExporter::GetShellFromVolume(const TARVIdentifier& volume
 
 QELMResult TARVStepBRepExporter::GetNumberOfFacesFromShell(const TARVIdentifier& shell, int& count) {
     if (!shell.IsValid()) return notDone();
-    if (shell.HasTypeName("St_ShellTag")) count = tag<St_ShellTag>(shell)->getNumberOfFaces();
-    else if (shell.HasTypeName("St_BodyTag")) count = tag<St_BodyTag>(shell)->getNumberOfTrimFaces();
+    if (shell.HasTypeName("St_ShellTag"))
+        count = tag<St_ShellTag>(shell)->getNumberOfFaces();
+    else if (shell.HasTypeName("St_BodyTag"))
+        count = tag<St_BodyTag>(shell)->getNumberOfTrimFaces();
     return done();
 }
 
@@ -581,6 +580,7 @@ QELMResult TARVStepBRepExporter::GetPointFromVertex(const TARVIdentifier& vertex
     St_VertexTag* v = tag<St_VertexTag>(vertex);
     if (!v) return notDone();
     const TARVPoint3DHandle p = v->GetScaledPointHandle();
+    if (!p.IsValid()) return notDone();
     point = ST_ID(p.get(), TARVBRepTypeVertex, "TARVPoint3D");
     return done();
 }

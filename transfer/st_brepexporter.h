@@ -25,8 +25,9 @@
 // them current too, so acorn points are in the unit of their own body.
 //
 // Results: see TARVBRepExporter.h. A null object gives NotDone with no
-// output; an index outside its list gives NotDone with no output, GetBody
-// included. Body contexts answer 0 in every case.
+// output, and so does a vertex without point for its point; an index
+// outside its list gives NotDone with no output, GetBody included. Body
+// contexts answer 0 in every case.
 #pragma once
 
 #include "TARVBRepExporter.h"

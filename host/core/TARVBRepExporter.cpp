@@ -10,23 +10,17 @@ QELMResult TARVDefaultBRepExporter::GetType(TARVRepType& type) const {
     return QELMResult(QELMResult::Success);
 }
 
-QELMResult TARVDefaultBRepExporter::ProcessUserOptions() {
-    return QELMResult(QELMResult::Success);
-}
+QELMResult TARVDefaultBRepExporter::ProcessUserOptions() { return QELMResult(QELMResult::Success); }
 
-QELMResult TARVDefaultBRepExporter::GetAttributeExporter(TARVAttributeExporter*& /*exporter*/) {
+QELMResult TARVDefaultBRepExporter::GetAttributeExporter(TARVAttributeExporter*&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::DoPreProcess() {
-    return QELMResult(QELMResult::Success);
-}
+QELMResult TARVDefaultBRepExporter::DoPreProcess() { return QELMResult(QELMResult::Success); }
 
-QELMResult TARVDefaultBRepExporter::DoPostProcess() {
-    return QELMResult(QELMResult::Success);
-}
+QELMResult TARVDefaultBRepExporter::DoPostProcess() { return QELMResult(QELMResult::Success); }
 
-QELMResult TARVDefaultBRepExporter::GetGeometryExporter(TARVZrGeometryExporter*& /*exporter*/) {
+QELMResult TARVDefaultBRepExporter::GetGeometryExporter(TARVZrGeometryExporter*&) {
     return QELMResult(QELMResult::NotDone);
 }
 
@@ -35,302 +29,284 @@ QELMResult TARVDefaultBRepExporter::GetNumberOfBodies(int& count) {
     return QELMResult(QELMResult::Success);
 }
 
-QELMResult TARVDefaultBRepExporter::GetBody(int /*index*/, TARVIdentifier& /*body*/) {
+QELMResult TARVDefaultBRepExporter::GetBody(int, TARVIdentifier&) { return QELMResult(QELMResult::NotDone); }
+
+QELMResult TARVDefaultBRepExporter::GetNumberOfFreeSurfaces(int&) { return QELMResult(QELMResult::NotDone); }
+
+QELMResult TARVDefaultBRepExporter::GetFreeSurface(int, TARVIdentifier&) { return QELMResult(QELMResult::NotDone); }
+
+QELMResult TARVDefaultBRepExporter::GetNumberOfFreeCurves(int&) { return QELMResult(QELMResult::NotDone); }
+
+QELMResult TARVDefaultBRepExporter::GetFreeCurve(int, TARVIdentifier&) { return QELMResult(QELMResult::NotDone); }
+
+QELMResult TARVDefaultBRepExporter::GetNumberOfFreePoints(int&) { return QELMResult(QELMResult::NotDone); }
+
+QELMResult TARVDefaultBRepExporter::GetFreePoint(int, TARVIdentifier&) { return QELMResult(QELMResult::NotDone); }
+
+QELMResult TARVDefaultBRepExporter::LockBodyContext(const TARVIdentifier&) { return QELMResult(QELMResult::NotDone); }
+
+QELMResult TARVDefaultBRepExporter::ReleaseBodyContext(const TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetNumberOfFreeSurfaces(int& /*count*/) {
+QELMResult TARVDefaultBRepExporter::GetNumberOfLumpsFromBody(const TARVIdentifier&, int&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetFreeSurface(int /*index*/, TARVIdentifier& /*surface*/) {
+QELMResult TARVDefaultBRepExporter::GetLumpFromBody(const TARVIdentifier&, int, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetNumberOfFreeCurves(int& /*count*/) {
+QELMResult TARVDefaultBRepExporter::GetNumberOfShellsFromBody(const TARVIdentifier&, int&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetFreeCurve(int /*index*/, TARVIdentifier& /*curve*/) {
+QELMResult TARVDefaultBRepExporter::GetShellFromBody(const TARVIdentifier&, int, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetNumberOfFreePoints(int& /*count*/) {
+QELMResult TARVDefaultBRepExporter::GetNumberOfWiresFromBody(const TARVIdentifier&, int&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetFreePoint(int /*index*/, TARVIdentifier& /*point*/) {
+QELMResult TARVDefaultBRepExporter::GetWireFromBody(const TARVIdentifier&, int, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::LockBodyContext(const TARVIdentifier& /*body*/) {
+QELMResult TARVDefaultBRepExporter::GetNumberOfAcornsFromBody(const TARVIdentifier&, int&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::ReleaseBodyContext(const TARVIdentifier& /*body*/) {
+QELMResult TARVDefaultBRepExporter::GetAcornFromBody(const TARVIdentifier&, int, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetNumberOfLumpsFromBody(const TARVIdentifier& /*body*/, int& /*count*/) {
+QELMResult TARVDefaultBRepExporter::GetNumberOfMeshesFromBody(const TARVIdentifier&, int&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetLumpFromBody(const TARVIdentifier& /*body*/, int /*index*/, TARVIdentifier& /*lump*/) {
+QELMResult TARVDefaultBRepExporter::GetMeshFromBody(const TARVIdentifier&, int, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetNumberOfShellsFromBody(const TARVIdentifier& /*body*/, int& /*count*/) {
+QELMResult TARVDefaultBRepExporter::GetNumberOfVolumesFromLump(const TARVIdentifier&, int&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetShellFromBody(const TARVIdentifier& /*body*/, int /*index*/, TARVIdentifier& /*shell*/) {
+QELMResult TARVDefaultBRepExporter::GetVolumeFromLump(const TARVIdentifier&, int, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetNumberOfWiresFromBody(const TARVIdentifier& /*body*/, int& /*count*/) {
+QELMResult TARVDefaultBRepExporter::GetNumberOfShellsFromVolume(const TARVIdentifier&, int&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetWireFromBody(const TARVIdentifier& /*body*/, int /*index*/, TARVIdentifier& /*wire*/) {
+QELMResult TARVDefaultBRepExporter::GetShellFromVolume(const TARVIdentifier&, int, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetNumberOfAcornsFromBody(const TARVIdentifier& /*body*/, int& /*count*/) {
+QELMResult TARVDefaultBRepExporter::GetNumberOfFacesFromShell(const TARVIdentifier&, int&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetAcornFromBody(const TARVIdentifier& /*body*/, int /*index*/, TARVIdentifier& /*acorn*/) {
+QELMResult TARVDefaultBRepExporter::GetFaceFromShell(const TARVIdentifier&, int, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetNumberOfMeshesFromBody(const TARVIdentifier& /*body*/, int& /*count*/) {
+QELMResult TARVDefaultBRepExporter::IsOpenShell(const TARVIdentifier&, bool&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetMeshFromBody(const TARVIdentifier& /*body*/, int /*index*/, TARVIdentifier& /*mesh*/) {
+QELMResult TARVDefaultBRepExporter::GetNumberOfEdgesFromWire(const TARVIdentifier&, int&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetNumberOfVolumesFromLump(const TARVIdentifier& /*lump*/, int& /*count*/) {
+QELMResult TARVDefaultBRepExporter::GetEdgeFromWire(const TARVIdentifier&, int, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetVolumeFromLump(const TARVIdentifier& /*lump*/, int /*index*/, TARVIdentifier& /*volume*/) {
+QELMResult TARVDefaultBRepExporter::GetNumberOfVerticesFromAcorn(const TARVIdentifier&, int&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetNumberOfShellsFromVolume(const TARVIdentifier& /*volume*/, int& /*count*/) {
+QELMResult TARVDefaultBRepExporter::GetVertexFromAcorn(const TARVIdentifier&, int&, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetShellFromVolume(const TARVIdentifier& /*volume*/, int /*index*/, TARVIdentifier& /*shell*/) {
+QELMResult TARVDefaultBRepExporter::GetPointFromAcorn(const TARVIdentifier&, int, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetNumberOfFacesFromShell(const TARVIdentifier& /*shell*/, int& /*count*/) {
+QELMResult TARVDefaultBRepExporter::IsFaceForward(const TARVIdentifier&, bool&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetFaceFromShell(const TARVIdentifier& /*shell*/, int /*index*/, TARVIdentifier& /*face*/) {
+QELMResult TARVDefaultBRepExporter::GetSurfaceFromFace(const TARVIdentifier&, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::IsOpenShell(const TARVIdentifier& /*shell*/, bool& /*open*/) {
+QELMResult TARVDefaultBRepExporter::GetSpanFromFace(const TARVIdentifier&, double[2], double[2]) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetNumberOfEdgesFromWire(const TARVIdentifier& /*wire*/, int& /*count*/) {
+QELMResult TARVDefaultBRepExporter::GetNumberOfLoopsFromFace(const TARVIdentifier&, int&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetEdgeFromWire(const TARVIdentifier& /*wire*/, int /*index*/, TARVIdentifier& /*edge*/) {
+QELMResult TARVDefaultBRepExporter::GetLoopFromFace(const TARVIdentifier&, int&, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetNumberOfVerticesFromAcorn(const TARVIdentifier& /*acorn*/, int& /*count*/) {
+QELMResult TARVDefaultBRepExporter::GetTrimCurvePreferenceFromFace(const TARVIdentifier&, int&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetVertexFromAcorn(const TARVIdentifier& /*acorn*/, int& /*index*/, TARVIdentifier& /*vertex*/) {
+QELMResult TARVDefaultBRepExporter::GetNumberOfCoedgesFromLoop(const TARVIdentifier&, int&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetPointFromAcorn(const TARVIdentifier& /*acorn*/, int /*index*/, TARVIdentifier& /*point*/) {
+QELMResult TARVDefaultBRepExporter::GetCoedgeFromLoop(const TARVIdentifier&, int&, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::IsFaceForward(const TARVIdentifier& /*face*/, bool& /*forward*/) {
+QELMResult TARVDefaultBRepExporter::IsLoopDegenerate(const TARVIdentifier&, bool&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetSurfaceFromFace(const TARVIdentifier& /*face*/, TARVIdentifier& /*surface*/) {
+QELMResult TARVDefaultBRepExporter::IsLoopOuter(const TARVIdentifier&, bool&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetSpanFromFace(const TARVIdentifier& /*face*/, double /*u*/[2], double /*v*/[2]) {
+QELMResult TARVDefaultBRepExporter::GetFaceFromLoop(const TARVIdentifier&, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetNumberOfLoopsFromFace(const TARVIdentifier& /*face*/, int& /*count*/) {
+QELMResult TARVDefaultBRepExporter::GetVertexFromLoop(const TARVIdentifier&, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetLoopFromFace(const TARVIdentifier& /*face*/, int& /*index*/, TARVIdentifier& /*loop*/) {
+QELMResult TARVDefaultBRepExporter::IsCoedgeForward(const TARVIdentifier&, bool&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetTrimCurvePreferenceFromFace(const TARVIdentifier& /*face*/, int& /*preference*/) {
+QELMResult TARVDefaultBRepExporter::GetEdgeFromCoedge(const TARVIdentifier&, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetNumberOfCoedgesFromLoop(const TARVIdentifier& /*loop*/, int& /*count*/) {
+QELMResult TARVDefaultBRepExporter::GetLoopFromCoedge(const TARVIdentifier&, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetCoedgeFromLoop(const TARVIdentifier& /*loop*/, int& /*index*/, TARVIdentifier& /*coedge*/) {
+QELMResult TARVDefaultBRepExporter::GetPCurveFromCoedge(const TARVIdentifier&, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::IsLoopDegenerate(const TARVIdentifier& /*loop*/, bool& /*degenerate*/) {
+QELMResult TARVDefaultBRepExporter::IsCoedgeManifold(const TARVIdentifier&, bool&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::IsLoopOuter(const TARVIdentifier& /*loop*/, bool& /*outer*/) {
+QELMResult TARVDefaultBRepExporter::GetDomainFromCoedge(const TARVIdentifier&, Zr_Domain&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetFaceFromLoop(const TARVIdentifier& /*loop*/, TARVIdentifier& /*face*/) {
+QELMResult TARVDefaultBRepExporter::GetPartnerFromCoedge(const TARVIdentifier&, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetVertexFromLoop(const TARVIdentifier& /*loop*/, TARVIdentifier& /*vertex*/) {
+QELMResult TARVDefaultBRepExporter::GetNumberOfCoedgesFromEdge(const TARVIdentifier&, int&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::IsCoedgeForward(const TARVIdentifier& /*coedge*/, bool& /*forward*/) {
+QELMResult TARVDefaultBRepExporter::GetCoedgeFromEdge(const TARVIdentifier&, int&, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetEdgeFromCoedge(const TARVIdentifier& /*coedge*/, TARVIdentifier& /*edge*/) {
+QELMResult TARVDefaultBRepExporter::GetStartVertexFromEdge(const TARVIdentifier&, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetLoopFromCoedge(const TARVIdentifier& /*coedge*/, TARVIdentifier& /*loop*/) {
+QELMResult TARVDefaultBRepExporter::GetEndVertexFromEdge(const TARVIdentifier&, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetPCurveFromCoedge(const TARVIdentifier& /*coedge*/, TARVIdentifier& /*pcurve*/) {
+QELMResult TARVDefaultBRepExporter::GetDomainFromEdge(const TARVIdentifier&, Zr_Domain&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::IsCoedgeManifold(const TARVIdentifier& /*coedge*/, bool& /*manifold*/) {
+QELMResult TARVDefaultBRepExporter::GetCurveFromEdge(const TARVIdentifier&, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetDomainFromCoedge(const TARVIdentifier& /*coedge*/, Zr_Domain& /*domain*/) {
+QELMResult TARVDefaultBRepExporter::IsEdgeForward(const TARVIdentifier&, bool&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetPartnerFromCoedge(const TARVIdentifier& /*coedge*/, TARVIdentifier& /*partner*/) {
+QELMResult TARVDefaultBRepExporter::GetPointFromVertex(const TARVIdentifier&, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetNumberOfCoedgesFromEdge(const TARVIdentifier& /*edge*/, int& /*count*/) {
-    return QELMResult(QELMResult::NotDone);
-}
-
-QELMResult TARVDefaultBRepExporter::GetCoedgeFromEdge(const TARVIdentifier& /*edge*/, int& /*index*/, TARVIdentifier& /*coedge*/) {
-    return QELMResult(QELMResult::NotDone);
-}
-
-QELMResult TARVDefaultBRepExporter::GetStartVertexFromEdge(const TARVIdentifier& /*edge*/, TARVIdentifier& /*vertex*/) {
-    return QELMResult(QELMResult::NotDone);
-}
-
-QELMResult TARVDefaultBRepExporter::GetEndVertexFromEdge(const TARVIdentifier& /*edge*/, TARVIdentifier& /*vertex*/) {
-    return QELMResult(QELMResult::NotDone);
-}
-
-QELMResult TARVDefaultBRepExporter::GetDomainFromEdge(const TARVIdentifier& /*edge*/, Zr_Domain& /*domain*/) {
-    return QELMResult(QELMResult::NotDone);
-}
-
-QELMResult TARVDefaultBRepExporter::GetCurveFromEdge(const TARVIdentifier& /*edge*/, TARVIdentifier& /*curve*/) {
-    return QELMResult(QELMResult::NotDone);
-}
-
-QELMResult TARVDefaultBRepExporter::IsEdgeForward(const TARVIdentifier& /*edge*/, bool& /*forward*/) {
-    return QELMResult(QELMResult::NotDone);
-}
-
-QELMResult TARVDefaultBRepExporter::GetPointFromVertex(const TARVIdentifier& /*vertex*/, TARVIdentifier& /*point*/) {
-    return QELMResult(QELMResult::NotDone);
-}
-
-QELMResult TARVDefaultBRepExporter::IsVertexPrecise(const TARVIdentifier& /*vertex*/, bool& precise) {
+QELMResult TARVDefaultBRepExporter::IsVertexPrecise(const TARVIdentifier&, bool& precise) {
     precise = true;
     return QELMResult(QELMResult::Success);
 }
 
-QELMResult TARVDefaultBRepExporter::IsEdgePrecise(const TARVIdentifier& /*edge*/, bool& precise) {
+QELMResult TARVDefaultBRepExporter::IsEdgePrecise(const TARVIdentifier&, bool& precise) {
     precise = true;
     return QELMResult(QELMResult::Success);
 }
 
-QELMResult TARVDefaultBRepExporter::GetNumberOfEdgesFromVertex(const TARVIdentifier& /*vertex*/, int& /*count*/) {
+QELMResult TARVDefaultBRepExporter::GetNumberOfEdgesFromVertex(const TARVIdentifier&, int&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetEdgeFromVertex(const TARVIdentifier& /*vertex*/, int& /*index*/, TARVIdentifier& /*edge*/) {
+QELMResult TARVDefaultBRepExporter::GetEdgeFromVertex(const TARVIdentifier&, int&, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::NotifyEntityDone(const TARVIdentifier& /*entity*/, int /*what*/) {
+QELMResult TARVDefaultBRepExporter::NotifyEntityDone(const TARVIdentifier&, int) {
     return QELMResult(QELMResult::Success);
 }
 
-QELMResult TARVDefaultBRepExporter::GetEntityBoundingBox(const TARVIdentifier& /*entity*/, double /*low*/[3], double /*high*/[3]) {
+QELMResult TARVDefaultBRepExporter::GetEntityBoundingBox(const TARVIdentifier&, double[3], double[3]) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetBoundingBoxFromBody(const TARVIdentifier& /*body*/, double /*low*/[3], double /*high*/[3]) {
+QELMResult TARVDefaultBRepExporter::GetBoundingBoxFromBody(const TARVIdentifier&, double[3], double[3]) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetBoundingBoxFromShell(const TARVIdentifier& /*shell*/, double /*low*/[3], double /*high*/[3]) {
+QELMResult TARVDefaultBRepExporter::GetBoundingBoxFromShell(const TARVIdentifier&, double[3], double[3]) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetIsoParameterLinesFromFace(const TARVIdentifier& /*face*/, int& /*count*/, TARVIdentifier*& /*curves*/) {
+QELMResult TARVDefaultBRepExporter::GetIsoParameterLinesFromFace(const TARVIdentifier&, int&, TARVIdentifier*&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::ReleaseIsoParameterLinesFromFace(const TARVIdentifier& /*face*/, TARVIdentifier* /*curves*/) {
+QELMResult TARVDefaultBRepExporter::ReleaseIsoParameterLinesFromFace(const TARVIdentifier&, TARVIdentifier*) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetFaceSurfaceAnalytic(const TARVIdentifier& /*face*/, bool& /*analytic*/) {
+QELMResult TARVDefaultBRepExporter::GetFaceSurfaceAnalytic(const TARVIdentifier&, bool&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::Copy(const TARVIdentifier& /*from*/, TARVIdentifier& /*to*/) {
+QELMResult TARVDefaultBRepExporter::Copy(const TARVIdentifier&, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::Copy(const TARVBRepExporter* /*from*/) {
-    return QELMResult(QELMResult::NotDone);
-}
+QELMResult TARVDefaultBRepExporter::Copy(const TARVBRepExporter*) { return QELMResult(QELMResult::NotDone); }
 
 QELMResult TARVDefaultBRepExporter::IsSupplyingCorrectOrientations(bool& correct) {
     correct = true;
     return QELMResult(QELMResult::Success);
 }
 
-QELMResult TARVDefaultBRepExporter::GetItemAttributeExporter(TARVAttributeExporter*& /*exporter*/) {
+QELMResult TARVDefaultBRepExporter::GetItemAttributeExporter(TARVAttributeExporter*&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVDefaultBRepExporter::GetCoordinatesFromVertex(const TARVIdentifier& /*vertex*/, double& /*x*/, double& /*y*/, double& /*z*/) {
+QELMResult TARVDefaultBRepExporter::GetCoordinatesFromVertex(const TARVIdentifier&, double&, double&, double&) {
     return QELMResult(QELMResult::NotDone);
 }
 

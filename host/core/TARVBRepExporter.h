@@ -8,8 +8,8 @@
 //  - Objects go both ways as TARVIdentifier (TARVIdentifier.h): the
 //    exporter issues every identifier it hands out and reads only the
 //    object (and, where an operation says so, the type-name text) of an
-//    identifier given back to it. Two identifiers are the same host object
-//    when their objects are equal.
+//    identifier given back to it. Equal identifiers (TARVIdentifier.h) are
+//    one host object.
 //  - Results: 0 (Success) when the answer was given; NotDone (0x1000001)
 //    for a null object, an index outside its list or a question that does
 //    not apply; Failure (0x1000002) when a stage cannot do its work at all;
@@ -154,7 +154,8 @@ public:
     virtual QELMResult GetEntityBoundingBox(const TARVIdentifier& entity, double low[3], double high[3]) = 0;
     virtual QELMResult GetBoundingBoxFromBody(const TARVIdentifier& body, double low[3], double high[3]) = 0;
     virtual QELMResult GetBoundingBoxFromShell(const TARVIdentifier& shell, double low[3], double high[3]) = 0;
-    virtual QELMResult GetIsoParameterLinesFromFace(const TARVIdentifier& face, int& count, TARVIdentifier*& curves) = 0;
+    virtual QELMResult GetIsoParameterLinesFromFace(const TARVIdentifier& face, int& count,
+                                                    TARVIdentifier*& curves) = 0;
     virtual QELMResult ReleaseIsoParameterLinesFromFace(const TARVIdentifier& face, TARVIdentifier* curves) = 0;
     virtual QELMResult GetFaceSurfaceAnalytic(const TARVIdentifier& face, bool& analytic) = 0;
     virtual QELMResult Copy(const TARVIdentifier& from, TARVIdentifier& to) = 0;

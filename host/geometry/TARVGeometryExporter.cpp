@@ -2,31 +2,34 @@
 
 #include "TARVGeom.h"
 
-QELMResult TARVKernelGeometryExporter::GetCurveType(const TARVIdentifier& /*curve*/, int& /*type*/) {
+QELMResult TARVKernelGeometryExporter::GetCurveType(const TARVIdentifier&, int&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVKernelGeometryExporter::GetLinearCurveData(const TARVIdentifier& /*curve*/, double /*point*/[3], double /*direction*/[3]) {
+QELMResult TARVKernelGeometryExporter::GetLinearCurveData(const TARVIdentifier&, double[3], double[3]) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVKernelGeometryExporter::GetCurveParameterization(const TARVIdentifier& /*curve*/, double& /*scale*/, double& /*offset*/, bool& /*forward*/) {
+QELMResult TARVKernelGeometryExporter::GetCurveParameterization(const TARVIdentifier&, double&, double&, bool&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVKernelGeometryExporter::GetCircularCurveData(const TARVIdentifier& /*curve*/, double& /*radius*/, double /*centre*/[3], double /*xDirection*/[3], double /*normal*/[3]) {
+QELMResult TARVKernelGeometryExporter::GetCircularCurveData(const TARVIdentifier&, double&, double[3], double[3],
+                                                            double[3]) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVKernelGeometryExporter::GetEllipticalCurveData(const TARVIdentifier& /*curve*/, double& /*radius1*/, double& /*radius2*/, double /*centre*/[3], double /*xDirection*/[3], double /*normal*/[3]) {
+QELMResult TARVKernelGeometryExporter::GetEllipticalCurveData(const TARVIdentifier&, double&, double&, double[3],
+                                                              double[3], double[3]) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVKernelGeometryExporter::GetNurbsCurveData(const TARVIdentifier& /*curve*/, int& /*degree*/, int& /*nPoles*/, double*& /*poles*/, int& /*nKnots*/, double*& /*knots*/, int*& /*mults*/, double*& /*weights*/, int& /*closure*/) {
+QELMResult TARVKernelGeometryExporter::GetNurbsCurveData(const TARVIdentifier&, int&, int&, double*&, int&, double*&,
+                                                         int*&, double*&, int&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVKernelGeometryExporter::DeleteNurbsCurveData(double* /*poles*/, double* /*knots*/, int* /*mults*/, double* /*weights*/) {
+QELMResult TARVKernelGeometryExporter::DeleteNurbsCurveData(double*, double*, int*, double*) {
     return QELMResult(QELMResult::NotDone);
 }
 
@@ -40,54 +43,61 @@ QELMResult TARVKernelGeometryExporter::GetCartesianPointData(const TARVIdentifie
     return QELMResult(QELMResult::Success);
 }
 
-QELMResult TARVKernelGeometryExporter::GetSurfaceType(const TARVIdentifier& /*surface*/, int& /*type*/) {
+QELMResult TARVKernelGeometryExporter::GetSurfaceType(const TARVIdentifier&, int&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVKernelGeometryExporter::GetSurfaceParameterization(const TARVIdentifier& /*surface*/, double /*map*/[6], bool& /*rightHanded*/) {
+QELMResult TARVKernelGeometryExporter::GetSurfaceParameterization(const TARVIdentifier&, double[6], bool&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVKernelGeometryExporter::GetPlanarSurfaceData(const TARVIdentifier& /*surface*/, double /*location*/[3], double /*xDirection*/[3], double /*normal*/[3]) {
+QELMResult TARVKernelGeometryExporter::GetPlanarSurfaceData(const TARVIdentifier&, double[3], double[3], double[3]) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVKernelGeometryExporter::GetCylindricalSurfaceData(const TARVIdentifier& /*surface*/, double& /*radius*/, double /*location*/[3], double /*xDirection*/[3], double /*axis*/[3]) {
+QELMResult TARVKernelGeometryExporter::GetCylindricalSurfaceData(const TARVIdentifier&, double&, double[3], double[3],
+                                                                 double[3]) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVKernelGeometryExporter::GetConicalSurfaceData(const TARVIdentifier& /*surface*/, double& /*radius*/, double& /*semiAngle*/, double& /*third*/, double /*location*/[3], double /*xDirection*/[3], double /*axis*/[3]) {
+QELMResult TARVKernelGeometryExporter::GetConicalSurfaceData(const TARVIdentifier&, double&, double&, double&,
+                                                             double[3], double[3], double[3]) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVKernelGeometryExporter::GetSphericalSurfaceData(const TARVIdentifier& /*surface*/, double& /*radius*/, double /*centre*/[3], double /*xDirection*/[3], double /*axis*/[3]) {
+QELMResult TARVKernelGeometryExporter::GetSphericalSurfaceData(const TARVIdentifier&, double&, double[3], double[3],
+                                                               double[3]) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVKernelGeometryExporter::GetToroidalSurfaceData(const TARVIdentifier& /*surface*/, double& /*majorRadius*/, double& /*minorRadius*/, int& /*toroidalType*/, double /*centre*/[3], double /*xDirection*/[3], double /*axis*/[3]) {
+QELMResult TARVKernelGeometryExporter::GetToroidalSurfaceData(const TARVIdentifier&, double&, double&, int&, double[3],
+                                                              double[3], double[3]) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVKernelGeometryExporter::GetRevolvedSurfaceData(const TARVIdentifier& /*surface*/, double /*axisPoint*/[3], double /*axisDirection*/[3], double /*reference*/[3], TARVIdentifier& /*profile*/) {
+QELMResult TARVKernelGeometryExporter::GetRevolvedSurfaceData(const TARVIdentifier&, double[3], double[3], double[3],
+                                                              TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVKernelGeometryExporter::GetSurfaceSpan(const TARVIdentifier& /*surface*/, double /*u*/[2], double /*v*/[2]) {
+QELMResult TARVKernelGeometryExporter::GetSurfaceSpan(const TARVIdentifier&, double[2], double[2]) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVKernelGeometryExporter::GetExtrudedSurfaceData(const TARVIdentifier& /*surface*/, double /*direction*/[3], TARVIdentifier& /*profile*/) {
+QELMResult TARVKernelGeometryExporter::GetExtrudedSurfaceData(const TARVIdentifier&, double[3], TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVKernelGeometryExporter::GetOffsetSurfaceData(const TARVIdentifier& /*surface*/, double& /*distance*/, TARVIdentifier& /*base*/) {
+QELMResult TARVKernelGeometryExporter::GetOffsetSurfaceData(const TARVIdentifier&, double&, TARVIdentifier&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVKernelGeometryExporter::GetNurbsSurfaceData(const TARVIdentifier& /*surface*/, int& /*uDegree*/, int& /*vDegree*/, int& /*nU*/, int& /*nV*/, double*& /*poles*/, double*& /*weights*/, int& /*nUKnots*/, double*& /*uKnots*/, int*& /*uMults*/, int& /*nVKnots*/, double*& /*vKnots*/, int*& /*vMults*/, int& /*uClosure*/, int& /*vClosure*/) {
+QELMResult TARVKernelGeometryExporter::GetNurbsSurfaceData(const TARVIdentifier&, int&, int&, int&, int&, double*&,
+                                                           double*&, int&, double*&, int*&, int&, double*&, int*&, int&,
+                                                           int&) {
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult TARVKernelGeometryExporter::DeleteNurbsSurfaceData(double* /*poles*/, double* /*weights*/, double* /*uKnots*/, int* /*uMults*/, double* /*vKnots*/, int* /*vMults*/) {
+QELMResult TARVKernelGeometryExporter::DeleteNurbsSurfaceData(double*, double*, double*, int*, double*, int*) {
     return QELMResult(QELMResult::NotDone);
 }

@@ -77,7 +77,7 @@ private:
         bool forward = true;
         if (src_.IsFaceForward(id, forward).IsSuccess()) out->forward = forward;
         TARVIdentifier surface;
-        if (src_.GetSurfaceFromFace(id, surface).IsSuccess() && surface.IsValid())
+        if (src_.GetSurfaceFromFace(id, surface).IsSuccess() && surface.IsValid() && surface.HasTypeName("Zr_Surface3"))
             out->surface = Zr_Surface3Handle(static_cast<Zr_Surface3*>(surface.GetObject()));
         out->hasSpan = src_.GetSpanFromFace(id, out->u, out->v).IsSuccess();
         int pref = 0;
@@ -117,7 +117,8 @@ private:
             Zr_Domain domain;
             if (src_.GetDomainFromCoedge(coedge, domain).IsSuccess()) c->domain = domain;
             TARVIdentifier pcurve;
-            if (src_.GetPCurveFromCoedge(coedge, pcurve).IsSuccess() && pcurve.IsValid())
+            if (src_.GetPCurveFromCoedge(coedge, pcurve).IsSuccess() && pcurve.IsValid() &&
+                pcurve.HasTypeName("TARVCurve2D"))
                 c->pcurve = TARVCurve2DHandle(static_cast<TARVCurve2D*>(pcurve.GetObject()));
             TARVIdentifier edge;
             if (src_.GetEdgeFromCoedge(coedge, edge).IsSuccess()) c->edge = this->edge(edge);
@@ -169,7 +170,7 @@ private:
         Zr_Domain domain;
         if (src_.GetDomainFromEdge(id, domain).IsSuccess()) e->domain = domain;
         TARVIdentifier curve;
-        if (src_.GetCurveFromEdge(id, curve).IsSuccess() && curve.IsValid())
+        if (src_.GetCurveFromEdge(id, curve).IsSuccess() && curve.IsValid() && curve.HasTypeName("TARVCurve3D"))
             e->curve = TARVCurve3DHandle(static_cast<TARVCurve3D*>(curve.GetObject()));
         TARVIdentifier vertex;
         if (src_.GetStartVertexFromEdge(id, vertex).IsSuccess()) e->start = this->vertex(vertex);
@@ -186,7 +187,7 @@ private:
         TARVNativeVertex* v = doc_.vertices_.back().get();
         vertices_.emplace(id.GetObject(), v);
         TARVIdentifier point;
-        if (src_.GetPointFromVertex(id, point).IsSuccess() && point.IsValid()) {
+        if (src_.GetPointFromVertex(id, point).IsSuccess() && point.IsValid() && point.HasTypeName("TARVPoint3D")) {
             v->point = static_cast<const TARVRefPoint3D*>(point.GetObject())->getPoint();
             v->hasPoint = true;
         } else {
@@ -264,7 +265,6 @@ TARVNativeCounts TARVNativeBody::counts() const {
     c.faces = static_cast<int>(faceList.size());
     for (const TARVNativeFace* face : faceList)
         for (const auto& loop : face->loops) {
-            if (loop->vertex) vertices.insert(loop->vertex);
             for (const auto& coedge : loop->coedges)
                 if (coedge->edge && edges.insert(coedge->edge).second) ends(coedge->edge);
         }

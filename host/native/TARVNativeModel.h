@@ -11,17 +11,17 @@
 // route reached it.
 //
 // Conventions:
-//  - Identity: two identifiers the exporter hands out stand for the same
-//    host object when their objects are equal (TARVIdentifier's equality);
-//    this decides sharing of edges, vertices and coedge partners, within
-//    one Fill. Objects from different Fill calls are never merged.
-//  - Domains: an edge keeps the interval its exporter gives, running from
-//    the start vertex to the end vertex along the edge's curve as handed
-//    over; a coedge keeps its own domain (its edge's, negated when the
-//    coedge is reversed), as the exporter gives it.
-//  - Geometry: surfaces and curves are the kernel objects the exporter
-//    hands over, held by counted handles so that they outlive the stage;
-//    points are copied. All in the host's length unit.
+//  - Identity: two identifiers stand for the same host object when they are
+//    equal (TARVIdentifier.h); this decides the sharing of edges, vertices
+//    and coedge partners within one Fill. Objects of different Fill calls
+//    are never merged.
+//  - Domains of edges and coedges are kept as the exporter gives them
+//    (TARVBRepExporter.h: a reversed coedge's is its edge's negated).
+//  - Geometry: surfaces, curves and pcurves are the kernel objects the
+//    exporter hands over (identifiers of type name "Zr_Surface3",
+//    "TARVCurve3D", "TARVCurve2D"; others are left out), held by counted
+//    handles so that they outlive the stage; a point ("TARVPoint3D", else
+//    the vertex's coordinates) is copied. All in the host's length unit.
 //  - Result codes of Fill: 0 when every body was walked; NotDone for a
 //    null exporter; Failure when the exporter cannot count its bodies. A
 //    question the exporter does not answer leaves that part out (a face
@@ -127,8 +127,8 @@ public:
 // What one body holds, counted once each.
 struct TARVNativeCounts {
     int lumps = 0, shells = 0, faces = 0;
-    // Distinct edges of the faces' coedges; distinct vertices of those edges,
-    // of the wires' edges and of degenerate loops.
+    // Distinct edges of the faces' coedges; distinct end vertices of those
+    // edges and of the wires' edges.
     int edges = 0, vertices = 0;
     int wires = 0, wireEdges = 0;
     int acorns = 0, acornVertices = 0;

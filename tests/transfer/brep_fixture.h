@@ -268,15 +268,18 @@ public:
                 }
                 const TARVPoint3D normal = side ? axes[k] : TARVPoint3D() - axes[k];
                 const int bound = add("FACE_OUTER_BOUND(''," + ref(loop(sides)) + ",.T.)");
-                faces.push_back(add("ADVANCED_FACE('',(" + ref(bound) + ")," + ref(plane(p[base], normal, axes[i])) + ",.T.)"));
+                const int pl = plane(p[base], normal, axes[i]);
+                faces.push_back(add("ADVANCED_FACE('',(" + ref(bound) + ")," + ref(pl) + ",.T.)"));
             }
         return add("CLOSED_SHELL(''," + refs(faces) + ")");
     }
 
     // The square [0, 4]^2 at z = 0 with the hole [1, 3]^2: returns the face.
     int holedSquare() {
-        const int outer = polygonLoop({TARVPoint3D(0, 0, 0), TARVPoint3D(4, 0, 0), TARVPoint3D(4, 4, 0), TARVPoint3D(0, 4, 0)});
-        const int inner = polygonLoop({TARVPoint3D(1, 1, 0), TARVPoint3D(1, 3, 0), TARVPoint3D(3, 3, 0), TARVPoint3D(3, 1, 0)});
+        using P = TARVPoint3D;
+        const int outer = polygonLoop({P(0, 0, 0), P(4, 0, 0), P(4, 4, 0), P(0, 4, 0)});
+        // Clockwise seen from +z: the hole.
+        const int inner = polygonLoop({P(1, 1, 0), P(1, 3, 0), P(3, 3, 0), P(3, 1, 0)});
         const int ob = add("FACE_OUTER_BOUND(''," + ref(outer) + ",.T.)");
         const int ib = add("FACE_BOUND(''," + ref(inner) + ",.T.)");
         return add("ADVANCED_FACE('',(" + ref(ob) + "," + ref(ib) + ")," + ref(plane()) + ",.T.)");

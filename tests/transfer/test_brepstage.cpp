@@ -153,14 +153,30 @@ TEST_F(BRepStage, SheetsWiresAndAcornsReachTheModelInTheirGroups) {
     };
     // A polyline of three edges through four vertices, as edge list items.
     static auto polyline = [](Records& r) {
-        const TARVPoint3D p[4] = {TARVPoint3D(0, 0, 0), TARVPoint3D(2, 0, 0), TARVPoint3D(2, 3, 0), TARVPoint3D(2, 3, 5)};
+        using P = TARVPoint3D;
+        const P p[4] = {P(0, 0, 0), P(2, 0, 0), P(2, 3, 0), P(2, 3, 5)};
         int v[4];
         for (int i = 0; i < 4; ++i) v[i] = r.vertex(p[i]);
         std::vector<int> edges;
         for (int i = 0; i < 3; ++i) edges.push_back(r.line(v[i], p[i], v[i + 1], p[i + 1]));
         return Records::refs(edges);
     };
-    static const Case cases[] = {
+    // Shells, faces, edges, vertices, wires (of one edge each), acorns and
+    // acorn vertices.
+    auto counts = [](int shells, int faces, int edges, int vertices, int wires, int acorns, int acornVertices) {
+        TARVNativeCounts c;
+        c.shells = shells;
+        c.faces = faces;
+        c.edges = edges;
+        c.vertices = vertices;
+        c.wires = c.wireEdges = wires;
+        c.acorns = acorns;
+        c.acornVertices = acornVertices;
+        return c;
+    };
+    const TARVNativeCounts sheet = counts(1, 1, 8, 8, 0, 0, 0), wires = counts(0, 0, 0, 4, 3, 0, 0),
+                           acorn = counts(0, 0, 0, 0, 0, 1, 2);
+    const Case cases[] = {
         {"shell-based sheet of a holed face",
          [] {
              Records r;
@@ -168,21 +184,21 @@ TEST_F(BRepStage, SheetsWiresAndAcornsReachTheModelInTheirGroups) {
              r.add("SHELL_BASED_SURFACE_MODEL('s',(" + Records::ref(shell) + "))");
              return r.text;
          },
-         "trimmed", [] { TARVNativeCounts c; c.shells = 1; c.faces = 1; c.edges = 8; c.vertices = 8; return c; }(), false},
+         "trimmed", sheet, false},
         {"face-based sheet without shells",
          [] {
              Records r;
              r.add("FACE_BASED_SURFACE_MODEL('s',(" + Records::ref(r.holedSquare()) + "))");
              return r.text;
          },
-         "trimmed", [] { TARVNativeCounts c; c.shells = 1; c.faces = 1; c.edges = 8; c.vertices = 8; return c; }(), true},
+         "trimmed", sheet, true},
         {"edge-based wireframe",
          [] {
              Records r;
              r.add("EDGE_BASED_WIREFRAME_MODEL('w'," + polyline(r) + ")");
              return r.text;
          },
-         "wire", [] { TARVNativeCounts c; c.wires = 3; c.wireEdges = 3; c.vertices = 4; return c; }(), false},
+         "wire", wires, false},
         // Its vertex answer is yes, and still its wire edges go over.
         {"shell-based wireframe",
          [] {
@@ -190,7 +206,7 @@ TEST_F(BRepStage, SheetsWiresAndAcornsReachTheModelInTheirGroups) {
              r.add("SHELL_BASED_WIREFRAME_MODEL('w'," + polyline(r) + ")");
              return r.text;
          },
-         "wire", [] { TARVNativeCounts c; c.wires = 3; c.wireEdges = 3; c.vertices = 4; return c; }(), false},
+         "wire", wires, false},
         {"geometric set of two vertices",
          [] {
              Records r;
@@ -198,7 +214,7 @@ TEST_F(BRepStage, SheetsWiresAndAcornsReachTheModelInTheirGroups) {
              r.add("GEOMETRIC_SET('g',(" + Records::ref(a) + "," + Records::ref(b) + "))");
              return r.text;
          },
-         "vertices", [] { TARVNativeCounts c; c.acorns = 1; c.acornVertices = 2; return c; }(), false},
+         "vertices", acorn, false},
     };
     for (const Case& k : cases) {
         ReadDoc doc(k.records(), false);
@@ -351,6 +367,11 @@ TEST_F(BRepStage, QuestionsOutsideTheListsOrAboutNothingAnswerNotDone) {
     TARVIdentifier solid, acornBody, none;
     ASSERT_EQ(stage->GetBody(0, solid).code(), 0u);
     ASSERT_EQ(stage->GetBody(1, acornBody).code(), 0u);
+    // A vertex tag that has no point to hand over.
+    struct BareVertex : St_VertexTag {
+        TARVPoint3D getGeometry() const override { return TARVPoint3D(); }
+    } bare;
+    const TARVIdentifier bareVertex(static_cast<St_VertexTag*>(&bare), TARVIdentifier::Vertex, stage.stage, "St_VertexTag");
     const TARVIdentifier sentinel(&r, TARVIdentifier::Unknown, nullptr, "sentinel");
     const uint32_t notDone = QELMResult::NotDone;
 
@@ -369,6 +390,7 @@ TEST_F(BRepStage, QuestionsOutsideTheListsOrAboutNothingAnswerNotDone) {
     const IndexCase cases[] = {
         {"body -1", [&](TARVIdentifier& o) { return stage->GetBody(-1, o); }},
         {"body past the list", [&](TARVIdentifier& o) { return stage->GetBody(2, o); }},
+        {"point of a vertex without point", [&](TARVIdentifier& o) { return stage->GetPointFromVertex(bareVertex, o); }},
         {"lump 1", [&](TARVIdentifier& o) { return stage->GetLumpFromBody(solid, 1, o); }},
         {"lump of nothing", [&](TARVIdentifier& o) { return stage->GetLumpFromBody(none, 0, o); }},
         {"shell 1 of a volume", [&](TARVIdentifier& o) { return stage->GetShellFromVolume(lump, 1, o); }},
@@ -461,6 +483,15 @@ TEST_F(BRepStage, WithoutDocumentOrBodiesTheStageAnswersAsTheInterfaceSays) {
     EXPECT_EQ(attributes, items);
     double red = 0, green = 0, blue = 0;
     EXPECT_EQ(attributes->GetColor(body, red, green, blue).code(), QELMResult::NotDone);
+    // The host model fills from nothing, or from a stage that cannot count.
+    TARVReferenceHandle<TARVNativeDocument> native(new TARVNativeDocument());
+    TARVString nativeType;
+    EXPECT_EQ(native->GetType(nativeType).code(), 0u);
+    EXPECT_EQ(nativeType, TARVString("HOSTNATIVE"));
+    EXPECT_EQ(native->Fill(nullptr).code(), QELMResult::NotDone);
+    EXPECT_EQ(native->Fill(&loose).code(), QELMResult::Failure);
+    EXPECT_EQ(native->GetNumberOfBodies(), 0);
+    EXPECT_EQ(native->GetBody(0), nullptr);
 
     ReadDoc empty("#1=CARTESIAN_POINT('',(0.,0.,0.));\n");
     Stage stage(empty.doc);
