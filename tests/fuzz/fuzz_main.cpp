@@ -20,6 +20,7 @@
 #include "st_writer.h"
 #include "free_topology_lists.h"
 #include "st_baseface.h"
+#include "st_bodysummary.h"
 #include "test_entities.h"
 #include "value_compare.h"
 
@@ -176,6 +177,9 @@ void documentRoad(const uint8_t* data, size_t size, bool accepted, const std::st
                 doc->GetIthSelectionSet(i, set);
             }
             doc->UpdateFileHeaderInfo();
+            // The bodies as the read stage asks them.
+            for (int i = 0; i < doc->GetNumberOfSolids(); ++i)
+                if (St_BodyTag* body = doc->GetSolidAt(i)) St_SummariseBody(*body);
             TARVStringOutputStream out;
             {
                 St_Writer writer(doc, out);
@@ -326,6 +330,19 @@ const char* kSeeds[] = {
      "#21=POINT_ON_CURVE('',#12,2.);#22=POINT_ON_SURFACE('',#9,1.,2.);#23=COMPOSITE_CURVE('',(#14,#16),.F.);"
      "#24=POLYLINE('',(#1,#10,#1));#25=CIRCLE('',#4,1.);#26=BEZIER_CURVE('',1,(#1,#10),.UNSPECIFIED.,.F.,.F.);"
      "ENDSEC;END-ISO-10303-21;\n"),
+    // Wireframe models: connected edge sets sharing an edge and a vertex by
+    // position, wire shells sharing an edge.
+    ("ISO-10303-21;HEADER;ENDSEC;DATA;#1=CARTESIAN_POINT('',(0.,0.,0.));#2=CARTESIAN_POINT('',(1.,0.,0.));"
+     "#3=CARTESIAN_POINT('',(1.,0.,5.E-11));#4=DIRECTION('',(1.,0.,0.));#5=VECTOR('',#4,1.);#6=LINE('',#1,#5);"
+     "#7=VERTEX_POINT('',#1);#8=VERTEX_POINT('',#2);#9=VERTEX_POINT('',#3);#10=EDGE_CURVE('',#7,#8,#6,.T.);"
+     "#11=EDGE_CURVE('',#9,#7,#6,.F.);#12=ORIENTED_EDGE('',*,*,#11,.T.);#13=CONNECTED_EDGE_SET('',(#10));"
+     "#14=CONNECTED_EDGE_SET('',(#12,#10));#15=EDGE_BASED_WIREFRAME_MODEL('e',(#13,#14));"
+     "#16=ORIENTED_EDGE('',*,*,#10,.T.);#17=EDGE_LOOP('',(#16,#12));#18=WIRE_SHELL('',(#17));"
+     "#19=VERTEX_LOOP('',#7);#20=WIRE_SHELL('',(#19,#17));#21=SHELL_BASED_WIREFRAME_MODEL('s',(#18,#20));"
+     "#22=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));"
+     "#23=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNIT_ASSIGNED_CONTEXT((#22))REPRESENTATION_CONTEXT('',''));"
+     "#24=EDGE_BASED_WIREFRAME_SHAPE_REPRESENTATION('',(#15),#23);"
+     "#25=SHELL_BASED_WIREFRAME_SHAPE_REPRESENTATION('',(#21),#23);ENDSEC;END-ISO-10303-21;\n"),
     // Numbers at 2^30 and at the top of the range, held and never arriving.
     ("ISO-10303-21;HEADER;ENDSEC;DATA;#1073741824=A(#1073741823,#2147483646);#2147483647=CARTESIAN_POINT('',(0.,0.,0.));"
      "#1073741823=POLYLINE('',(#2147483647,#1073741825));#1=B((#2147483647,#1073741824));ENDSEC;END-ISO-10303-21;\n"),

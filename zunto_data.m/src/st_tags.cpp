@@ -1,26 +1,13 @@
 #include "st_tags.h"
 
 #include "st_attrib.h"
+#include "st_orderedset.h"
 #include "st_visitor.h"
 #include "st_writer.h"
 
 #include <cstring>
 
 namespace {
-
-// Collects distinct pointers in the order they are first met.
-template <typename T>
-class OrderedSet {
-public:
-    void add(T* item) {
-        if (item && seen_.add(item)) items_.append(item);
-    }
-    TARVDynamicArray<T*> take() { return std::move(items_); }
-
-private:
-    TARVDynamicArray<T*> items_;
-    TARVHashList<T*> seen_;
-};
 
 template <typename T>
 T* entryAt(const TARVDynamicArray<T*>& list, int index) {
@@ -68,7 +55,7 @@ void extendByCoedge(const St_CoedgeTag* coedge, TARVBox3D& box, bool release) {
 // --- St_BodyTag ------------------------------------------------------------------
 
 TARVDynamicArray<St_ShellTag*> St_BodyTag::getShells() const {
-    OrderedSet<St_ShellTag> shells;
+    St_OrderedSet<St_ShellTag> shells;
     for (St_LumpTag* lump : getLumps())
         if (lump)
             for (St_ShellTag* shell : lump->getShells()) shells.add(shell);
@@ -76,7 +63,7 @@ TARVDynamicArray<St_ShellTag*> St_BodyTag::getShells() const {
 }
 
 TARVDynamicArray<St_VertexTag*> St_BodyTag::getVertices() const {
-    OrderedSet<St_VertexTag> vertices;
+    St_OrderedSet<St_VertexTag> vertices;
     auto collect = [&vertices](const TARVDynamicArray<St_EdgeTag*>& edges) {
         for (St_EdgeTag* edge : edges) {
             if (!edge) continue;
@@ -148,7 +135,7 @@ QELMResult St_FaceTag::GetBoundingBox(TARVBox3D& box) const {
 }
 
 TARVDynamicArray<St_VertexTag*> St_FaceTag::getVertices() const {
-    OrderedSet<St_VertexTag> vertices;
+    St_OrderedSet<St_VertexTag> vertices;
     for (const St_LoopTag* loop : getLoops()) {
         if (!loop) continue;
         for (const St_CoedgeTag* coedge : loop->getCoedges()) {
@@ -242,7 +229,7 @@ const auto& fillOnce(L& list, F&& make) {
 
 // The distinct end vertices of the edges, in the order met.
 TARVDynamicArray<St_VertexTag*> endVertices(const TARVDynamicArray<St_EdgeTag*>& edges) {
-    OrderedSet<St_VertexTag> vertices;
+    St_OrderedSet<St_VertexTag> vertices;
     for (St_EdgeTag* edge : edges) {
         if (!edge) continue;
         vertices.add(edge->getStartVertex());

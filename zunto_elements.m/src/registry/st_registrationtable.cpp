@@ -52,6 +52,7 @@
 #include "st_sheetbody.h"
 #include "st_polyloop.h"
 #include "st_wireshell.h"
+#include "st_wirebody.h"
 
 #include <vector>
 
@@ -190,8 +191,8 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_MechDesignGeomPresentRepresentation), // 129
     ST_REGISTER(St_Shell), // 130
     ST_REGISTER(St_ShellBody), // 131
-    {"St_ShellWireBodyCreator", {"SHELL_BASED_WIREFRAME_MODEL", "SBWM"}, nullptr, false, nullptr}, // 132
-    {"St_EdgeWireBodyCreator", {"EDGE_BASED_WIREFRAME_MODEL", "EBWM"}, nullptr, false, nullptr}, // 133
+    ST_REGISTER(St_ShellWireBody), // 132
+    ST_REGISTER(St_EdgeWireBody), // 133
     ST_REGISTER(St_ShellWireShape), // 134
     ST_REGISTER(St_SolidBody), // 135
     ST_REGISTER(St_Sphere), // 136

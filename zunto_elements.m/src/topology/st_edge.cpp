@@ -176,6 +176,35 @@ void St_Edge::forgetVertex(St_Vertex* v) {
     if (end.ptr() == v) end = nullptr;
 }
 
+void St_Edge::keepReadEnds() {
+    if (!readEnds_) readEnds_.reset(new ReadEnds{start.ptr(), end.ptr()});
+}
+
+void St_Edge::repairStartVertex(St_Vertex* v) {
+    keepReadEnds();
+    setStartVertex(v);
+}
+
+void St_Edge::repairEndVertex(St_Vertex* v) {
+    keepReadEnds();
+    setEndVertex(v);
+}
+
+void St_Edge::write(TARVStreamFormatter& out, St_Writer* writer) {
+    if (!readEnds_) {
+        St_GeomItem::write(out, writer);
+        return;
+    }
+    // The record as read; the edge sets are not touched.
+    struct Swap {
+        St_Ref<St_VertexPointKind>& ref;
+        St_DataElement* kept;
+        Swap(St_Ref<St_VertexPointKind>& r, St_DataElement* read) : ref(r), kept(r.ptr()) { *ref.slot() = read; }
+        ~Swap() { *ref.slot() = kept; }
+    } readStart{start, readEnds_->start}, readEnd{end, readEnds_->end};
+    St_GeomItem::write(out, writer);
+}
+
 // --- coedges ----------------------------------------------------------------------
 
 void St_Edge::appendCoedge(St_CoedgeTag* coedge) {

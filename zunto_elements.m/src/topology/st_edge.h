@@ -38,6 +38,8 @@
 #include "st_tags.h"
 #include "st_vertex.h"
 
+#include <memory>
+
 class St_Edge;
 
 using St_EdgeCurveKind = St_ClassKind<St_Edge>;
@@ -91,6 +93,14 @@ class St_Edge : public St_GeomItem<St_KeptCurveEdge>, St_NonCopyable {
     void setEndVertex(St_Vertex* v) { setVertex(end, v); }
     St_Vertex* giveStartVertex() const { return start.get(); }
     St_Vertex* giveEndVertex() const { return end.get(); }
+
+    // --- repairs of the read stage ----------------------------------------
+    // The vertex takes the end's place as setStartVertex and setEndVertex
+    // put it there, while the record goes on naming the vertices read:
+    // write gives them back.
+    void repairStartVertex(St_Vertex* v);
+    void repairEndVertex(St_Vertex* v);
+    void write(TARVStreamFormatter& out, St_Writer* writer) override;
     void setCurve(St_DataElement* curve) { geometry = curve; }
     void setForward(bool forward) { sameSense = St_Enum(forward ? St_Enum::E_T : St_Enum::E_F); }
 
@@ -120,9 +130,18 @@ private:
     // The interval in the curve's own direction on the host curve.
     Zr_Domain interval(const TARVBaseCurve3D& curve) const;
 
+    // Keeps the vertices read before the first repair moves one.
+    void keepReadEnds();
+
     // The warnings, each once per edge.
     enum : unsigned { kNoRange = 1u << 0, kAgainstSense = 1u << 1 };
     TARVDynamicArray<St_CoedgeTag*> coedges_;
+    // The vertices read, once a repair moved an end; null before.
+    struct ReadEnds {
+        St_DataElement* start;
+        St_DataElement* end;
+    };
+    std::unique_ptr<ReadEnds> readEnds_;
 };
 
 using St_EdgeCreator = St_Creator<St_Edge>;
