@@ -20,7 +20,6 @@
 #include "st_writer.h"
 #include "free_topology_lists.h"
 #include "st_baseface.h"
-#include "st_bodysummary.h"
 #include "test_entities.h"
 #include "value_compare.h"
 
@@ -177,9 +176,6 @@ void documentRoad(const uint8_t* data, size_t size, bool accepted, const std::st
                 doc->GetIthSelectionSet(i, set);
             }
             doc->UpdateFileHeaderInfo();
-            // The bodies as the read stage asks them.
-            for (int i = 0; i < doc->GetNumberOfSolids(); ++i)
-                if (St_BodyTag* body = doc->GetSolidAt(i)) St_SummariseBody(*body);
             TARVStringOutputStream out;
             {
                 St_Writer writer(doc, out);

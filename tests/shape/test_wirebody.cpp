@@ -8,6 +8,7 @@
 #include "st_bodysummary.h"
 #include "st_colour.h"
 #include "st_edge.h"
+#include "st_pointpool.h"
 #include "st_shaperep.h"
 #include "st_wirebody.h"
 #include "st_wireoptions.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <dirent.h>
 #include <string>
@@ -192,6 +194,9 @@ TEST_F(WireBody, TheMergeMovesEachEdgeBetweenTheVerticesEdgeSets) {
     };
     const std::string closed = std::string(kEdges) + "#39=EDGE_CURVE('',#25,#25,#15,.T.);\n"
                                "#50=CONNECTED_EDGE_SET('',(#32,#39));#60=EDGE_BASED_WIREFRAME_MODEL('',(#50));\n";
+    std::string pointless = kEdgeModel;
+    pointless.replace(pointless.find("#25=VERTEX_POINT('',#5)"), 23, "#25=VERTEX_POINT('',#999)");
+    pointless.replace(pointless.find("#50=CONNECTED_EDGE_SET('',(#31,#32))"), 36, "#50=CONNECTED_EDGE_SET('',(#31,#34))");
     const Case cases[] = {
         {"merge on", kEdgeModel, OptionState::On, 22, 26, {31, 32, 36, 33}, {}, {33}},
         {"merge absent", kEdgeModel, OptionState::Absent, 22, 26, {31, 32, 36, 33}, {}, {33}},
@@ -199,6 +204,9 @@ TEST_F(WireBody, TheMergeMovesEachEdgeBetweenTheVerticesEdgeSets) {
         // An edge closed on the merged vertex moves with both ends (#33,
         // outside the model, stays).
         {"closed edge", closed, OptionState::On, 0, 0, {31, 32, 36, 39}, {33}, {33}},
+        // A vertex without a point is at no place: it merges with none
+        // (#25's point never comes; #21 is at the origin).
+        {"no point", pointless, OptionState::On, 25, 26, {31, 32, 36}, {33}, {33}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -296,6 +304,15 @@ TEST_F(WireBody, SubsetsComeWhenTheModelExplodesAndOnlyForANumberedModel) {
     }
     EXPECT_TRUE(body->isCompound());
     EXPECT_EQ(body->getCompoundBodyList().size(), 2u);
+
+    // A set that lists an edge again, or its oriented edge, gives it once; a
+    // set listed twice is one subset.
+    auto again = testfile::readRecords(std::string(kEdges) + "#50=CONNECTED_EDGE_SET('',(#31,#41,#32,#31));"
+                                                             "#60=EDGE_BASED_WIREFRAME_MODEL('',(#50,#50));");
+    ASSERT_TRUE(again->ok);
+    const TARVDynamicArray<St_BodyTag*> one = again->as<St_EdgeWireBody>(60)->getCompoundBodyList();
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(ids(one[0]->getWireEdges()), (std::vector<int>{31, 32}));
 
     St_EdgeWireBody written;
     written.addEdgeSet(r->as<St_ConEdgeSet>(50));
@@ -413,6 +430,56 @@ TEST_F(WireBody, ColoursAndLineStylesReachTheEdgesAndVertices) {
                 }
             }
         }
+}
+
+// A vertex loop of a wire shell gives its vertex to the host as an isolated
+// vertex, unless a wire edge ends there.
+TEST_F(WireBody, AVertexLoopsVertexGoesAsAnIsolatedVertex) {
+    ReadDoc d(held(std::string(kEdges) +
+                       "#52=EDGE_LOOP('',(#41));#54=VERTEX_LOOP('',#21);#55=VERTEX_LOOP('',#27);\n"
+                       "#53=WIRE_SHELL('',(#54,#52));#56=WIRE_SHELL('',(#55));\n"
+                       "#60=SHELL_BASED_WIREFRAME_MODEL('s',(#53,#56));\n",
+                   "SHELL_BASED_WIREFRAME_SHAPE_REPRESENTATION"));
+    auto* body = d.as<St_ShellWireBody>(60);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(ids(body->getDotVertices()), std::vector<int>{27});
+    ASSERT_EQ(d->GetNumberOfSolids(), 1);
+    EXPECT_EQ(d->GetSolidAt(0), body);
+    EXPECT_STREQ(St_SummariseBody(*body).as, "wire");
+    EXPECT_EQ(body->getNumberOfWireEdges(), 1);
+    EXPECT_EQ(body->getNumberOfWireVertices(), 2);
+    EXPECT_EQ(body->getNumberOfDotVertices(), 1);
+    // A model of the lone vertex alone is kept for it.
+    ReadDoc lone(held(std::string(kEdges) + "#55=VERTEX_LOOP('',#27);#56=WIRE_SHELL('',(#55));"
+                                            "#60=SHELL_BASED_WIREFRAME_MODEL('s',(#56));\n",
+                      "SHELL_BASED_WIREFRAME_SHAPE_REPRESENTATION"));
+    ASSERT_EQ(lone->GetNumberOfSolids(), 1);
+    EXPECT_EQ(lone->GetSolidAt(0)->getNumberOfDotVertices(), 1);
+    EXPECT_EQ(lone->GetSolidAt(0)->getNumberOfWireEdges(), 0);
+}
+
+// The pool answers the first point added within the tolerance, across cell
+// borders and for points no cell holds.
+TEST(PointPool, TheFirstPointWithinTheToleranceAnswers) {
+    St_PointPool pool(1e-10);
+    const double border = 1e-6;  // a cell border of the pool's grid
+    EXPECT_EQ(pool.add(TARVPoint3D(border - 4e-11, 0, 0)), 0);
+    EXPECT_EQ(pool.add(TARVPoint3D(border + 4e-11, 0, 0)), 1);
+    EXPECT_EQ(pool.add(TARVPoint3D(1e300, 0, 0)), 2);
+    EXPECT_EQ(pool.add(TARVPoint3D(NAN, 0, 0)), 3);
+    struct Case {
+        TARVPoint3D p;
+        long found;
+    } cases[] = {
+        {TARVPoint3D(border + 5e-11, 0, 0), 0},   // within reach of both: the first
+        {TARVPoint3D(border + 1.3e-10, 0, 0), 1}, // across the border, only the second
+        {TARVPoint3D(border - 1.5e-10, 0, 0), -1},
+        {TARVPoint3D(1e300, 0, 0), 2},
+        {TARVPoint3D(1e300, 1e-9, 0), -1},
+        {TARVPoint3D(NAN, 0, 0), -1},
+        {TARVPoint3D(border, 0, 9e-11), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pool.find(c.p), c.found) << c.p.x() << " " << c.p.y() << " " << c.p.z();
 }
 
 // Odd records: the reader keeps them as read and warns; the load, the

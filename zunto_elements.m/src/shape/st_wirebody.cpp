@@ -50,6 +50,8 @@ public:
     // The vertex the given one merges into: the first one met within the
     // tolerance, else the vertex itself, which joins the pool.
     St_Vertex* into(St_Vertex* v) {
+        // A vertex without a point has no place to share.
+        if (!v->getStPoint()) return v;
         const TARVPoint3D p = v->getGeometry();
         const long found = pool_.find(p);
         if (found >= 0) return vertices_[static_cast<size_t>(found)];
@@ -103,6 +105,23 @@ TARVDynamicArray<St_EdgeTag*> St_ShellWireBody::getWireEdges() const {
     return edges.take();
 }
 
+TARVDynamicArray<St_VertexTag*> St_ShellWireBody::getDotVertices() const {
+    St_OrderedSet<St_VertexTag> ends;
+    for (St_EdgeTag* e : getWireEdges()) {
+        ends.add(e->getStartVertex());
+        ends.add(e->getEndVertex());
+    }
+    const TARVDynamicArray<St_VertexTag*> onEdges = ends.take();
+    St_OrderedSet<St_VertexTag> dots;
+    for (St_WireShell* shell : getWireShells())
+        for (St_BaseLoop* loop : shell->getEdgeLoops())
+            if (auto* vertexLoop = dynamic_cast<St_VertexLoop*>(loop))
+                if (St_Vertex* v = vertexLoop->getVertex(); v && !onEdges.contains(v)) dots.add(v);
+    return dots.take();
+}
+
+bool St_ShellWireBody::isValidBody() { return St_WireframeBody::isValidBody() || !getDotVertices().isEmpty(); }
+
 // --- edge-based model ----------------------------------------------------------------
 
 St_EdgeWireBody::St_EdgeWireBody() = default;
@@ -144,8 +163,12 @@ bool St_EdgeWireBody::isCompound() const {
 }
 
 TARVDynamicArray<St_BodyTag*> St_EdgeWireBody::getCompoundBodyList() {
-    if (getID() >= 0 && subsets_.empty() && St_WireOptionOn(TARVOptionName::Zunto_Import_Explode_Class3Wires))
-        for (St_ConEdgeSet* set : getEdgeSets()) subsets_.emplace_back(new St_EdgeWireBodySubset(this, set));
+    if (getID() >= 0 && subsets_.empty() && St_WireOptionOn(TARVOptionName::Zunto_Import_Explode_Class3Wires)) {
+        // A set listed twice is one piece.
+        St_OrderedSet<St_ConEdgeSet> sets;
+        for (St_ConEdgeSet* set : getEdgeSets()) sets.add(set);
+        for (St_ConEdgeSet* set : sets.take()) subsets_.emplace_back(new St_EdgeWireBodySubset(this, set));
+    }
     TARVDynamicArray<St_BodyTag*> out;
     for (const auto& subset : subsets_) out.append(subset.get());
     return out;

@@ -6,23 +6,27 @@
 // Both go to the host as wire bodies (fetchWire; no topology, trimmed faces
 // or vertices): their wire edges, and edges, are the distinct EDGE_CURVEs of
 // their boundary in the order first met (an ORIENTED_EDGE stands for its
-// EDGE_CURVE, entries of other kinds are left out). fetchWire is null while
-// Zunto_Read_Class3Wires is off, the body itself otherwise.
+// EDGE_CURVE, entries of other kinds are left out); the vertex of a
+// VERTEX_LOOP of a wire shell goes as an isolated vertex. fetchWire is null
+// while Zunto_Read_Class3Wires is off, the body itself otherwise. A model
+// that gives nothing is dropped by the document (isValidBody).
 //
 // The edge-based model's repair (fix, once) merges coincident vertices when
 // Zunto_Read_MergeWireDuplVertices is on: over the edges of its sets in
 // file order, each end goes to the first vertex met whose point (file
-// units) lies within Zr_Def::FuzzReal of its own; the edge leaves the edge
-// set of the vertex it no longer ends at and enters the one it ends at now.
-// With Zunto_Import_Explode_Class3Wires on, a model with an instance number
-// and at least one edge set is compound: it is handed out as one subset per
-// connected edge set (St_EdgeWireBodySubset, made on first demand and owned
-// by the model), each with the instance number of its set and the distinct
-// edges of that set in file order.
+// units) lies within Zr_Def::FuzzReal of its own (a vertex without a point
+// stays); the edge leaves the edge set of the vertex it no longer ends at
+// and enters the one it ends at now, while its record keeps the vertices
+// of the file. With Zunto_Import_Explode_Class3Wires on, a model with an
+// instance number and at least one edge set is compound: it is handed out
+// as one subset per connected edge set (St_EdgeWireBodySubset, made on
+// first demand and owned by the model), each with the instance number of
+// its set and the distinct edges of that set in file order.
 //
-// Options (st_wireoptions.h): each of these counts as on when the engine
-// has not registered it, the engine's default; Zunto_Read_PropagateColDownwards
-// stops the colour hand-over only when present and off, and
+// Options (st_wireoptions.h): the read-class, merge and explode options
+// each count as on when the engine has not registered them, which is the
+// engine's default; Zunto_Read_PropagateColDownwards stops the colour
+// hand-over only when present and off, and
 // Zunto_Read_OverrideFaceColorWithBodyColor makes the handed colours the
 // edges' and vertices' own only when present and on.
 #pragma once
@@ -85,6 +89,11 @@ class St_ShellWireBody : public St_WireframeBody, St_NonCopyable {
     // The edges of the oriented edges of every edge loop of every wire
     // shell, each once, in the order first met.
     TARVDynamicArray<St_EdgeTag*> getWireEdges() const override;
+    // The vertices of the vertex loops that no wire edge ends at, each once:
+    // the host receives them as isolated vertices beside the wires.
+    TARVDynamicArray<St_VertexTag*> getDotVertices() const override;
+    // Wire edges or isolated vertices.
+    bool isValidBody() override;
 
     St_Refs<St_WireShellKind> boundary;
 };
@@ -106,9 +115,9 @@ class St_EdgeWireBody : public St_WireframeBody, St_NonCopyable {
     // An instance number, Zunto_Read_Class3Wires and
     // Zunto_Import_Explode_Class3Wires on and at least one edge set.
     bool isCompound() const override;
-    // One subset per edge set while the model explodes (made on the first
-    // call that explodes, then kept); none for a model without an instance
-    // number. A copy of the list: the model owns the subsets.
+    // One subset per distinct edge set while the model explodes (made on
+    // the first call that explodes, then kept); none for a model without an
+    // instance number. A copy of the list: the model owns the subsets.
     TARVDynamicArray<St_BodyTag*> getCompoundBodyList() override;
 
     St_Refs<St_ConEdgeSetKind> boundary;
