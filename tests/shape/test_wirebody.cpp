@@ -375,9 +375,10 @@ TEST_F(WireBody, TheKernelFindsTheSameEdgesInTheEdgeBasedModel) {
     EXPECT_NE(ours.out.find("\"edges\": 4,"), std::string::npos) << ours.out;
 }
 
-// A body colour stays the model's own; while the colours go downwards, its
-// curve colour reaches every edge and its point colour every vertex, as
-// their own only with the override option. A line style reaches the edges.
+// A body colour stays the model's own; while the colours go downwards (not
+// without the option: the engine's default is off), its curve colour
+// reaches every edge and its point colour every vertex. A line style
+// reaches the edges.
 TEST_F(WireBody, ColoursAndLineStylesReachTheEdgesAndVertices) {
     struct Case {
         OptionState::State propagate, override_;
@@ -385,7 +386,7 @@ TEST_F(WireBody, ColoursAndLineStylesReachTheEdgesAndVertices) {
     };
     const Case cases[] = {
         {OptionState::On, OptionState::Off, true},
-        {OptionState::Absent, OptionState::Off, true},
+        {OptionState::Absent, OptionState::Off, false},  // off by the engine's default
         {OptionState::Off, OptionState::On, false},
     };
     for (const std::string& records : {kEdgeModel, kShellModel})

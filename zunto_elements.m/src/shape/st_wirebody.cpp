@@ -1,9 +1,8 @@
 #include "st_wirebody.h"
 
-#include "st_attrib.h"
-#include "st_colour.h"
 #include "st_coedge.h"
 #include "st_edge.h"
+#include "st_facelists.h"
 #include "st_orderedset.h"
 #include "st_pointpool.h"
 #include "st_wireoptions.h"
@@ -39,10 +38,6 @@ void addSetEdges(const St_ConEdgeSet& set, St_OrderedSet<St_EdgeTag>& out) {
     for (St_DataElement* entry : set.getEdges()) out.add(edgeOf(entry));
 }
 
-bool optionPresentAndOn(const char* key) {
-    return TARVOptionUtils::GetBoolValue(TARVInternalOptionManager::GetOption(TARVString(key)), false);
-}
-
 // The vertices met so far, the first of each place kept.
 class VertexMerge {
 public:
@@ -72,21 +67,10 @@ private:
 void St_WireframeBody::useAttrib(St_Writer* writer) { St_TakeNameAndLayer(*this, label, writer); }
 
 void St_WireframeBody::useColorElm(St_ColElemType* colour) {
-    auto* body = dynamic_cast<St_BodyColour*>(colour);
-    if (!body || body->getKind() != St_ColElemType::Body) return;
-    St_ColourAttribUtil::setColAtt(this, body, true);
-    if (!St_WireOptionOn(TARVOptionName::Zunto_Read_PropagateColDownwards)) return;
-    const bool own = optionPresentAndOn(TARVOptionName::Zunto_Read_OverrideFaceColorWithBodyColor);
-    if (body->curveColour.set)
-        for (St_EdgeTag* e : getEdges()) St_ColourAttribUtil::setColAtt(e, &body->curveColour, own);
-    if (body->pointColour.set)
-        for (St_VertexTag* v : getVertices()) St_ColourAttribUtil::setColAtt(v, &body->pointColour, own);
+    St_HandBodyColourDown(*this, colour, St_ColourReach::Everything);
 }
 
-void St_WireframeBody::useCurveProp(double width, int font) {
-    St_LineAttribUtil::setLineAtt(this, width, font, true);
-    for (St_EdgeTag* e : getEdges()) St_LineAttribUtil::setLineAtt(e, width, font, false);
-}
+void St_WireframeBody::useCurveProp(double width, int font) { St_HandLineDown(*this, getEdges(), width, font); }
 
 St_BodyTag* St_WireframeBody::fetchWire() {
     return handedOver(St_WireOptionOn(TARVOptionName::Zunto_Read_Class3Wires));

@@ -23,12 +23,11 @@
 // first demand and owned by the model), each with the instance number of
 // its set and the distinct edges of that set in file order.
 //
-// Options (st_wireoptions.h): the read-class, merge and explode options
-// each count as on when the engine has not registered them, which is the
-// engine's default; Zunto_Read_PropagateColDownwards stops the colour
-// hand-over only when present and off, and
-// Zunto_Read_OverrideFaceColorWithBodyColor makes the handed colours the
-// edges' and vertices' own only when present and on.
+// Options: an option the engine has not registered counts as the engine's
+// default. So the read-class, merge and explode options count as on
+// (st_wireoptions.h), and a body colour goes down to the edges and vertices
+// only while Zunto_Read_PropagateColDownwards is present and on, as theirs
+// only while Zunto_Read_OverrideFaceColorWithBodyColor is (st_facelists.h).
 #pragma once
 
 #include "st_creator.h"
@@ -57,10 +56,10 @@ public:
     void useAttrib(St_Writer* writer) override;
     // A body colour becomes the body's own. While the colours go downwards,
     // its curve colour goes to every edge and its point colour to every
-    // vertex (their own only with the override option).
+    // vertex (theirs only with the override option).
     void useColorElm(St_ColElemType* colour) override;
-    // The line style becomes the body's own, and every edge's (not as its
-    // own).
+    // The line style becomes the body's own, and every edge's (not as
+    // theirs).
     void useCurveProp(double width, int font) override;
 
     St_BodyTag* fetchTplgy() override { return nullptr; }
