@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,73 @@ TEST(GeomSetCorpus, ZuntoBodiesHandsOutTheWiresAndPointsOfTheRecords) {
         EXPECT_EQ(h.pointBodies, c.points > 0 ? 1 : 0) << c.path;
     }
     if (run == 0) GTEST_SKIP() << "none of the files is here: " << corpus::missing("pyocc__splinecage.stp");
+}
+
+// The figures of a kernel's JSON line, -1 for a key it lacks.
+int kernelFigure(const std::string& json, const char* key) {
+    const std::string k = std::string("\"") + key + "\":";
+    const size_t at = json.find(k);
+    return at == std::string::npos ? -1 : std::atoi(json.c_str() + at + k.size());
+}
+
+// What the host receives of a whole file, counted as the kernel counts a
+// file: solids (bodies handed as topology), shells, faces, edges (wire
+// edges too) and vertices (isolated ones too).
+std::map<std::string, int> wholeFile(const std::string& path) {
+    std::map<std::string, int> t = {{"solids", 0}, {"shells", 0}, {"faces", 0}, {"edges", 0}, {"vertices", 0}, {"wires", 0}};
+    const RunResult r = runProgram(ZUNTO_CLI, {"bodies", path});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    size_t from = 0;
+    for (size_t end; (end = r.out.find('\n', from)) != std::string::npos; from = end + 1) {
+        const std::string line = r.out.substr(from, end - from);
+        if (line.find("\"as\": \"topology\"") != std::string::npos) ++t["solids"];
+        if (line.find("\"as\": \"wire\"") != std::string::npos) t["wires"] += figure(line, "edges");
+        for (const char* key : {"shells", "faces", "edges", "vertices"}) t[key] += figure(line, key);
+        if (figure(line, "dots") > 0) t["vertices"] += figure(line, "dots");
+    }
+    return t;
+}
+
+// Files of sets beside surface models and solids, whole, against the
+// kernel: the wires are the catalogue's free edges (files that place no
+// part only: it counts placements); with the kernel at hand, splinecage and
+// as1_pe_203 agree in every figure, face_recognition in its vertices (the
+// kernel splits one of the solid's 56 edge curves, so its edges are one
+// more than the records give).
+TEST(GeomSetCorpus, FilesOfSetsReachTheHostAsTheKernelCountsThem) {
+    struct Case {
+        const char* file;
+        int freeEdges; // -1: the file places parts
+        bool allFigures;
+    };
+    const Case cases[] = {
+        {"pyocc__splinecage.stp", 6, true},
+        {"pyocc__as1_pe_203.stp", -1, true},
+        {"pyocc__face_recognition_sample_part.stp", 15, false},
+    };
+    const char* peer = std::getenv("ZUNTO_PEER");
+    int run = 0;
+    for (const Case& c : cases) {
+        if (!corpus::missing(c.file).empty()) continue;
+        ++run;
+        const std::map<std::string, int> ours = wholeFile(corpus::path(c.file));
+        if (c.freeEdges >= 0) {
+            for (const auto& row : testfile::catalogue()) {
+                if (!row.empty() && row[0] == c.file) {
+                    EXPECT_EQ(ours.at("wires"), kernelFigure(row.back(), "free_edges")) << c.file;
+                }
+            }
+        }
+        if (!peer || !*peer) continue;
+        const RunResult topo = runProgram(peer, {"topo", corpus::path(c.file)});
+        ASSERT_EQ(topo.exitCode, 0) << topo.err;
+        EXPECT_EQ(ours.at("vertices"), kernelFigure(topo.out, "vertices")) << c.file << " " << topo.out;
+        if (!c.allFigures) continue;
+        for (const char* key : {"solids", "shells", "faces", "edges"})
+            EXPECT_EQ(ours.at(key), kernelFigure(topo.out, key)) << c.file << " " << key << " " << topo.out;
+    }
+    if (run == 0) GTEST_SKIP() << corpus::missing("pyocc__splinecage.stp");
+    if (!peer || !*peer) GTEST_SKIP() << "ZUNTO_PEER is not set: only the catalogue's free edges were compared";
 }
 
 // The kernel's curve-set file holds nothing but its two curve sets: the
