@@ -20,6 +20,7 @@
 #include "st_writer.h"
 #include "free_topology_lists.h"
 #include "st_baseface.h"
+#include "st_bodysummary.h"
 #include "test_entities.h"
 #include "value_compare.h"
 
@@ -149,6 +150,28 @@ void roundTripFault(const uint8_t* data, size_t size, const std::string& why, co
     std::abort();
 }
 
+// A body handed to the host as the read stage hands it: the context locked,
+// the fetch answers and counts asked, the geometry of its faces, wire edges
+// and points fetched in the host's unit, the context released.
+void walkFace(St_FaceTag* face);
+void handOver(St_BodyTag& body) {
+    body.lockContext("FUZZ");
+    St_SummariseBody(body);
+    for (int i = 0; i < body.getNumberOfTrimFaces(); ++i)
+        if (St_FaceTag* f = body.getTrimFaceAt(i)) walkFace(f);
+    for (int i = 0; i < body.getNumberOfWireEdges(); ++i)
+        if (St_EdgeTag* e = body.getWireEdgeAt(i)) {
+            e->GetCurve();
+            e->GetDomain();
+            e->ReleaseCurve();
+        }
+    for (int i = 0; i < body.getNumberOfWireVertices(); ++i)
+        if (St_VertexTag* v = body.getWireVertexAt(i)) v->GetScaledPointHandle();
+    for (int i = 0; i < body.getNumberOfDotVertices(); ++i)
+        if (St_VertexTag* v = body.getDotVertexAt(i)) v->GetScaledPointHandle();
+    body.releaseContext("FUZZ");
+}
+
 // The document road over the same bytes: a reader document made by the
 // entry point loads them from a host stream, runs the full load, hands out
 // its selection sets and fills the host file header; it accepts what the
@@ -169,6 +192,8 @@ void documentRoad(const uint8_t* data, size_t size, bool accepted, const std::st
             why = loaded ? "the document accepts what the reader refuses" : "the document refuses what the reader accepts";
         } else if (loaded) {
             doc->LoadEntities();
+            for (int i = 0; i < doc->GetNumberOfSolids(); ++i)
+                if (St_BodyTag* body = doc->GetSolidAt(i)) handOver(*body);
             int sets = 0;
             doc->GetNumberOfSelectionSets(sets);
             for (int i = -1; i <= sets; ++i) {
@@ -313,6 +338,18 @@ const char* kSeeds[] = {
     "\xEF\xBB\xBFISO-10303-21;HEADER;FILE_NAME('caf\xC3\xA9','\\S\\''',(''),(''),'','','');ENDSEC;DATA;"
     "#11=A('\\S\\''','\\X2\\00E9\\X0\\\\\\','x\xE9y',9007199254740993,1E999,NAN,#2.5,(1,,2),#77);ENDSEC;"
     "DATA;#12=B(#11,'a' 'b')#13=C(.x y.);ENDSEC;END-ISO-10303-21;\n",
+    // Geometric and curve sets of curves, a composite curve, a face and
+    // points, in a wireframe representation.
+    ("ISO-10303-21;HEADER;ENDSEC;DATA;#1=CARTESIAN_POINT('',(0.,0.,0.));#2=DIRECTION('',(0.,0.,1.));"
+     "#3=DIRECTION('',(1.,0.,0.));#4=AXIS2_PLACEMENT_3D('',#1,#2,#3);#5=CIRCLE('',#4,2.);#6=CARTESIAN_POINT('',(1.,0.,0.));"
+     "#7=VECTOR('',#3,1.);#8=LINE('',#1,#7);#9=TRIMMED_CURVE('',#8,(#1),(#6),.T.,.CARTESIAN.);"
+     "#10=COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.T.,#9);#11=COMPOSITE_CURVE('',(#10),.F.);#12=PLANE('',#4);"
+     "#13=RECTANGULAR_TRIMMED_SURFACE('',#12,0.,1.,0.,1.,.T.,.T.);#14=PARABOLA('',#4,1.);"
+     "#15=B_SPLINE_CURVE_WITH_KNOTS('',1,(#1,#6),.UNSPECIFIED.,.F.,.F.,(2,2),(0.,1.),.UNSPECIFIED.);"
+     "#20=GEOMETRIC_SET('g',(#5,#9,#11,#13,#6,#8,#20));#21=GEOMETRIC_CURVE_SET('c',(#15,#11,#14,#1,#9,#12));"
+     "#22=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));"
+     "#23=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNIT_ASSIGNED_CONTEXT((#22))REPRESENTATION_CONTEXT('',''));"
+     "#24=GEOMETRICALLY_BOUNDED_WIREFRAME_SHAPE_REPRESENTATION('',(#20,#21),#23);ENDSEC;END-ISO-10303-21;\n"),
     // Bare geometry of geometric sets and the surfaces that bound themselves.
     ("ISO-10303-21;HEADER;ENDSEC;DATA;#1=CARTESIAN_POINT('',(0.,0.,0.));#2=DIRECTION('',(0.,0.,1.));"
      "#3=DIRECTION('',(1.,0.,0.));#4=AXIS2_PLACEMENT_3D('',#1,#2,#3);#5=CYLINDRICAL_SURFACE('',#4,2.);"

@@ -3,7 +3,7 @@
 // trimmed faces before wires before isolated vertices) and the counts of the
 // topology cache, worked out by hand for the square loop's solid (one lump,
 // shell and face, four edges and corners) and the single edge's wire body
-// (no lump, two corners).
+// (no lump, its one wire edge and two corners).
 #include "body_fixture.h"
 #include "doc_fixture.h"
 #include "st_bodysummary.h"
@@ -36,7 +36,7 @@ TEST_F(BodySummary, OneLinePerBodyHandedToTheHost) {
         "{\"id\": 62, \"type\": \"MANIFOLD_SOLID_BREP\", \"as\": \"topology\", \"lumps\": 1, \"shells\": 1, "
         "\"faces\": 1, \"edges\": 4, \"vertices\": 4}\n",
         "{\"id\": 61, \"type\": \"GEOMETRIC_CURVE_SET\", \"as\": \"wire\", \"lumps\": 0, \"shells\": 0, "
-        "\"faces\": 0, \"edges\": 0, \"vertices\": 2}\n",
+        "\"faces\": 0, \"edges\": 1, \"vertices\": 2}\n",
     };
     EXPECT_EQ(lines, want);
 }

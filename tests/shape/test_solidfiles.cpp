@@ -157,9 +157,13 @@ TEST_P(SolidsOfCorpusFile, AreTypedSoundAndCountedAsTheKernelCounts) {
         ours["vertices"] += s.vertices;
     }
     EXPECT_EQ(solids, solidRecords);
+    // Every body of the list is handed out once, a compound one (a set of
+    // wires) as the bodies it stands for.
     auto placed = kPlacedOnly.find(name);
+    size_t listed = 0;
+    for (St_BodyTag* b : d.doc->bodies()) listed += b && b->isCompound() ? b->getCompoundBodyList().size() : 1;
     EXPECT_EQ(static_cast<size_t>(d.doc->GetNumberOfSolids()) + (placed == kPlacedOnly.end() ? 0 : placed->second),
-              d.doc->bodies().size());
+              listed);
 
     // Without the kernel, the catalogue's "measure" figures count a solid
     // once per placement: they stand only for files that place nothing.

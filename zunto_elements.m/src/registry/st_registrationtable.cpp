@@ -53,6 +53,7 @@
 #include "st_polyloop.h"
 #include "st_wireshell.h"
 #include "st_wirebody.h"
+#include "st_geomset.h"
 
 #include <vector>
 
@@ -116,8 +117,8 @@ constexpr St_CreatorRow kCreators[] = {
     ST_REGISTER(St_FillAreaStyleColour), // 54
     ST_REGISTER(St_GeomBndedSrfShapeRepresentation), // 55
     ST_REGISTER(St_GeomBndedWirShapeRepresentation), // 56
-    {"St_GeomCurveSetBodyCreator", {"GEOMETRIC_CURVE_SET", "GMCRST"}, nullptr, false, nullptr}, // 57
-    {"St_GeomSetBodyCreator", {"GEOMETRIC_SET", "GMTST"}, nullptr, false, nullptr}, // 58
+    ST_REGISTER(St_GeomCurveSetBody), // 57
+    ST_REGISTER(St_GeomSetBody), // 58
     ST_REGISTER_LONG(St_HeaderFileDesc), // 59
     ST_REGISTER_LONG(St_HeaderFileName), // 60
     ST_REGISTER_LONG(St_HeaderFileSchema), // 61

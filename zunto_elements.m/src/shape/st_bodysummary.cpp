@@ -23,6 +23,14 @@ St_BodySummary St_SummariseBody(St_BodyTag& body) {
     s.faces = body.getNumberOfFaces();
     s.edges = body.getNumberOfEdges();
     s.vertices = body.getNumberOfVertices();
+    const int dots = body.getNumberOfDotVertices();
+    const std::string as = s.as;
+    if (as == "wire") {
+        s.edges = body.getNumberOfWireEdges();
+        s.vertices = body.getNumberOfWireVertices();
+    }
+    if (as == "vertices") s.vertices = dots;
+    else if (dots >= 1) s.dots = dots;
     return s;
 }
 
@@ -36,6 +44,7 @@ std::string St_BodySummaryJson(const St_BodySummary& s) {
     const std::pair<const char*, int> counts[] = {
         {"lumps", s.lumps}, {"shells", s.shells}, {"faces", s.faces}, {"edges", s.edges}, {"vertices", s.vertices}};
     for (const auto& c : counts) out += ", \"" + std::string(c.first) + "\": " + std::to_string(c.second);
+    if (s.dots > 0) out += ", \"dots\": " + std::to_string(s.dots);
     out += "}\n";
     return out;
 }
