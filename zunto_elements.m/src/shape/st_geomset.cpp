@@ -8,6 +8,7 @@
 #include "st_compositecurve.h"
 #include "st_fixer.h"
 #include "st_point.h"
+#include "st_pointpool.h"
 #include "st_rectcompsurface.h"
 #include "st_trimmed.h"
 #include "st_visitor.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 ST_TABLE(St_GeomSetBody,
     ST_ROW(St_String, label),
@@ -260,26 +262,26 @@ void St_GeomSetBody::fix() {
 void St_GeomSetBody::mergeWireVertices() {
     // Each end is matched against the vertices kept so far, in the order
     // they were kept; the first within FuzzPos takes its place.
-    TARVDynamicArray<St_BaseVertex*> pool;
-    auto survivor = [&pool](St_BaseVertex* v) -> St_BaseVertex* {
+    St_PointPool pool(Zr_Def::FuzzPos);
+    std::vector<St_BaseVertex*> kept;
+    auto survivor = [&](St_BaseVertex* v) -> St_BaseVertex* {
         if (!v) return nullptr;
-        for (St_BaseVertex* p : pool)
-            if (p == v || TARVPoint::IsWithinTolerance(p->getGeometry(), v->getGeometry(), Zr_Def::FuzzPos)) return p;
-        pool.append(v);
+        const TARVPoint3D p = v->getGeometry();
+        const long found = pool.find(p);
+        if (found >= 0) return kept[static_cast<size_t>(found)];
+        pool.add(p);
+        kept.push_back(v);
         return v;
     };
+    auto mergeEnds = [&](auto* edge) {
+        St_BaseVertex* s = survivor(edge->getStVrtx());
+        if (s && s != edge->getStVrtx()) edge->setStartVertex(s);
+        St_BaseVertex* e = survivor(edge->getEndVrtx());
+        if (e && e != edge->getEndVrtx()) edge->setEndVertex(e);
+    };
     for (St_EdgeTag* edge : wireEdges_) {
-        if (auto* trimmed = dynamic_cast<St_TrimCurve*>(edge)) {
-            St_BaseVertex* s = survivor(trimmed->getStVrtx());
-            if (s && s != trimmed->getStVrtx()) trimmed->setStartVertex(s);
-            St_BaseVertex* e = survivor(trimmed->getEndVrtx());
-            if (e && e != trimmed->getEndVrtx()) trimmed->setEndVertex(e);
-        } else if (auto* free = dynamic_cast<St_FreeCurveEdge*>(edge)) {
-            St_BaseVertex* s = survivor(free->getStVrtx());
-            if (s && s != free->getStVrtx()) free->setStartVertex(s);
-            St_BaseVertex* e = survivor(free->getEndVrtx());
-            if (e && e != free->getEndVrtx()) free->setEndVertex(e);
-        }
+        if (auto* trimmed = dynamic_cast<St_TrimCurve*>(edge)) mergeEnds(trimmed);
+        else if (auto* free = dynamic_cast<St_FreeCurveEdge*>(edge)) mergeEnds(free);
     }
 }
 
