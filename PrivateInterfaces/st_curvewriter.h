@@ -47,7 +47,9 @@
 #include <cstdint>
 
 class St_Curve;
+class St_Edge;
 class St_Point;
+class TARVBRepExporter;
 
 class St_CurveWriteContext {
 public:
@@ -90,6 +92,19 @@ public:
     // when the definition is not valid.
     St_Curve* makeStepBSplineFromKernel(const TARVBSplineDef3D& def);
 
+    // The body writers' entry: the curve of a B-rep exporter, written
+    // through its geometry exporter as makeStepCurve writes it. NotDone
+    // (nothing made) when there is no exporter or it gives no geometry
+    // exporter.
+    St_Curve* createCurve(QELMResult& result, TARVBRepExporter* exporter, const TARVIdentifier& curve,
+                          TARVIdentifier& output);
+    // The edge that setEdgeCurve gives the curve to; not owned.
+    void setEdge(St_Edge* edge) { edge_ = edge; }
+    St_Edge* edge() const { return edge_; }
+    // The edge's same_sense := sense and its geometry := the curve made last
+    // (none when nothing was made); nothing without an edge.
+    void setEdgeCurve(bool sense);
+
     // The curve made last; null until one is made.
     St_Curve* result() const { return result_; }
     const Zr_Domain& domain() const { return domain_; }
@@ -110,6 +125,7 @@ private:
     bool bounded() const;
 
     St_Curve* result_ = nullptr;
+    St_Edge* edge_ = nullptr;
     Zr_Domain domain_;
     double scale_ = 1.0;
 };

@@ -55,7 +55,10 @@ void Zr_Observable::setString(const Zr_String& text) {
     record(name_, "setString", text.str());
 }
 
-void Zr_Observable::setEntityCallback(const void*, const void*) { record(name_, "setEntityCallback"); }
+void Zr_Observable::setEntityCallback(const void* source, const void* target) {
+    record(name_, "setEntityCallback");
+    if (hook_) hook_(source, target);
+}
 
 Zr_ObsWraper Zr_ObservableDoc::addObservable(const TARVString& name, Zr_Observer::Type type) {
     std::shared_ptr<Zr_Observable>& slot = registry()[name];

@@ -21,6 +21,7 @@
 #include "TARVString.h"
 #include "Zr_String.h"
 
+#include <functional>
 #include <memory>
 
 class Zr_Observer {
@@ -52,7 +53,9 @@ public:
     void setDone(long long n);
     void setOver();
     void setString(const Zr_String& text);
+    // Entity callbacks also reach the hook, when one is set.
     void setEntityCallback(const void* source, const void* target);
+    void setEntityHook(std::function<void(const void*, const void*)> hook) { hook_ = std::move(hook); }
 
 private:
     TARVString name_;
@@ -61,6 +64,7 @@ private:
     long long done_ = 0;
     bool over_ = false;
     Zr_String text_;
+    std::function<void(const void*, const void*)> hook_;
 };
 
 // A copyable handle on an observable; empty when made by default.

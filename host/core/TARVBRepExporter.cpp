@@ -341,3 +341,123 @@ QELMResult TARVBRepExporterUtils::IsShellOpen(TARVBRepExporter* exporter, const 
     open = anyOpen;
     return QELMResult(QELMResult::Success);
 }
+
+namespace {
+
+int facesOfShell(TARVBRepExporter* x, const TARVIdentifier& shell) {
+    int n = 0;
+    if (!x->GetNumberOfFacesFromShell(shell, n).IsSuccess() || n < 0) return 0;
+    return n;
+}
+
+// Calls visit with every shell of every volume of every lump of the body
+// whose fetch succeeds.
+template <class Visit>
+void forEachLumpShell(TARVBRepExporter* x, const TARVIdentifier& body, Visit visit) {
+    int lumps = 0;
+    if (!x->GetNumberOfLumpsFromBody(body, lumps).IsSuccess()) return;
+    for (int l = 0; l < lumps; ++l) {
+        TARVIdentifier lump;
+        int volumes = 0;
+        if (!x->GetLumpFromBody(body, l, lump).IsSuccess() ||
+            !x->GetNumberOfVolumesFromLump(lump, volumes).IsSuccess())
+            continue;
+        for (int v = 0; v < volumes; ++v) {
+            TARVIdentifier volume;
+            int shells = 0;
+            if (!x->GetVolumeFromLump(lump, v, volume).IsSuccess() ||
+                !x->GetNumberOfShellsFromVolume(volume, shells).IsSuccess())
+                continue;
+            for (int s = 0; s < shells; ++s) {
+                TARVIdentifier shell;
+                if (x->GetShellFromVolume(volume, s, shell).IsSuccess()) visit(shell);
+            }
+        }
+    }
+}
+
+} // namespace
+
+int TARVBRepExporterUtils::GetNumberOfShellsFrom3DLump(TARVBRepExporter* x, const TARVIdentifier& lump) {
+    if (!x || !lump.IsValid()) return 0;
+    int total = 0, volumes = 0;
+    if (!x->GetNumberOfVolumesFromLump(lump, volumes).IsSuccess()) return 0;
+    for (int v = 0; v < volumes; ++v) {
+        TARVIdentifier volume;
+        int shells = 0;
+        if (x->GetVolumeFromLump(lump, v, volume).IsSuccess() &&
+            x->GetNumberOfShellsFromVolume(volume, shells).IsSuccess() && shells > 0)
+            total += shells;
+    }
+    return total;
+}
+
+int TARVBRepExporterUtils::GetNumberOfFacesIn3DLumpsFromBody(TARVBRepExporter* x, const TARVIdentifier& body) {
+    if (!x || !body.IsValid()) return 0;
+    int total = 0;
+    forEachLumpShell(x, body, [&](const TARVIdentifier& shell) { total += facesOfShell(x, shell); });
+    return total;
+}
+
+int TARVBRepExporterUtils::GetNumberOfFacesIn2DShellsFromBody(TARVBRepExporter* x, const TARVIdentifier& body) {
+    if (!x || !body.IsValid()) return 0;
+    int total = 0, shells = 0;
+    if (!x->GetNumberOfShellsFromBody(body, shells).IsSuccess()) return 0;
+    for (int s = 0; s < shells; ++s) {
+        TARVIdentifier shell;
+        if (x->GetShellFromBody(body, s, shell).IsSuccess()) total += facesOfShell(x, shell);
+    }
+    return total;
+}
+
+int TARVBRepExporterUtils::GetNumberOfVerticesIn0DAcornsFromBody(TARVBRepExporter* x, const TARVIdentifier& body) {
+    if (!x || !body.IsValid()) return 0;
+    int total = 0, acorns = 0;
+    if (!x->GetNumberOfAcornsFromBody(body, acorns).IsSuccess()) return 0;
+    for (int a = 0; a < acorns; ++a) {
+        TARVIdentifier acorn;
+        int n = 0;
+        if (x->GetAcornFromBody(body, a, acorn).IsSuccess() &&
+            x->GetNumberOfVerticesFromAcorn(acorn, n).IsSuccess() && n > 0)
+            total += n;
+    }
+    return total;
+}
+
+int TARVBRepExporterUtils::GetNumberOfEdgesIn1DWiresFromBody(TARVBRepExporter* x, const TARVIdentifier& body) {
+    if (!x || !body.IsValid()) return 0;
+    int total = 0, wires = 0;
+    if (!x->GetNumberOfWiresFromBody(body, wires).IsSuccess()) return 0;
+    for (int w = 0; w < wires; ++w) {
+        TARVIdentifier wire;
+        int n = 0;
+        if (x->GetWireFromBody(body, w, wire).IsSuccess() && x->GetNumberOfEdgesFromWire(wire, n).IsSuccess() &&
+            n > 0)
+            total += n;
+    }
+    return total;
+}
+
+int TARVBRepExporterUtils::GetNumberOfEdgesIn3DLumpsFromBody(TARVBRepExporter* x, const TARVIdentifier& body) {
+    if (!x || !body.IsValid()) return 0;
+    int total = 0;
+    forEachLumpShell(x, body, [&](const TARVIdentifier& shell) {
+        const int faces = facesOfShell(x, shell);
+        for (int f = 0; f < faces; ++f) {
+            TARVIdentifier face;
+            int loops = 0;
+            if (!x->GetFaceFromShell(shell, f, face).IsSuccess() ||
+                !x->GetNumberOfLoopsFromFace(face, loops).IsSuccess())
+                continue;
+            for (int i = 0; i < loops; ++i) {
+                TARVIdentifier loop;
+                int coedges = 0;
+                int index = i;
+                if (x->GetLoopFromFace(face, index, loop).IsSuccess() &&
+                    x->GetNumberOfCoedgesFromLoop(loop, coedges).IsSuccess() && coedges > 0)
+                    total += coedges;
+            }
+        }
+    });
+    return total;
+}

@@ -269,4 +269,16 @@ public:
     // null exporter or shell or when the exporter cannot count the shell's
     // faces.
     static QELMResult IsShellOpen(TARVBRepExporter* exporter, const TARVIdentifier& shell, bool& open);
+    // Counts over the lumps (every volume's shells' faces) and over the 2D
+    // shells of a body, and the shells of every volume of a lump. A fetch
+    // that fails leaves its branch out of the count; 0 for a null exporter
+    // or object.
+    static int GetNumberOfFacesIn3DLumpsFromBody(TARVBRepExporter* exporter, const TARVIdentifier& body);
+    static int GetNumberOfFacesIn2DShellsFromBody(TARVBRepExporter* exporter, const TARVIdentifier& body);
+    static int GetNumberOfShellsFrom3DLump(TARVBRepExporter* exporter, const TARVIdentifier& lump);
+    // Vertices of every acorn, edges of every wire, and coedges of every
+    // loop of the lumps' faces (an edge met twice counts twice) of a body.
+    static int GetNumberOfVerticesIn0DAcornsFromBody(TARVBRepExporter* exporter, const TARVIdentifier& body);
+    static int GetNumberOfEdgesIn1DWiresFromBody(TARVBRepExporter* exporter, const TARVIdentifier& body);
+    static int GetNumberOfEdgesIn3DLumpsFromBody(TARVBRepExporter* exporter, const TARVIdentifier& body);
 };

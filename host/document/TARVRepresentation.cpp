@@ -1,5 +1,7 @@
 #include "TARVRepresentation.h"
 
+#include "TARVImporterSummary.h"
+
 #include "TARVDocument.h"
 #include "TARVFileHeader.h"
 
@@ -120,6 +122,18 @@ QELMResult TARVExportRepresentation::GetRequiredOptions(TARVOptions&) { return Q
 
 QELMResult TARVImportRepresentation::SetExporterOptions(TARVExportRepresentation* source) {
     return QELMResult(source ? QELMResult::Success : QELMResult::NotDone);
+}
+
+TARVImportRepresentation::~TARVImportRepresentation() = default;
+
+QELMResult TARVImportRepresentation::GetSummary(TARVImporterSummary*& summary) {
+    summary = summary_.get();
+    return QELMResult(summary ? QELMResult::Success : QELMResult::NotDone);
+}
+
+QELMResult TARVImportRepresentation::InitializeTARVImporterSummary() {
+    if (!summary_) summary_ = std::make_unique<TARVDefaultImporterSummary>();
+    return QELMResult(QELMResult::Success);
 }
 
 QELMResult TARVDefaultHeaderExporter::GetFileHeader(TARVFileHeader*& header) const {

@@ -27,6 +27,7 @@
 #pragma once
 
 #include "QELMResult.h"
+#include "TARVImporterSummary.h"
 #include "TARVOptions.h"
 #include "TARVReferenceCount.h"
 #include "TARVString.h"
@@ -37,6 +38,7 @@ class TARVConverter;
 class TARVDocument;
 class TARVFileHeader;
 class TARVExportRepresentation;
+
 
 class TARVRepresentation : public TARVReferenceCount {
 public:
@@ -86,10 +88,20 @@ public:
 class TARVImportRepresentation : public TARVRepresentation {
 public:
     using TARVRepresentation::TARVRepresentation;
+    ~TARVImportRepresentation() override;
     const char* GetName() const override { return "TARVImportRepresentation"; }
     // Sets on the stage that supplies the data the options this stage needs
     // of it; NotDone for a null stage, nothing set by the base.
     virtual QELMResult SetExporterOptions(TARVExportRepresentation* source);
+
+    // The stage's summary, made by InitializeTARVImporterSummary (an empty
+    // TARVDefaultImporterSummary; a second call keeps the first). NotDone
+    // and null before.
+    virtual QELMResult GetSummary(TARVImporterSummary*& summary);
+    QELMResult InitializeTARVImporterSummary();
+
+private:
+    std::unique_ptr<TARVImporterSummary> summary_;
 };
 
 // The host's default "Header" stage: hands the document's file header to the

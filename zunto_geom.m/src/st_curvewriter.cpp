@@ -1,9 +1,11 @@
 #include "st_curvewriter.h"
 
+#include "TARVBRepExporter.h"
 #include "Zr_ErrMgr.h"
 #include "Zr_Func.h"
 #include "st_bspline.h"
 #include "st_conics.h"
+#include "st_edge.h"
 #include "st_placement.h"
 #include "st_point.h"
 
@@ -135,6 +137,20 @@ St_Curve* St_CurveWriteContext::done(St_Curve* made, QELMResult& result, TARVIde
     output.SetObject(made);
     result = QELMResult::Success;
     return made;
+}
+
+St_Curve* St_CurveWriteContext::createCurve(QELMResult& result, TARVBRepExporter* exporter,
+                                            const TARVIdentifier& curve, TARVIdentifier& output) {
+    result = QELMResult(QELMResult::NotDone);
+    TARVZrGeometryExporter* geometry = nullptr;
+    if (!exporter || !exporter->GetGeometryExporter(geometry).IsSuccess() || !geometry) return nullptr;
+    return makeStepCurve(result, geometry, curve, output);
+}
+
+void St_CurveWriteContext::setEdgeCurve(bool sense) {
+    if (!edge_) return;
+    edge_->setForward(sense);
+    edge_->setCurve(result_);
 }
 
 St_Curve* St_CurveWriteContext::makeStepCurve(QELMResult& result, TARVZrGeometryExporter* exporter,
