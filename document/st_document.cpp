@@ -10,6 +10,7 @@
 #include "st_attrib.h"
 #include "st_attribvisitors.h"
 #include "st_brepexporter.h"
+#include "st_brepimporter.h"
 #include "st_brepoptions.h"
 #include "st_group.h"
 #include "st_optiondoc.h"
@@ -131,10 +132,13 @@ QELMResult St_DocumentTag::GetKorvaneExportRep(const TARVRepType& type, TARVExpo
     return QELMResult(QELMResult::NotDone);
 }
 
-QELMResult St_DocumentTag::GetKorvaneImportRep(const TARVRepType&, TARVImportRepresentation*& rep) {
-    // No writing stage is part of this library yet.
+QELMResult St_DocumentTag::GetKorvaneImportRep(const TARVRepType& type, TARVImportRepresentation*& rep) {
     rep = nullptr;
-    return QELMResult(QELMResult::RepTypeNotSupported);
+    // Only a writer document takes bodies; assemblies and document features
+    // have no writing stage in this library yet.
+    if (!IsWriter() || !(type == TARVRepType("BRep"))) return QELMResult(QELMResult::RepTypeNotSupported);
+    rep = new TARVStepBRepImporter(this);
+    return QELMResult(QELMResult::Success);
 }
 
 QELMResult St_DocumentTag::DoLoadHeader() {
