@@ -39,39 +39,6 @@ QELMResult madeOrNotDone(const St_BodyTag* body) {
     return QELMResult(body ? QELMResult::Success : QELMResult::NotDone);
 }
 
-// Calls visit with every face of every shell of every volume of every lump
-// of the body whose fetch succeeds, in host order.
-template <class Visit>
-void forEachLumpFace(TARVBRepExporter* x, const TARVIdentifier& body, Visit visit) {
-    int lumps = 0;
-    if (!x->GetNumberOfLumpsFromBody(body, lumps).IsSuccess()) return;
-    for (int l = 0; l < lumps; ++l) {
-        TARVIdentifier lump;
-        int volumes = 0;
-        if (!x->GetLumpFromBody(body, l, lump).IsSuccess() ||
-            !x->GetNumberOfVolumesFromLump(lump, volumes).IsSuccess())
-            continue;
-        for (int v = 0; v < volumes; ++v) {
-            TARVIdentifier volume;
-            int shells = 0;
-            if (!x->GetVolumeFromLump(lump, v, volume).IsSuccess() ||
-                !x->GetNumberOfShellsFromVolume(volume, shells).IsSuccess())
-                continue;
-            for (int s = 0; s < shells; ++s) {
-                TARVIdentifier shell;
-                int faces = 0;
-                if (!x->GetShellFromVolume(volume, s, shell).IsSuccess() ||
-                    !x->GetNumberOfFacesFromShell(shell, faces).IsSuccess())
-                    continue;
-                for (int f = 0; f < faces; ++f) {
-                    TARVIdentifier face;
-                    if (x->GetFaceFromShell(shell, f, face).IsSuccess()) visit(face);
-                }
-            }
-        }
-    }
-}
-
 // The host's export representation as the target of the write-side
 // settings.
 class ExportTarget : public St_OptionTarget {
@@ -252,7 +219,8 @@ QELMResult TARVStepBRepImporter::writeSolidLumps(Walk& walk) {
 
 QELMResult TARVStepBRepImporter::writeSolidWireframe(Walk& walk) {
     St_EdgeSetWriter writer(walk.x, nullptr, writeFactor());
-    forEachLumpFace(walk.x, walk.body, [&](const TARVIdentifier& face) { writer.addFaceEdges(face); });
+    TARVBRepExporterUtils::ForEachFaceIn3DLumps(walk.x, walk.body,
+                                                [&](const TARVIdentifier& face) { writer.addFaceEdges(face); });
     writer.makeBody();
     keep(walk, writer.body(), "TplgyBody", true);
     return madeOrNotDone(writer.body());

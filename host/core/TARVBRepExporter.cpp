@@ -350,12 +350,12 @@ int facesOfShell(TARVBRepExporter* x, const TARVIdentifier& shell) {
     return n;
 }
 
-// Calls visit with every shell of every volume of every lump of the body
-// whose fetch succeeds.
-template <class Visit>
-void forEachLumpShell(TARVBRepExporter* x, const TARVIdentifier& body, Visit visit) {
+} // namespace
+
+void TARVBRepExporterUtils::ForEachShellIn3DLumps(TARVBRepExporter* x, const TARVIdentifier& body,
+                                                  const Visit& visit) {
     int lumps = 0;
-    if (!x->GetNumberOfLumpsFromBody(body, lumps).IsSuccess()) return;
+    if (!x || !body.IsValid() || !x->GetNumberOfLumpsFromBody(body, lumps).IsSuccess()) return;
     for (int l = 0; l < lumps; ++l) {
         TARVIdentifier lump;
         int volumes = 0;
@@ -376,7 +376,17 @@ void forEachLumpShell(TARVBRepExporter* x, const TARVIdentifier& body, Visit vis
     }
 }
 
-} // namespace
+void TARVBRepExporterUtils::ForEachFaceIn3DLumps(TARVBRepExporter* x, const TARVIdentifier& body,
+                                                 const Visit& visit) {
+    ForEachShellIn3DLumps(x, body, [&](const TARVIdentifier& shell) {
+        int faces = 0;
+        if (!x->GetNumberOfFacesFromShell(shell, faces).IsSuccess()) return;
+        for (int f = 0; f < faces; ++f) {
+            TARVIdentifier face;
+            if (x->GetFaceFromShell(shell, f, face).IsSuccess()) visit(face);
+        }
+    });
+}
 
 int TARVBRepExporterUtils::GetNumberOfShellsFrom3DLump(TARVBRepExporter* x, const TARVIdentifier& lump) {
     if (!x || !lump.IsValid()) return 0;
@@ -395,7 +405,7 @@ int TARVBRepExporterUtils::GetNumberOfShellsFrom3DLump(TARVBRepExporter* x, cons
 int TARVBRepExporterUtils::GetNumberOfFacesIn3DLumpsFromBody(TARVBRepExporter* x, const TARVIdentifier& body) {
     if (!x || !body.IsValid()) return 0;
     int total = 0;
-    forEachLumpShell(x, body, [&](const TARVIdentifier& shell) { total += facesOfShell(x, shell); });
+    ForEachShellIn3DLumps(x, body, [&](const TARVIdentifier& shell) { total += facesOfShell(x, shell); });
     return total;
 }
 
@@ -441,22 +451,16 @@ int TARVBRepExporterUtils::GetNumberOfEdgesIn1DWiresFromBody(TARVBRepExporter* x
 int TARVBRepExporterUtils::GetNumberOfEdgesIn3DLumpsFromBody(TARVBRepExporter* x, const TARVIdentifier& body) {
     if (!x || !body.IsValid()) return 0;
     int total = 0;
-    forEachLumpShell(x, body, [&](const TARVIdentifier& shell) {
-        const int faces = facesOfShell(x, shell);
-        for (int f = 0; f < faces; ++f) {
-            TARVIdentifier face;
-            int loops = 0;
-            if (!x->GetFaceFromShell(shell, f, face).IsSuccess() ||
-                !x->GetNumberOfLoopsFromFace(face, loops).IsSuccess())
-                continue;
-            for (int i = 0; i < loops; ++i) {
-                TARVIdentifier loop;
-                int coedges = 0;
-                int index = i;
-                if (x->GetLoopFromFace(face, index, loop).IsSuccess() &&
-                    x->GetNumberOfCoedgesFromLoop(loop, coedges).IsSuccess() && coedges > 0)
-                    total += coedges;
-            }
+    ForEachFaceIn3DLumps(x, body, [&](const TARVIdentifier& face) {
+        int loops = 0;
+        if (!x->GetNumberOfLoopsFromFace(face, loops).IsSuccess()) return;
+        for (int i = 0; i < loops; ++i) {
+            TARVIdentifier loop;
+            int coedges = 0;
+            int index = i;
+            if (x->GetLoopFromFace(face, index, loop).IsSuccess() &&
+                x->GetNumberOfCoedgesFromLoop(loop, coedges).IsSuccess() && coedges > 0)
+                total += coedges;
         }
     });
     return total;

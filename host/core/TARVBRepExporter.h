@@ -37,6 +37,8 @@
 #include "TARVRepresentation.h"
 #include "Zr_Domain.h"
 
+#include <functional>
+
 class TARVAttributeExporter;
 class TARVZrGeometryExporter;
 
@@ -281,4 +283,11 @@ public:
     static int GetNumberOfVerticesIn0DAcornsFromBody(TARVBRepExporter* exporter, const TARVIdentifier& body);
     static int GetNumberOfEdgesIn1DWiresFromBody(TARVBRepExporter* exporter, const TARVIdentifier& body);
     static int GetNumberOfEdgesIn3DLumpsFromBody(TARVBRepExporter* exporter, const TARVIdentifier& body);
+
+    // Walks in host order: every shell of every volume of every lump of a
+    // body, and every face of those shells; a fetch that fails leaves its
+    // branch out. Nothing for a null exporter or body.
+    using Visit = std::function<void(const TARVIdentifier&)>;
+    static void ForEachShellIn3DLumps(TARVBRepExporter* exporter, const TARVIdentifier& body, const Visit& visit);
+    static void ForEachFaceIn3DLumps(TARVBRepExporter* exporter, const TARVIdentifier& body, const Visit& visit);
 };
