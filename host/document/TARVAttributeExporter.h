@@ -1,13 +1,40 @@
 // The host's attribute exporter: what a reading stage tells the host about
 // the attributes (colour, layer, name, line width and style) of an object it
-// handed out, named by its TARVIdentifier. Every query answers Success and
-// fills its outputs when the object carries the attribute, NotDone (outputs
-// untouched) when it carries none or the identifier has no object.
+// handed out, named by its TARVIdentifier.
+//
+// Results: Success with the outputs written when the object carries the
+// attribute; NotDone when it carries none of that kind (a name, an id text);
+// Failure (0x1000002) for a colour, layer or line the object does not carry
+// and for an identifier without object. Outputs are written only on Success,
+// except where a query says otherwise.
+//
+// Colours: red, green, blue and alpha in 0 .. 1, alpha the opacity (1 is
+// opaque; a STEP colour without transparency is opaque). The host keeps a
+// colour as TARVRGBColor, in single precision.
+//
+// Line types of the host: 0 none, 1 solid, 2 dashed, 3 dotted, 14 chain, 15
+// chain double dash, 20 a user pattern.
 #pragma once
 
 #include "QELMResult.h"
 #include "TARVIdentifier.h"
 #include "TARVString.h"
+
+// A colour as the host keeps it: single-precision components, alpha the
+// opacity.
+class TARVRGBColor {
+public:
+    TARVRGBColor() = default;
+    TARVRGBColor(double r, double g, double b, double a = 1.0)
+        : r_(static_cast<float>(r)), g_(static_cast<float>(g)), b_(static_cast<float>(b)), a_(static_cast<float>(a)) {}
+    double GetRed() const { return r_; }
+    double GetGreen() const { return g_; }
+    double GetBlue() const { return b_; }
+    double GetAlpha() const { return a_; }
+
+private:
+    float r_ = 0.0f, g_ = 0.0f, b_ = 0.0f, a_ = 1.0f;
+};
 
 class TARVAttributeExporter {
 public:
@@ -16,22 +43,25 @@ public:
     TARVAttributeExporter& operator=(const TARVAttributeExporter&) = delete;
     virtual ~TARVAttributeExporter() = default;
 
-    // Red, green and blue in 0 .. 1.
-    virtual QELMResult GetColor(const TARVIdentifier& /*object*/, double& /*red*/, double& /*green*/,
-                                double& /*blue*/) {
-        return QELMResult(QELMResult::NotDone);
+    virtual QELMResult GetColor(const TARVIdentifier&, double& /*r*/, double& /*g*/, double& /*b*/, double& /*a*/) {
+        return QELMResult(QELMResult::Failure);
     }
-    virtual QELMResult GetLayer(const TARVIdentifier& /*object*/, TARVString& /*name*/, int& /*id*/) {
-        return QELMResult(QELMResult::NotDone);
-    }
-    virtual QELMResult GetName(const TARVIdentifier& /*object*/, TARVString& /*name*/) {
-        return QELMResult(QELMResult::NotDone);
-    }
-    // Width in the host's length unit; font a line-font code 0 .. 6.
-    virtual QELMResult GetLineStyle(const TARVIdentifier& /*object*/, double& /*width*/, int& /*font*/) {
-        return QELMResult(QELMResult::NotDone);
-    }
+    // The layer's number (the host's id of it).
+    virtual QELMResult GetLayer(const TARVIdentifier&, int& /*id*/) { return QELMResult(QELMResult::Failure); }
+    virtual QELMResult GetName(const TARVIdentifier&, TARVString&) { return QELMResult(QELMResult::NotDone); }
+    // In the host's length unit.
+    virtual QELMResult GetLineWidth(const TARVIdentifier&, double&) { return QELMResult(QELMResult::Failure); }
+    // A text naming the object in its file (its instance number).
+    virtual QELMResult GetIdText(const TARVIdentifier&, TARVString&) { return QELMResult(QELMResult::NotDone); }
+    virtual QELMResult GetLineStyle(const TARVIdentifier&, int& /*type*/) { return QELMResult(QELMResult::Failure); }
+    // The name of the product the object belongs to.
+    virtual QELMResult GetProductName(const TARVIdentifier&, TARVString&) { return QELMResult(QELMResult::NotDone); }
+    virtual QELMResult GetLayerName(const TARVIdentifier&, TARVString&) { return QELMResult(QELMResult::Failure); }
 };
 
-// The attribute exporter a translator's reading stages derive from.
-class TARVVYKAttributeExporter : public TARVAttributeExporter {};
+// The attribute exporter a translator of this family derives from; its
+// layer names are the family's own (IsKorvaneExporter).
+class TARVVYKAttributeExporter : public TARVAttributeExporter {
+public:
+    virtual bool IsKorvaneExporter() const { return true; }
+};

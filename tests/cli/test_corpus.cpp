@@ -9,6 +9,7 @@
 #include "st_reader.h"
 #include "st_repository.h"
 #include "st_writer.h"
+#include "peer_measure.h"
 #include "value_compare.h"
 #include "zunto_run.h"
 
@@ -28,66 +29,9 @@ namespace {
 
 const std::string kCorpus = corpus::folder();
 
-// The independent kernel's program, or null.
-const char* peerProgram() {
-    const char* peer = std::getenv("ZUNTO_PEER");
-    return peer && *peer ? peer : nullptr;
-}
-
-const char kNoPeer[] = "ZUNTO_PEER is not set: it names the independent kernel's program (.ci/run builds it from ../shared/peer)";
-
-// The peer column of the catalogue, by file name.
-std::map<std::string, std::string> catalogue() {
-    std::map<std::string, std::string> rows;
-    std::ifstream in(kCorpus + "/catalogue.tsv");
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t tab = line.find('\t');
-        const size_t last = line.rfind('\t');
-        if (tab == std::string::npos) continue;
-        rows[line.substr(0, tab)] = line.substr(last + 1);
-    }
-    return rows;
-}
-
-double number(const std::string& json, const std::string& key) {
-    const size_t at = json.find("\"" + key + "\":");
-    if (at == std::string::npos) return NAN;
-    return std::strtod(json.c_str() + at + key.size() + 3, nullptr);
-}
-
-std::string field(const std::string& json, const std::string& key, char open, char close) {
-    const size_t at = json.find("\"" + key + "\":");
-    if (at == std::string::npos) return std::string();
-    const size_t a = json.find(open, at);
-    if (a == std::string::npos) return std::string();
-    int depth = 0;
-    for (size_t i = a; i < json.size(); ++i) {
-        if (json[i] == open) ++depth;
-        if (json[i] == close && --depth == 0) return json.substr(a, i - a + 1);
-    }
-    return std::string();
-}
-
-std::vector<double> numbers(const std::string& list) {
-    std::vector<double> v;
-    const char* p = list.c_str();
-    while (*p) {
-        if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '.') {
-            char* end = nullptr;
-            v.push_back(std::strtod(p, &end));
-            p = end;
-        } else {
-            ++p;
-        }
-    }
-    return v;
-}
-
-void expectClose(double a, double b, double rel, const std::string& what) {
-    const double tol = rel * std::max({1.0, std::fabs(a), std::fabs(b)});
-    EXPECT_NEAR(a, b, tol) << what;
-}
+using peermeasure::catalogue;
+using peermeasure::field;
+using peermeasure::number;
 
 class Corpus : public corpus::FileTest {
 protected:
@@ -190,24 +134,19 @@ TEST_P(Corpus, OnePassReadsAsTheTokenScanner) {
 
 TEST_P(Corpus, RewriteMeansTheSameToTheKernel) {
     const std::string name = GetParam();
-    const char* peer = peerProgram();
-    if (!peer) GTEST_SKIP() << kNoPeer;
+    const char* peer = peermeasure::program();
+    if (!peer) GTEST_SKIP() << peermeasure::kNoPeer;
     const std::string out1 = tmp("k.stp");
     const RunResult r = runProgram(ZUNTO_CLI, {"rewrite", kCorpus + "/" + name, out1});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const auto rows = catalogue();
+    const auto rows = catalogue(kCorpus);
     const auto row = rows.find(name);
     ASSERT_NE(row, rows.end());
     const std::string& want = row->second;
     RunResult m = runProgram(peer, {"measure", out1});
     ASSERT_EQ(m.exitCode, 0) << "the kernel cannot read the rewrite: " << m.err;
     const std::string& got = m.out;
-    for (const char* key : {"solids", "valid_solids", "faces", "free_edges"})
-        EXPECT_EQ(number(got, key), number(want, key)) << key;
-    for (const char* key : {"volume", "area", "wire_length"}) expectClose(number(got, key), number(want, key), 1e-6, key);
-    const std::vector<double> gb = numbers(field(got, "box", '[', ']')), wb = numbers(field(want, "box", '[', ']'));
-    ASSERT_EQ(gb.size(), wb.size());
-    for (size_t i = 0; i < gb.size(); ++i) expectClose(gb[i], wb[i], 1e-6, "box");
+    peermeasure::expectSameShape(got, want, 1e-6, name);
     EXPECT_EQ(field(got, "colours", '[', ']'), field(want, "colours", '[', ']'));
 }
 
@@ -260,7 +199,7 @@ TEST(CorpusLayout, LineOptionsGiveTheLayoutAndTheFileStillReads) {
     EXPECT_EQ(joined, plainJoined);
     const RunResult a = runProgram(ZUNTO_CLI, {"parse", plain}), b = runProgram(ZUNTO_CLI, {"parse", laid});
     EXPECT_EQ(field(a.out, "entities", '{', '}'), field(b.out, "entities", '{', '}'));
-    if (const char* peer = peerProgram()) {
+    if (const char* peer = peermeasure::program()) {
         const RunResult pa = runProgram(peer, {"measure", plain}), pb = runProgram(peer, {"measure", laid});
         ASSERT_EQ(pb.exitCode, 0) << pb.err;
         EXPECT_EQ(pa.out, pb.out);

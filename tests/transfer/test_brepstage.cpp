@@ -481,8 +481,8 @@ TEST_F(BRepStage, WithoutDocumentOrBodiesTheStageAnswersAsTheInterfaceSays) {
     EXPECT_EQ(loose.GetItemAttributeExporter(items).code(), 0u);
     EXPECT_NE(attributes, nullptr);
     EXPECT_EQ(attributes, items);
-    double red = 0, green = 0, blue = 0;
-    EXPECT_EQ(attributes->GetColor(body, red, green, blue).code(), QELMResult::NotDone);
+    double red = 0, green = 0, blue = 0, alpha = 0;
+    EXPECT_EQ(attributes->GetColor(body, red, green, blue, alpha).code(), QELMResult::Failure);
     // The host model fills from nothing, or from a stage that cannot count.
     TARVReferenceHandle<TARVNativeDocument> native(new TARVNativeDocument());
     TARVString nativeType;
