@@ -7,6 +7,7 @@
 // the independent kernel.
 #include "write_fixture.h"
 
+#include "TARVBRepImporter.h"
 #include "TARVEvents.h"
 #include "Zr_Unit.h"
 #include "corpus_files.h"
@@ -707,6 +708,40 @@ TEST(GeomSetWriterFilesOfSets, WiresAndPointsRoundTrip) {
         for (size_t k = 0; k < 6; ++k) EXPECT_TRUE(writetest::near(ba[k], bb[k], 1e-6)) << in << " box " << k;
     }
     if (peer.empty()) GTEST_SKIP() << "the independent kernel is not built (ZUNTO_PEER)";
+}
+
+// Driven by the write stage, the wires of the kernel-written curve set reach
+// the document as one shared set, handed over after the walk: the saved
+// file holds both curves in one GEOMETRIC_SET, and the independent kernel
+// measures the input's box and length.
+TEST(GeomSetWriterFilesOfSets, TheWriteStageHandsTheSharedSetToTheDocument) {
+    EngineSession engine;
+    const std::string in = kernelWritten("kw__bezier_curve_set.step");
+    if (in.empty()) GTEST_SKIP() << "no kernel-written curve set beside the corpus";
+    writetest::ReadFile file(in);
+    ASSERT_NE(file.source(), nullptr);
+    Target target(kOutputs[0], Zr_Unit::mm);
+    TARVImportRepresentation* rep = nullptr;
+    ASSERT_EQ(target.doc->GetKorvaneImportRep(TARVRepType("BRep"), rep).code(), 0u);
+    const TARVReferenceHandle<TARVImportRepresentation> held(rep);
+    auto* stage = dynamic_cast<TARVBRepImporter*>(rep);
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->DoImport(file.source()).code(), 0u);
+    EXPECT_EQ(target.doc->GetNumberOfSolids(), 1);
+    TempDir dir;
+    const std::string path = save(target.doc, dir, "stage.stp");
+    const std::string text = testfile::slurp(path);
+    EXPECT_EQ(testfile::countRecords(text, "GEOMETRIC_SET"), 1u);
+    EXPECT_EQ(testfile::countRecords(text, "COMPOSITE_CURVE"), 2u);
+    EXPECT_EQ(counts(path), counts(in));
+    const std::string peer = peerOrSkipReason();
+    if (peer.empty()) GTEST_SKIP() << "the independent kernel is not built (ZUNTO_PEER)";
+    const std::string a = writetest::peerMeasure(peer, in), b = writetest::peerMeasure(peer, path);
+    for (const char* key : {"box", "wire_length", "free_edges"}) {
+        const auto va = writetest::jsonNumbers(a, key), vb = writetest::jsonNumbers(b, key);
+        ASSERT_EQ(va.size(), vb.size()) << key << "\n" << b;
+        for (size_t k = 0; k < va.size(); ++k) EXPECT_TRUE(writetest::near(va[k], vb[k], 1e-6)) << key << " " << k << "\n" << b;
+    }
 }
 
 // Points of a hand-made curve set keep their coordinates: in inch output
