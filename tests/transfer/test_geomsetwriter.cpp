@@ -335,7 +335,11 @@ ReadBack readBack(const std::string& path) {
     return out;
 }
 
-std::string peerOrSkipReason() { return savetest::peerPath(); }
+// The independent kernel's program, empty when ZUNTO_PEER is not set.
+std::string peerProgram() {
+    const char* p = peermeasure::program();
+    return p ? p : std::string();
+}
 
 // The first record of the geometry (sets, curves, points) with an omitted
 // value, empty when none has one.
@@ -385,7 +389,7 @@ TEST(GeomSetWriter, TrimmedCurvesRunFromTheEdgesStartToItsEndInEveryOutputForm) 
         {"spline", spline, Zr_Domain(0.5, 2.5)},
         {"spline reversed", reversed(spline), Zr_Domain(-2.5, -0.5)},
     };
-    const std::string peer = peerOrSkipReason();
+    const std::string peer = peerProgram();
     for (const Output& out : kOutputs) {
         const std::string where = out.name;
         WireHost host;
@@ -432,16 +436,16 @@ TEST(GeomSetWriter, TrimmedCurvesRunFromTheEdgesStartToItsEndInEveryOutputForm) 
                 EXPECT_TRUE(close(back.edges[i][static_cast<size_t>(k)], expect, 1e-9)) << where << " " << c.what << " " << k;
             }
         if (peer.empty()) continue;
-        const std::string m = writetest::peerMeasure(peer, path);
+        const std::string m = writetest::peerMeasure(peer.c_str(), path);
         ASSERT_FALSE(m.empty()) << path;
-        EXPECT_EQ(writetest::jsonNumbers(m, "free_edges"), std::vector<double>{double(cases.size())}) << where << m;
-        const std::vector<double> wire = writetest::jsonNumbers(m, "wire_length");
+        EXPECT_EQ(writetest::figure(m, "free_edges"), std::vector<double>{double(cases.size())}) << where << m;
+        const std::vector<double> wire = writetest::figure(m, "wire_length");
         ASSERT_EQ(wire.size(), 1u) << m;
         // The kernel integrates lengths numerically (to some 1e-5 on long
         // elliptic arcs); an arc run the wrong way round is off by far more.
         EXPECT_TRUE(writetest::near(wire[0], length, 1e-4)) << where << " " << wire[0] << " != " << length;
     }
-    if (peer.empty()) GTEST_SKIP() << "the independent kernel is not built (ZUNTO_PEER)";
+    if (peer.empty()) GTEST_SKIP() << peermeasure::kNoPeer;
 }
 
 // --- composites ----------------------------------------------------------------
@@ -515,11 +519,11 @@ TEST(GeomSetWriter, WireBodiesBecomeConnectedCompositesInOneSharedSet) {
     TempDir dir;
     const std::string path = save(target.doc, dir, "composites.stp");
     EXPECT_EQ(readBack(path).edges.size(), 6u);
-    const std::string peer = peerOrSkipReason();
-    if (peer.empty()) GTEST_SKIP() << "the independent kernel is not built (ZUNTO_PEER)";
-    const std::string m = writetest::peerMeasure(peer, path);
-    EXPECT_EQ(writetest::jsonNumbers(m, "free_edges"), std::vector<double>{6}) << m;
-    const std::vector<double> wire = writetest::jsonNumbers(m, "wire_length");
+    const std::string peer = peerProgram();
+    if (peer.empty()) GTEST_SKIP() << peermeasure::kNoPeer;
+    const std::string m = writetest::peerMeasure(peer.c_str(), path);
+    EXPECT_EQ(writetest::figure(m, "free_edges"), std::vector<double>{6}) << m;
+    const std::vector<double> wire = writetest::figure(m, "wire_length");
     ASSERT_EQ(wire.size(), 1u) << m;
     EXPECT_TRUE(writetest::near(wire[0], 40.0 + 10.0 + 6.0 * kPi, 1e-9)) << m;
 }
@@ -677,7 +681,7 @@ TEST(GeomSetWriterFilesOfSets, WiresAndPointsRoundTrip) {
     const std::string kw = kernelWritten("kw__bezier_curve_set.step");
     if (!kw.empty()) files.push_back(kw);
     if (files.empty()) GTEST_SKIP() << "no corpus file with wires or sets and no kernel-written curve set";
-    const std::string peer = peerOrSkipReason();
+    const std::string peer = peerProgram();
     TempDir dir;
     for (const std::string& in : files) {
         const Written w = writeFile(in, kOutputs[0], false, dir, "sets.stp");
@@ -696,18 +700,18 @@ TEST(GeomSetWriterFilesOfSets, WiresAndPointsRoundTrip) {
         // The kernel counts every instance of an assembly's parts; the set
         // holds each part's wires once.
         if (peer.empty() || assemblies.count(in)) continue;
-        const std::string a = writetest::peerMeasure(peer, in), b = writetest::peerMeasure(peer, w.path);
+        const std::string a = writetest::peerMeasure(peer.c_str(), in), b = writetest::peerMeasure(peer.c_str(), w.path);
         ASSERT_FALSE(b.empty()) << w.path;
-        EXPECT_EQ(writetest::jsonNumbers(b, "free_edges"), writetest::jsonNumbers(a, "free_edges")) << in;
-        const auto la = writetest::jsonNumbers(a, "wire_length"), lb = writetest::jsonNumbers(b, "wire_length");
+        EXPECT_EQ(writetest::figure(b, "free_edges"), writetest::figure(a, "free_edges")) << in;
+        const auto la = writetest::figure(a, "wire_length"), lb = writetest::figure(b, "wire_length");
         EXPECT_TRUE(la.size() == 1 && lb.size() == 1 && writetest::near(la[0], lb[0], 1e-6)) << in << "\n" << a << "\n" << b;
-        if (writetest::jsonNumbers(a, "faces") != std::vector<double>{0}) continue;
-        const auto ba = writetest::jsonNumbers(a, "box"), bb = writetest::jsonNumbers(b, "box");
+        if (writetest::figure(a, "faces") != std::vector<double>{0}) continue;
+        const auto ba = writetest::figure(a, "box"), bb = writetest::figure(b, "box");
         ASSERT_EQ(ba.size(), 6u);
         ASSERT_EQ(bb.size(), 6u);
         for (size_t k = 0; k < 6; ++k) EXPECT_TRUE(writetest::near(ba[k], bb[k], 1e-6)) << in << " box " << k;
     }
-    if (peer.empty()) GTEST_SKIP() << "the independent kernel is not built (ZUNTO_PEER)";
+    if (peer.empty()) GTEST_SKIP() << peermeasure::kNoPeer;
 }
 
 // Driven by the write stage, the wires of the kernel-written curve set reach
@@ -734,11 +738,11 @@ TEST(GeomSetWriterFilesOfSets, TheWriteStageHandsTheSharedSetToTheDocument) {
     EXPECT_EQ(testfile::countRecords(text, "GEOMETRIC_SET"), 1u);
     EXPECT_EQ(testfile::countRecords(text, "COMPOSITE_CURVE"), 2u);
     EXPECT_EQ(counts(path), counts(in));
-    const std::string peer = peerOrSkipReason();
-    if (peer.empty()) GTEST_SKIP() << "the independent kernel is not built (ZUNTO_PEER)";
-    const std::string a = writetest::peerMeasure(peer, in), b = writetest::peerMeasure(peer, path);
+    const std::string peer = peerProgram();
+    if (peer.empty()) GTEST_SKIP() << peermeasure::kNoPeer;
+    const std::string a = writetest::peerMeasure(peer.c_str(), in), b = writetest::peerMeasure(peer.c_str(), path);
     for (const char* key : {"box", "wire_length", "free_edges"}) {
-        const auto va = writetest::jsonNumbers(a, key), vb = writetest::jsonNumbers(b, key);
+        const auto va = writetest::figure(a, key), vb = writetest::figure(b, key);
         ASSERT_EQ(va.size(), vb.size()) << key << "\n" << b;
         for (size_t k = 0; k < va.size(); ++k) EXPECT_TRUE(writetest::near(va[k], vb[k], 1e-6)) << key << " " << k << "\n" << b;
     }
@@ -778,9 +782,9 @@ TEST(GeomSetWriterFilesOfSets, PointsKeepTheirCoordinates) {
     ASSERT_EQ(back.points.size(), given.size());
     for (size_t i = 0; i < given.size(); ++i)
         EXPECT_TRUE(close(back.points[i], given[i] * (1.0 / 25.4), 1e-12)) << i;
-    const std::string peer = peerOrSkipReason();
-    if (peer.empty()) GTEST_SKIP() << "the independent kernel is not built (ZUNTO_PEER)";
-    const auto box = writetest::jsonNumbers(writetest::peerMeasure(peer, w.path), "box");
+    const std::string peer = peerProgram();
+    if (peer.empty()) GTEST_SKIP() << peermeasure::kNoPeer;
+    const auto box = writetest::figure(writetest::peerMeasure(peer.c_str(), w.path), "box");
     const std::vector<double> expect = {-4.5, -8, 0.125, 7, 2, 10};
     ASSERT_EQ(box.size(), 6u);
     for (size_t k = 0; k < 6; ++k) EXPECT_TRUE(writetest::near(box[k], expect[k], 1e-6)) << k << " " << box[k];
@@ -798,7 +802,7 @@ TEST(GeomSetWriterFilesOfSets, LumpEdgesAsCurveSetsKeepTheSolidsEdges) {
     const std::string kw = kernelWritten("kw__torus_void_cm.step");
     if (!kw.empty()) files.push_back(kw);
     if (files.empty()) GTEST_SKIP() << "no solid file of the corpus or the kernel-written files";
-    const std::string peer = peerOrSkipReason();
+    const std::string peer = peerProgram();
     TempDir dir;
     for (const std::string& in : files)
         for (const Output& out : kOutputs) {
@@ -811,14 +815,14 @@ TEST(GeomSetWriterFilesOfSets, LumpEdgesAsCurveSetsKeepTheSolidsEdges) {
                 for (int k = 0; k < 2; ++k)
                     EXPECT_TRUE(close(w.ends[i].written[k], w.ends[i].host[k], 1e-9)) << where << " " << i << " " << k;
             if (peer.empty()) continue;
-            const std::string a = writetest::peerMeasure(peer, in), b = writetest::peerMeasure(peer, w.path);
-            EXPECT_EQ(writetest::jsonNumbers(b, "free_edges"), std::vector<double>{double(w.ends.size())}) << where << b;
-            const auto ba = writetest::jsonNumbers(a, "box"), bb = writetest::jsonNumbers(b, "box");
+            const std::string a = writetest::peerMeasure(peer.c_str(), in), b = writetest::peerMeasure(peer.c_str(), w.path);
+            EXPECT_EQ(writetest::figure(b, "free_edges"), std::vector<double>{double(w.ends.size())}) << where << b;
+            const auto ba = writetest::figure(a, "box"), bb = writetest::figure(b, "box");
             ASSERT_EQ(ba.size(), 6u);
             ASSERT_EQ(bb.size(), 6u) << b;
             for (size_t k = 0; k < 6; ++k) EXPECT_TRUE(writetest::near(ba[k], bb[k], 1e-6)) << where << " box " << k;
         }
-    if (peer.empty()) GTEST_SKIP() << "the independent kernel is not built (ZUNTO_PEER)";
+    if (peer.empty()) GTEST_SKIP() << peermeasure::kNoPeer;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "../document/save_fixture.h"
 #include "../support/test_geometry_exporter.h"
+#include "peer_measure.h"
 #include "TARVBRepExporter.h"
 #include "TARVDocument.h"
 #include "stage_walk.h"
@@ -18,7 +19,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -132,48 +134,25 @@ private:
     std::unique_ptr<HostSource> source_;
 };
 
-// The output of a command, empty when it failed.
-inline std::string commandOutput(const std::string& command) {
-    std::string out;
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n = 0;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        if (pclose(p) != 0) out.clear();
-    }
-    return out;
-}
-
 // The independent kernel's figures of a file (peer measure), empty when it
 // could not read it.
-inline std::string peerMeasure(const std::string& peer, const std::string& file) {
-    return commandOutput("'" + peer + "' measure '" + file + "' 2>/dev/null");
+inline std::string peerMeasure(const char* peer, const std::string& file) {
+    const RunResult r = runProgram(peer, {"measure", file});
+    return r.exitCode == 0 ? r.out : std::string();
 }
 
-// A number or an array of numbers after "key": in one JSON line.
-inline std::vector<double> jsonNumbers(const std::string& json, const std::string& key) {
-    std::vector<double> out;
+// The numbers of a figure of the measure: one, or the box's six.
+inline std::vector<double> figure(const std::string& json, const std::string& key) {
     const size_t at = json.find("\"" + key + "\":");
-    if (at == std::string::npos) return out;
-    const char* p = json.c_str() + at + key.size() + 3;
-    const bool list = *p == '[';
-    if (list) ++p;
-    while (*p) {
-        char* end = nullptr;
-        const double v = std::strtod(p, &end);
-        if (end == p) break;
-        out.push_back(v);
-        p = end;
-        if (!list || *p != ',') break;
-        ++p;
-    }
-    return out;
+    if (at == std::string::npos) return {};
+    if (json.compare(at + key.size() + 3, 1, "[") == 0) return peermeasure::numbers(peermeasure::field(json, key, '[', ']'));
+    const double v = peermeasure::number(json, key);
+    return std::isnan(v) ? std::vector<double>() : std::vector<double>{v};
 }
 
-// Relative agreement of two figures, at a scale of at least `floor`.
-inline bool near(double a, double b, double rel, double floor = 1.0) {
-    const double m = std::max({std::fabs(a), std::fabs(b), floor});
-    return std::fabs(a - b) <= rel * m;
+// Relative agreement of two figures, at a scale of at least 1.
+inline bool near(double a, double b, double rel) {
+    return std::fabs(a - b) <= rel * std::max({1.0, std::fabs(a), std::fabs(b)});
 }
 
 } // namespace writetest
