@@ -1,12 +1,23 @@
 #include "TARVNativeModel.h"
 
 #include "TARVBRepExporter.h"
+#include "TARVNativeBRepExporter.h"
 
 #include <unordered_set>
 #include <utility>
 
 QELMResult TARVNativeDocument::GetType(TARVString& type) const {
     type = TARVString("HOSTNATIVE");
+    return QELMResult(QELMResult::Success);
+}
+
+QELMResult TARVNativeDocument::GetSupportedExportRepTypes(TARVRepTypes& types) {
+    return types.Add(TARVRepType("BRep"));
+}
+
+QELMResult TARVNativeDocument::GetKorvaneExportRep(const TARVRepType& type, TARVExportRepresentation*& rep) {
+    if (!(type == TARVRepType("BRep"))) return TARVDocument::GetKorvaneExportRep(type, rep);
+    rep = new TARVNativeBRepExporter(this);
     return QELMResult(QELMResult::Success);
 }
 

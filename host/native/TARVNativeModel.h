@@ -155,6 +155,12 @@ public:
     const char* GetName() const override { return "TARVNativeDocument"; }
     // "HOSTNATIVE".
     QELMResult GetType(TARVString& type) const override;
+    // "BRep": the model's own stage (TARVNativeBRepExporter.h).
+    QELMResult GetSupportedExportRepTypes(TARVRepTypes& types) override;
+    // For "BRep" a new TARVNativeBRepExporter over the document (no
+    // reference: the receiver holds it and lets it go before the document);
+    // other types as the base answers them.
+    QELMResult GetKorvaneExportRep(const TARVRepType& type, TARVExportRepresentation*& rep) override;
 
     // Walks every body of the exporter and appends it (see the conventions
     // above).

@@ -15,7 +15,8 @@
 // Creators are wired for the life of a StageCreators object.
 //
 // Records builds files: the cube of a size (8 vertices, 12 edges, 6 plane
-// faces in one closed shell) and a square face with a square hole.
+// faces in one closed shell), a polyline and a square face with a square
+// hole.
 #pragma once
 
 #include "../topology/face_fixture.h"
@@ -272,6 +273,18 @@ public:
                 faces.push_back(add("ADVANCED_FACE('',(" + ref(bound) + ")," + ref(pl) + ",.T.)"));
             }
         return add("CLOSED_SHELL(''," + refs(faces) + ")");
+    }
+
+    // A polyline of three edges through (0, 0, 0), (2, 0, 0), (2, 3, 0) and
+    // (2, 3, 5), as edge list items.
+    std::string polyline() {
+        using P = TARVPoint3D;
+        const P p[4] = {P(0, 0, 0), P(2, 0, 0), P(2, 3, 0), P(2, 3, 5)};
+        int v[4];
+        for (int i = 0; i < 4; ++i) v[i] = vertex(p[i]);
+        std::vector<int> edges;
+        for (int i = 0; i < 3; ++i) edges.push_back(line(v[i], p[i], v[i + 1], p[i + 1]));
+        return refs(edges);
     }
 
     // The square [0, 4]^2 at z = 0 with the hole [1, 3]^2: returns the face.

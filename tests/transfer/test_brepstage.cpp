@@ -151,16 +151,6 @@ TEST_F(BRepStage, SheetsWiresAndAcornsReachTheModelInTheirGroups) {
         TARVNativeCounts want;
         bool shellIsBody; // the sheet body is its own shell
     };
-    // A polyline of three edges through four vertices, as edge list items.
-    static auto polyline = [](Records& r) {
-        using P = TARVPoint3D;
-        const P p[4] = {P(0, 0, 0), P(2, 0, 0), P(2, 3, 0), P(2, 3, 5)};
-        int v[4];
-        for (int i = 0; i < 4; ++i) v[i] = r.vertex(p[i]);
-        std::vector<int> edges;
-        for (int i = 0; i < 3; ++i) edges.push_back(r.line(v[i], p[i], v[i + 1], p[i + 1]));
-        return Records::refs(edges);
-    };
     // Shells, faces, edges, vertices, wires (of one edge each), acorns and
     // acorn vertices.
     auto counts = [](int shells, int faces, int edges, int vertices, int wires, int acorns, int acornVertices) {
@@ -195,7 +185,7 @@ TEST_F(BRepStage, SheetsWiresAndAcornsReachTheModelInTheirGroups) {
         {"edge-based wireframe",
          [] {
              Records r;
-             r.add("EDGE_BASED_WIREFRAME_MODEL('w'," + polyline(r) + ")");
+             r.add("EDGE_BASED_WIREFRAME_MODEL('w'," + r.polyline() + ")");
              return r.text;
          },
          "wire", wires, false},
@@ -203,7 +193,7 @@ TEST_F(BRepStage, SheetsWiresAndAcornsReachTheModelInTheirGroups) {
         {"shell-based wireframe",
          [] {
              Records r;
-             r.add("SHELL_BASED_WIREFRAME_MODEL('w'," + polyline(r) + ")");
+             r.add("SHELL_BASED_WIREFRAME_MODEL('w'," + r.polyline() + ")");
              return r.text;
          },
          "wire", wires, false},
