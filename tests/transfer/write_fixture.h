@@ -6,7 +6,9 @@
 // answers no geometry question about them (TARVGeometryExporter.h); the
 // host would. HostSource stands for the host: it forwards every topology
 // question to the stage and answers the geometry through
-// TestGeometryExporter over those kernel objects.
+// TestGeometryExporter over those kernel objects. RoundTrip runs a body
+// writer over a file's bodies as the write stage runs it and saves what it
+// wrote.
 #pragma once
 
 #include "../document/save_fixture.h"
@@ -14,6 +16,10 @@
 #include "peer_measure.h"
 #include "TARVBRepExporter.h"
 #include "TARVDocument.h"
+#include "TARVFile.h"
+#include "TARVOptions.h"
+#include "Zr_Unit.h"
+#include "st_importcontext.h"
 #include "stage_walk.h"
 #include "test_file_read.h"
 
@@ -21,6 +27,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -154,5 +162,200 @@ inline std::vector<double> figure(const std::string& json, const std::string& ke
 inline bool near(double a, double b, double rel) {
     return std::fabs(a - b) <= rel * std::max({1.0, std::fabs(a), std::fabs(b)});
 }
+
+// A host that answers some questions otherwise than the file says, as a
+// host may: the fault takes an answer away.
+class FaultySource : public HostSource {
+public:
+    enum Fault { None, NoLineCurves, NoPoints, NoVerticesOnClosedEdges, NoCurvesNoVertices, NoSurfaceOnFirstFace, NoShells };
+    FaultySource(TARVBRepExporter* inner, Fault fault) : HostSource(inner), in_(inner), fault_(fault) {}
+
+    QELMResult GetNumberOfShellsFromVolume(const TARVIdentifier& v, int& n) override {
+        if (fault_ == NoShells) return QELMResult(QELMResult::NotDone);
+        return HostSource::GetNumberOfShellsFromVolume(v, n);
+    }
+    QELMResult GetFaceFromShell(const TARVIdentifier& s, int i, TARVIdentifier& f) override {
+        const QELMResult r = HostSource::GetFaceFromShell(s, i, f);
+        if (i == 0 && !first_) first_ = f.GetObject();
+        return r;
+    }
+    QELMResult GetSurfaceFromFace(const TARVIdentifier& f, TARVIdentifier& s) override {
+        if (fault_ == NoSurfaceOnFirstFace && f.GetObject() == first_) return QELMResult(QELMResult::NotDone);
+        return HostSource::GetSurfaceFromFace(f, s);
+    }
+    QELMResult GetStartVertexFromEdge(const TARVIdentifier& e, TARVIdentifier& v) override {
+        if (hidesVertices(e)) return QELMResult(QELMResult::NotDone);
+        return HostSource::GetStartVertexFromEdge(e, v);
+    }
+    QELMResult GetEndVertexFromEdge(const TARVIdentifier& e, TARVIdentifier& v) override {
+        if (hidesVertices(e)) return QELMResult(QELMResult::NotDone);
+        return HostSource::GetEndVertexFromEdge(e, v);
+    }
+    QELMResult GetCurveFromEdge(const TARVIdentifier& e, TARVIdentifier& c) override {
+        if (fault_ == NoCurvesNoVertices && closed(e)) return QELMResult(QELMResult::NotDone);
+        const QELMResult r = HostSource::GetCurveFromEdge(e, c);
+        int type = 0;
+        if (fault_ == NoLineCurves && r.IsSuccess() && geometry().GetCurveType(c, type).IsSuccess() &&
+            type == TARVZrGeometryExporter::CurveLine)
+            return QELMResult(QELMResult::NotDone);
+        return r;
+    }
+    QELMResult GetPointFromVertex(const TARVIdentifier& v, TARVIdentifier& p) override {
+        if (fault_ == NoPoints) return QELMResult(QELMResult::NotDone);
+        return HostSource::GetPointFromVertex(v, p);
+    }
+
+    // The edge starts and ends on one vertex.
+    bool closed(const TARVIdentifier& e) {
+        TARVIdentifier a, b;
+        return in_->GetStartVertexFromEdge(e, a).IsSuccess() && in_->GetEndVertexFromEdge(e, b).IsSuccess() &&
+               a.GetObject() == b.GetObject();
+    }
+
+private:
+    bool hidesVertices(const TARVIdentifier& e) {
+        return (fault_ == NoVerticesOnClosedEdges || fault_ == NoCurvesNoVertices) && closed(e);
+    }
+    TARVBRepExporter* in_;
+    Fault fault_;
+    const void* first_ = nullptr;
+};
+
+// "$ZUNTO_PEER <command> <path>" as printed; empty when the kernel is not
+// named or cannot read the file.
+inline std::string peerRun(const char* command, const std::string& path) {
+    const char* program = peermeasure::program();
+    if (!program) return std::string();
+    const RunResult r = runProgram(program, {command, path});
+    return r.exitCode == 0 ? r.out : std::string();
+}
+
+// One number of a measure, NaN when there is none.
+inline double one(const std::string& json, const char* key) {
+    const std::vector<double> v = figure(json, key);
+    return v.size() == 1 ? v[0] : NAN;
+}
+
+// The solid figures of two measures agree: counts exactly, volume and area
+// within 1e-6 relative (or the given tolerance), the box within 1e-6 of its
+// diagonal.
+inline ::testing::AssertionResult sameSolids(const std::string& in, const std::string& out, double relative = 1e-6) {
+    for (const char* key : {"solids", "valid_solids", "faces"})
+        if (!(one(in, key) == one(out, key)))
+            return ::testing::AssertionFailure() << key << " differ:\n in  " << in << "\n out " << out;
+    for (const char* key : {"volume", "area"}) {
+        const double a = one(in, key), b = one(out, key);
+        if (!(std::fabs(a - b) <= relative * std::max(std::fabs(a), std::fabs(b)) + 1e-12))
+            return ::testing::AssertionFailure() << key << " differ:\n in  " << in << "\n out " << out;
+    }
+    const std::vector<double> p = figure(in, "box"), q = figure(out, "box");
+    if (p.size() != 6 || q.size() != 6) return ::testing::AssertionFailure() << "no box:\n in  " << in << "\n out " << out;
+    const double diagonal = std::hypot(p[3] - p[0], p[4] - p[1], p[5] - p[2]);
+    for (int i = 0; i < 6; ++i)
+        if (!(std::fabs(p[i] - q[i]) <= 1e-6 * diagonal + 1e-12))
+            return ::testing::AssertionFailure() << "box differs:\n in  " << in << "\n out " << out;
+    return ::testing::AssertionSuccess();
+}
+
+// The largest length uncertainty the exchange text gives its contexts, in
+// its own unit; 0 when it gives none.
+inline double fileUncertainty(const std::string& text) {
+    double largest = 0.0;
+    const std::string key = "UNCERTAINTY_MEASURE_WITH_UNIT(";
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+        size_t open = text.find('(', text.find("MEASURE(", at + key.size()));
+        if (open == std::string::npos || open > at + key.size() + 40) continue;
+        const double v = std::strtod(text.c_str() + open + 1, nullptr);
+        if (std::isfinite(v) && v > largest) largest = v;
+    }
+    return largest;
+}
+
+// One body of the read stage: writes it, answers the body made (or null).
+using BodyWriter = std::function<St_BodyTag*(TARVBRepExporter* stage, St_ImportContext* context,
+                                             St_DocumentTag* writer, const TARVIdentifier& body)>;
+
+// A file (a path, or the records of an exchange text) read, every body of
+// its stage that offers lumps written by the writer as the write stage runs
+// it (LockBodyContext, the writer, ReleaseBodyContext, AddBody) into a
+// writer document started as the host starts one, in the file's unit and
+// with the file's tolerance, and saved.
+struct RoundTrip {
+    TARVReferenceHandle<TARVDocument> reader, writer;
+    int bodies = 0;   // bodies of the read stage
+    int topology = 0; // of them, bodies with lumps
+    int written = 0;  // bodies the writer made
+    bool saved = false;
+
+    RoundTrip(const std::string& in, const std::string& out, const BodyWriter& write, bool records = false,
+              FaultySource::Fault fault = FaultySource::None) {
+        TARVDocument* made = nullptr;
+        EXPECT_EQ(TARVStepCreateReaderDocument(&made), 0);
+        reader = TARVReferenceHandle<TARVDocument>(made);
+        auto* doc = dynamic_cast<St_DocumentTag*>(made);
+        if (!doc) return;
+        text_ = records ? testfile::exchangeText(in) : std::string();
+        EXPECT_EQ(made->LoadHeader(records ? TARVFileHandle::OnBytes(text_) : TARVFileHandle::OnPath(in.c_str()))
+                      .code(),
+                  0u);
+        stage_ = std::make_unique<stagetest::Stage>(doc);
+        if (!stage_->stage) return;
+        EXPECT_EQ(stage_->stage->DoPreProcess().code(), 0u);
+        host = std::make_unique<FaultySource>(stage_->stage, fault);
+
+        TARVDocument* w = nullptr;
+        EXPECT_EQ(TARVStepCreateWriterDocument(&w), 0);
+        writer = TARVReferenceHandle<TARVDocument>(w);
+        auto* target = dynamic_cast<St_DocumentTag*>(w);
+        if (!target) return;
+        // As the host starts a document: the document owns the write scale.
+        EXPECT_EQ(target->Initialize().code(), 0u);
+        TARVUnit unit = TARVUnitUnknown;
+        Zr_Unit zr;
+        if (made->GetUnit(unit).IsSuccess() && GetZrUnitFromTARVUnit(unit, zr).IsSuccess()) {
+            w->SetUnit(unit);
+            target->ManageImportUnit(zr);
+        }
+        // The host writes with the tolerance of the geometry it hands over:
+        // the kernel joins edges to faces within it.
+        const double tolerance = fileUncertainty(records ? text_ : testfile::slurp(in));
+        tolerance_ = TARVInternalOptionManager::GetOption(TARVString(TARVOptionName::Zunto_Write_Tolerance));
+        if (tolerance_) {
+            savedTolerance_ = tolerance_->Value();
+            if (tolerance > 0.0) tolerance_->SetValue(TARVValue(tolerance));
+        }
+        St_ImportContext context(target, made);
+        EXPECT_EQ(host->GetNumberOfBodies(bodies).code(), 0u);
+        for (int i = 0; i < bodies; ++i) {
+            TARVIdentifier body;
+            if (!host->GetBody(i, body).IsSuccess()) continue;
+            host->LockBodyContext(body);
+            int lumps = 0;
+            host->GetNumberOfLumpsFromBody(body, lumps);
+            if (lumps > 0) {
+                ++topology;
+                if (St_BodyTag* b = write(host.get(), &context, target, body)) {
+                    ++written;
+                    EXPECT_TRUE(target->AddBody(b, false));
+                }
+            }
+            host->ReleaseBodyContext(body);
+        }
+        if (!out.empty() && written > 0) saved = w->Save(TARVFileHandle::OnPath(out.c_str())).IsSuccess();
+    }
+    ~RoundTrip() {
+        if (tolerance_) tolerance_->SetValue(savedTolerance_);
+    }
+    RoundTrip(const RoundTrip&) = delete;
+    RoundTrip& operator=(const RoundTrip&) = delete;
+
+    std::unique_ptr<FaultySource> host;
+
+private:
+    std::string text_;
+    std::unique_ptr<stagetest::Stage> stage_;
+    TARVOption* tolerance_ = nullptr;
+    TARVValue savedTolerance_;
+};
 
 } // namespace writetest
