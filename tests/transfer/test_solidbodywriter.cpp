@@ -3,18 +3,17 @@
 // figures of the file read (solids, valid solids, faces, volume, area and
 // box), and host answers that cannot make a valid record (no curve, no
 // point, no surface, no shell, no vertex) give sound records or nothing.
+#include "TARVEvents.h"
+#include "TARVOptions.h"
+#include "Zr_ErrMgr.h"
+#include "Zr_ImportMachine.h"
 #include "brep_fixture.h"
 #include "corpus_files.h"
+#include "st_edge.h"
+#include "st_optiondoc.h"
 #include "st_solidbodywriter.h"
 #include "write_fixture.h"
 #include "zunto_engine.h"
-
-#include "TARVOptions.h"
-#include "Zr_ErrMgr.h"
-#include "TARVEvents.h"
-#include "Zr_ImportMachine.h"
-#include "st_edge.h"
-#include "st_optiondoc.h"
 
 #include <gtest/gtest.h>
 
@@ -52,14 +51,15 @@ size_t count(const std::string& text, const std::string& what) {
 }
 
 // How far the kernel's volume and area of a written solid may move from
-// the file's, relative. A hyperbola is written as the exact rational
-// quadratic B-spline of its arc (within 1e-14 of the conic), yet the kernel
-// integrates over it otherwise than over the conic: 8e-6 for the
-// kernel-written prism, whose volume worked out by hand is the file's
-// figure 5.1397843. Real files move by up to 8e-6 too, though their
+// the file's, relative. Real files move by up to 8e-6, though their
 // geometry is written record for record as read and the kernel counts the
-// file's faces, edges and vertices in what is written.
+// file's faces, edges and vertices in what is written. A hyperbola is
+// written as the exact rational quadratic B-spline of its arc (within
+// 1e-14 of the conic), yet the kernel integrates over it otherwise than
+// over the conic: 8e-6 in volume and 2.6e-5 in area for the kernel-written
+// prism, whose volume worked out by hand is the file's figure 5.1397843.
 constexpr double kKernelDrift = 1e-5;
+constexpr double kHyperbolaDrift = 5e-5;
 
 class SolidWriterFiles : public corpus::FileTest {
 protected:
@@ -137,7 +137,7 @@ TEST_P(SolidWriterKernelFiles, WriteWhatTheKernelMeasuresAsRead) {
     if (!std::getenv("ZUNTO_PEER")) GTEST_SKIP() << "ZUNTO_PEER is not set: it names the independent kernel's program";
     const bool hyperbola = std::string(GetParam()) == "kw__hyperbola_prism.step";
     EXPECT_TRUE(writetest::sameSolids(writetest::peerRun("measure", path), writetest::peerRun("measure", out),
-                                      hyperbola ? kKernelDrift : 1e-6));
+                                      hyperbola ? kHyperbolaDrift : 1e-6));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SolidWriterKernelFiles,
