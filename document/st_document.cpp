@@ -12,6 +12,7 @@
 #include "st_brepexporter.h"
 #include "st_brepimporter.h"
 #include "st_brepoptions.h"
+#include "st_compoundbody.h"
 #include "st_group.h"
 #include "st_optiondoc.h"
 #include "st_presentationmgr.h"
@@ -406,6 +407,10 @@ void St_DocumentTag::ClearEntities() {
     std::vector<St_BodyTag*> compounds;
     for (St_BodyTag* body : solids_)
         if (body && body->IsMultiBody() && std::find(compounds.begin(), compounds.end(), body) == compounds.end())
+            compounds.push_back(body);
+    // A compound body whose members the body list took in its place.
+    for (St_BodyTag* body : bodies_)
+        if (dynamic_cast<St_CompoundBody*>(body) && std::find(compounds.begin(), compounds.end(), body) == compounds.end())
             compounds.push_back(body);
     if (!compounds.empty()) {
         std::unordered_set<const St_DataElement*> owned(repository_.elements().begin(), repository_.elements().end());
