@@ -378,6 +378,11 @@ ZuntoExchange::~ZuntoExchange() {
     if (stdinStream_) std::fclose(stdinStream_);
 }
 
+void ZuntoExchange::releaseDocument() {
+    handle_ = TARVReferenceHandle<TARVDocument>();
+    doc_ = nullptr;
+}
+
 std::FILE* ZuntoExchange::openInput() const {
     if (!fromStdin_) return std::fopen(path_.c_str(), "rb");
     // A stream over no bytes is not made by every C library.

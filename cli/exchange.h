@@ -89,6 +89,12 @@ public:
     bool bodies(std::vector<St_BodySummary>& out);
     double seconds() const { return seconds_; }
 
+    // The reader document; null when none could be made or it was let go.
+    St_DocumentTag* document() const { return doc_; }
+    // Lets the reader document go (a conversion does once the host has
+    // taken the bodies); the actions that read need a new exchange then.
+    void releaseDocument();
+
     St_Repository& repository();
     const St_Repository& repository() const;
     St_Header& header();

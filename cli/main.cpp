@@ -16,6 +16,7 @@
 #include "TARVOptions.h"
 #include "TARVString.h"
 #include "Zr_ErrMgr.h"
+#include "convert.h"
 #include "exchange.h"
 #include "records.h"
 #include "st_curvesampler.h"
@@ -94,6 +95,7 @@ int runCurves(const Args& args, Session& session);
 int runSurfaces(const Args& args, Session& session);
 int runEdges(const Args& args, Session& session);
 int runBodies(const Args& args, Session& session);
+int runConvert(const Args& args, Session& session);
 
 const Action kActions[] = {
     {"options", "", "print the internal options with their types and values as JSON", 0, 0, &runOptions},
@@ -109,6 +111,9 @@ const Action kActions[] = {
      "sample every edge of FILE as the host receives it at N+1 parameters (default 10), one JSON line each", 1, 1,
      &runEdges, St_MaxCurveSamples},
     {"bodies", "FILE", "list every body the reader document hands the host, one JSON line each", 1, 1, &runBodies},
+    {"convert", "IN OUT",
+     "read IN's bodies into the host's model and write them as the STEP file OUT; a JSON summary on stdout", 2, 2,
+     &runConvert},
 };
 
 const char kGlobalOptions[] = "--option sets a user option by the host's name, as a host passes it to the\n"
@@ -397,6 +402,36 @@ int runBodies(const Args& args, Session& session) {
     if (!x.read(args[0], session.progress) || !x.bodies(bodies)) return readFailed(args[0], x);
     for (const St_BodySummary& b : bodies) std::fputs(St_BodySummaryJson(b).c_str(), stdout);
     return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+}
+
+int runConvert(const Args& args, Session& session) {
+    const ZuntoConversion c = ZuntoConvert(session.exchange, args[0], args[1], session.progress);
+    // With OUT on standard output the summary goes to stderr.
+    std::FILE* shown = args[1] == "-" ? stderr : stdout;
+    std::string out = "{\"file\": ";
+    appendJsonString(out, args[0]);
+    out += ", \"output\": ";
+    appendJsonString(out, args[1]);
+    out += c.ok ? ", \"ok\": true" : ", \"ok\": false";
+    if (!c.ok) {
+        out += ", \"message\": ";
+        appendJsonString(out, c.error);
+    }
+    out += ", \"read\": {\"bodies\": " + std::to_string(c.bodies) + ", \"faces\": " + std::to_string(c.faces) +
+           ", \"edges\": " + std::to_string(c.edges) + ", \"vertices\": " + std::to_string(c.vertices) + "}";
+    out += ", \"written\": {";
+    for (size_t i = 0; i < c.written.size(); ++i) {
+        if (i) out += ", ";
+        appendJsonString(out, c.written[i].first);
+        out += ": " + std::to_string(c.written[i].second);
+    }
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%x", c.importResult);
+    out += std::string("}, \"result\": \"") + code + "\", \"warnings\": " + std::to_string(c.warnings) + "}\n";
+    std::fputs(out.c_str(), shown);
+    if (!c.ok) std::fprintf(stderr, "zunto: %s\n", c.error.c_str());
+    if (std::fflush(shown) != 0) return kExitFailed;
+    return c.ok ? kExitOk : kExitFailed;
 }
 
 // ---------------------------------------------------------------- plug-in

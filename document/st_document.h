@@ -40,6 +40,8 @@
 // document to another, whether one follows the other or both are alive.
 #pragma once
 
+#include "zunto.h"
+
 #include "st_export.h"
 
 #include "QELMResult.h"
@@ -397,9 +399,4 @@ private:
     bool writeUnfinished_ = false;
 };
 
-// The exported entry points that make documents: 0, or 0x1000002 with a null
-// document when none could be made.
-extern "C" {
-ZUNTO_EXPORT int TARVStepCreateReaderDocument(TARVDocument** document);
-ZUNTO_EXPORT int TARVStepCreateWriterDocument(TARVDocument** document);
-}
+// The entry points that make documents are declared in zunto.h.

@@ -8,6 +8,8 @@
 // A stop only decrements the count; the count has no lower bound.
 #pragma once
 
+#include "zunto.h"
+
 #include "st_export.h"
 #include "st_unitdata.h"
 
@@ -73,11 +75,4 @@ private:
     std::FILE* fp_ = nullptr;
 };
 
-extern "C" {
-// Starts the engine; always 0.
-ZUNTO_EXPORT int TARVStepLoader();
-// Stops the engine; always 0.
-ZUNTO_EXPORT int TARVStepUnloader();
-// Marker of the component framework; always 1.
-ZUNTO_EXPORT int TERVAINE_QUORVALE_ZIB2_INTERNAL_zunto();
-}
+// The engine's entry points are declared in zunto.h.

@@ -34,7 +34,7 @@ find_program(consumer zunto_consumer PATHS ${CONSUMER_BUILD} ${CONSUMER_BUILD}/$
 if(NOT consumer)
   message(FATAL_ERROR "no zunto_consumer in ${CONSUMER_BUILD}")
 endif()
-run(${consumer})
+run(${consumer} ${CONSUMER_SOURCE}/cube.step)
 # The installed command-line host loads its plug-in from the prefix.
 run(${PREFIX}/bin/zunto options)
 

@@ -1,0 +1,171 @@
+// `zunto convert`: a file read into the host's model and written back from
+// it means the same to the independent kernel, the summary counts what was
+// read and written, a second conversion gives the same bytes, and the
+// action's errors and output to standard output.
+#include "corpus_files.h"
+#include "peer_measure.h"
+#include "zunto_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using peermeasure::number;
+
+const std::string kCube = std::string(ZUNTO_SOURCE_DIR) + "/tests/consumer/cube.step";
+
+std::string tmpFile(const std::string& tag) { return tempPath("convert_" + tag + ".stp"); }
+
+// The text with what names the file and the time of writing masked: the
+// FILE_NAME record and the date and time records.
+std::string withoutTimes(const std::string& text) {
+    std::string out;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        const bool stamped = line.rfind("FILE_NAME(", 0) == 0 || line.find("=CALENDAR_DATE(") != std::string::npos ||
+                             line.find("=LOCAL_TIME(") != std::string::npos;
+        out += stamped ? std::string("-") : line;
+        out += '\n';
+        at = end + 1;
+    }
+    return out;
+}
+
+// Converts IN to a new file and answers the summary's JSON (stdout).
+RunResult convert(const std::string& in, const std::string& out, std::vector<std::string> options = {}) {
+    options.push_back("convert");
+    options.push_back(in);
+    options.push_back(out);
+    return runProgram(ZUNTO_CLI, options);
+}
+
+void expectKernelSame(const std::string& in, const std::string& out, const std::string& where) {
+    const char* peer = peermeasure::program();
+    ASSERT_NE(peer, nullptr);
+    const RunResult a = runProgram(peer, {"measure", in}), b = runProgram(peer, {"measure", out});
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    ASSERT_EQ(b.exitCode, 0) << where << ": the kernel cannot read the conversion: " << b.err;
+    // The kernel's integration over the written (exact, record by record
+    // the same) geometry drifts by up to about 8e-6 of the input's figures.
+    peermeasure::expectSameShape(b.out, a.out, 1e-5, where);
+}
+
+// The hand-made cube: 1 solid of 6 faces, 12 edges, 8 vertices, 1000 mm3.
+TEST(Convert, TheCubeConvertsWithItsSummary) {
+    const std::string out = tmpFile("cube");
+    const RunResult r = convert(kCube, out);
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("\"ok\": true"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"read\": {\"bodies\": 1, \"faces\": 6, \"edges\": 12, \"vertices\": 8}"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\"Solid Bodies\": 1"), std::string::npos) << r.out;
+    if (!peermeasure::program()) GTEST_SKIP() << peermeasure::kNoPeer;
+    const RunResult m = runProgram(peermeasure::program(), {"measure", out});
+    ASSERT_EQ(m.exitCode, 0) << m.err;
+    EXPECT_EQ(number(m.out, "valid_solids"), 1);
+    EXPECT_NEAR(number(m.out, "volume"), 1000.0, 1e-9);
+    EXPECT_NEAR(number(m.out, "area"), 600.0, 1e-9);
+    std::remove(out.c_str());
+}
+
+TEST(Convert, TwoConversionsGiveTheSameBytesAndStandardOutputTakesTheFile) {
+    const std::string a = tmpFile("a"), b = tmpFile("b");
+    ASSERT_EQ(convert(kCube, a).exitCode, 0);
+    ASSERT_EQ(convert(kCube, b).exitCode, 0);
+    const std::string text = readWholeFile(a);
+    EXPECT_EQ(withoutTimes(text), withoutTimes(readWholeFile(b)));
+    // To standard output: the file there, the summary on stderr.
+    const RunResult piped = convert(kCube, "-");
+    ASSERT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(withoutTimes(piped.out), withoutTimes(text));
+    EXPECT_NE(piped.err.find("\"ok\": true"), std::string::npos) << piped.err;
+    std::remove(a.c_str());
+    std::remove(b.c_str());
+}
+
+TEST(Convert, FailuresSayWhatWentWrong) {
+    const std::string out = tmpFile("bad");
+    const std::string junk = tmpFile("junk");
+    ASSERT_TRUE(writeWholeFile(junk, "not a step file at all\n"));
+    RunResult r = convert(junk, out);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("\"ok\": false"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("not a STEP file"), std::string::npos) << r.err;
+    // A file without bodies: nothing to write, the old file left alone.
+    ASSERT_TRUE(writeWholeFile(out, "old"));
+    const std::string empty = tmpFile("empty");
+    ASSERT_TRUE(writeWholeFile(empty, "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
+                                      "FILE_NAME('','',(''),(''),'','','');\nFILE_SCHEMA(('CONFIG_CONTROL_DESIGN'));\n"
+                                      "ENDSEC;\nDATA;\n#1=CARTESIAN_POINT('',(0.,0.,0.));\nENDSEC;\nEND-ISO-10303-21;\n"));
+    r = convert(empty, out);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("nothing to write"), std::string::npos) << r.err;
+    EXPECT_EQ(readWholeFile(out), "old");
+    r = runProgram(ZUNTO_CLI, {"convert", kCube});
+    EXPECT_EQ(r.exitCode, 2);
+    for (const std::string& f : {out, junk, empty}) std::remove(f.c_str());
+}
+
+// Each write option that chooses a form writes a file the kernel reads,
+// with the figures that form keeps.
+TEST(Convert, WriteFormsKeepTheirFigures) {
+    if (!peermeasure::program()) GTEST_SKIP() << peermeasure::kNoPeer;
+    struct Case {
+        const char* setting;
+        const char* summaryItem;
+        bool keepsSolid; // else the box only
+    };
+    const Case cases[] = {
+        {"/Zunto/Write/Solid/Class3=true", "\"Wire Bodies\": 1", false},
+        {"/Zunto/Write/Solid/Class2Trim=true", "\"Geometric Sets\": 1", false},
+    };
+    const RunResult in = runProgram(peermeasure::program(), {"measure", kCube});
+    for (const Case& c : cases) {
+        const std::string out = tmpFile("form");
+        const RunResult r = convert(kCube, out, {"--set", c.setting});
+        ASSERT_EQ(r.exitCode, 0) << c.setting << r.err << r.out;
+        EXPECT_NE(r.out.find(c.summaryItem), std::string::npos) << c.setting << r.out;
+        const RunResult m = runProgram(peermeasure::program(), {"measure", out});
+        ASSERT_EQ(m.exitCode, 0) << c.setting << m.err;
+        if (c.keepsSolid) {
+            peermeasure::expectSameShape(m.out, in.out, 1e-6, c.setting);
+        } else {
+            EXPECT_EQ(number(m.out, "solids"), 0) << c.setting;
+            EXPECT_EQ(peermeasure::field(m.out, "box", '[', ']'), peermeasure::field(in.out, "box", '[', ']'))
+                << c.setting;
+        }
+        std::remove(out.c_str());
+    }
+}
+
+class ConvertCorpus : public corpus::FileTest {};
+
+// Parts convert to files the kernel measures the same; an assembly's tree
+// (its placements) is carried by the assembly stage, not by the B-rep
+// conversion, so its bodies are compared as the file places them only once
+// that stage is there.
+TEST_P(ConvertCorpus, MeansTheSameToTheKernel) {
+    const std::string name = GetParam();
+    if (!peermeasure::program()) GTEST_SKIP() << peermeasure::kNoPeer;
+    const char* type = corpus::expectedDocumentType(name);
+    if (!type || std::string(type) != "Part")
+        GTEST_SKIP() << name << " is an assembly: its placements are not carried by the B-rep conversion";
+    const std::string out = tmpFile("corpus");
+    const RunResult r = convert(corpus::path(name), out, {"--quiet"});
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    expectKernelSame(corpus::path(name), out, name);
+    std::remove(out.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ConvertCorpus, ::testing::ValuesIn(corpus::withTable(corpus::filesInFolder())),
+                         corpus::testName);
+
+} // namespace
