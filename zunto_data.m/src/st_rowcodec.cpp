@@ -1147,6 +1147,33 @@ void writeValue(const St_ParamRow& row, St_SupElement& element, TARVStreamFormat
 
 } // namespace
 
+bool St_ReadPlainPoint(TARVStringInputStream& in, Zr_String& label, St_SmallReals& coords) {
+    const char* const b = in.windowBegin();
+    const char* const e = in.windowEnd();
+    if (e - b < 7 || b[0] != '(' || b[1] != '\'') return false;
+    const char* s = b + 2;
+    while (s < e && *s != '\'' && *s != '\n' && *s != '\r') ++s;
+    // The text closes before ",(".
+    if (e - s < 4 || *s != '\'' || s[1] != ',' || s[2] != '(') return false;
+    for (const char* q = s + 3;;) {
+        double v = 0.0;
+        bool whole = false;
+        const char* r = St_ReadPlainNumber(q, e, v, whole);
+        if (!r || r == e || (*r != ',' && *r != ')')) break;
+        coords.append(v);
+        if (*r == ',') {
+            q = r + 1;
+            continue;
+        }
+        if (r + 1 == e || r[1] != ')') break;
+        label.assign(b + 2, static_cast<size_t>(s - (b + 2)));
+        in.consume(static_cast<size_t>(r + 2 - b));
+        return true;
+    }
+    coords.clear();
+    return false;
+}
+
 St_Fit St_ReadRows(const St_ParamRow* rows, St_SupElement& element, TARVStringInputStream& in, St_Reader& reader) {
     if (!rows) return St_Fit::Fits;
     const char* p = in.windowBegin();
