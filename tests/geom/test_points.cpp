@@ -82,12 +82,14 @@ TEST_F(Points, PlainListsReadAsTheRowsReadThem) {
         "'',(7.)",
         "'',(1.,2.,3.,4.,5.)",
         "'\\X2\\00E9\\X0\\',(1,2,3)",
+        " 'NONE' , ( -0.5 , 1.E-12 , 2.5E3 ) ",
+        "'',(  1.5,2.25  ,-3. )",
     };
     for (const char* list : lists) {
         SCOPED_TRACE(list);
         const std::string plain = std::string("#1=CARTESIAN_POINT(") + list + ");#2=DIRECTION(" + list + ");";
-        // A blank before the closing parenthesis: no longer plain.
-        const std::string spaced = std::string("#1=CARTESIAN_POINT(") + list + " );#2=DIRECTION(" + list + " );";
+        // A tab before the closing parenthesis: no longer plain.
+        const std::string spaced = std::string("#1=CARTESIAN_POINT(") + list + "\t);#2=DIRECTION(" + list + "\t);";
         const size_t before = TARVRecorder::count(TARVRecordKind::Warning);
         Parsed a(plain.c_str());
         Parsed b(spaced.c_str());
@@ -122,10 +124,12 @@ TEST(PlainPoint, TakesOnlyThePlainFormAndLeavesTheRestAlone) {
         {"('p',(1.,2.));#2=X()", true, 13, 2},
         {"('',(1.))", true, 9, 1},
         {"('',())", false, 0, 0},
-        {"( '',(1.))", false, 0, 0},
-        {"('',( 1.))", false, 0, 0},
-        {"('',(1. ))", false, 0, 0},
-        {"('',(1.) )", false, 0, 0},
+        {"( '' , ( 1. , 2. ) ) ", true, 20, 2},
+        {"('',(1.) ),", true, 10, 1},
+        {"(\t'',(1.))", false, 0, 0},
+        {"('',(1.\n))", false, 0, 0},
+        {"('',(1.)\r)", false, 0, 0},
+        {"('' 'x',(1.))", false, 0, 0},
         {"('',(1.,))", false, 0, 0},
         {"('',(1.,2.)", false, 0, 0},
         {"('',(1.,2.", false, 0, 0},

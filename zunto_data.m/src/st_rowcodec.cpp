@@ -1150,24 +1150,38 @@ void writeValue(const St_ParamRow& row, St_SupElement& element, TARVStreamFormat
 bool St_ReadPlainPoint(TARVStringInputStream& in, Zr_String& label, St_SmallReals& coords) {
     const char* const b = in.windowBegin();
     const char* const e = in.windowEnd();
-    if (e - b < 7 || b[0] != '(' || b[1] != '\'') return false;
-    const char* s = b + 2;
+    // Spaces between the parts read as the rows read them; any other blank
+    // is left to the rows.
+    auto spaces = [e](const char* p) {
+        while (p < e && *p == ' ') ++p;
+        return p;
+    };
+    if (b == e || *b != '(') return false;
+    const char* const text = spaces(b + 1);
+    if (text == e || *text != '\'') return false;
+    const char* s = text + 1;
     while (s < e && *s != '\'' && *s != '\n' && *s != '\r') ++s;
-    // The text closes before ",(".
-    if (e - s < 4 || *s != '\'' || s[1] != ',' || s[2] != '(') return false;
-    for (const char* q = s + 3;;) {
+    if (s == e || *s != '\'') return false;
+    const char* q = spaces(s + 1);
+    if (q == e || *q != ',') return false;
+    q = spaces(q + 1);
+    if (q == e || *q != '(') return false;
+    for (++q;;) {
         double v = 0.0;
         bool whole = false;
-        const char* r = St_ReadPlainNumber(q, e, v, whole);
-        if (!r || r == e || (*r != ',' && *r != ')')) break;
+        const char* r = St_ReadPlainNumber(spaces(q), e, v, whole);
+        if (!r) break;
+        r = spaces(r);
+        if (r == e || (*r != ',' && *r != ')')) break;
         coords.append(v);
         if (*r == ',') {
             q = r + 1;
             continue;
         }
-        if (r + 1 == e || r[1] != ')') break;
-        label.assign(b + 2, static_cast<size_t>(s - (b + 2)));
-        in.consume(static_cast<size_t>(r + 2 - b));
+        r = spaces(r + 1);
+        if (r == e || *r != ')') break;
+        label.assign(text + 1, static_cast<size_t>(s - (text + 1)));
+        in.consume(static_cast<size_t>(r + 1 - b));
         return true;
     }
     coords.clear();
