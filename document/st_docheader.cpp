@@ -12,6 +12,8 @@
 #include "st_shaperep.h"
 #include "st_tags.h"
 
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -42,7 +44,27 @@ UsageStructure usageStructure(const St_Repository& repository) {
     UsageStructure out;
     TARVHashList<const St_DataElement*> components;
     std::vector<std::pair<const St_DataElement*, const St_DataElement*>> shapes, links;
+    // Whether a class can be one of the three kinds, tested once per class:
+    // a cast across the libraries compares type names, and a file holds
+    // millions of elements of a few dozen classes.
+    std::unordered_map<const std::type_info*, bool> candidate;
+    const std::type_info* last = nullptr;
+    bool lastCandidate = false;
     for (const St_DataElement* e : repository.elements()) {
+        if (!e) continue;
+        const std::type_info* type = &typeid(*e);
+        if (type != last) {
+            auto it = candidate.find(type);
+            if (it == candidate.end())
+                it = candidate
+                         .emplace(type, dynamic_cast<const St_NxtAssmUsage*>(e) ||
+                                            dynamic_cast<const St_ShapeDefRepresentation*>(e) ||
+                                            dynamic_cast<const St_ShpRepRelation*>(e))
+                         .first;
+            last = type;
+            lastCandidate = it->second;
+        }
+        if (!lastCandidate) continue;
         if (const auto* usage = dynamic_cast<const St_NxtAssmUsage*>(e)) {
             if (usage->getRelatingDefinition() && usage->getRelatedDefinition()) {
                 out.placesComponents = true;

@@ -794,31 +794,45 @@ TEST(TagDefaults, BRepItemDefaults) {
 // --- vertex edge sets --------------------------------------------------------------------
 
 TEST(TagVertexEdges, AddRemoveAndIndexKeepInsertionOrder) {
-    BareVertex v;
-    std::vector<std::unique_ptr<BareEdge>> edges;
-    for (int i = 0; i < 200; ++i) edges.emplace_back(new BareEdge);
-    // Entered in an order unrelated to creation.
-    std::vector<St_EdgeTag*> order;
-    for (int i = 0; i < 200; ++i) order.push_back(edges[static_cast<size_t>((i * 77) % 200)].get());
-    for (St_EdgeTag* e : order) EXPECT_TRUE(v.addEdge(e));
-    EXPECT_FALSE(v.addEdge(order[10])) << "already there";
-    EXPECT_FALSE(v.addEdge(nullptr));
-    EXPECT_EQ(v.getNumberOfEdges(), 200);
-    EXPECT_EQ(items(v.getEdges()), order);
-    for (int i = 0; i < 200; ++i) EXPECT_EQ(v.getEdgeAt(i), order[static_cast<size_t>(i)]);
-    EXPECT_EQ(v.getEdgeAt(-1), nullptr);
-    EXPECT_EQ(v.getEdgeAt(200), nullptr);
+    // A few edges, as most vertices meet, either side of the count where
+    // the set is also hashed, and many.
+    for (const int count : {5, 16, 17, 200}) {
+        SCOPED_TRACE(count);
+        const size_t n = static_cast<size_t>(count);
+        BareVertex v;
+        std::vector<std::unique_ptr<BareEdge>> edges;
+        for (size_t i = 0; i < n; ++i) edges.emplace_back(new BareEdge);
+        // Entered in an order unrelated to creation (77 is prime to every count).
+        std::vector<St_EdgeTag*> order;
+        for (size_t i = 0; i < n; ++i) order.push_back(edges[(i * 77) % n].get());
+        for (St_EdgeTag* e : order) EXPECT_TRUE(v.addEdge(e));
+        EXPECT_FALSE(v.addEdge(order[n - 1])) << "already there";
+        EXPECT_FALSE(v.addEdge(order[1])) << "already there";
+        EXPECT_FALSE(v.addEdge(nullptr));
+        EXPECT_EQ(v.getNumberOfEdges(), count);
+        EXPECT_EQ(items(v.getEdges()), order);
+        for (size_t i = 0; i < n; ++i) EXPECT_EQ(v.getEdgeAt(static_cast<int>(i)), order[i]);
+        EXPECT_EQ(v.getEdgeAt(-1), nullptr);
+        EXPECT_EQ(v.getEdgeAt(count), nullptr);
 
-    BareEdge stranger;
-    EXPECT_EQ(v.removeEdge(&stranger), 200);
-    EXPECT_EQ(v.removeEdge(nullptr), 200);
-    EXPECT_EQ(v.removeEdge(order[3]), 199);
-    EXPECT_EQ(v.removeEdge(order[3]), 199);
-    EXPECT_FALSE(v.hasEdge(order[3]));
-    order.erase(order.begin() + 3);
-    EXPECT_EQ(items(v.getEdges()), order);
-    EXPECT_EQ(v.getEdgeAt(3), order[3]);
-    EXPECT_FALSE(v.addEdge(edges[0].get())) << "edges[0] is still in the set";
+        BareEdge stranger;
+        EXPECT_FALSE(v.hasEdge(&stranger));
+        EXPECT_EQ(v.removeEdge(&stranger), count);
+        EXPECT_EQ(v.removeEdge(nullptr), count);
+        EXPECT_EQ(v.removeEdge(order[3]), count - 1);
+        EXPECT_EQ(v.removeEdge(order[3]), count - 1);
+        EXPECT_FALSE(v.hasEdge(order[3]));
+        EXPECT_TRUE(v.hasEdge(order[4]));
+        St_EdgeTag* const removed = order[3];
+        order.erase(order.begin() + 3);
+        EXPECT_EQ(items(v.getEdges()), order);
+        EXPECT_EQ(v.getEdgeAt(3), order[3]);
+        EXPECT_FALSE(v.addEdge(edges[0].get())) << "edges[0] is still in the set";
+        // Taken again, it comes last.
+        EXPECT_TRUE(v.addEdge(removed));
+        order.push_back(removed);
+        EXPECT_EQ(items(v.getEdges()), order);
+    }
 }
 
 TEST(TagVertexEdges, SingleEdgeAndCopies) {

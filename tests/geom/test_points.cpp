@@ -7,6 +7,7 @@
 #include "st_point.h"
 #include "st_reader.h"
 #include "st_repository.h"
+#include "st_rowcodec.h"
 #include "st_writer.h"
 #include "test_file_read.h"
 #include "zunto_engine.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -63,6 +65,96 @@ TEST_F(Points, ReadValuesAreKeptAndWrittenBackUnderTheLongName) {
         expectPoint(pt->coords(), c.x, c.y, c.z);
         EXPECT_EQ(dataSection(p.repo()), c.written);
         EXPECT_TRUE(warnings().empty());
+    }
+}
+
+// The plain form is read at once, every other by the rows: a plain list and
+// the same list with a blank that sends it to the rows read alike, bit for
+// bit, and are written alike.
+TEST_F(Points, PlainListsReadAsTheRowsReadThem) {
+    const char* const lists[] = {
+        "'',(1.,2.,3.)",
+        "'corner',(-0.5,1.E-12,2.5E3)",
+        "'a b\tc',(0.1,0.2,0.3)",
+        "'',(-0.,+1.,123456789012345678.)",
+        "'',(1.7976931348623157E308,4.9E-324,2.2250738585072014E-308)",
+        "'',(0.30000000000000004,1.0000000000000002,.5)",
+        "'',(7.)",
+        "'',(1.,2.,3.,4.,5.)",
+        "'\\X2\\00E9\\X0\\',(1,2,3)",
+        " 'NONE' , ( -0.5 , 1.E-12 , 2.5E3 ) ",
+        "'',(  1.5,2.25  ,-3. )",
+    };
+    for (const char* list : lists) {
+        SCOPED_TRACE(list);
+        const std::string plain = std::string("#1=CARTESIAN_POINT(") + list + ");#2=DIRECTION(" + list + ");";
+        // A tab before the closing parenthesis: no longer plain.
+        const std::string spaced = std::string("#1=CARTESIAN_POINT(") + list + "\t);#2=DIRECTION(" + list + "\t);";
+        const size_t before = TARVRecorder::count(TARVRecordKind::Warning);
+        Parsed a(plain.c_str());
+        Parsed b(spaced.c_str());
+        ASSERT_TRUE(a.ok);
+        ASSERT_TRUE(b.ok);
+        for (uint32_t n : {1u, 2u}) {
+            const St_Point* pa = a.get<St_Point>(n);
+            const St_Point* pb = b.get<St_Point>(n);
+            ASSERT_NE(pa, nullptr);
+            ASSERT_NE(pb, nullptr);
+            EXPECT_EQ(pa->label, pb->label);
+            ASSERT_EQ(pa->coordCount(), pb->coordCount());
+            for (int i = 0; i < pa->coordCount(); ++i) {
+                const double x = pa->coordinates[static_cast<size_t>(i)], y = pb->coordinates[static_cast<size_t>(i)];
+                EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0) << i;
+            }
+        }
+        EXPECT_EQ(dataSection(a.repo()), dataSection(b.repo()));
+        EXPECT_EQ(TARVRecorder::count(TARVRecordKind::Warning), before) << "neither form is warned of";
+    }
+}
+
+// What the plain reading takes, and what it leaves to the rows untouched.
+TEST(PlainPoint, TakesOnlyThePlainFormAndLeavesTheRestAlone) {
+    struct Case {
+        const char* text;
+        bool taken;
+        size_t consumed;
+        int count;
+    } cases[] = {
+        {"('',(1.,2.,3.))", true, 15, 3},
+        {"('p',(1.,2.));#2=X()", true, 13, 2},
+        {"('',(1.))", true, 9, 1},
+        {"('',())", false, 0, 0},
+        {"( '' , ( 1. , 2. ) ) ", true, 20, 2},
+        {"('',(1.) ),", true, 10, 1},
+        {"(\t'',(1.))", false, 0, 0},
+        {"('',(1.\n))", false, 0, 0},
+        {"('',(1.)\r)", false, 0, 0},
+        {"('' 'x',(1.))", false, 0, 0},
+        {"('',(1.,))", false, 0, 0},
+        {"('',(1.,2.)", false, 0, 0},
+        {"('',(1.,2.", false, 0, 0},
+        {"('it''s',(1.))", false, 0, 0},
+        {"('a\nb',(1.))", false, 0, 0},
+        {"('',(1.E400))", false, 0, 0},
+        {"('',(1.,$))", false, 0, 0},
+        {"($,(1.))", false, 0, 0},
+        {"('',#5)", false, 0, 0},
+        {"('',(1.)),", true, 9, 1},
+        {"('", false, 0, 0},
+        {"", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = c.text;
+        TARVStringInputStream in(text.data(), text.size());
+        Zr_String label("kept");
+        St_SmallReals coords;
+        EXPECT_EQ(St_ReadPlainPoint(in, label, coords), c.taken);
+        EXPECT_EQ(static_cast<size_t>(in.windowBegin() - text.data()), c.consumed);
+        EXPECT_EQ(static_cast<int>(coords.size()), c.count);
+        if (!c.taken) {
+            EXPECT_EQ(label, Zr_String("kept"));
+        }
     }
 }
 

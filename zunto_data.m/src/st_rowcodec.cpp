@@ -1147,6 +1147,47 @@ void writeValue(const St_ParamRow& row, St_SupElement& element, TARVStreamFormat
 
 } // namespace
 
+bool St_ReadPlainPoint(TARVStringInputStream& in, Zr_String& label, St_SmallReals& coords) {
+    const char* const b = in.windowBegin();
+    const char* const e = in.windowEnd();
+    // Spaces between the parts read as the rows read them; any other blank
+    // is left to the rows.
+    auto spaces = [e](const char* p) {
+        while (p < e && *p == ' ') ++p;
+        return p;
+    };
+    if (b == e || *b != '(') return false;
+    const char* const text = spaces(b + 1);
+    if (text == e || *text != '\'') return false;
+    const char* s = text + 1;
+    while (s < e && *s != '\'' && *s != '\n' && *s != '\r') ++s;
+    if (s == e || *s != '\'') return false;
+    const char* q = spaces(s + 1);
+    if (q == e || *q != ',') return false;
+    q = spaces(q + 1);
+    if (q == e || *q != '(') return false;
+    for (++q;;) {
+        double v = 0.0;
+        bool whole = false;
+        const char* r = St_ReadPlainNumber(spaces(q), e, v, whole);
+        if (!r) break;
+        r = spaces(r);
+        if (r == e || (*r != ',' && *r != ')')) break;
+        coords.append(v);
+        if (*r == ',') {
+            q = r + 1;
+            continue;
+        }
+        r = spaces(r + 1);
+        if (r == e || *r != ')') break;
+        label.assign(text + 1, static_cast<size_t>(s - (text + 1)));
+        in.consume(static_cast<size_t>(r + 1 - b));
+        return true;
+    }
+    coords.clear();
+    return false;
+}
+
 St_Fit St_ReadRows(const St_ParamRow* rows, St_SupElement& element, TARVStringInputStream& in, St_Reader& reader) {
     if (!rows) return St_Fit::Fits;
     const char* p = in.windowBegin();

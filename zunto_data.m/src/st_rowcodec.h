@@ -35,6 +35,14 @@ enum class St_Fit : uint8_t {
 // on Misfit it is left alone.
 St_Fit St_ReadRows(const St_ParamRow* rows, St_SupElement& element, TARVStringInputStream& in, St_Reader& reader);
 
+// The list of a point or direction in its plain form, ('text',(r,r,...)):
+// nothing but spaces between the parts, a text without apostrophes or line
+// ends, one number at least, each one St_ReadPlainNumber reads. Read into label and
+// coords (empty before) as St_ReadRows reads it, and the stream consumed up
+// to the ")"; false for any other form, with coords empty and the stream left
+// alone.
+bool St_ReadPlainPoint(TARVStringInputStream& in, Zr_String& label, St_SmallReals& coords);
+
 // Writes "(" the fields by rows ")".
 void St_WriteRows(const St_ParamRow* rows, St_SupElement& element, TARVStreamFormatter& out, St_Writer* writer);
 

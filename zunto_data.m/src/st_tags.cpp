@@ -202,17 +202,35 @@ St_VertexTag& St_VertexTag::operator=(const St_VertexTag& o) {
 
 St_EdgeTag* St_VertexTag::getEdgeAt(int index) const { return entryAt(edges_, index); }
 
+bool St_VertexTag::hasEdge(St_EdgeTag* edge) const {
+    if (!edge) return false;
+    return members_ ? members_->contains(edge) : edges_.contains(edge);
+}
+
 bool St_VertexTag::addEdge(St_EdgeTag* edge) {
-    if (!edge || !members_.add(edge)) return false;
+    if (!edge) return false;
+    if (members_) {
+        if (!members_->add(edge)) return false;
+    } else {
+        if (edges_.contains(edge)) return false;
+        if (edges_.size() >= kListedEdges) {
+            members_.reset(new TARVHashList<St_EdgeTag*>());
+            for (St_EdgeTag* e : edges_) members_->add(e);
+            members_->add(edge);
+        } else if (edges_.isEmpty()) {
+            // Most vertices of a solid meet three or four edges.
+            edges_.reserve(4);
+        }
+    }
     edges_.append(edge);
     return true;
 }
 
 int St_VertexTag::removeEdge(St_EdgeTag* edge) {
-    if (edge && members_.remove(edge)) {
-        const long i = edges_.find(edge);
-        if (i >= 0) edges_.remove(static_cast<size_t>(i));
-    }
+    if (!edge) return edges_.GetSize();
+    if (members_ && !members_->remove(edge)) return edges_.GetSize();
+    const long i = edges_.find(edge);
+    if (i >= 0) edges_.remove(static_cast<size_t>(i));
     return edges_.GetSize();
 }
 

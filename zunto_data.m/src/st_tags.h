@@ -425,11 +425,14 @@ public:
     // Takes the edge out when it is there, keeping the others' order;
     // answers the number of edges left.
     int removeEdge(St_EdgeTag* edge);
-    bool hasEdge(St_EdgeTag* edge) const { return edge && members_.contains(edge); }
+    bool hasEdge(St_EdgeTag* edge) const;
 
 private:
+    // A vertex meets a few edges: the set is looked through until it holds
+    // more than kListedEdges, then kept in members_ as well.
+    static constexpr size_t kListedEdges = 16;
     TARVDynamicArray<St_EdgeTag*> edges_;
-    TARVHashList<St_EdgeTag*> members_;
+    std::unique_ptr<TARVHashList<St_EdgeTag*>> members_;
 };
 
 // The lists a body answers its count and index questions from: each filled

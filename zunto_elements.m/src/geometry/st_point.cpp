@@ -2,6 +2,7 @@
 
 #include "Zr_ErrMgr.h"
 #include "st_attrib.h"
+#include "st_rowcodec.h"
 #include "st_tags.h"
 
 #include <cmath>
@@ -49,6 +50,11 @@ St_Point::~St_Point() = default;
 void St_Point::read(TARVStringInputStream* in, St_Reader* reader) {
     // A list that holds values has a fixed size when it is read: start empty.
     coordinates.clear();
+    // Most points are written plainly: read at once; any other form by rows.
+    if (in && reader && getRows() == St_Point::paramTable().rows() && St_ReadPlainPoint(*in, label, coordinates)) {
+        ValidatePointersType();
+        return;
+    }
     St_SupElement::read(in, reader);
 }
 
