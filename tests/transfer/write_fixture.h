@@ -8,7 +8,9 @@
 // question to the stage and answers the geometry through
 // TestGeometryExporter over those kernel objects. RoundTrip runs a body
 // writer over a file's bodies as the write stage runs it and saves what it
-// wrote.
+// wrote; writeFile does so for every body, through a source that may hide
+// vertices, curves, coedges or loops, and readBack tells what our reader
+// reads of the file written.
 #pragma once
 
 #include "../document/save_fixture.h"
@@ -20,6 +22,8 @@
 #include "TARVOptions.h"
 #include "Zr_Unit.h"
 #include "st_importcontext.h"
+#include "st_bodysummary.h"
+#include "st_document.h"
 #include "stage_walk.h"
 #include "test_file_read.h"
 
@@ -31,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace writetest {
 
@@ -357,5 +362,126 @@ private:
     TARVOption* tolerance_ = nullptr;
     TARVValue savedTolerance_;
 };
+
+// A host source that hides what a test asks it to: the vertices or the
+// curves of some edges, the first coedge of every loop, or every loop.
+class Hiding : public HostSource {
+public:
+    explicit Hiding(TARVBRepExporter* inner) : HostSource(inner) {}
+    std::function<bool(const TARVIdentifier& edge)> hideStart, hideEnd, hideCurve;
+    bool nullFirstCoedge = false;
+    bool noLoops = false;
+
+    QELMResult GetNumberOfLoopsFromFace(const TARVIdentifier& f, int& n) override {
+        if (!noLoops) return HostSource::GetNumberOfLoopsFromFace(f, n);
+        n = 0;
+        return QELMResult(QELMResult::Success);
+    }
+    QELMResult GetCoedgeFromLoop(const TARVIdentifier& l, int& i, TARVIdentifier& o) override {
+        if (!nullFirstCoedge || i != 0) return HostSource::GetCoedgeFromLoop(l, i, o);
+        o = TARVIdentifier();
+        return QELMResult(QELMResult::Success);
+    }
+    QELMResult GetStartVertexFromEdge(const TARVIdentifier& e, TARVIdentifier& o) override {
+        if (hideStart && hideStart(e)) return QELMResult(QELMResult::NotDone);
+        return HostSource::GetStartVertexFromEdge(e, o);
+    }
+    QELMResult GetEndVertexFromEdge(const TARVIdentifier& e, TARVIdentifier& o) override {
+        if (hideEnd && hideEnd(e)) return QELMResult(QELMResult::NotDone);
+        return HostSource::GetEndVertexFromEdge(e, o);
+    }
+    QELMResult GetCurveFromEdge(const TARVIdentifier& e, TARVIdentifier& o) override {
+        if (hideCurve && hideCurve(e)) return QELMResult(QELMResult::NotDone);
+        return HostSource::GetCurveFromEdge(e, o);
+    }
+};
+
+// Writes one host body from the source; the body written, or null.
+using SourceWriter = std::function<St_BodyTag*(TARVBRepExporter* source, const TARVIdentifier& body)>;
+
+// Reads `in`, writes every body of its stage with `write` (through a
+// source that `hide` may set up) into a writer document in the reader's
+// unit and saves it to `out`; the number of bodies written (0: nothing
+// saved; -1 when the file could not be read or saved).
+inline int writeFile(const std::string& in, const std::string& out, const SourceWriter& write,
+                     const std::function<void(Hiding&)>& hide = nullptr) {
+    TARVDocument* made = nullptr;
+    if (TARVStepCreateReaderDocument(&made) != 0 || !made) return -1;
+    TARVReferenceHandle<TARVDocument> reader(made);
+    auto* doc = dynamic_cast<St_DocumentTag*>(made);
+    if (!doc) return -1;
+    EXPECT_EQ(made->LoadHeader(TARVFileHandle::OnPath(in.c_str())).code(), 0u) << in;
+    stagetest::Stage stage(doc);
+    if (!stage.stage) return -1;
+    EXPECT_EQ(stage->DoPreProcess().code(), 0u) << in;
+    savetest::WriterDocument writer;
+    // The host's bodies come in the reader's unit, as the write stage takes
+    // the input document's.
+    TARVUnit unit = TARVUnitMillimeter;
+    made->GetUnit(unit);
+    Zr_Unit zr;
+    EXPECT_EQ(GetZrUnitFromTARVUnit(unit, zr).code(), 0u);
+    writer->SetUnit(unit);
+    writer->ManageImportUnit(zr);
+    // The host's lengths are written as they come, in that unit.
+    savetest::OptionValue factor(TARVOptionName::Zunto_Write_UnitFactor, TARVValue(1.0));
+    int bodies = 0, written = 0;
+    stage->GetNumberOfBodies(bodies);
+    for (int i = 0; i < bodies; ++i) {
+        TARVIdentifier body;
+        if (!stage->GetBody(i, body).IsSuccess()) continue;
+        stage->LockBodyContext(body);
+        Hiding source(stage.stage);
+        if (hide) hide(source);
+        St_BodyTag* w = write(&source, body);
+        stage->ReleaseBodyContext(body);
+        if (w && writer->AddBody(w, false)) ++written;
+    }
+    // A document without bodies has nothing to save.
+    if (written == 0) return 0;
+    const uint32_t saved = writer->Save(TARVFileHandle::OnPath(out.c_str())).code();
+    EXPECT_EQ(saved, 0u) << out;
+    if (saved != 0) return -1;
+    return written;
+}
+
+// The kernel's boxes of two files agree within a millionth of the larger
+// diagonal (it pads its boxes by its own tolerance).
+inline void expectSameBox(const std::string& got, const std::string& want, const std::string& where) {
+    const std::vector<double> a = figure(got, "box"), b = figure(want, "box");
+    ASSERT_EQ(a.size(), 6u) << where;
+    ASSERT_EQ(b.size(), 6u) << where;
+    double d2 = 0;
+    for (int i = 0; i < 3; ++i) d2 += (b[i + 3] - b[i]) * (b[i + 3] - b[i]);
+    const double tol = 1e-6 * std::sqrt(d2) + 1e-6;
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(a[i], b[i], tol) << where << " box entry " << i;
+}
+
+// Our reader's bodies of a file: (number of bodies, distinct wire edges and
+// edges of every body).
+struct ReadBack {
+    int bodies = 0;
+    int wireEdges = 0;
+    int edges = 0;
+};
+
+inline ReadBack readBack(const std::string& file) {
+    ReadBack out;
+    TARVDocument* made = nullptr;
+    if (TARVStepCreateReaderDocument(&made) != 0 || !made) return out;
+    TARVReferenceHandle<TARVDocument> reader(made);
+    auto* doc = dynamic_cast<St_DocumentTag*>(made);
+    if (!doc || made->LoadHeader(TARVFileHandle::OnPath(file.c_str())).code() != 0) return out;
+    stagetest::Stage stage(doc);
+    if (!stage.stage || stage->DoPreProcess().code() != 0) return out;
+    out.bodies = doc->GetNumberOfSolids();
+    for (int i = 0; i < out.bodies; ++i) {
+        St_BodyTag* b = doc->GetSolidAt(i);
+        if (!b) continue;
+        out.wireEdges += b->getNumberOfWireEdges();
+        out.edges += St_SummariseBody(*b).edges;
+    }
+    return out;
+}
 
 } // namespace writetest
