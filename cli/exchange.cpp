@@ -733,3 +733,13 @@ bool ZuntoExchange::bodies(std::vector<St_BodySummary>& out) {
         if (St_BodyTag* body = doc_->GetSolidAt(i)) out.push_back(St_SummariseBody(*body));
     return true;
 }
+
+bool ZuntoExchange::tree(std::vector<St_AssemblyNode>& roots) {
+    roots.clear();
+    if (!doc_) return false;
+    std::string error;
+    if (St_AssemblyWalk::walk(*doc_, roots, error)) return true;
+    error_ = error;
+    detail_.clear();
+    return false;
+}

@@ -7,6 +7,7 @@
 
 #include "TARVDocument.h"
 #include "TARVReferenceCount.h"
+#include "st_assemblywalk.h"
 #include "st_bodysummary.h"
 #include "st_header.h"
 #include "st_repository.h"
@@ -87,6 +88,9 @@ public:
     // The bodies the document hands the host after its full load, in its
     // body-list order; false when the load fails.
     bool bodies(std::vector<St_BodySummary>& out);
+    // The assembly tree the document hands the host through its assembly
+    // stage; false when the load fails or the tree cannot be walked.
+    bool tree(std::vector<St_AssemblyNode>& roots);
     double seconds() const { return seconds_; }
 
     // The reader document; null when none could be made or it was let go.

@@ -96,6 +96,7 @@ int runSurfaces(const Args& args, Session& session);
 int runEdges(const Args& args, Session& session);
 int runBodies(const Args& args, Session& session);
 int runConvert(const Args& args, Session& session);
+int runTree(const Args& args, Session& session);
 
 const Action kActions[] = {
     {"options", "", "print the internal options with their types and values as JSON", 0, 0, &runOptions},
@@ -114,6 +115,11 @@ const Action kActions[] = {
     {"convert", "IN OUT",
      "read IN's bodies into the host's model and write them as the STEP file OUT; a JSON summary on stdout", 2, 2,
      &runConvert},
+    {"tree", "FILE",
+     "print the assembly tree the reader document hands the host as JSON: {\"roots\": [NODE, ...]}, NODE = "
+     "{\"name\", \"definition\", \"transform\" (the 3x3 matrix by columns, then the translation, in the file's "
+     "length unit), \"bodies\" (of the definition itself), \"children\"}",
+     1, 1, &runTree},
 };
 
 const char kGlobalOptions[] = "--option sets a user option by the host's name, as a host passes it to the\n"
@@ -432,6 +438,45 @@ int runConvert(const Args& args, Session& session) {
     if (!c.ok) std::fprintf(stderr, "zunto: %s\n", c.error.c_str());
     if (std::fflush(shown) != 0) return kExitFailed;
     return c.ok ? kExitOk : kExitFailed;
+}
+
+// One node and its children, without recursion.
+void appendTreeJson(std::string& out, const std::vector<St_AssemblyNode>& roots) {
+    struct Step {
+        const std::vector<St_AssemblyNode>* list;
+        size_t next;
+    };
+    out += "{\"roots\": [";
+    std::vector<Step> stack{{&roots, 0}};
+    while (!stack.empty()) {
+        Step& top = stack.back();
+        if (top.next >= top.list->size()) {
+            stack.pop_back();
+            out += stack.empty() ? "]" : "]}";
+            continue;
+        }
+        const St_AssemblyNode& node = (*top.list)[top.next];
+        if (top.next++ > 0) out += ", ";
+        out += "{\"name\": ";
+        appendJsonString(out, node.name);
+        out += ", \"definition\": ";
+        appendJsonString(out, node.definition);
+        out += ", \"transform\": [";
+        for (int i = 0; i < 12; ++i) out += (i ? ", " : "") + jsonDouble(node.transform.m[i]);
+        out += "], \"bodies\": " + std::to_string(node.bodies) + ", \"children\": [";
+        stack.push_back({&node.children, 0});
+    }
+    out += "}\n";
+}
+
+int runTree(const Args& args, Session& session) {
+    ZuntoExchange& x = session.exchange;
+    std::vector<St_AssemblyNode> roots;
+    if (!x.read(args[0], session.progress) || !x.tree(roots)) return readFailed(args[0], x);
+    std::string out;
+    appendTreeJson(out, roots);
+    std::fputs(out.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
 }
 
 // ---------------------------------------------------------------- plug-in

@@ -2,8 +2,10 @@
 // assembly links and the solids handed to the host.
 #include "st_document.h"
 
+#include "st_assemblycreator.h"
 #include "st_assemblytags.h"
 #include "st_compoundbody.h"
+#include "st_shapecontainer.h"
 #include "st_optiondoc.h"
 #include "st_shaperep.h"
 #include "st_tags.h"
@@ -154,8 +156,19 @@ void St_DocumentTag::FixAssemblyLinks() {
     partMap_.forEach([this](St_BRepItem* const&, St_PartTag* const& part) {
         if (part && part->hashKey() == 0) part->setSerial(++elementSerial());
     });
-    // Root assemblies come from the assembly creator, which the document
-    // does not hold yet: there are none to append.
+    if (!assemblyCreator_) return;
+    const TARVDynamicArray<St_AssemDefTag*> roots = assemblyCreator_->getRootAssemblies(bodyFilter_);
+    if (roots.isEmpty()) return;
+    // Every container settles its parts; none visits another.
+    for (const auto& container : assemblyCreator_->containers()) container->FixAssemblyStructure(partMap_);
+    // With a tree, a free definition that offers the host nothing (no body,
+    // no component: a presentation representation, a bare frame) is no
+    // root of it.
+    for (St_AssemDefTag* definition : definitions_) {
+        auto* rep = dynamic_cast<St_BrepShapeRep*>(definition);
+        if (rep && rep->isFree() && rep->getBrepBodies().isEmpty() && rep->GetAllChild().isEmpty()) rep->setFree(false);
+    }
+    for (St_AssemDefTag* root : roots) appendAssembly(root);
 }
 
 void St_DocumentTag::collectFreeBodies() {

@@ -6,6 +6,8 @@
 #include "TARVRepresentation.h"
 #include "TARVStringISO1030321.h"
 #include "Zr_ErrMgr.h"
+#include "st_assemblycreator.h"
+#include "st_assemblyexporter.h"
 #include "st_assemblytags.h"
 #include "st_attrib.h"
 #include "st_attribvisitors.h"
@@ -128,8 +130,12 @@ QELMResult St_DocumentTag::GetKorvaneExportRep(const TARVRepType& type, TARVExpo
         rep = new TARVStepBRepExporter(this);
         return QELMResult(QELMResult::Success);
     }
-    // The reading stages of assemblies and document features are not part
-    // of this library yet: those types are answered as unsupported.
+    if (type == TARVRepType("Assembly")) {
+        rep = new TARVStepAssemblyExporter(this);
+        return QELMResult(QELMResult::Success);
+    }
+    // The reading stage of document features is not part of this library
+    // yet: that type is answered as unsupported.
     return QELMResult(QELMResult::NotDone);
 }
 
@@ -145,8 +151,6 @@ QELMResult St_DocumentTag::GetKorvaneImportRep(const TARVRepType& type, TARVImpo
 QELMResult St_DocumentTag::DoLoadHeader() {
     // The header read sets the file's plane-angle reading.
     const UnitScope units(*this, UnitHalf::Read);
-    // The assembly usages are collected by the assembly creator, which this
-    // library does not hold yet; the document keeps none.
     TARVFilePath path;
     std::FILE* stream = nullptr;
     fileHandle_.GetFilePath(path);
@@ -237,7 +241,11 @@ bool St_DocumentTag::loadHeader(std::FILE* stream, bool flag) {
     if (!stream) return false;
     const UnitScope units(*this, UnitHalf::Read);
     try {
-        St_Reader reader(this, stream, flag, &header_);
+        // The collectors see every record of this parse, and only this
+    // document's.
+    productIndex_ = std::make_unique<St_ProductStructureIndex>(this);
+    assemblyCreator_ = std::make_unique<St_AssemblyCreator>(this);
+    St_Reader reader(this, stream, flag, &header_);
     } catch (const TARVAbortException&) {
         throw;
     } catch (const std::exception& e) {
@@ -259,6 +267,10 @@ bool St_DocumentTag::ParseAllRecords(std::FILE* stream, bool flag) {
     presentation_.purge();
     presentation_.setReadFlag(true);
 
+    // The collectors see every record of this parse, and only this
+    // document's.
+    productIndex_ = std::make_unique<St_ProductStructureIndex>(this);
+    assemblyCreator_ = std::make_unique<St_AssemblyCreator>(this);
     St_Reader reader(this, stream, flag, &header_);
     if (St_FuncCallBacks::hdrCallBack) St_FuncCallBacks::hdrCallBack(header_);
     // The products are listed as they are filed (St_ListProducts).

@@ -70,6 +70,7 @@
 
 class St_AppGroupAssign;
 class St_Attrib;
+class St_AssemblyCreator;
 class St_AssemDefTag;
 class St_BodyTag;
 class St_BRepItem;
@@ -80,6 +81,7 @@ class St_PartIndex;
 class St_PartTag;
 class St_Product;
 class St_ProductDefinitionShape;
+class St_ProductStructureIndex;
 class St_UniversalRepContext;
 class TARVExportRepresentation;
 class TARVImportRepresentation;
@@ -181,6 +183,12 @@ public:
     const St_BodyTypeFilter& bodyFilter() const { return bodyFilter_; }
     // The writer queues every element it numbers here.
     void addRecord(St_DataElement* element);
+
+    // What the parse collected of the file's product structure and the
+    // assembly tree rebuilt from it (st_assemblycreator.h): made before the
+    // parse, null until then; the document's own.
+    const St_ProductStructureIndex* productStructure() const { return productIndex_.get(); }
+    St_AssemblyCreator* assemblyCreator() const { return assemblyCreator_.get(); }
 
     void updateUnitData();
     TARVDynamicArray<St_BodyTag*> getSolids() const { return solids_; }
@@ -356,6 +364,8 @@ private:
     // The parts of the map by their body lists.
     std::unique_ptr<St_PartIndex> partIndex_;
     St_BodyTypeFilter bodyFilter_;
+    std::unique_ptr<St_ProductStructureIndex> productIndex_;
+    std::unique_ptr<St_AssemblyCreator> assemblyCreator_;
     TARVUnit sendingUnit_ = TARVUnitUnknown;
     St_DocUnits units_;
     // The records of every save are added once (a second save writes the same).

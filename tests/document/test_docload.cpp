@@ -370,7 +370,16 @@ TEST_F(DocLoadTest, CorpusFilesByPathAndByHostStream) {
                 ASSERT_EQ(doc->LoadHeader(handle).code(), 0u) << name;
                 EXPECT_EQ(definitionIds(d), expected) << name << (byStream ? " (stream)" : " (path)");
                 ASSERT_EQ(d.LoadEntities().code(), 0u) << name;
-                EXPECT_EQ(definitionIds(d), expected) << name;
+                // The load appends the root containers of an assembly tree
+                // (no record of their own) after the records.
+                std::vector<int> loaded = definitionIds(d);
+                ASSERT_GE(loaded.size(), expected.size()) << name;
+                for (size_t i = expected.size(); i < loaded.size(); ++i) {
+                    EXPECT_EQ(loaded[i], -1) << name;
+                    EXPECT_STREQ(d.definitions()[i]->name(), "SHAPE_CONTAINER") << name;
+                }
+                loaded.resize(expected.size());
+                EXPECT_EQ(loaded, expected) << name;
                 // The host gets free assemblies or, where every definition
                 // holds bodies alone (parts), the free solids.
                 EXPECT_TRUE(!d.GetAssemblies().isEmpty() || d.GetNumberOfSolids() > 0) << name;

@@ -90,7 +90,9 @@ TEST_F(RepParts, ReferencesToTheSameBodiesShareOnePartWithOrWithoutAnIndex) {
             c->addToNodeList(&b);
         }
         St_ShapeContainerRef toLeft(&left), toRight(&right), again(&left);
-        St_ShapeContainer first, second;
+        // Representations that place the containers (a container itself
+        // places only its own bodies).
+        St_ShapeRepresentation first, second;
         first.addToNodeList(&toLeft);
         second.addToNodeList(&toRight);
         second.addToNodeList(&again);

@@ -50,6 +50,20 @@ void St_ShapeContainer::traverse(St_DataCallBack* visitor) const {
     if (visitor) visitor->doShapeContainer(rep_ ? rep_->getID() : 0, this);
 }
 
+void St_ShapeContainer::FixAssemblyStructure(TARVHashMap<St_BRepItem*, St_PartTag*>&) {
+    if (isStructureFixed()) return;
+    markStructureFixed();
+    for (St_BRepItem* item : brepList()) {
+        auto* body = item->isBody() && !item->isSubAssm() ? dynamic_cast<St_BodyTag*>(item) : nullptr;
+        if (!body) continue;
+        TARVDynamicArray<St_BodyTag*> one;
+        one.append(body);
+        auto* part = new St_PartTag(TARVString(), one, false);
+        ownedParts_.append(part);
+        ownPlacement(St_PartPlacementTag::create(part, TARVMorph3D(1.0)));
+    }
+}
+
 bool St_ShapeContainer::hasBody() const {
     for (St_BRepItem* item : brepList())
         if (item->isBody()) return true;

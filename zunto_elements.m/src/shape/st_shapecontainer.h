@@ -29,6 +29,10 @@ public:
     void fillPlacement(St_PartPlacementTag* placement) override { ownPlacement(placement); }
     // A non-null item is appended to the items.
     void fillSubReference(St_BRepItem* item) override { addToNodeList(item); }
+    // Once: every body item becomes a part of that body alone, placed at
+    // the identity (the container's own frame); the part map is not used
+    // and no other definition is visited.
+    void FixAssemblyStructure(TARVHashMap<St_BRepItem*, St_PartTag*>& partMap) override;
     // doShapeContainer with the wrapped representation's id (0 without one).
     void traverse(St_DataCallBack* visitor) const override;
     TARVDynamicArray<St_BRepItem*> brepList() const override;
@@ -64,7 +68,9 @@ public:
     // for a named document with one body record would be a part; the
     // documents are not looked up here.)
     bool isSubAssm() const override;
-    bool IsCompositeBody() const override { return container_ && container_->IsCompositeBody(); }
+    // A reference is always one placed component, whatever its container
+    // holds.
+    bool IsCompositeBody() const override { return false; }
     St_BRepItem* getBody() const override { return container_ ? container_->getRefBody() : nullptr; }
     TARVDynamicArray<St_BRepItem*> getBodies() const override;
     TARVMorph3D getMorph() const override { return morph_; }
