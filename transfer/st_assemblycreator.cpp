@@ -155,23 +155,40 @@ bool St_ProductStructureIndex::areLinked(const St_DataElement* a, const St_DataE
     return false;
 }
 
+namespace {
+
+// The used representations of the shape definition representations of each
+// shape, in file order.
+std::unordered_map<const St_DataElement*, std::vector<St_DataElement*>>
+representationsByShape(const std::vector<St_DataElement*>& shapeDefReps) {
+    std::unordered_map<const St_DataElement*, std::vector<St_DataElement*>> out;
+    for (St_DataElement* e : shapeDefReps) {
+        auto* sdr = static_cast<St_ShapeDefRepresentation*>(e);
+        if (sdr->getProdDefShape() && sdr->getUsedRepresentation())
+            out[sdr->getProdDefShape()].push_back(sdr->getUsedRepresentation());
+    }
+    return out;
+}
+
+} // namespace
+
 void St_ProductStructureIndex::getComponentReps(TARVDynamicArray<St_DataElement*>& out) const {
+    // Every representation of a component's shape is the component's.
+    const auto repsOfShape = representationsByShape(shapeDefReps_.elements());
     std::unordered_set<const St_DataElement*> held(out.begin(), out.end());
     for (St_DataElement* e : usages_.elements()) {
-        const St_ShapeDefRepresentation* sdr = sdrOfDefinition(static_cast<St_NxtAssmUsage*>(e)->getRelatedDefinition());
-        appendOnce(out, held, sdr ? sdr->getUsedRepresentation() : nullptr);
+        const St_ProductDefinition* related = static_cast<St_NxtAssmUsage*>(e)->getRelatedDefinition();
+        const St_ProductDefinitionShape* shape = related ? related->getProdDefShape() : nullptr;
+        const auto at = shape ? repsOfShape.find(shape) : repsOfShape.end();
+        if (at == repsOfShape.end()) continue;
+        for (St_DataElement* rep : at->second) appendOnce(out, held, rep);
     }
 }
 
 void St_ProductStructureIndex::getDefinitionReps(TARVDynamicArray<St_DataElement*>& out) const {
     // Every shape definition representation of a definition's shape counts,
     // however many the file has of each kind.
-    std::unordered_map<const St_DataElement*, std::vector<St_DataElement*>> repsOfShape;
-    for (St_DataElement* e : shapeDefReps_.elements()) {
-        auto* sdr = static_cast<St_ShapeDefRepresentation*>(e);
-        if (sdr->getProdDefShape() && sdr->getUsedRepresentation())
-            repsOfShape[sdr->getProdDefShape()].push_back(sdr->getUsedRepresentation());
-    }
+    const auto repsOfShape = representationsByShape(shapeDefReps_.elements());
     std::unordered_set<const St_DataElement*> held(out.begin(), out.end());
     for (const St_ElementCollector* list : {&definitions_, &documentedDefinitions_}) {
         for (St_DataElement* e : list->elements()) {

@@ -86,7 +86,8 @@ public:
     St_Product* getProductOfRep(const St_DataElement* rep) const;
     // A relationship links the two (either side).
     bool areLinked(const St_DataElement* a, const St_DataElement* b) const;
-    // The representations of the usages' components, each once.
+    // The representations of the usages' components (every one of a
+    // component's shape), each once.
     void getComponentReps(TARVDynamicArray<St_DataElement*>& out) const;
     // The representations of every product definition (with associated
     // documents too): for each definition with a shape, the used

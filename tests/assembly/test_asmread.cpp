@@ -13,6 +13,7 @@
 #include "st_assemblywalk.h"
 #include "st_document.h"
 #include "st_optiondoc.h"
+#include "st_product.h"
 #include "st_shapecontainer.h"
 #include "st_unitdata.h"
 #include "temp_file.h"
@@ -107,8 +108,8 @@ public:
     }
     // The definition's shape represented by the representation.
     void represent(int definition, int rep) {
-        const int shape = add("PRODUCT_DEFINITION_SHAPE('',''," + ref(definition) + ")");
-        add("SHAPE_DEFINITION_REPRESENTATION(" + ref(shape) + "," + ref(rep) + ")");
+        shape_ = add("PRODUCT_DEFINITION_SHAPE('',''," + ref(definition) + ")");
+        add("SHAPE_DEFINITION_REPRESENTATION(" + ref(shape_) + "," + ref(rep) + ")");
     }
     // A part of `solids` cubes: its definition; rep_ is its representation.
     int part(const std::string& id, int solids = 1) {
@@ -135,7 +136,7 @@ public:
                               ref(child) + ",$)");
         const int shape = add("PRODUCT_DEFINITION_SHAPE('',''," + ref(usage) + ")");
         const int idt = add("ITEM_DEFINED_TRANSFORMATION('',''," + ref(childOrigin) + "," + ref(at) + ")");
-        const int rel = add("(REPRESENTATION_RELATIONSHIP(''," + ref(childRep) + "," + ref(parentRep) +
+        const int rel = add("(REPRESENTATION_RELATIONSHIP('',''," + ref(childRep) + "," + ref(parentRep) +
                             ")REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION(" + ref(idt) +
                             ")SHAPE_REPRESENTATION_RELATIONSHIP())");
         add("CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(" + ref(rel) + "," + ref(shape) + ")");
@@ -145,6 +146,7 @@ public:
     int rep_ = 0;
     int origin_ = 0;
     int context_ = 0;
+    int shape_ = 0;
 
 private:
     int appContext_ = 0;
@@ -285,6 +287,35 @@ TEST_F(AssemblyRead, DeepNestingComposesEachLevelsPlacement) {
     EXPECT_EQ(placed.node[1]->name, "use0");
 }
 
+// A placing relationship written the other way round (rep_1 the
+// assembly's, its transformation from the assembly's frame to the part's
+// origin) places the part where the usual way does.
+TEST_F(AssemblyRead, AReversedRelationshipPlacesThePartAlike) {
+    TARVAssemblyComponentTransform placed[2];
+    for (int reversed = 0; reversed < 2; ++reversed) {
+        AssemblyRecords r;
+        const int p = r.part("p");
+        const int pRep = r.rep_, pOrigin = r.origin_;
+        const int top = r.assembly("t");
+        const int at = r.frame(TARVPoint3D(3, 4, 5), TARVPoint3D(1, 0, 0), TARVPoint3D(0, 1, 0));
+        if (reversed) r.place(top, pRep, p, r.rep_, at, pOrigin, "u");
+        else r.place(top, r.rep_, p, pRep, pOrigin, at, "u");
+        bool ok = false;
+        Handle doc = readerOn(r.file(), ok);
+        ASSERT_TRUE(ok);
+        const std::vector<St_AssemblyNode> roots = treeOf(doc);
+        ASSERT_EQ(roots.size(), 1u);
+        ASSERT_EQ(roots[0].children.size(), 1u);
+        placed[reversed] = roots[0].children[0].transform;
+    }
+    // z along x, x along y: columns (0, 1, 0), (0, 0, 1), (1, 0, 0).
+    TARVAssemblyComponentTransform expected;
+    const double m[12] = {0, 1, 0, 0, 0, 1, 1, 0, 0, 3, 4, 5};
+    for (int k = 0; k < 12; ++k) expected.m[k] = m[k];
+    EXPECT_TRUE(placed[0].IsEqual(expected, 1e-12));
+    EXPECT_TRUE(placed[1].IsEqual(expected, 1e-12));
+}
+
 // One part placed 1000 times: one container per definition, one reference
 // per usage, and a node per placement.
 TEST_F(AssemblyRead, APartPlacedAThousandTimesIsOneDefinition) {
@@ -417,6 +448,53 @@ TEST_F(AssemblyRead, TwoDocumentsAliveAtOnceEachGiveTheirOwnTree) {
     EXPECT_EQ(a[0].children[0].definition, "gear");
 }
 
+// The product structure of one document: top-level representations are
+// those of definitions that are no component, every shape definition
+// representation of a definition's shape counting; a B-rep representation
+// reaches its part's product through a relationship.
+TEST_F(AssemblyRead, ProductStructureIndexFollowsTheRecords) {
+    AssemblyRecords r;
+    const int part = r.part("part");
+    const int partRep = r.rep_, partOrigin = r.origin_;
+    // A second representation of the part's shape, with fewer shape
+    // definition representations than product definitions in the file.
+    const int second = r.add("ADVANCED_BREP_SHAPE_REPRESENTATION('',(" + AssemblyRecords::ref(partOrigin) + ")," +
+                             AssemblyRecords::ref(r.context_) + ")");
+    r.add("SHAPE_DEFINITION_REPRESENTATION(" + AssemblyRecords::ref(r.shape_) + "," + AssemblyRecords::ref(second) + ")");
+    r.product("unshaped");
+    r.product("unshaped2");
+    const int linked = r.add("ADVANCED_BREP_SHAPE_REPRESENTATION('',(" + AssemblyRecords::ref(partOrigin) + ")," +
+                             AssemblyRecords::ref(r.context_) + ")");
+    r.add("SHAPE_REPRESENTATION_RELATIONSHIP('',''," + AssemblyRecords::ref(partRep) + "," + AssemblyRecords::ref(linked) + ")");
+    const int top = r.assembly("top");
+    const int topRep = r.rep_;
+    r.place(top, topRep, part, partRep, partOrigin, partOrigin, "u");
+    bool ok = false;
+    Handle doc = readerOn(r.file(), ok);
+    ASSERT_TRUE(ok);
+    const St_DocumentTag& d = tagOf(doc);
+    const St_ProductStructureIndex* index = d.productStructure();
+    ASSERT_NE(index, nullptr);
+    const St_Repository& repo = d.getRepository();
+    auto element = [&](int id) -> St_DataElement* {
+        for (St_DataElement* e : repo.elements())
+            if (e && e->getID() == id) return e;
+        return nullptr;
+    };
+    TARVDynamicArray<St_DataElement*> topLevel, definitionReps;
+    index->getTopLevelReps(topLevel);
+    ASSERT_EQ(topLevel.size(), 1u);
+    EXPECT_EQ(topLevel[0], element(topRep));
+    index->getDefinitionReps(definitionReps);
+    EXPECT_EQ(definitionReps.size(), 3u); // the part's two and the assembly's
+    const St_Product* product = index->getProductOfRep(element(linked));
+    ASSERT_NE(product, nullptr);
+    EXPECT_STREQ(product->getId().c_str(), "part");
+    EXPECT_FALSE(index->isUnrelated(topLevel, element(topRep)));
+    EXPECT_TRUE(index->isUnrelated(topLevel, element(linked)));
+    EXPECT_FALSE(index->isUnrelated(TARVDynamicArray<St_DataElement*>(), element(linked)));
+}
+
 // A load that fails builds no tree: the stage answers the failure, and
 // there are no roots.
 TEST_F(AssemblyRead, AFailedLoadGivesNoTree) {
@@ -544,6 +622,13 @@ TEST_F(AssemblyRead, PartFilesComeOnlyFromTheAssemblysFolder) {
     TARVString name;
     ASSERT_EQ(s.stage->GetDefinitionName(part, name).code(), 0u);
     EXPECT_EQ(name.toUtf8(), "FreeParts");
+    // Each identifier names what it holds; a part's own name is no file.
+    EXPECT_TRUE(node.HasTypeName("St_AssemRefTag"));
+    EXPECT_TRUE(placement.HasTypeName("St_PartPlacement"));
+    EXPECT_TRUE(part.HasTypeName("St_PartTag"));
+    TARVString inMemory;
+    ASSERT_EQ(s.stage->GetPartDocumentType(part, inMemory).code(), 0u);
+    EXPECT_EQ(inMemory.toUtf8(), "STEP");
     St_BodyTag* body = tagOf(doc).GetSolidAt(0);
     auto* base = dynamic_cast<St_BaseBRepBody*>(body);
     ASSERT_NE(base, nullptr);
