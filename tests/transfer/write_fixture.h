@@ -26,6 +26,10 @@
 #include "st_document.h"
 #include "stage_walk.h"
 #include "test_file_read.h"
+#include "st_baseface.h"
+#include "st_compositecurve.h"
+#include "st_loop.h"
+#include "zunto_run.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +39,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <initializer_list>
 #include <vector>
 
 namespace writetest {
@@ -482,6 +488,210 @@ inline ReadBack readBack(const std::string& file) {
         out.edges += St_SummariseBody(*b).edges;
     }
     return out;
+}
+
+// --- the sheet and set writers' round trip ---------------------------------
+
+
+// Writes one body of the stage, appending what it made.
+using Writer =
+    std::function<void(TARVBRepExporter* stage, St_ImportContext& context, const TARVIdentifier& body,
+                       std::vector<St_BodyTag*>& made)>;
+
+inline std::string sharedFile(const std::string& file) { return std::string(ZUNTO_CORPUS_DIR) + "/../" + file; }
+
+// A reader document over the file, loaded.
+struct Reader {
+    TARVReferenceHandle<TARVDocument> handle;
+    St_DocumentTag* doc = nullptr;
+    explicit Reader(const std::string& path) {
+        TARVDocument* made = nullptr;
+        EXPECT_EQ(TARVStepCreateReaderDocument(&made), 0);
+        handle = TARVReferenceHandle<TARVDocument>(made);
+        doc = dynamic_cast<St_DocumentTag*>(made);
+        if (doc) {
+            EXPECT_EQ(made->LoadHeader(TARVFileHandle::OnPath(path.c_str())).code(), 0u) << path;
+        }
+    }
+};
+
+
+// The host source with answers changed: the curves of the edges in
+// hideCurves (of all edges with hideAllCurves) are refused, and, with
+// hideClosedVertices, an edge that starts and ends on one vertex answers no
+// vertices (its vertex is kept in hidden, edge object -> the vertex's point
+// identifier).
+class SeenThrough : public HostSource {
+public:
+    using HostSource::HostSource;
+
+    std::vector<const void*> hideCurves;
+    bool hideAllCurves = false;
+    bool hideClosedVertices = false;
+    std::vector<std::pair<const void*, TARVIdentifier>> hidden;
+    // Added to both ends of the domain of a hidden circle or ellipse edge:
+    // the same closed edge, starting elsewhere.
+    double shiftClosed = 0.0;
+    // A hidden edge is handed over the other way round: against its curve
+    // when it ran with it, its domain and its coedges turned with it.
+    bool flipClosed = false;
+    // Every edge handed over the other way round, its vertices swapped.
+    bool flipAll = false;
+
+    QELMResult IsCoedgeForward(const TARVIdentifier& c, bool& f) override {
+        const QELMResult r = HostSource::IsCoedgeForward(c, f);
+        TARVIdentifier e;
+        if (r.IsSuccess() && HostSource::GetEdgeFromCoedge(c, e).IsSuccess() && flipped(e)) f = !f;
+        return r;
+    }
+    QELMResult GetStartVertexFromEdge(const TARVIdentifier& e, TARVIdentifier& v) override {
+        if (hides(e)) return QELMResult(QELMResult::NotDone);
+        return flipAll ? HostSource::GetEndVertexFromEdge(e, v) : HostSource::GetStartVertexFromEdge(e, v);
+    }
+    QELMResult GetEndVertexFromEdge(const TARVIdentifier& e, TARVIdentifier& v) override {
+        if (hides(e)) return QELMResult(QELMResult::NotDone);
+        return flipAll ? HostSource::GetStartVertexFromEdge(e, v) : HostSource::GetEndVertexFromEdge(e, v);
+    }
+    QELMResult GetDomainFromEdge(const TARVIdentifier& e, Zr_Domain& d) override {
+        const QELMResult r = HostSource::GetDomainFromEdge(e, d);
+        if (r.IsSuccess() && flipped(e)) d = -d;
+        TARVIdentifier c;
+        int type = 0;
+        if (r.IsSuccess() && shiftClosed != 0.0 && hides(e) && HostSource::GetCurveFromEdge(e, c).IsSuccess() &&
+            geometry().GetCurveType(c, type).IsSuccess() && (type == 2 || type == 3))
+            d = Zr_Domain(d.low() + shiftClosed, d.high() + shiftClosed);
+        return r;
+    }
+    QELMResult GetCurveFromEdge(const TARVIdentifier& e, TARVIdentifier& c) override {
+        if (hideAllCurves) return QELMResult(QELMResult::NotDone);
+        for (const void* o : hideCurves)
+            if (o == e.GetObject()) return QELMResult(QELMResult::NotDone);
+        return HostSource::GetCurveFromEdge(e, c);
+    }
+    QELMResult IsEdgeForward(const TARVIdentifier& e, bool& f) override {
+        const QELMResult r = HostSource::IsEdgeForward(e, f);
+        if (r.IsSuccess() && flipped(e)) f = !f;
+        return r;
+    }
+
+private:
+    bool flipped(const TARVIdentifier& e) { return flipAll || (flipClosed && hides(e)); }
+    // The edge starts and ends on one vertex, which is hidden.
+    bool hides(const TARVIdentifier& e) {
+        if (!hideClosedVertices) return false;
+        TARVIdentifier a, b;
+        if (!HostSource::GetStartVertexFromEdge(e, a).IsSuccess() ||
+            !HostSource::GetEndVertexFromEdge(e, b).IsSuccess() || a.GetObject() != b.GetObject() || !a.IsValid())
+            return false;
+        for (const auto& h : hidden)
+            if (h.first == e.GetObject()) return true;
+        TARVIdentifier p;
+        HostSource::GetPointFromVertex(a, p);
+        hidden.emplace_back(e.GetObject(), p);
+        return true;
+    }
+};
+
+// Reads in, writes every body of its stage and saves the bodies made to
+// out; the number of bodies saved.
+inline int writeFile(const std::string& in, const std::string& out, const Writer& write,
+                     const std::function<void(SeenThrough&)>& tamper = nullptr) {
+    Reader reader(in);
+    if (!reader.doc) return 0;
+    stagetest::Stage stage(reader.doc);
+    if (!stage.stage) return 0;
+    EXPECT_EQ(stage->DoPreProcess().code(), 0u);
+    savetest::WriterDocument writer;
+    // The host's lengths are in the read document's unit; the writer
+    // scales them into its own (millimetres).
+    TARVUnit unit = TARVUnitMillimeter;
+    Zr_Unit incoming = Zr_Unit::mm;
+    if (reader.handle->GetUnit(unit).IsSuccess()) GetZrUnitFromTARVUnit(unit, incoming);
+    writer->setScaleOwnerFlag(true);
+    writer->ManageImportUnit(incoming);
+    St_ImportContext context(&*writer, reader.handle.get());
+    SeenThrough source(stage.stage);
+    if (tamper) tamper(source);
+    int n = 0, saved = 0;
+    stage->GetNumberOfBodies(n);
+    for (int i = 0; i < n; ++i) {
+        TARVIdentifier body;
+        if (!stage->GetBody(i, body).IsSuccess()) continue;
+        std::vector<St_BodyTag*> made;
+        stage->LockBodyContext(body);
+        write(&source, context, body, made);
+        stage->ReleaseBodyContext(body);
+        for (St_BodyTag* b : made)
+            if (b) {
+                EXPECT_TRUE(writer->AddBody(b, false));
+                ++saved;
+            }
+    }
+    if (saved) {
+        EXPECT_EQ(writer->Save(TARVFileHandle::OnPath(out.c_str())).code(), 0u) << out;
+    }
+    return saved;
+}
+
+// The kernel's "measure" of the file; empty without the kernel.
+inline std::string measure(const std::string& path) {
+    const std::string peer = savetest::peerPath();
+    if (peer.empty()) return std::string();
+    const RunResult r = runProgram(peer, {"measure", path});
+    EXPECT_EQ(r.exitCode, 0) << path << ": " << r.err;
+    return r.out;
+}
+
+// The figures of the two measures agree within `within` relative for the
+// keys, and their boxes within 1e-6 of the diagonal when box is set.
+inline void expectSameFigures(const std::string& in, const std::string& out, std::initializer_list<const char*> keys,
+                              bool box, const std::string& where, double within = 1e-6) {
+    for (const char* key : keys)
+        peermeasure::expectClose(peermeasure::number(out, key), peermeasure::number(in, key), within,
+                                 where + ": " + key + "\n" + in + out);
+    if (!box) return;
+    const std::vector<double> a = peermeasure::numbers(peermeasure::field(in, "box", '[', ']'));
+    const std::vector<double> b = peermeasure::numbers(peermeasure::field(out, "box", '[', ']'));
+    ASSERT_EQ(a.size(), 6u) << where << "\n" << in;
+    ASSERT_EQ(b.size(), 6u) << where << "\n" << out;
+    const double diagonal = std::sqrt((a[3] - a[0]) * (a[3] - a[0]) + (a[4] - a[1]) * (a[4] - a[1]) +
+                                      (a[5] - a[2]) * (a[5] - a[2]));
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_NEAR(b[i], a[i], 1e-6 * std::max(1.0, diagonal)) << where << ": box\n" << in << out;
+}
+
+// What our reader hands the host of the file's bodies: each body's summary.
+inline std::vector<St_BodySummary> summariesOf(const std::string& path) {
+    Reader reader(path);
+    std::vector<St_BodySummary> out;
+    if (!reader.doc) return out;
+    for (int i = 0; i < reader.doc->GetNumberOfSolids(); ++i)
+        if (St_BodyTag* b = reader.doc->GetSolidAt(i)) out.push_back(St_SummariseBody(*b));
+    return out;
+}
+
+inline int facesOf(const std::vector<St_BodySummary>& bodies) {
+    int n = 0;
+    for (const St_BodySummary& s : bodies) n += s.faces;
+    return n;
+}
+
+// The faces of the file that list an outer bound or boundary (some list
+// two).
+inline size_t facesWithOuterBounds(const std::string& path) {
+    auto r = testfile::readFile(path);
+    size_t n = 0;
+    for (St_DataElement* e : r->repo.elements())
+        if (auto* face = dynamic_cast<St_BaseFace*>(e))
+            for (St_DataElement* b : face->getBoundList()) {
+                auto* bound = dynamic_cast<St_FaceBound*>(b);
+                auto* boundary = dynamic_cast<St_BoundaryCrv*>(b);
+                if ((bound && bound->isOuter()) || (boundary && boundary->isOuter())) {
+                    ++n;
+                    break;
+                }
+            }
+    return n;
 }
 
 } // namespace writetest
