@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -141,6 +142,43 @@ TEST(Convert, WriteFormsKeepTheirFigures) {
             EXPECT_EQ(number(m.out, "solids"), 0) << c.setting;
             EXPECT_EQ(peermeasure::field(m.out, "box", '[', ']'), peermeasure::field(in.out, "box", '[', ']'))
                 << c.setting;
+        }
+        std::remove(out.c_str());
+    }
+}
+
+// The kernel-written files of rare kinds. A faceted solid reaches the host
+// as trimmed faces and is written as a closed sheet (the kernel then finds
+// faces, no solid); the kernel's integration over the exact spline of a
+// written hyperbola drifts by up to 5e-5.
+TEST(Convert, KernelWrittenFilesMeanTheSame) {
+    if (!peermeasure::program()) GTEST_SKIP() << peermeasure::kNoPeer;
+    const std::string folder = std::string(ZUNTO_SOURCE_DIR) + "/../shared/kernel-written";
+    struct Case {
+        const char* file;
+        double rel;
+        bool sheetOnly;
+    };
+    const Case cases[] = {
+        {"kw__bezier_curve_set.step", 1e-6, false},    {"kw__bezier_patch_sbsm.step", 1e-6, false},
+        {"kw__faceted_wedge.step", 1e-6, true},        {"kw__holed_plate_sbsm.step", 1e-6, false},
+        {"kw__hyperbola_prism.step", 5e-5, false},     {"kw__offset_trimmed_faces.step", 1e-6, false},
+        {"kw__parabola_prism.step", 1e-6, false},      {"kw__torus_void_cm.step", 1e-6, false},
+    };
+    for (const Case& c : cases) {
+        const std::string in = folder + "/" + c.file;
+        if (!std::ifstream(in)) GTEST_SKIP() << "no " << in << " (the kernel-written files sit beside the project)";
+        const std::string out = tmpFile("kw");
+        const RunResult r = convert(in, out, {"--quiet"});
+        ASSERT_EQ(r.exitCode, 0) << c.file << r.err << r.out;
+        const RunResult a = runProgram(peermeasure::program(), {"measure", in});
+        const RunResult b = runProgram(peermeasure::program(), {"measure", out});
+        ASSERT_EQ(b.exitCode, 0) << c.file << b.err;
+        if (c.sheetOnly) {
+            EXPECT_EQ(number(b.out, "faces"), number(a.out, "faces")) << c.file;
+            peermeasure::expectClose(number(b.out, "area"), number(a.out, "area"), c.rel, c.file);
+        } else {
+            peermeasure::expectSameShape(b.out, a.out, c.rel, c.file);
         }
         std::remove(out.c_str());
     }
