@@ -82,7 +82,14 @@ int main(int argc, char** argv) {
     if (stream && convert(stream, written, bodies) != 0) rc = 1;
     if (stream) std::fclose(stream);
     if (rc == 0 && bodies != 1) rc = fail("the file does not hand over one body");
-    if (rc == 0 && written.find("=MANIFOLD_SOLID_BREP(") == std::string::npos) {
+    auto count = [&written](const char* record) {
+        size_t n = 0;
+        for (size_t at = written.find(record); at != std::string::npos; at = written.find(record, at + 1)) ++n;
+        return n;
+    };
+    // One solid of six planes bounded by twelve edges on lines.
+    if (rc == 0 && (count("=MANIFOLD_SOLID_BREP(") != 1 || count("=PLANE(") != 6 || count("=EDGE_CURVE(") != 12 ||
+                    count("=LINE(") != 12)) {
         std::fprintf(stderr, "%s\n", written.c_str());
         rc = fail("the written file has no solid");
     }
