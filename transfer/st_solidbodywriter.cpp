@@ -24,6 +24,7 @@
 #include "st_solidbody.h"
 #include "st_surfacewriter.h"
 #include "st_vertex.h"
+#include "st_wirepools.h"
 
 #include <cmath>
 
@@ -51,33 +52,6 @@ private:
 };
 
 bool ok(const QELMResult& r) { return r.IsSuccess(); }
-
-// The written curve's parameter at the host curve's own parameter s, and
-// whether it runs the same way: a LINE is written at the host's own
-// parameter, the other curves at their natural one (scale s + offset).
-struct CurveMap {
-    double scale = 1.0;
-    double offset = 0.0;
-    double at(double s) const { return scale * s + offset; }
-    bool forward() const { return scale > 0.0; }
-};
-
-CurveMap curveMap(TARVBRepExporter* exporter, const TARVIdentifier& curve) {
-    CurveMap map;
-    TARVZrGeometryExporter* g = nullptr;
-    int type = 0;
-    if (!exporter || !ok(exporter->GetGeometryExporter(g)) || !g || !ok(g->GetCurveType(curve, type)) ||
-        type == TARVZrGeometryExporter::CurveLine)
-        return map;
-    double scale = 1.0, offset = 0.0;
-    bool forward = true;
-    if (ok(g->GetCurveParameterization(curve, scale, offset, forward)) && std::isfinite(scale) &&
-        std::isfinite(offset) && scale != 0.0) {
-        map.scale = scale;
-        map.offset = offset;
-    }
-    return map;
-}
 
 bool finitePoint(const TARVPoint3D& p) { return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()); }
 
@@ -616,7 +590,7 @@ QELMResult St_SolidBodyWriter::writeEdge(const TARVIdentifier& hostEdge, St_Edge
 
     // The curve, and the written curve's parameter at either end.
     St_Curve* curve = nullptr;
-    CurveMap map;
+    St_WrittenCurveMap map;
     Zr_Domain domain;
     if (hasEdgeCurve(hostEdge)) {
         TARVIdentifier hostCurve, output;
@@ -626,7 +600,7 @@ QELMResult St_SolidBodyWriter::writeEdge(const TARVIdentifier& hostEdge, St_Edge
         QELMResult made(QELMResult::NotDone);
         curve = writer.createCurve(made, exporter_, hostCurve, output);
         if (curve) {
-            map = curveMap(exporter_, hostCurve);
+            map.read(exporter_, hostCurve);
             writer.setEdgeCurve(map.forward());
             if (!ok(exporter_->GetDomainFromEdge(hostEdge, domain))) domain = Zr_Domain();
         }
