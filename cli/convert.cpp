@@ -12,6 +12,7 @@
 #include "exchange.h"
 #include "st_document.h"
 #include "st_measures.h"
+#include "st_ref.h"
 #include "TARVOptions.h"
 
 #include <cmath>
@@ -30,7 +31,7 @@ ZuntoConversion ZuntoConvert(ZuntoExchange& x, const std::string& in, const std:
     // within it.
     double accuracy = 0.0;
     for (const St_DataElement* e : reader->getRepository().elements())
-        if (const auto* u = dynamic_cast<const St_UncertaintyMeasrWUnit*>(e))
+        if (const auto* u = St_Cast<St_UncertaintyMeasrWUnit>(e))
             if (std::isfinite(u->getValue()) && u->getValue() > accuracy) accuracy = u->getValue();
 
     // The host's model of the file's bodies, in the file's length unit.
