@@ -231,6 +231,10 @@ St_BaseBRepBody* St_SolidBodyWriter::solidOfShells(const TARVDynamicArray<TARVId
         shell_ = 1;
         writeShell(shells[0], shell, 1.0, true);
         TARVStartTranslateEntityEvent::Fire("Shell", kRep, 1);
+        if (!shell) {
+            delete solid;
+            return nullptr;
+        }
         solid->setOuter(shell);
         return solid;
     }
@@ -241,9 +245,15 @@ St_BaseBRepBody* St_SolidBodyWriter::solidOfShells(const TARVDynamicArray<TARVId
         writeShell(shells[k], shell, 1.0, true);
         TARVStartTranslateEntityEvent::Fire("Shell", kRep, static_cast<int>(k) + 1);
         if (k == 0) {
+            // Without its outer shell the lump has no solid.
+            if (!shell) {
+                delete solid;
+                return nullptr;
+            }
             solid->setOuter(shell);
             continue;
         }
+        if (!shell) continue;
         // The host hands a void's faces facing into the void, as the
         // oriented shell of a void faces: .T. over them.
         auto* oriented = new St_OrientedShell();
@@ -393,6 +403,13 @@ QELMResult St_SolidBodyWriter::writeShell(const TARVIdentifier& hostShell, St_Sh
     }
     stage.end();
     St_OptionDoc::ImportSurfacePhase.setOver();
+    // A shell needs a face: one whose every face failed is not made.
+    if (shell->getFaceCount() == 0) {
+        delete shell;
+        TARVWarningEvent::Fire("Shell %d of lump %d: none of its faces could be written; the shell is left out",
+                               shell_, lump_);
+        return QELMResult(QELMResult::NotDone);
+    }
     out = shell;
     return withEndEvent ? endEvent(hostShell, shell, TARVBRepExporter::TARVBRepTypeShell, "St_Shell")
                         : QELMResult(QELMResult::Success);
@@ -423,6 +440,11 @@ QELMResult St_SolidBodyWriter::writeShellFromFaces(TARVDynamicArray<TARVIdentifi
     St_OptionDoc::ImportSurfacePhase.setOver();
     faces.clear();
     writeEdges(TARVIdentifier());
+    if (shell->getFaceCount() == 0) {
+        delete shell;
+        TARVWarningEvent::Fire("None of the faces of the list could be written: no shell is made");
+        return QELMResult(QELMResult::NotDone);
+    }
     out = shell;
     return QELMResult(QELMResult::Success);
 }

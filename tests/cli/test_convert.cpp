@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -200,6 +201,48 @@ TEST_P(ConvertCorpus, MeansTheSameToTheKernel) {
     const RunResult r = convert(corpus::path(name), out, {"--quiet"});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     expectKernelSame(corpus::path(name), out, name);
+    std::remove(out.c_str());
+}
+
+// Each body of `zunto bodies` as the conversion must keep it: how the host
+// takes it and its faces; for topology its edges and vertices too (a body
+// taken as trimmed faces shares no edge, so its edges are written per face).
+std::vector<std::string> bodyShapes(const std::string& listing) {
+    std::vector<std::string> shapes;
+    size_t at = 0;
+    while (at < listing.size()) {
+        size_t end = listing.find('\n', at);
+        if (end == std::string::npos) end = listing.size();
+        const std::string line = listing.substr(at, end - at);
+        at = end + 1;
+        if (line.find("\"as\":") == std::string::npos) continue;
+        const std::string as = line.substr(line.find("\"as\": \"") + 7, line.find('"', line.find("\"as\": \"") + 7) -
+                                                                             line.find("\"as\": \"") - 7);
+        std::string shape = as + " faces " + std::to_string(static_cast<long>(number(line, "faces")));
+        if (as == "topology")
+            shape += " edges " + std::to_string(static_cast<long>(number(line, "edges"))) + " vertices " +
+                     std::to_string(static_cast<long>(number(line, "vertices")));
+        shapes.push_back(shape);
+    }
+    return shapes;
+}
+
+// Read back, the written file holds the input's bodies, each taken by the
+// host as before with as many faces (and, for topology, edges and
+// vertices). Wires go into the one shared set written last, so the bodies
+// are compared in sorted order.
+TEST_P(ConvertCorpus, ReadsBackWithTheSameBodies) {
+    const std::string name = GetParam();
+    const std::string in = corpus::path(name);
+    std::vector<std::string> before = bodyShapes(runProgram(ZUNTO_CLI, {"bodies", in}).out);
+    if (before.empty()) GTEST_SKIP() << name << " has no body the host takes";
+    const std::string out = tmpFile("readback");
+    const RunResult r = convert(in, out, {"--quiet"});
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    std::vector<std::string> after = bodyShapes(runProgram(ZUNTO_CLI, {"bodies", out}).out);
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
     std::remove(out.c_str());
 }
 

@@ -269,8 +269,8 @@ TEST_F(SolidWriterCases, ReportEveryEntityOnceAndEveryStageFinished) {
 // between distinct vertices become LINEs, vertices without point and
 // closed edges without vertices take their points from the written curve
 // (the cube and the cylinder still measure as read); a face without
-// surface, a loop that cannot close or a lump without shell gives no solid
-// and a warning.
+// surface, a loop that cannot close, a lump without shell or a shell none
+// of whose faces could be written gives no solid and a warning.
 TEST_P(SolidWriterFaults, GiveSoundRecordsOrNothing) {
     const FaultCase& c = GetParam();
     const std::string in = corpus::path(c.file);
@@ -341,6 +341,9 @@ const FaultCase kFaults[] = {
     {"FaceWithoutSurface", "cq__red_cube_blue_cylinder.step", writetest::FaultySource::NoSurfaceOnFirstFace, 1,
      "has no surface"},
     {"LumpWithoutShells", "cq__red_cube_blue_cylinder.step", writetest::FaultySource::NoShells, 2, "has no shell"},
+    // Every face passes the checks and then fails: no empty shell is made.
+    {"SurfacesWithoutData", "cq__red_cube_blue_cylinder.step", writetest::FaultySource::NoSurfaceData, 2,
+     "none of its faces could be written"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SolidWriterFaults, ::testing::ValuesIn(kFaults),

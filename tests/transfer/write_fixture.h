@@ -178,9 +178,23 @@ inline bool near(double a, double b, double rel) {
 // host may: the fault takes an answer away.
 class FaultySource : public HostSource {
 public:
-    enum Fault { None, NoLineCurves, NoPoints, NoVerticesOnClosedEdges, NoCurvesNoVertices, NoSurfaceOnFirstFace, NoShells };
+    enum Fault {
+        None,
+        NoLineCurves,
+        NoPoints,
+        NoVerticesOnClosedEdges,
+        NoCurvesNoVertices,
+        NoSurfaceOnFirstFace,
+        NoShells,
+        NoSurfaceData // faces name surfaces whose geometry cannot be had
+    };
     FaultySource(TARVBRepExporter* inner, Fault fault) : HostSource(inner), in_(inner), fault_(fault) {}
 
+    QELMResult GetGeometryExporter(TARVZrGeometryExporter*& exporter) override {
+        if (fault_ != NoSurfaceData) return HostSource::GetGeometryExporter(exporter);
+        exporter = &noSurfaces_;
+        return QELMResult(QELMResult::Success);
+    }
     QELMResult GetNumberOfShellsFromVolume(const TARVIdentifier& v, int& n) override {
         if (fault_ == NoShells) return QELMResult(QELMResult::NotDone);
         return HostSource::GetNumberOfShellsFromVolume(v, n);
@@ -227,9 +241,14 @@ private:
     bool hidesVertices(const TARVIdentifier& e) {
         return (fault_ == NoVerticesOnClosedEdges || fault_ == NoCurvesNoVertices) && closed(e);
     }
+    class NoSurfaces : public TestGeometryExporter {
+    public:
+        QELMResult GetSurfaceType(const TARVIdentifier&, int&) override { return QELMResult(QELMResult::NotDone); }
+    };
     TARVBRepExporter* in_;
     Fault fault_;
     const void* first_ = nullptr;
+    NoSurfaces noSurfaces_;
 };
 
 // "$ZUNTO_PEER <command> <path>" as printed; empty when the kernel is not
