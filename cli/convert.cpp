@@ -62,7 +62,7 @@ ZuntoConversion ZuntoConvert(ZuntoExchange& x, const std::string& in, const std:
     for (int i = 0; i < c.bodies; ++i) {
         const TARVNativeCounts n = native->GetBody(i)->counts();
         c.faces += n.faces;
-        c.edges += n.edges;
+        c.edges += n.edges + n.wireEdges;
         c.vertices += n.vertices + n.acornVertices;
     }
 

@@ -234,11 +234,23 @@ std::vector<std::string> bodyShapes(const std::string& listing) {
 TEST_P(ConvertCorpus, ReadsBackWithTheSameBodies) {
     const std::string name = GetParam();
     const std::string in = corpus::path(name);
-    std::vector<std::string> before = bodyShapes(runProgram(ZUNTO_CLI, {"bodies", in}).out);
+    const std::string listing = runProgram(ZUNTO_CLI, {"bodies", in}).out;
+    std::vector<std::string> before = bodyShapes(listing);
     if (before.empty()) GTEST_SKIP() << name << " has no body the host takes";
     const std::string out = tmpFile("readback");
     const RunResult r = convert(in, out, {"--quiet"});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    // The summary counts what `zunto bodies` lists of the input.
+    long sums[3] = {0, 0, 0};
+    const char* const keys[3] = {"faces", "edges", "vertices"};
+    for (size_t at = 0, end; at < listing.size(); at = end + 1) {
+        end = listing.find('\n', at);
+        if (end == std::string::npos) end = listing.size();
+        for (int k = 0; k < 3; ++k) sums[k] += static_cast<long>(number(listing.substr(at, end - at), keys[k]));
+    }
+    const std::string read = peermeasure::field(r.out, "read", '{', '}');
+    EXPECT_EQ(number(read, "bodies"), static_cast<double>(before.size())) << r.out;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(number(read, keys[k]), static_cast<double>(sums[k])) << keys[k] << r.out;
     std::vector<std::string> after = bodyShapes(runProgram(ZUNTO_CLI, {"bodies", out}).out);
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
