@@ -65,6 +65,25 @@ ZuntoConversion ZuntoConvert(ZuntoExchange& x, const std::string& in, const std:
         c.edges += n.edges + n.wireEdges;
         c.vertices += n.vertices + n.acornVertices;
     }
+    // What the writers' attribute rule copies: colours with
+    // Zunto_TranslateAttributes on, layers with it or with
+    // Zunto_Read_TransferLayerAttribs.
+    auto on = [](const char* key) {
+        return TARVOptionUtils::GetBoolValue(TARVInternalOptionManager::GetOption(TARVString(key)), false);
+    };
+    const bool colours = on(TARVOptionName::Zunto_TranslateAttributes);
+    const bool layers = colours || on(TARVOptionName::Zunto_Read_TransferLayerAttribs);
+    auto carried = [&](const TARVNativeAttributes& a) {
+        c.coloured += colours && a.hasColor;
+        c.layered += layers && a.hasLayerName;
+    };
+    for (int i = 0; i < c.bodies; ++i) {
+        const TARVNativeBody* body = native->GetBody(i);
+        carried(body->attributes);
+        for (const TARVNativeFace* face : body->faces()) carried(face->attributes);
+    }
+    for (const auto& e : native->edges()) carried(e->attributes);
+    for (const auto& v : native->vertices()) carried(v->attributes);
 
     TARVDocument* made = nullptr;
     if (TARVStepCreateWriterDocument(&made) != 0 || !made) {

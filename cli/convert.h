@@ -17,6 +17,9 @@ struct ZuntoConversion {
     // Read: bodies the host took, and their distinct faces, edges and
     // vertices.
     int bodies = 0, faces = 0, edges = 0, vertices = 0;
+    // Of those bodies, faces, edges and vertices: how many carry a colour,
+    // and a layer, that the options let the writer copy.
+    int coloured = 0, layered = 0;
     // Written: the importer summary's items in its order.
     std::vector<std::pair<std::string, long long>> written;
     // The write stage's result code.

@@ -16,6 +16,7 @@
 #include "TARVOptions.h"
 #include "TARVString.h"
 #include "Zr_ErrMgr.h"
+#include "bodyattributes.h"
 #include "convert.h"
 #include "exchange.h"
 #include "records.h"
@@ -111,10 +112,14 @@ const Action kActions[] = {
     {"edges", "FILE [--samples N]",
      "sample every edge of FILE as the host receives it at N+1 parameters (default 10), one JSON line each", 1, 1,
      &runEdges, St_MaxCurveSamples},
-    {"bodies", "FILE", "list every body the reader document hands the host, one JSON line each", 1, 1, &runBodies},
+    {"bodies", "FILE",
+     "list every body the reader document hands the host, one JSON line each, with the colours and layers of the "
+     "body and its faces (colour import on unless TranslateAttributes=false)",
+     1, 1, &runBodies},
     {"convert", "IN OUT",
-     "read IN's bodies into the host's model and write them as the STEP file OUT; a JSON summary on stdout", 2, 2,
-     &runConvert},
+     "read IN's bodies with their names, colours and layers into the host's model and write them as the STEP file "
+     "OUT; a JSON summary on stdout (TranslateAttributes and TranslateLayersAndFilters are on unless switched off)",
+     2, 2, &runConvert},
     {"tree", "FILE",
      "print the assembly tree the reader document hands the host as JSON: {\"roots\": [NODE, ...]}, NODE = "
      "{\"name\", \"definition\", \"transform\" (the 3x3 matrix by columns, then the translation, in the file's "
@@ -402,11 +407,66 @@ int runEdges(const Args& args, Session& session) {
     });
 }
 
+// Shortest form that reads back as the same float.
+std::string jsonFloat(float f) {
+    if (!std::isfinite(f)) return "null";
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, f);
+    return std::string(buf, r.ptr);
+}
+
+// ", "colour": [r, g, b, a], "layer": {"id": n, "name": "..."}", each key
+// only when the object carries it.
+void appendAttributesJson(std::string& out, const TARVNativeAttributes& a) {
+    if (a.hasColor) {
+        const TARVRGBColor& c = a.color;
+        out += ", \"colour\": [";
+        for (double v : {c.GetRed(), c.GetGreen(), c.GetBlue()}) out += jsonFloat(static_cast<float>(v)) + ", ";
+        out += jsonFloat(static_cast<float>(c.GetAlpha())) + "]";
+    }
+    if (!a.hasLayer && !a.hasLayerName) return;
+    out += ", \"layer\": {";
+    if (a.hasLayer) out += "\"id\": " + std::to_string(a.layer);
+    if (a.hasLayerName) {
+        out += a.hasLayer ? ", \"name\": " : "\"name\": ";
+        appendJsonString(out, a.layerName.toUtf8());
+    }
+    out += "}";
+}
+
+// The body's line with its colour and layer, and "faceAttributes": one
+// object per face in the stage's order ({} for a face without any), when
+// one of its faces has a colour or a layer.
+std::string bodyJson(const St_BodySummary& b, const ZuntoBodyAttributes* a) {
+    std::string line = St_BodySummaryJson(b);
+    if (!a || line.size() < 2) return line;
+    line.resize(line.size() - 2); // "}\n"
+    appendAttributesJson(line, a->body);
+    bool faces = false;
+    for (const TARVNativeAttributes& f : a->faces) faces = faces || f.hasColor || f.hasLayer || f.hasLayerName;
+    if (faces) {
+        line += ", \"faceAttributes\": [";
+        for (size_t i = 0; i < a->faces.size(); ++i) {
+            std::string face;
+            appendAttributesJson(face, a->faces[i]);
+            line += i ? ", {" : "{";
+            if (!face.empty()) line += face.substr(2);
+            line += "}";
+        }
+        line += "]";
+    }
+    line += "}\n";
+    return line;
+}
+
 int runBodies(const Args& args, Session& session) {
     ZuntoExchange& x = session.exchange;
     std::vector<St_BodySummary> bodies;
     if (!x.read(args[0], session.progress) || !x.bodies(bodies)) return readFailed(args[0], x);
-    for (const St_BodySummary& b : bodies) std::fputs(St_BodySummaryJson(b).c_str(), stdout);
+    std::vector<ZuntoBodyAttributes> attributes;
+    if (!ZuntoReadBodyAttributes(*x.document(), attributes)) attributes.clear();
+    for (size_t i = 0; i < bodies.size(); ++i)
+        std::fputs(bodyJson(bodies[i], i < attributes.size() ? &attributes[i] : nullptr).c_str(), stdout);
     return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
 }
 
@@ -425,6 +485,8 @@ int runConvert(const Args& args, Session& session) {
     }
     out += ", \"read\": {\"bodies\": " + std::to_string(c.bodies) + ", \"faces\": " + std::to_string(c.faces) +
            ", \"edges\": " + std::to_string(c.edges) + ", \"vertices\": " + std::to_string(c.vertices) + "}";
+    out += ", \"attributes\": {\"coloured\": " + std::to_string(c.coloured) +
+           ", \"layered\": " + std::to_string(c.layered) + "}";
     out += ", \"written\": {";
     for (size_t i = 0; i < c.written.size(); ++i) {
         if (i) out += ", ";
@@ -543,12 +605,23 @@ private:
     EntryFn unloader_ = nullptr;
 };
 
+// The user options an action sets before the command line's, which may
+// switch them off: a conversion carries names, colours and layers, and the
+// bodies listed carry their colours.
+std::vector<std::string> defaultUserOptions(const Action& action) {
+    if (std::strcmp(action.name, "convert") == 0) return {"TranslateAttributes=true", "TranslateLayersAndFilters=true"};
+    if (std::strcmp(action.name, "bodies") == 0) return {"TranslateAttributes=true"};
+    return {};
+}
+
 // Makes the reader document, hands it the user options as a host does
 // (typed by their rows), sets the internal options, and runs the action.
 int runAction(const Action& action, const Args& args, const std::vector<std::string>& userOptions,
               const std::vector<std::pair<std::string, std::string>>& settings, bool progress, int samples) {
     St_UserOptionSet set;
     std::string why;
+    for (const std::string& pair : defaultUserOptions(action))
+        if (!set.setText(pair, why)) return usageError(why);
     for (const std::string& pair : userOptions) {
         if (!set.setText(pair, why)) return usageError(why);
     }

@@ -115,6 +115,8 @@ QELMResult TARVStepBRepImporter::SetExporterOptions(TARVExportRepresentation* so
 QELMResult TARVStepBRepImporter::DoImport(TARVBRepExporter* source) {
     if (!source) return QELMResult(QELMResult::Failure);
     if (!document_) return QELMResult(QELMResult::NotDone);
+    // The styles the attribute copy asks for go to this document's managers.
+    const St_DocumentLink::AtWork working(*document_);
 
     // The source's unit chooses the written unit and factors.
     TARVUnit saved = TARVUnit(0);

@@ -29,7 +29,7 @@ int count(size_t n) { return static_cast<int>(n); }
 } // namespace
 
 TARVNativeBRepExporter::TARVNativeBRepExporter(TARVNativeDocument* document)
-    : TARVDefaultBRepExporter(document), document_(document) {}
+    : TARVDefaultBRepExporter(document), document_(document), attributes_(document) {}
 
 TARVNativeBRepExporter::~TARVNativeBRepExporter() = default;
 
@@ -111,7 +111,10 @@ QELMResult TARVNativeBRepExporter::give(TARVIdentifier& out, const void* object,
 
 // ---- stage and document ------------------------------------------------------------
 
-QELMResult TARVNativeBRepExporter::GetAttributeExporter(TARVAttributeExporter*&) { return notDone(); }
+QELMResult TARVNativeBRepExporter::GetAttributeExporter(TARVAttributeExporter*& exporter) {
+    exporter = &attributes_;
+    return done();
+}
 
 QELMResult TARVNativeBRepExporter::GetItemAttributeExporter(TARVAttributeExporter*&) { return notDone(); }
 

@@ -32,7 +32,9 @@
 //  - Groups: every body answers its counts of lumps, sheet shells, wires
 //    and acorns (0 when it has none); a lump has its volumes, a volume its
 //    shells. Lock and release of the context of one of its bodies succeed.
-//  - Not given: attributes, free geometry, meshes and bounding boxes
+//  - Attributes: the model's own attribute exporter answers what Fill
+//    stored (TARVNativeAttributes.h); it lives as long as this stage.
+//  - Not given: item attributes, free geometry, meshes and bounding boxes
 //    (NotDone).
 //  - The model's objects added by a later Fill are seen from the next
 //    question on.
@@ -40,6 +42,7 @@
 
 #include "TARVBRepExporter.h"
 #include "TARVGeom.h"
+#include "TARVNativeAttributes.h"
 #include "TARVNativeGeometryExporter.h"
 
 #include <unordered_map>
@@ -139,6 +142,7 @@ private:
 
     TARVNativeDocument* document_;
     TARVNativeGeometryExporter geometry_;
+    TARVNativeAttributeExporter attributes_;
     std::unordered_map<const void*, Kind> objects_;
     std::unordered_map<const TARVNativeVertex*, std::vector<const TARVNativeEdge*>> vertexEdges_;
     std::unordered_map<const TARVNativeVertex*, TARVPoint3DHandle> points_;

@@ -29,11 +29,14 @@ const TARVNativeBody* TARVNativeDocument::GetBody(int index) const {
 // One Fill: the exporter, the document and the objects met so far.
 class TARVNativeDocument::Walk {
 public:
-    Walk(TARVBRepExporter& source, TARVNativeDocument& doc) : src_(source), doc_(doc) {}
+    Walk(TARVBRepExporter& source, TARVNativeDocument& doc) : src_(source), doc_(doc) {
+        if (src_.GetAttributeExporter(attributes_).IsFailure()) attributes_ = nullptr;
+    }
 
     std::unique_ptr<TARVNativeBody> body(const TARVIdentifier& id) {
         auto out = std::make_unique<TARVNativeBody>();
         src_.LockBodyContext(id);
+        out->attributes = TARVNativeAttributes::Read(attributes_, id);
         each(id, &TARVBRepExporter::GetNumberOfLumpsFromBody, &TARVBRepExporter::GetLumpFromBody, out->lumps,
              [this](const TARVIdentifier& l) { return lump(l); });
         each(id, &TARVBRepExporter::GetNumberOfShellsFromBody, &TARVBRepExporter::GetShellFromBody, out->sheets,
@@ -85,6 +88,7 @@ private:
 
     std::unique_ptr<TARVNativeFace> face(const TARVIdentifier& id) {
         auto out = std::make_unique<TARVNativeFace>();
+        out->attributes = TARVNativeAttributes::Read(attributes_, id);
         bool forward = true;
         if (src_.IsFaceForward(id, forward).IsSuccess()) out->forward = forward;
         TARVIdentifier surface;
@@ -176,6 +180,7 @@ private:
         doc_.edges_.push_back(std::make_unique<TARVNativeEdge>());
         TARVNativeEdge* e = doc_.edges_.back().get();
         edges_.emplace(id.GetObject(), e);
+        e->attributes = TARVNativeAttributes::Read(attributes_, id);
         bool forward = true;
         if (src_.IsEdgeForward(id, forward).IsSuccess()) e->forward = forward;
         Zr_Domain domain;
@@ -197,6 +202,7 @@ private:
         doc_.vertices_.push_back(std::make_unique<TARVNativeVertex>());
         TARVNativeVertex* v = doc_.vertices_.back().get();
         vertices_.emplace(id.GetObject(), v);
+        v->attributes = TARVNativeAttributes::Read(attributes_, id);
         TARVIdentifier point;
         if (src_.GetPointFromVertex(id, point).IsSuccess() && point.IsValid() && point.HasTypeName("TARVPoint3D")) {
             v->point = static_cast<const TARVRefPoint3D*>(point.GetObject())->getPoint();
@@ -222,6 +228,7 @@ private:
 
     TARVBRepExporter& src_;
     TARVNativeDocument& doc_;
+    TARVAttributeExporter* attributes_ = nullptr;
     std::unordered_map<const void*, TARVNativeEdge*> edges_;
     std::unordered_map<const void*, TARVNativeVertex*> vertices_;
     std::unordered_map<const void*, TARVNativeCoedge*> coedges_;

@@ -26,6 +26,8 @@
 //    null exporter; Failure when the exporter cannot count its bodies. A
 //    question the exporter does not answer leaves that part out (a face
 //    without surface, an edge without curve) and does not fail the fill.
+//  - Attributes: bodies, faces, edges and vertices keep what the source's
+//    attribute exporter answers for them (TARVNativeAttributes.h).
 //  - Orders are the exporter's: bodies, lumps, shells, faces, loops and
 //    coedges in index order; document edges and vertices in the order they
 //    were first reached.
@@ -37,6 +39,7 @@
 #include "TARVDocument.h"
 #include "TARVGeom.h"
 #include "TARVIdentifier.h"
+#include "TARVNativeAttributes.h"
 #include "Zr_Domain.h"
 #include "Zr_Surface3.h"
 
@@ -54,6 +57,7 @@ class TARVNativeVertex {
 public:
     TARVPoint3D point;
     bool hasPoint = false;
+    TARVNativeAttributes attributes;
 };
 
 class TARVNativeEdge {
@@ -65,6 +69,7 @@ public:
     TARVNativeVertex* end = nullptr;
     // The coedges that use the edge, in the order they were met.
     std::vector<TARVNativeCoedge*> coedges;
+    TARVNativeAttributes attributes;
 };
 
 class TARVNativeCoedge {
@@ -96,6 +101,7 @@ public:
     double v[2] = {0.0, 0.0};
     int trimPreference = 0;
     std::vector<std::unique_ptr<TARVNativeLoop>> loops;
+    TARVNativeAttributes attributes;
 };
 
 class TARVNativeShell {
@@ -140,6 +146,7 @@ public:
     std::vector<std::unique_ptr<TARVNativeShell>> sheets;
     std::vector<std::unique_ptr<TARVNativeWire>> wires;
     std::vector<std::unique_ptr<TARVNativeAcorn>> acorns;
+    TARVNativeAttributes attributes;
 
     // "topology" with lumps, else "trimmed" with sheets, else "wire" with
     // wires, else "vertices" with acorns, else "none".

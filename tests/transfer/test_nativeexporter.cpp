@@ -588,9 +588,10 @@ TEST_F(NativeStage, TheStageAnswersWithTheModelsOwnObjects) {
         EXPECT_EQ((std::vector<double>{x, y, z}), (std::vector<double>{c[0], c[1], c[2]}));
     }
     EXPECT_EQ(points, (std::set<std::vector<double>>{{1, 2, 3}, {-1, 0, 7}}));
+    // The model's own attribute exporter (TARVNativeAttributes.h).
     TARVAttributeExporter* attributes = nullptr;
-    EXPECT_EQ(stage->GetAttributeExporter(attributes).code(), QELMResult::NotDone);
-    EXPECT_EQ(attributes, nullptr);
+    EXPECT_EQ(stage->GetAttributeExporter(attributes).code(), 0u);
+    EXPECT_NE(dynamic_cast<TARVNativeAttributeExporter*>(attributes), nullptr);
 }
 
 // An index outside its list, an identifier of the read stage, of another
