@@ -315,6 +315,62 @@ TEST(OnePass, TypedRecordsReadAsTheSlotsReadThem) {
     }
 }
 
+// The records with a blank after every "(" and "," outside texts, which the
+// plain reading of typed records leaves to the full one.
+std::string spaced(const std::string& records) {
+    std::string out;
+    bool quoted = false;
+    for (char c : records) {
+        out += c;
+        if (c == '\'') quoted = !quoted;
+        if (!quoted && (c == '(' || c == ',')) out += ' ';
+    }
+    return out;
+}
+
+// The common typed records written plainly read to the elements, references,
+// warnings and rewrite of the same records with blanks between their values;
+// so do those the plain reading gives up on after some values (a literal it
+// does not know, a parameter too many, a wrong kind of target, "$" in a
+// required text).
+TEST(OnePass, PlainTypedRecordsReadAsTheirSpacedForms) {
+    const std::string frame = "#1=CARTESIAN_POINT('',(0.,0.,0.));#2=DIRECTION('',(0.,0.,1.));#3=DIRECTION('',(1.,0.,0.));"
+                              "#4=VECTOR('v',#3,2.5E-3);#5=AXIS2_PLACEMENT_3D('',#1,#2,#3);#6=LINE('',#1,#4);"
+                              "#7=VERTEX_POINT('',#1);#8=CARTESIAN_POINT('',(1.,0.,0.));#9=VERTEX_POINT('',#8);";
+    const char* cases[] = {
+        "#10=EDGE_CURVE('',#7,#9,#6,.T.);#11=ORIENTED_EDGE('',*,*,#10,.F.);#12=EDGE_LOOP('',(#11,#11));"
+        "#13=FACE_OUTER_BOUND('',#12,.T.);#14=PLANE('',#5);#15=ADVANCED_FACE('face',(#13),#14,.F.);",
+        "#10=CIRCLE('',#5,2.);#11=CYLINDRICAL_SURFACE('',#5,0.5);#12=AXIS2_PLACEMENT_3D('',#1,$,$);#13=EDGE_LOOP('',());",
+        // Targets after their users, and a reference of a wrong kind.
+        "#10=ORIENTED_EDGE('',*,*,#11,.T.);#11=EDGE_CURVE('',#7,#9,#6,.T.);#12=LINE('',#2,#4);",
+        // Given up on after some values.
+        "#10=EDGE_CURVE('',#7,#9,#6,.UNKNOWN.);#11=CIRCLE('',#5,2.,3.);#12=ORIENTED_EDGE('',*,*,#10,$);",
+        "#10=FACE_BOUND('',#12,.T.,.F.);#11=VECTOR($,#3,1.);#12=EDGE_LOOP('',(#10,#13));#13=VERTEX_POINT('',#00000000008);",
+        // Numbers of every length, one beyond the range.
+        "#1234567=VERTEX_POINT('',#1);#12345678=VERTEX_POINT('',#8);#2147483647=EDGE_CURVE('',#1234567,#12345678,#6,.T.);"
+        "#10=ORIENTED_EDGE('',*,*,#2147483647,.T.);#11=VERTEX_POINT('',#2147483648);#12=EDGE_LOOP('',(#10,#0010));",
+    };
+    for (const char* c : cases) {
+        SCOPED_TRACE(c);
+        Read plain, blanks;
+        readText(file(frame + c), true, plain);
+        readText(file(spaced(frame + c)), true, blanks);
+        ASSERT_TRUE(plain.ok);
+        EXPECT_TRUE(blanks.ok);
+        EXPECT_EQ(plain.warnings, blanks.warnings);
+        const auto& a = plain.repo.elements();
+        const auto& b = blanks.repo.elements();
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            std::string why;
+            EXPECT_EQ(a[i]->isGeneric(), b[i]->isGeneric()) << "#" << a[i]->getID();
+            EXPECT_TRUE(zunto_test::sameElement(a[i], b[i], why, zunto_test::StringCompare::Exact))
+                << "#" << a[i]->getID() << ": " << why;
+        }
+        EXPECT_EQ(plain.written, blanks.written);
+    }
+}
+
 // The number reading as it was written first, digit by digit: the oracle of
 // the faster one.
 const char* digitByDigitNumber(const char* p, const char* e, double& value, bool& integer) {
@@ -410,6 +466,7 @@ TEST(PlainNumber, ReadsAsDigitByDigitWhereverTheTextEnds) {
         "123456789012345678", "9007199254740991", "9007199254740992", "9007199254740993.", "1.110223024625E-016",
         "2.5E+10", "1E22", "1E23", "1.7976931348623157E308", "4.9E-324", "1E999", "00000000000000000000001.5",
         "99999999999999999999", "0.30000000000000004", "1234567.12345678", "1.2345678901234567", ".5", "5.E", "1e",
+        "1.5E+0022", "0.5E-21", "123.456E+19", "1.E-0023", "4.25e-00007", "7.E+12345",
         "-", "+", ".", "",
     };
     const char* after[] = {"", ",", ")", "))", ",1.5)", " ,", "E5)", ".", "x", "0"};

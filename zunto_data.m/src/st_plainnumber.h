@@ -190,14 +190,36 @@ inline const char* St_ReadPlainNumber(const char* p, const char* e, double& valu
                 const char* f = ++r;
                 if (r < e && static_cast<unsigned char>(*r - '0') < 10) r = st_plain::digitRun(p, r, e, m);
                 const size_t fraction = static_cast<size_t>(r - f);
-                if (fraction <= 15 && whole + fraction <= 19 && m <= (uint64_t{1} << 53) &&
-                    (r == e || (*r != 'E' && *r != 'e'))) {
-                    // Both operands are exact doubles: one correctly rounded
-                    // division.
-                    const double v = static_cast<double>(m) / kDivisor[fraction];
-                    integer = false;
-                    value = neg ? -v : v;
-                    return r;
+                if (fraction <= 15 && whole + fraction <= 19 && m <= (uint64_t{1} << 53)) {
+                    if (r == e || (*r != 'E' && *r != 'e')) {
+                        // Both operands are exact doubles: one correctly
+                        // rounded division.
+                        const double v = static_cast<double>(m) / kDivisor[fraction];
+                        integer = false;
+                        value = neg ? -v : v;
+                        return r;
+                    }
+                    // An exponent of 1 to 4 digits that leaves a power of
+                    // ten a double holds exactly: one correctly rounded
+                    // operation, as readNumber does it.
+                    const char* x = r + 1;
+                    const bool negExp = x < e && *x == '-';
+                    if (x < e && (*x == '+' || *x == '-')) ++x;
+                    const char* xd = x;
+                    int exponent = 0;
+                    while (x < e && x - xd < 4 && static_cast<unsigned char>(*x - '0') < 10)
+                        exponent = exponent * 10 + (*x++ - '0');
+                    const int e10 = (negExp ? -exponent : exponent) - static_cast<int>(fraction);
+                    if (x > xd && (x == e || static_cast<unsigned char>(*x - '0') >= 10) && e10 >= -22 && e10 <= 22) {
+                        static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+                        const double mv = static_cast<double>(m);
+                        const double v = e10 >= 0 ? mv * kPow10[e10] : mv / kPow10[-e10];
+                        integer = false;
+                        value = neg ? -v : v;
+                        return x;
+                    }
                 }
             }
         }

@@ -51,6 +51,14 @@ bool stopsValue(char c) { return kStopBytes.of[static_cast<unsigned char>(c)]; }
 
 bool optional(const St_ParamRow& row) { return (row.flags & St_RowOptional) != 0; }
 
+// The literal the format knows of the enumeration at [p, p + n) (dots
+// included), or none (code 0); .T. and .F. without the lookup.
+St_Enum knownLiteral(const char* p, size_t n) {
+    if (n == 3 && p[1] == 'T') return St_Enum(St_Enum::E_T);
+    if (n == 3 && p[1] == 'F') return St_Enum(St_Enum::E_F);
+    return St_Enum::fetchCode(p, n);
+}
+
 // Where a value stands in the record, for the report: the parameter of each
 // list level that is open (entities written in place and lists), innermost
 // last. Lives on the stack of the reading.
@@ -225,6 +233,151 @@ public:
     void drop() { scratch_.refs.resize(refsFrom_); }
     const char* end() const { return p_; }
 
+    // The list at p_ in the form nearly every record has: "(" one value per
+    // row, "," between them and ")" after, nothing else between: texts
+    // without apostrophes or line ends, references, numbers, known
+    // enumeration literals, lists of references, "*" where the row is
+    // derived and "$" where the field holds it. Read into the fields as
+    // record() reads them (true, nothing reported); false for any other
+    // form, with the references met dropped: record() reads it from the
+    // start and writes every field this wrote.
+    bool plain(const St_ParamRow* rows, St_SupElement& element) {
+        const char* p = p_;
+        if (p == e_ || *p != '(' || rows->code == St_End) return false;
+        ++p;
+        for (const St_ParamRow* row = rows;; ++row) {
+            const char* q = p == e_ ? nullptr : plainValue(*row, element, p);
+            if (!q || q == e_) break;
+            const bool last = row[1].code == St_End;
+            if (*q == ')' && last) {
+                p_ = q + 1;
+                return true;
+            }
+            if (*q != ',' || last) break;
+            p = q + 1;
+        }
+        drop();
+        return false;
+    }
+
+private:
+    static bool closes(char c) { return c == ',' || c == ')'; }
+    // One value of plain(): the position after it when "," or ")" follows
+    // it, else null.
+    const char* plainValue(const St_ParamRow& row, St_SupElement& element, const char* p) {
+        const char c = *p;
+        if (c == '*' || c == '$') {
+            if (p + 1 == e_ || !closes(p[1])) return nullptr;
+            if (row.code == St_Derived) return c == '*' ? p + 1 : nullptr;
+            if (row.code == St_Omitted) return c == '$' ? p + 1 : nullptr;
+            void* field = row.field ? row.field(&element) : nullptr;
+            if (c == '*') {
+                if (!(row.flags & St_RowDerivable)) return nullptr;
+                if (row.code == St_Reference && field) *static_cast<St_DataElement**>(field) = nullptr;
+                return p + 1;
+            }
+            if (!optional(row) || !field || (row.code != St_String && row.code != St_Reference &&
+                                             row.code != St_Enumeration && row.code != St_Real))
+                return nullptr;
+            return unset(row, field) ? p + 1 : nullptr;
+        }
+        if (!row.field) return nullptr;
+        switch (row.code) {
+        case St_String: {
+            if (c != '\'') return nullptr;
+            const char* s = p + 1;
+            while (s < e_ && *s != '\'' && *s != '\n' && *s != '\r') ++s;
+            if (s + 1 >= e_ || *s != '\'' || !closes(s[1])) return nullptr;
+            static_cast<Zr_String*>(row.field(&element))->assign(p + 1, static_cast<size_t>(s - (p + 1)));
+            return s + 1;
+        }
+        case St_Reference: {
+            const char* q = plainNumber(p);
+            if (!q) return nullptr;
+            auto** field = static_cast<St_DataElement**>(row.field(&element));
+            scratch_.refs.push_back({static_cast<uint32_t>(refValue_), St_RefSlot::field(&element, field, row.check)});
+            return q;
+        }
+        case St_Real: {
+            double v = 0.0;
+            bool whole = false;
+            const char* q = St_ReadPlainNumber(p, e_, v, whole);
+            if (!q || q == e_ || !closes(*q)) return nullptr;
+            void* field = row.field(&element);
+            if (row.param == St_RealOptional) *static_cast<St_OptionalReal*>(field) = St_OptionalReal{v, true};
+            else *static_cast<double*>(field) = v;
+            return q;
+        }
+        case St_Enumeration: {
+            const char* q = enumeration(p);
+            if (!q || q == e_ || !closes(*q)) return nullptr;
+            // The literals the format knows; any other is record()'s.
+            const St_Enum v = knownLiteral(p, static_cast<size_t>(q - p));
+            if (v.getEnum() == 0) return nullptr;
+            *static_cast<St_Enum*>(row.field(&element)) = v;
+            return q;
+        }
+        case St_RefList: {
+            if (c != '(' || p + 1 == e_) return nullptr;
+            auto* refs = static_cast<TARVDynamicArray<St_DataElement*>*>(row.field(&element));
+            refs->clear();
+            uint32_t count = 0;
+            const char* q = p + 1;
+            if (*q != ')') {
+                for (;;) {
+                    const char* r = plainNumber(q);
+                    if (!r) return nullptr;
+                    scratch_.refs.push_back({static_cast<uint32_t>(refValue_),
+                                             St_RefSlot::entry(&element, refs, count++, row.check)});
+                    if (*r == ')') {
+                        q = r;
+                        break;
+                    }
+                    q = r + 1;
+                }
+            }
+            if (q + 1 == e_ || !closes(q[1])) return nullptr;
+            refs->resize(count, nullptr);
+            return q + 1;
+        }
+        default: return nullptr;
+        }
+    }
+    // "#" and 1 to 10 digits of an instance number (1 to 2^31-1) followed
+    // by "," or ")": the position after the digits, the number in
+    // refValue_; else null.
+    const char* plainNumber(const char* p) {
+        if (p == e_ || *p != '#') return nullptr;
+        const char* q = p + 1;
+        uint64_t x = 0;
+#if defined(ST_PLAIN_WORD_DIGITS)
+        // Up to seven digits and what ends them in one word.
+        if (e_ - q >= 8) {
+            uint64_t w;
+            std::memcpy(&w, q, 8);
+            const uint64_t d = w - 0x3030303030303030ull;
+            const uint64_t other = ((w + 0x4646464646464646ull) | d) & 0x8080808080808080ull;
+            const unsigned n = other ? static_cast<unsigned>(__builtin_ctzll(other)) >> 3 : 8;
+            if (n == 0) return nullptr;
+            if (n < 8) {
+                x = st_plain::eightDigitValue(d << (64 - 8 * n));
+                q += n;
+                if (!closes(*q) || x < 1) return nullptr;
+                refValue_ = x;
+                return q;
+            }
+        }
+#endif
+        const char* stop = e_ - q > 10 ? q + 10 : e_;
+        while (q < stop && isDigit(*q)) x = x * 10 + static_cast<uint64_t>(*q++ - '0');
+        if (q == p + 1 || q == e_ || !closes(*q) || x < 1 || x > INT32_MAX) return nullptr;
+        refValue_ = x;
+        return q;
+    }
+    uint64_t refValue_ = 0;
+
+public:
+
     // One typed value at p: NAME(value), or its value alone where the type
     // takes one. Answers the position after it.
     const char* typed(St_TypeElement& t, const char* p, const Place& here) {
@@ -364,7 +517,8 @@ private:
         case St_Enumeration: {
             const char* q = enumeration(p);
             if (!q) return misfitAt(here, p, "the value is not an enumeration literal");
-            St_Enum v = St_Enum::fetchEnum(p, static_cast<size_t>(q - p), reader_.arena().literals());
+            St_Enum v = knownLiteral(p, static_cast<size_t>(q - p));
+            if (v.getEnum() == 0) v = St_Enum::fetchEnum(p, static_cast<size_t>(q - p), reader_.arena().literals());
             if (v.getEnum() == 0 && St_Enum::fetchString(v)[0] == ' ')
                 return misfitAt(here, p, "the enumeration literal cannot be kept");
             *static_cast<St_Enum*>(field) = v;
@@ -1192,10 +1346,13 @@ St_Fit St_ReadRows(const St_ParamRow* rows, St_SupElement& element, TARVStringIn
     if (!rows) return St_Fit::Fits;
     const char* p = in.windowBegin();
     RowReader r(reader, p, in.windowEnd());
-    const St_Fit fit = r.record(rows, element, nullptr);
-    if (fit == St_Fit::Misfit) {
-        r.drop();
-        return fit;
+    St_Fit fit = St_Fit::Fits;
+    if (!r.plain(rows, element)) {
+        fit = r.record(rows, element, nullptr);
+        if (fit == St_Fit::Misfit) {
+            r.drop();
+            return fit;
+        }
     }
     r.refer();
     in.consume(static_cast<size_t>(r.end() - p));
