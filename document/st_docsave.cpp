@@ -88,6 +88,20 @@ bool isNamed(const St_DataElement* e, const char* name) {
 } // namespace
 
 QELMResult St_DocumentTag::DoSave() {
+    // Selection sets are written in the AP214 form; the option is the
+    // process's, so it is on for this save only.
+    struct AP214 {
+        TARVOption* option;
+        TARVValue was;
+        AP214(TARVOption* o, bool on) : option(on ? o : nullptr), was(o ? o->Value() : TARVValue()) {
+            if (option) option->Reset(TARVValue(true));
+        }
+        ~AP214() {
+            if (option) option->Reset(was);
+        }
+        AP214(const AP214&) = delete;
+        AP214& operator=(const AP214&) = delete;
+    } ap214(St_OptionDoc::WriteAP214, IsWriter() && !selectionSets_.isEmpty());
     TARVFilePath path;
     fileHandle_.GetFilePath(path);
     if (path.IsValid()) return save();

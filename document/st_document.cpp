@@ -15,6 +15,8 @@
 #include "st_brepimporter.h"
 #include "st_brepoptions.h"
 #include "st_compoundbody.h"
+#include "st_docfeatexporter.h"
+#include "st_docfeatimporter.h"
 #include "st_group.h"
 #include "st_optiondoc.h"
 #include "st_presentationmgr.h"
@@ -134,15 +136,21 @@ QELMResult St_DocumentTag::GetKorvaneExportRep(const TARVRepType& type, TARVExpo
         rep = new TARVStepAssemblyExporter(this);
         return QELMResult(QELMResult::Success);
     }
-    // The reading stage of document features is not part of this library
-    // yet: that type is answered as unsupported.
+    if (type == TARVRepType("DocumentFeature")) {
+        rep = new TARVStepDocFeatureExporter(this);
+        return QELMResult(QELMResult::Success);
+    }
     return QELMResult(QELMResult::NotDone);
 }
 
 QELMResult St_DocumentTag::GetKorvaneImportRep(const TARVRepType& type, TARVImportRepresentation*& rep) {
     rep = nullptr;
-    // Only a writer document takes bodies; assemblies and document features
+    // Only a writer document takes bodies and selection sets; assemblies
     // have no writing stage in this library yet.
+    if (IsWriter() && type == TARVRepType("DocumentFeature")) {
+        rep = new TARVStepDocFeatureImporter(this);
+        return QELMResult(QELMResult::Success);
+    }
     if (!IsWriter() || !(type == TARVRepType("BRep"))) return QELMResult(QELMResult::RepTypeNotSupported);
     rep = new TARVStepBRepImporter(this);
     return QELMResult(QELMResult::Success);

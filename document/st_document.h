@@ -7,7 +7,8 @@
 // LoadEntities runs the full load (repairs, free parts, file unit) once, on
 // the first stage that asks. Writing: stages add bodies and assemblies, then
 // DoSave writes HEADER and DATA with the default product structure and
-// context of every part; a record that holds a real that is not finite fails
+// context of every part, in the AP214 form while the document holds
+// selection sets; a record that holds a real that is not finite fails
 // the save (warned; a file by path is left as it was).
 //
 // Sources: st_document.cpp (construction, the host-facing operations, the

@@ -320,6 +320,13 @@ void TARVStepBRepImporter::keep(Walk& walk, St_BodyTag* body, const char* kind, 
     if (body) written_.append(body);
     // The host hears of a solid lump even when nothing was made of it.
     if (body || std::strcmp(kind, "TplgyBody") == 0) walk.context->report(kind, walk.body.GetObject(), body);
+    // A compound stands for its members.
+    if (body && body->isCompound()) {
+        for (St_BodyTag* member : body->getCompoundBodyList())
+            walk.context->link(walk.body, member, TARVBRepExporter::TARVBRepTypeBody);
+    } else if (body) {
+        walk.context->link(walk.body, body, TARVBRepExporter::TARVBRepTypeBody);
+    }
     if (!body || !transfer) return;
     if (!St_AttribTransfer::translateAttributes() && !St_AttribTransfer::layersSeparately()) return;
     TARVAttributeExporter* attributes = nullptr;

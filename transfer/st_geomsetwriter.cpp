@@ -286,6 +286,7 @@ QELMResult St_GeomSetWriter::writeAcornVertices(const TARVIdentifier& hostBody) 
             if (point) {
                 addPoint(point);
                 report("Vertex", vertex, point);
+                if (context_) context_->link(vertex, point, TARVBRepExporter::TARVBRepTypeVertex);
                 transferAttributes(vertex, point);
                 r = QELMResult(QELMResult::Success);
             }
@@ -312,6 +313,7 @@ QELMResult St_GeomSetWriter::writeWireEdge(const TARVIdentifier& hostEdge) {
     r = makeTrimmedCurve(curve, domain, exporter_, made);
     if (!made) return r.IsFailure() ? r : QELMResult(QELMResult::NotDone);
     report("WireEdge", hostEdge, made);
+    if (context_) context_->link(hostEdge, made, TARVBRepExporter::TARVBRepTypeEdge);
     transferAttributes(hostEdge, made);
     QELMResult done(QELMResult::Success);
     const TARVIdentifier target(made, TARVBRepExporter::TARVBRepTypeEdge, nullptr, "St_DataElement");

@@ -5,9 +5,11 @@
 #pragma once
 
 #include "TARVDocumentUtils.h"
+#include "TARVIdentifier.h"
 #include "TARVString.h"
 #include "Zr_ImportMachine.h"
 
+class St_DataElement;
 class St_DocumentTag;
 class TARVDocument;
 
@@ -28,6 +30,11 @@ public:
     void report(const char* kind, const void* source, const void* element) const {
         callbackFor(kind).setEntityCallback(source, element);
     }
+    // Links the source object to the element written for it in the own
+    // document's representation linker (made when it has none), where the
+    // selection-set writer looks members up. Nothing for a null source or
+    // element.
+    void link(const TARVIdentifier& source, St_DataElement* element, TARVIdentifier::EntityType type) const;
 
 private:
     St_DocumentTag* own_;

@@ -501,6 +501,7 @@ QELMResult St_SolidBodyWriter::writeFace(const TARVIdentifier& hostFace, St_Face
         face->addBound(bound);
     }
     attributes(hostFace, face, false);
+    if (context_) context_->link(hostFace, face, TARVBRepExporter::TARVBRepTypeFace);
     out = face;
     const QELMResult r = endEvent(hostFace, face, TARVBRepExporter::TARVBRepTypeFace, "St_Face");
     exporter_->NotifyEntityDone(hostFace, 4);
@@ -579,6 +580,7 @@ St_Vertex* St_SolidBodyWriter::vertexAt(const TARVIdentifier& hostVertex, St_Poi
     vertices_[hostVertex.GetObject()] = vertex;
     vertexCallback_.setEntityCallback(hostVertex.GetObject(), vertex);
     attributes(hostVertex, vertex, false);
+    if (context_) context_->link(hostVertex, vertex, TARVBRepExporter::TARVBRepTypeVertex);
     St_OptionDoc::ImportVertexPhase.setDone(static_cast<long long>(vertices_.size()));
     return vertex;
 }
@@ -685,6 +687,7 @@ QELMResult St_SolidBodyWriter::writeEdge(const TARVIdentifier& hostEdge, St_Edge
     }
     edgeCallback_.setEntityCallback(hostEdge.GetObject(), edge);
     attributes(hostEdge, edge, false);
+    if (context_) context_->link(hostEdge, edge, TARVBRepExporter::TARVBRepTypeEdge);
     out = edge;
     return endEvent(hostEdge, edge, TARVBRepExporter::TARVBRepTypeEdge, "St_Edge");
 }

@@ -86,7 +86,10 @@ St_Face* St_TrimBodyWriter::writeFace(const TARVIdentifier& hostFace) {
     TARVIdentifier holder;
     St_Face* face = builder.buildFace(result, hostFace, exporter_, holder);
     if (!face) return nullptr;
-    if (context_) context_->report("Face", hostFace.GetObject(), face);
+    if (context_) {
+        context_->report("Face", hostFace.GetObject(), face);
+        context_->link(hostFace, face, TARVBRepExporter::TARVBRepTypeFace);
+    }
     if (attributes_) {
         St_AttribTransfer transfer(document_);
         transfer.apply(hostFace, face, attributes_, false);

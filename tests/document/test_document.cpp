@@ -168,10 +168,7 @@ TEST_F(DocumentTest, StagesHandedOut) {
     // The out pointer is null whenever no stage is handed out.
     TARVExportRepresentation exportSentinel(doc.get());
     TARVImportRepresentation importSentinel(doc.get());
-    // The reading stage of document features is not in this library: it
-    // answers as an unsupported type.
-    const Case cases[] = {{"Foo", 0x1000001}, {"brep", 0x1000001}, {"DocumentFeature", 0x1000001},
-                          {"header", 0x1000001}};
+    const Case cases[] = {{"Foo", 0x1000001}, {"brep", 0x1000001}, {"header", 0x1000001}};
     for (const Case& c : cases) {
         TARVExportRepresentation* rep = &exportSentinel;
         EXPECT_EQ(doc->GetKorvaneExportRep(TARVRepType(c.type), rep).code(), c.exportCode) << c.type;

@@ -116,7 +116,7 @@ bool mentions(const std::vector<std::string>& texts, const std::string& part) {
 
 TEST_F(BRepImporter, OnlyAWriterDocumentHandsOutTheStageForBRep) {
     TARVImportRepresentation* rep = nullptr;
-    for (const char* type : {"Assembly", "DocumentFeature", "Header", "brep"}) {
+    for (const char* type : {"Assembly", "Header", "brep"}) {
         EXPECT_EQ(writer->GetKorvaneImportRep(TARVRepType(type), rep).code(), QELMResult::RepTypeNotSupported) << type;
         EXPECT_EQ(rep, nullptr);
     }

@@ -42,6 +42,10 @@ class St_AppGroupAssign : public St_SupElement {
     // A copy of the item array; the caller owns the copy, not the items.
     TARVDynamicArray<St_DataElement*> getItems() const { return items_; }
     int getNumberOfItems() const { return static_cast<int>(items_.size()); }
+    // Item i; null outside the list.
+    St_DataElement* getItemAt(int index) const {
+        return index >= 0 && static_cast<size_t>(index) < items_.size() ? items_[static_cast<size_t>(index)] : nullptr;
+    }
     // Appends the element at the end; null is ignored (no null reference is
     // ever written).
     void addItem(St_DataElement* item);
