@@ -13,6 +13,7 @@
 #include "TARVOptions.h"
 #include "TARVStringISO1030321.h"
 #include "Zr_ErrMgr.h"
+#include "st_compoundbody.h"
 #include "st_group.h"
 #include "st_contexts.h"
 #include "st_fileoutput.h"
@@ -194,10 +195,19 @@ void St_DocumentTag::adoptUnwritten() {
     };
     if (writeUnfinished_)
         for (St_DataElement* e : repository_.elements()) root(e);
-    if (ctxDpShpReps_.isEmpty()) {
+    if (ctxDpShpReps_.isEmpty() || adoptEveryList_) {
         forEachNewPart([&](St_BodyTag*, St_BrepShapeRep* rep) { root(rep); });
         for (St_AssemDefTag* d : collectAssemblyDefinitions(definitions_))
             if (d && !definitionsWritten_.count(d)) root(dynamic_cast<St_BrepShapeRep*>(d));
+    }
+    if (adoptEveryList_) {
+        // What the assembly components made and took over.
+        for (St_DataElement* e : topLevel_) root(e);
+        for (St_CtxDpShpRep* c : ctxDpShpReps_) root(c);
+        for (St_ShpRepRelation* r : shpRepRelations_) root(r);
+        for (St_BodyTag* b : assemblyBodies_) root(b ? b->getBrep() : nullptr);
+        for (St_BodyTag* b : solids_) root(b ? b->getBrep() : nullptr);
+        for (St_DataElement* e : asComponent_.records) root(e);
     }
     for (size_t i = selectionSetsWritten_; i < selectionSets_.size(); ++i) root(selectionSets_[i]);
     if (walked.elements().isEmpty()) return;
@@ -216,6 +226,69 @@ void St_DocumentTag::adoptUnwritten() {
     for (St_DataElement* e : walked.elements())
         if (e && owned.insert(e).second) repository_.append(e);
     walked.elements().clear();
+}
+
+void St_DocumentTag::surrender(std::vector<St_DataElement*>& pool, std::unordered_set<const St_DataElement*>& pooled) {
+    if (released_) return;
+    released_ = true;
+    adoptMade();
+    adoptEveryList_ = true;
+    adoptUnwritten();
+    adoptEveryList_ = false;
+    auto give = [&](St_DataElement* e) {
+        if (e && pooled.insert(e).second) pool.push_back(e);
+    };
+    for (St_DataElement* e : repository_.elements()) give(e);
+    repository_.elements().clear();
+    // The write side's compound bodies, which no record holds.
+    // (those ClearEntities frees).
+    for (St_BodyTag* body : solids_)
+        if (body && body->IsMultiBody()) give(body);
+    for (St_BodyTag* body : bodies_)
+        if (dynamic_cast<St_CompoundBody*>(body)) give(body);
+    bodies_.clear();
+    solids_.clear();
+    definitions_.clear();
+    topLevel_.clear();
+    ctxDpShpReps_.clear();
+    assemblyBodies_.clear();
+    shpRepRelations_.clear();
+    selectionSets_.clear();
+    asComponent_ = PlacedPart();
+    layers_.clear();
+    layerIndex_.clear();
+    layerMembers_.clear();
+}
+
+void St_DocumentTag::releaseHeld() {
+    std::vector<St_DataElement*> pool;
+    std::unordered_set<const St_DataElement*> pooled; // looked up only; pool keeps the order
+    // Every document of the write, each once, without recursion; nothing is
+    // freed before all of them gave up what they own.
+    std::unordered_set<const St_DocumentTag*> met{this};
+    std::vector<St_DocumentTag*> pending{this};
+    std::vector<TARVReferenceHandle<TARVDocument>> holds;
+    while (!pending.empty()) {
+        St_DocumentTag* doc = pending.back();
+        pending.pop_back();
+        for (TARVReferenceHandle<TARVDocument>& h : doc->held_) {
+            auto* tag = dynamic_cast<St_DocumentTag*>(h.get());
+            if (tag && met.insert(tag).second) pending.push_back(tag);
+            holds.push_back(std::move(h));
+        }
+        doc->held_.clear();
+        doc->surrender(pool, pooled);
+    }
+    for (St_DataElement* e : pool) delete e;
+    // The documents go (or stay with their other holders, empty).
+    holds.clear();
+}
+
+void St_DocumentTag::holdDocument(TARVDocument* document) {
+    if (!document || document == this) return;
+    for (const TARVReferenceHandle<TARVDocument>& h : held_)
+        if (h.get() == document) return;
+    held_.emplace_back(document);
 }
 
 QELMResult St_DocumentTag::saveTo(std::FILE* stream) {
@@ -346,8 +419,16 @@ void St_DocumentTag::addRecordElements() {
             n = k;
             continue;
         }
-        // Only a shape representation makes a part of its own.
+        // Only a shape representation makes a part of its own, and only one
+        // handed to the document: one reached through another's items
+        // (mapped) is placed there, and a product of its own would make it a
+        // root as well.
         if (!rep) {
+            n = k;
+            continue;
+        }
+        if (definitions_.find(d) < 0) {
+            rep->setUniversalRepContext(context);
             n = k;
             continue;
         }
@@ -474,26 +555,21 @@ TARVDynamicArray<St_DataElement*> St_DocumentTag::GetNewElements() {
 }
 
 bool St_DocumentTag::CopyAssemblyInfo(St_DocumentTag* other) {
-    if (!other) return false;
+    if (!other || other == this) return false;
     const TARVDynamicArray<St_CtxDpShpRep*> reps = other->GetCtxDpShpReps();
     const TARVDynamicArray<St_DataElement*> records = other->GetTopLevelRecords();
     const TARVDynamicArray<St_BodyTag*> bodies = other->GetAssemblyBodies();
-    if (reps.isEmpty() && records.isEmpty() && bodies.isEmpty()) return false;
+    const TARVDynamicArray<St_ShpRepRelation*> relations = other->GetShpRepRelations();
+    if (reps.isEmpty() && records.isEmpty() && bodies.isEmpty() && relations.isEmpty()) return false;
     auto merge = [](auto& into, const auto& from) {
-        for (auto* e : from) {
-            if (!e) continue;
-            bool present = false;
-            for (auto* h : into)
-                if (h == e) {
-                    present = true;
-                    break;
-                }
-            if (!present) into.append(e);
-        }
+        std::unordered_set<const void*> present(into.begin(), into.end()); // looked up only
+        for (auto* e : from)
+            if (e && present.insert(e).second) into.append(e);
     };
     merge(ctxDpShpReps_, reps);
     merge(topLevel_, records);
     merge(assemblyBodies_, bodies);
+    merge(shpRepRelations_, relations);
     return true;
 }
 

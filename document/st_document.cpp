@@ -8,6 +8,7 @@
 #include "Zr_ErrMgr.h"
 #include "st_assemblycreator.h"
 #include "st_assemblyexporter.h"
+#include "st_assemblyimporter.h"
 #include "st_assemblytags.h"
 #include "st_attrib.h"
 #include "st_attribvisitors.h"
@@ -64,6 +65,8 @@ St_DocumentTag::St_DocumentTag(bool reader, bool writer)
 
 St_DocumentTag::~St_DocumentTag() {
     releaseUnits();
+    // A write of several documents frees what they own together.
+    if (!held_.empty()) releaseHeld();
     adoptMade();
     adoptUnwritten();
     ClearEntities();
@@ -145,13 +148,17 @@ QELMResult St_DocumentTag::GetKorvaneExportRep(const TARVRepType& type, TARVExpo
 
 QELMResult St_DocumentTag::GetKorvaneImportRep(const TARVRepType& type, TARVImportRepresentation*& rep) {
     rep = nullptr;
-    // Only a writer document takes bodies and selection sets; assemblies
-    // have no writing stage in this library yet.
-    if (IsWriter() && type == TARVRepType("DocumentFeature")) {
+    // Only a writer document takes bodies, assemblies and selection sets.
+    if (!IsWriter()) return QELMResult(QELMResult::RepTypeNotSupported);
+    if (type == TARVRepType("DocumentFeature")) {
         rep = new TARVStepDocFeatureImporter(this);
         return QELMResult(QELMResult::Success);
     }
-    if (!IsWriter() || !(type == TARVRepType("BRep"))) return QELMResult(QELMResult::RepTypeNotSupported);
+    if (type == TARVRepType("Assembly")) {
+        rep = new TARVStepAssemblyImporter(this);
+        return QELMResult(QELMResult::Success);
+    }
+    if (!(type == TARVRepType("BRep"))) return QELMResult(QELMResult::RepTypeNotSupported);
     rep = new TARVStepBRepImporter(this);
     return QELMResult(QELMResult::Success);
 }

@@ -84,8 +84,22 @@ class St_Product;
 class St_ProductDefinitionShape;
 class St_ProductStructureIndex;
 class St_UniversalRepContext;
+class St_ShpRepRelation;
+class St_ProductDefinition;
 class TARVExportRepresentation;
 class TARVImportRepresentation;
+class TARVRGBColor;
+struct TARVAssemblyComponentTransform;
+
+// The numbers of the names a write gives assembly products ("ASSEM") and
+// occurrences ("NAUO") the host left unnamed, each increased before use.
+// The documents of one assembly write share one pair, so no two products or
+// occurrences of the written file share a made-up name; a document outside
+// such a write has a pair of its own, starting from 0.
+struct St_AssemblyCounters {
+    int32_t assemblies = 0;
+    int32_t occurrences = 0;
+};
 
 // One length unit of the census of a read file's definitions.
 struct ZUNTO_EXPORT St_UnitRecord {
@@ -272,6 +286,10 @@ public:
     // One layer assignment per layer, for the end of the data section.
     TARVDynamicArray<St_DataElement*> GetNewElements();
     TARVDynamicArray<St_DataElement*> recordsAfterData() override { return GetNewElements(); }
+    // Takes over the other document's context-dependent shape
+    // representations, top-level records, assembly bodies and part-body
+    // relationships that this one does not hold yet; false when it has none
+    // (or is null).
     bool CopyAssemblyInfo(St_DocumentTag* other);
     St_ProductDefinitionShape* createProductEntities(TARVDynamicArray<St_DataElement*>& records, const Zr_String& name);
     St_UniversalRepContext* createDummyCtxt();
@@ -296,6 +314,103 @@ public:
     // The default context of the records written so far; null before the
     // first save.
     St_UniversalRepContext* defaultContext() const { return defaultContext_; }
+
+    // ---- assembly components (st_docassembly.cpp) ----
+    // A component of this (parent) document: the child document (a part
+    // document of written bodies, or an assembly document these operations
+    // built) placed by the transform (its translation times this document's
+    // write factor, its rotation kept, scale 1) under the child's definition
+    // name and the instance name. Both take a reference on the child (a
+    // counted document): it lives at least as long as this one. The colour is
+    // not used. Results: 0; NotDone (0x1000001) for a null child or one that
+    // has neither bodies with a representation nor assembly definitions
+    // (nothing is made then).
+    //
+    // AddAssemblyComponent writes the context-dependent form when the option
+    // WriteAssemAsCtxtDepShapeRep is on (the default; also when the option is
+    // not registered), else the mapped-item form:
+    //  - the parent is the first assembly definition, made on the first
+    //    component: an ADVANCED_BREP_SHAPE_REPRESENTATION named after the
+    //    parent's own definition (setAssemblyName);
+    //  - every body representation of the child and every assembly
+    //    definition of the child is mapped by a REPRESENTATION_MAP of its
+    //    own, whose mapping origin is an identity AXIS2_PLACEMENT_3D made with
+    //    it (so a nested map never lacks its origin), through a MAPPED_ITEM
+    //    named after the instance targeting the component's placement. A
+    //    child of several bodies maps each body's own representation: no
+    //    representation of mixed kinds is made. A representation that has a
+    //    name keeps it; one without takes the definition name.
+    //
+    // AddCtxtDepShpRepAssemblyComponent (the context-dependent form):
+    //  - the parent takes over the child's product structure (CopyAssemblyInfo);
+    //  - the parent's representation is its first assembly definition, made
+    //    on the first component: a SHAPE_REPRESENTATION in a context of this
+    //    document, an identity AXIS2_PLACEMENT_3D as coordinate system, its
+    //    product named after the parent's own definition (setAssemblyName;
+    //    "ASSEM" and the next counter when empty), not after the component;
+    //  - a part child (bodies) at the identity is the parent's own shape:
+    //    each body's representation related to the parent's representation
+    //    by a SHAPE_REPRESENTATION_RELATIONSHIP, no product of its own (as a
+    //    read file's product holds its bodies, so a tree read and written
+    //    reads back the same);
+    //  - a part child placed elsewhere: the first time the child document is placed
+    //    anywhere, its SHAPE_REPRESENTATION named after the definition, its
+    //    product, a SHAPE_DEFINITION_REPRESENTATION and one SHAPE_
+    //    REPRESENTATION_RELATIONSHIP per body representation (each body keeps
+    //    its own representation, of its own kind) are made and kept with the
+    //    child (asComponent); every parent that places it, in whatever
+    //    sub-assembly, takes those records over and reuses them, so the part
+    //    is written once;
+    //  - an assembly child: its assembly definitions are placed as they are;
+    //  - per placed child representation the occurrence chain:
+    //    NEXT_ASSEMBLY_USAGE_OCCURRENCE (the instance name, or "NAUO" and the
+    //    next counter), its PRODUCT_DEFINITION_SHAPE, the ITEM_DEFINED_
+    //    TRANSFORMATION from the child's coordinate system to the placement
+    //    (an item of the parent's representation), the complex representation
+    //    relationship and the CONTEXT_DEPENDENT_SHAPE_REPRESENTATION.
+    // Everything made belongs to this document (see holdDocument).
+    QELMResult AddAssemblyComponent(St_DocumentTag* child, const TARVAssemblyComponentTransform& transform,
+                                    const TARVRGBColor* colour, const TARVString& definitionName,
+                                    const TARVString& instanceName);
+    QELMResult AddCtxtDepShpRepAssemblyComponent(St_DocumentTag* child, const TARVAssemblyComponentTransform& transform,
+                                                 const TARVRGBColor* colour, const TARVString& definitionName,
+                                                 const TARVString& instanceName);
+    // The document's assembly representation in the form (the first
+    // component's parent, as above), made when it has none: an assembly
+    // without components is written as an empty product of its own.
+    St_BrepShapeRep* assemblyRepresentation(bool contextDependent);
+    // A root of the mapped form as it is handed to a document: while the
+    // representation holds nothing but one MAPPED_ITEM (and placements),
+    // the item is replaced by what it maps: the mapped representation itself
+    // for an item at the identity, else a new representation (this
+    // document's, named as the old one) of one MAPPED_ITEM per mapped item of
+    // the mapped representation, each at the composed placement. Some
+    // readers take a representation of one mapped item for both the item and
+    // its mapped representation and so count its solids twice. Any other
+    // definition is answered as it is.
+    St_AssemDefTag* mappedRoot(St_AssemDefTag* definition);
+    // The name of the definition this document stands for, given to the
+    // assembly representation and product its first component makes.
+    void setAssemblyName(const TARVString& name) { assemblyName_ = name; }
+    // The counters of the write this document belongs to.
+    void shareAssemblyCounters(std::shared_ptr<St_AssemblyCounters> counters) { counters_ = std::move(counters); }
+    St_AssemblyCounters& assemblyCounters();
+    // Keeps a counted document alive as long as this one. Documents held
+    // this way form one write: when this document goes, what all of them
+    // made, wrote or were handed is freed once, whichever document it came
+    // from; a held document is empty after that.
+    void holdDocument(TARVDocument* document);
+    TARVDynamicArray<St_ShpRepRelation*> GetShpRepRelations() const { return shpRepRelations_; }
+    // What placing this (part) document as a component made once: the part's
+    // representation, product definition and coordinate system, and the
+    // records that define it; empty until it is first placed.
+    struct PlacedPart {
+        St_BrepShapeRep* rep = nullptr;
+        St_ProductDefinition* definition = nullptr;
+        St_DataElement* origin = nullptr;
+        TARVDynamicArray<St_DataElement*> records;
+    };
+    const PlacedPart& asComponent() const { return asComponent_; }
 
 protected:
     bool ParseAllRecords(std::FILE* stream, bool flag);
@@ -408,6 +523,32 @@ private:
     void forEachNewPart(const std::function<void(St_BodyTag*, St_BrepShapeRep*)>& part);
     // A save threw before its writer had met every record.
     bool writeUnfinished_ = false;
+
+    // Assembly components (st_docassembly.cpp).
+    TARVString assemblyName_;
+    std::shared_ptr<St_AssemblyCounters> counters_;
+    PlacedPart asComponent_;
+    TARVDynamicArray<St_ShpRepRelation*> shpRepRelations_;
+    std::vector<TARVReferenceHandle<TARVDocument>> held_;
+    // Set once the document handed everything to the write that held it.
+    bool released_ = false;
+    // Frees what this document and every document it holds own, each
+    // element once.
+    void releaseHeld();
+    // Moves everything this document owns, or would adopt, into the pool and
+    // empties its lists.
+    void surrender(std::vector<St_DataElement*>& pool, std::unordered_set<const St_DataElement*>& pooled);
+    // The element becomes this document's.
+    void keep(St_DataElement* element);
+    void keepPlacement(St_DataElement* placement);
+    // adoptUnwritten over every list (assembly records, definitions and
+    // bodies, also of the linked form).
+    bool adoptEveryList_ = false;
+    void occurrenceChain(St_ProductDefinition* parentDefinition, St_ProductDefinition* childDefinition,
+                         St_DataElement* childRep, St_DataElement* parentRep, St_DataElement* origin,
+                         St_DataElement* placement, const Zr_String& instanceName, St_AssemDefTag* childAssembly,
+                         const Zr_String& definitionName);
+    St_DataElement* componentPlacement(const TARVAssemblyComponentTransform& transform);
 };
 
 // The entry points that make documents are declared in zunto.h.

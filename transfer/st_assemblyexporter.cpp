@@ -1,5 +1,6 @@
 #include "st_assemblyexporter.h"
 
+#include "TARVConverter.h"
 #include "TARVStringISO1030321.h"
 #include "Zr_ErrMgr.h"
 #include "st_assemblycreator.h"
@@ -351,6 +352,21 @@ QELMResult TARVStepAssemblyExporter::GetPartDocument(const TARVIdentifier& defin
     part->GetStepEntities(bodies);
     for (St_BodyTag* body : bodies) part_document->AddBody(body, true);
     part_document->fillCache();
+    return done();
+}
+
+QELMResult TARVStepAssemblyExporter::CreateDefinitionEmptyDocument(const TARVIdentifier& definition,
+                                                                   TARVDefinitionContext* context,
+                                                                   TARVDocumentHandle& document) {
+    if (!dynamic_cast<St_PartTag*>(itemOf(definition))) return notDone();
+    TARVString type;
+    if (!GetPartDocumentType(definition, type).IsSuccess()) return notDone();
+    TARVDocumentFactory* factory = context ? context->GetDocumentFactory() : nullptr;
+    TARVDocument* made = nullptr;
+    if (factory) factory->CreateDocument(type, false, made);
+    else if (TARVCompareUtil::isEqual(type, "STEP")) TARVStepCreateReaderDocument(&made);
+    if (!made) return notDone();
+    document = TARVDocumentHandle(made);
     return done();
 }
 

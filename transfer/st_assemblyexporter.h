@@ -70,6 +70,11 @@ public:
     QELMResult GetDefinitionDocumentName(const TARVIdentifier& definition, TARVString& name) override;
     QELMResult GetPartDocumentType(const TARVIdentifier& definition, TARVString& type) override;
     QELMResult GetPartDocument(const TARVIdentifier& definition, TARVDocument* document) override;
+    // For a part: a new reader document (through the context's factory when
+    // it has one) that GetPartDocument fills; NotDone for any other
+    // definition.
+    QELMResult CreateDefinitionEmptyDocument(const TARVIdentifier& definition, TARVDefinitionContext* context,
+                                             TARVDocumentHandle& document) override;
     QELMResult IsAssembly(const TARVIdentifier& definition, bool& assembly) override;
     QELMResult GetNumberOfRoots(int& count) override;
     QELMResult GetRoot(int index, TARVIdentifier& definition) override;

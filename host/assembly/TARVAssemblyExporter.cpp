@@ -1,6 +1,11 @@
 #include "TARVAssemblyExporter.h"
 
+#include "TARVConverter.h"
+#include "TARVDocument.h"
+
 #include <cmath>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -93,6 +98,53 @@ QELMResult TARVDefaultAssemblyExporter::GetDefinitionName(const TARVIdentifier&,
 QELMResult TARVDefaultAssemblyExporter::GetDefinitionDocumentName(const TARVIdentifier&, TARVString&) { return notDone(); }
 QELMResult TARVDefaultAssemblyExporter::GetPartDocumentType(const TARVIdentifier&, TARVString&) { return notDone(); }
 QELMResult TARVDefaultAssemblyExporter::GetPartDocument(const TARVIdentifier&, TARVDocument*) { return notDone(); }
+QELMResult TARVDefaultAssemblyExporter::CreateDefinitionEmptyDocument(const TARVIdentifier& definition,
+                                                                      TARVDefinitionContext* context,
+                                                                      TARVDocumentHandle& document) {
+    TARVString type;
+    if (!GetPartDocumentType(definition, type).IsSuccess()) return notDone();
+    TARVDocumentFactory* factory = context ? context->GetDocumentFactory() : nullptr;
+    TARVDocument* made = nullptr;
+    if (!factory || !factory->CreateDocument(type, false, made).IsSuccess() || !made) return notDone();
+    document = TARVDocumentHandle(made);
+    return done();
+}
+
+QELMResult TARVDefaultAssemblyExporter::ReleaseDefinitionDocument(TARVDocumentHandle& document) {
+    if (!document.IsValid()) return notDone();
+    document = TARVDocumentHandle();
+    return done();
+}
+
+QELMResult TARVDefaultAssemblyExporter::GetUniquePartsCount(const TARVIdentifier& definition, int& count) {
+    bool assembly = false;
+    if (!IsAssembly(definition, assembly).IsSuccess()) return notDone();
+    if (!assembly) {
+        count = 1;
+        return done();
+    }
+    std::unordered_set<const void*> parts, entered{definition.GetObject()};
+    std::vector<TARVIdentifier> pending{definition};
+    while (!pending.empty()) {
+        const TARVIdentifier at = pending.back();
+        pending.pop_back();
+        int n = 0;
+        if (!GetNumberOfComponents(at, n).IsSuccess()) continue;
+        for (int i = 0; i < n; ++i) {
+            TARVIdentifier instance, child;
+            if (!GetComponent(at, i, instance).IsSuccess() || !GetComponentDefinition(instance, child).IsSuccess() ||
+                !child.GetObject())
+                continue;
+            bool sub = false;
+            if (!IsAssembly(child, sub).IsSuccess()) continue;
+            if (!sub) parts.insert(child.GetObject());
+            else if (entered.insert(child.GetObject()).second) pending.push_back(child);
+        }
+    }
+    count = static_cast<int>(parts.size());
+    return done();
+}
+
 QELMResult TARVDefaultAssemblyExporter::IsAssembly(const TARVIdentifier&, bool&) { return notDone(); }
 QELMResult TARVDefaultAssemblyExporter::GetNumberOfRoots(int&) { return notDone(); }
 QELMResult TARVDefaultAssemblyExporter::GetRoot(int, TARVIdentifier&) { return notDone(); }

@@ -31,6 +31,17 @@
 //    are written only with Success.
 //  - Order: DoPreProcess comes before the root-component queries; every
 //    list keeps its order from one call to the next.
+//  - Part documents, for a writer that translates each part on its own:
+//    CreateDefinitionEmptyDocument makes the empty document a part's bodies
+//    go into (a reader document of GetPartDocumentType's type, made through
+//    the definition context's document factory), GetPartDocument fills it,
+//    ReleaseDefinitionDocument lets it go (the handle is empty after).
+//    NotDone for a definition that is no part, a type no factory makes, or
+//    an empty handle.
+//  - GetUniquePartsCount: the distinct part definitions in the tree below a
+//    definition (the definition itself when it is a part), each counted
+//    once however often it is placed; walked without recursion, each
+//    assembly entered once.
 #pragma once
 
 #include "QELMResult.h"
@@ -42,7 +53,10 @@
 #include "TARVString.h"
 
 class TARVAttributeExporter;
+class TARVDefinitionContext;
 class TARVDocument;
+
+using TARVDocumentHandle = TARVReferenceHandle<TARVDocument>;
 
 // The twelve numbers of an instance's transform.
 struct TARVAssemblyComponentTransform {
@@ -94,6 +108,9 @@ public:
     // Fills the host's document (made for GetPartDocumentType's type) with
     // the part's bodies.
     virtual QELMResult GetPartDocument(const TARVIdentifier& definition, TARVDocument* document) = 0;
+    virtual QELMResult CreateDefinitionEmptyDocument(const TARVIdentifier& definition, TARVDefinitionContext* context,
+                                                     TARVDocumentHandle& document) = 0;
+    virtual QELMResult ReleaseDefinitionDocument(TARVDocumentHandle& document) = 0;
     virtual QELMResult IsAssembly(const TARVIdentifier& definition, bool& assembly) = 0;
     virtual QELMResult GetNumberOfRoots(int& count) = 0;
     virtual QELMResult GetRoot(int index, TARVIdentifier& definition) = 0;
@@ -125,9 +142,17 @@ public:
     QELMResult GetDefinitionDocumentName(const TARVIdentifier& definition, TARVString& name) override;
     QELMResult GetPartDocumentType(const TARVIdentifier& definition, TARVString& type) override;
     QELMResult GetPartDocument(const TARVIdentifier& definition, TARVDocument* document) override;
+    // Through the context's factory, for a part of a type it makes.
+    QELMResult CreateDefinitionEmptyDocument(const TARVIdentifier& definition, TARVDefinitionContext* context,
+                                             TARVDocumentHandle& document) override;
+    QELMResult ReleaseDefinitionDocument(TARVDocumentHandle& document) override;
     QELMResult IsAssembly(const TARVIdentifier& definition, bool& assembly) override;
     QELMResult GetNumberOfRoots(int& count) override;
     QELMResult GetRoot(int index, TARVIdentifier& definition) override;
+    // Over IsAssembly, GetNumberOfComponents, GetComponent and
+    // GetComponentDefinition; NotDone when the definition's own kind cannot
+    // be had. A component whose definition cannot be had is not counted.
+    virtual QELMResult GetUniquePartsCount(const TARVIdentifier& definition, int& count);
 };
 
 class TARVAssemblyExporterUtils {

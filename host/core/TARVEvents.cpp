@@ -60,6 +60,24 @@ void TARVEndTranslateEntityEvent::Fire(QELMResult& result, const TARVIdentifier&
     VOSKEventBus::Fire(TARVEndTranslateEntityEvent(result, source, target));
 }
 
+std::string TARVStartTranslationTaskEvent::Describe() const {
+    return source_ + " " + target_ + (stacked_ ? " stacked" : "") + (stream_ ? " stream" : "") + " '" + sourcePath_ +
+           "' '" + targetPath_ + "'";
+}
+
+std::string TARVEndTranslationTaskEvent::Describe() const {
+    return std::to_string(result_) + (stacked_ ? " stacked" : "");
+}
+
+void TARVStartTranslationTaskEvent::Fire(const char* source, const char* target, bool stacked, bool stream,
+                                         const char* sourcePath, const char* targetPath) {
+    VOSKEventBus::Fire(TARVStartTranslationTaskEvent(source, target, stacked, stream, sourcePath, targetPath));
+}
+
+void TARVEndTranslationTaskEvent::Fire(uint32_t result, bool stacked) {
+    VOSKEventBus::Fire(TARVEndTranslationTaskEvent(result, stacked));
+}
+
 int VOSKEventBus::Subscribe(Listener listener) {
     const int h = ++lastHandle();
     listeners().push_back(Entry{h, std::move(listener)});

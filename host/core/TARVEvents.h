@@ -4,6 +4,12 @@
 //  - A conversion stage (TARVConversionStageEvent: name, count of items,
 //    weight of the stage in its parent, whether items are counted) is fired
 //    when the stage starts and, marked finished, again when it ends.
+//  - A translation task (one nested translation, such as a part converted
+//    inside an assembly translation) is reported by
+//    TARVStartTranslationTaskEvent (source and target document types,
+//    whether the task is stacked in another translation, whether it writes
+//    to a stream, the source and target paths) when it starts and by
+//    TARVEndTranslationTaskEvent (its result code, stacked) when it ends.
 //  - TARVStartTranslateEntityEvent reports the n-th entity (from 1) of a
 //    kind that a stage starts on; TARVEndTranslateEntityEvent reports the
 //    entity made from a source entity with the result of making it. A
@@ -114,6 +120,43 @@ private:
     const TARVIdentifier& source_;
     const TARVIdentifier& target_;
     bool first_, second_;
+};
+
+class TARVStartTranslationTaskEvent : public VOSKEvent {
+public:
+    TARVStartTranslationTaskEvent(const char* source, const char* target, bool stacked, bool stream,
+                                  const char* sourcePath, const char* targetPath)
+        : source_(source ? source : ""), target_(target ? target : ""), stacked_(stacked), stream_(stream),
+          sourcePath_(sourcePath ? sourcePath : ""), targetPath_(targetPath ? targetPath : "") {}
+    const char* GetName() const override { return "StartTranslationTask"; }
+    std::string Describe() const override;
+    const std::string& GetSourceType() const { return source_; }
+    const std::string& GetTargetType() const { return target_; }
+    bool IsStacked() const { return stacked_; }
+    bool HasStream() const { return stream_; }
+    const std::string& GetSourcePath() const { return sourcePath_; }
+    const std::string& GetTargetPath() const { return targetPath_; }
+    static void Fire(const char* source, const char* target, bool stacked, bool stream, const char* sourcePath,
+                     const char* targetPath);
+
+private:
+    std::string source_, target_;
+    bool stacked_, stream_;
+    std::string sourcePath_, targetPath_;
+};
+
+class TARVEndTranslationTaskEvent : public VOSKEvent {
+public:
+    TARVEndTranslationTaskEvent(uint32_t result, bool stacked) : result_(result), stacked_(stacked) {}
+    const char* GetName() const override { return "EndTranslationTask"; }
+    std::string Describe() const override;
+    uint32_t GetResult() const { return result_; }
+    bool IsStacked() const { return stacked_; }
+    static void Fire(uint32_t result, bool stacked);
+
+private:
+    uint32_t result_;
+    bool stacked_;
 };
 
 class VOSKEventBus {

@@ -11,3 +11,7 @@ TARVConverter::~TARVConverter() {
     for (TARVDocument* d : {input_.get(), output_.get()})
         if (d && d->GetTranslationContext() == this) d->SetTranslationContext(nullptr);
 }
+
+TARVDocumentFactory* TARVDefinitionContext::GetDocumentFactory() const {
+    return parent_ ? parent_->GetDocumentFactory() : nullptr;
+}

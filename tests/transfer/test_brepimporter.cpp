@@ -116,14 +116,18 @@ bool mentions(const std::vector<std::string>& texts, const std::string& part) {
 
 TEST_F(BRepImporter, OnlyAWriterDocumentHandsOutTheStageForBRep) {
     TARVImportRepresentation* rep = nullptr;
-    for (const char* type : {"Assembly", "Header", "brep"}) {
+    // (A writer's "Assembly" and "DocumentFeature" stages write those.)
+    for (const char* type : {"Header", "brep"}) {
         EXPECT_EQ(writer->GetKorvaneImportRep(TARVRepType(type), rep).code(), QELMResult::RepTypeNotSupported) << type;
         EXPECT_EQ(rep, nullptr);
     }
     TARVDocument* made = nullptr;
     ASSERT_EQ(TARVStepCreateReaderDocument(&made), 0);
     TARVReferenceHandle<TARVDocument> reader(made);
-    EXPECT_EQ(made->GetKorvaneImportRep(TARVRepType("BRep"), rep).code(), QELMResult::RepTypeNotSupported);
+    for (const char* type : {"BRep", "Assembly"}) {
+        EXPECT_EQ(made->GetKorvaneImportRep(TARVRepType(type), rep).code(), QELMResult::RepTypeNotSupported) << type;
+        EXPECT_EQ(rep, nullptr);
+    }
     ASSERT_NE(stage(), nullptr);
     TARVRepType type;
     EXPECT_EQ(stage()->GetType(type).code(), 0u);
