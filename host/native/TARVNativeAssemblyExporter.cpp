@@ -2,8 +2,6 @@
 
 #include "TARVNativeAssembly.h"
 
-#include <unordered_set>
-
 namespace {
 
 QELMResult done() { return QELMResult(QELMResult::Success); }
@@ -102,24 +100,6 @@ QELMResult TARVNativeAssemblyExporter::IsAssembly(const TARVIdentifier& definiti
     return done();
 }
 
-QELMResult TARVNativeAssemblyExporter::GetUniquePartsCount(const TARVIdentifier& definition, int& count) {
-    TARVNativeDefinition* d = definitionOf(definition);
-    if (!d) return notDone();
-    // The tree is acyclic; each definition is visited once.
-    std::unordered_set<const TARVNativeDefinition*> seen{d};
-    std::vector<const TARVNativeDefinition*> pending{d};
-    int parts = 0;
-    while (!pending.empty()) {
-        const TARVNativeDefinition* at = pending.back();
-        pending.pop_back();
-        parts += !at->assembly;
-        for (const TARVNativeInstance* c : at->components)
-            if (c->definition && seen.insert(c->definition).second) pending.push_back(c->definition);
-    }
-    count = parts;
-    return done();
-}
-
 // ---- instances -------------------------------------------------------------------
 
 QELMResult TARVNativeAssemblyExporter::GetComponentName(const TARVIdentifier& instance, TARVString& name) {
@@ -159,22 +139,17 @@ QELMResult TARVNativeAssemblyExporter::GetPartDocumentType(const TARVIdentifier&
     return done();
 }
 
-QELMResult TARVNativeAssemblyExporter::CreateDefinitionEmptyDocument(const TARVIdentifier& definition, TARVConverter*,
-                                                                     TARVReferenceHandle<TARVDocument>& document) {
+QELMResult TARVNativeAssemblyExporter::CreateDefinitionEmptyDocument(const TARVIdentifier& definition,
+                                                                     TARVDefinitionContext*,
+                                                                     TARVDocumentHandle& document) {
     TARVNativeDefinition* part = partOf(definition);
     if (!part) return notDone();
-    document = TARVReferenceHandle<TARVDocument>(part->part.get());
+    document = TARVDocumentHandle(part->part.get());
     return done();
 }
 
 QELMResult TARVNativeAssemblyExporter::GetPartDocument(const TARVIdentifier& definition, TARVDocument* document) {
     TARVNativeDefinition* part = partOf(definition);
     if (!part || !document || document != part->part.get()) return notDone();
-    return done();
-}
-
-QELMResult TARVNativeAssemblyExporter::ReleaseDefinitionDocument(TARVReferenceHandle<TARVDocument>& document) {
-    if (!document) return notDone();
-    document = TARVReferenceHandle<TARVDocument>();
     return done();
 }

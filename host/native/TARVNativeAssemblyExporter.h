@@ -22,11 +22,11 @@
 //  - Part documents: a part's document is the model's own TARVNativeDocument
 //    of its bodies (type "HOSTNATIVE"; its "BRep" stage is a
 //    TARVNativeBRepExporter). CreateDefinitionEmptyDocument hands out a
-//    reference to it (the translation context is not used: a converter
-//    sets itself); GetPartDocument on that document succeeds and changes
-//    nothing (NotDone for any other document); ReleaseDefinitionDocument
-//    lets the handle's reference go (NotDone for an empty handle). A handed
-//    out document lives while a handle holds it, even past the model.
+//    reference to it, already filled (the definition context is not used);
+//    GetPartDocument on that document succeeds and changes nothing (NotDone
+//    for any other document); ReleaseDefinitionDocument lets the handle's
+//    reference go. A handed out document lives while a handle holds it,
+//    even past the model. GetUniquePartsCount is the default walk.
 //  - The processing steps answer 0 and change nothing; there is no
 //    attribute exporter (NotDone). GetDefinitionDocumentName answers
 //    NotDone: every part is held in memory.
@@ -58,11 +58,8 @@ public:
     // "HOSTNATIVE" for a part.
     QELMResult GetPartDocumentType(const TARVIdentifier& definition, TARVString& type) override;
     QELMResult GetPartDocument(const TARVIdentifier& definition, TARVDocument* document) override;
-    // The distinct parts at or below the definition (itself when a part).
-    QELMResult GetUniquePartsCount(const TARVIdentifier& definition, int& count) override;
-    QELMResult CreateDefinitionEmptyDocument(const TARVIdentifier& definition, TARVConverter* context,
-                                             TARVReferenceHandle<TARVDocument>& document) override;
-    QELMResult ReleaseDefinitionDocument(TARVReferenceHandle<TARVDocument>& document) override;
+    QELMResult CreateDefinitionEmptyDocument(const TARVIdentifier& definition, TARVDefinitionContext* context,
+                                             TARVDocumentHandle& document) override;
 
 private:
     TARVNativeDefinition* definitionOf(const TARVIdentifier& id) const;

@@ -208,8 +208,11 @@ public:
     std::vector<Instance> instances;
     std::vector<int> roots;
     std::map<int, int> partDocuments;
+    bool failPreProcess = false;
 
     ScriptedSource() : TARVDefaultAssemblyExporter(nullptr) {}
+
+    QELMResult DoPreProcess() override { return failPreProcess ? QELMResult::Failure : QELMResult::Success; }
 
     QELMResult GetNumberOfRootComponents(int& count) override { return give(count, static_cast<int>(roots.size())); }
     QELMResult GetRootComponent(int index, TARVIdentifier& out) override {
@@ -374,17 +377,26 @@ TEST(NativeTree, CyclesAndUsesWithoutDefinitionAreLeftOut) {
     EXPECT_EQ(model->instances().size(), 2u);
 }
 
-// Every question about an object that is not the model's, of the other
-// kind, outside its list or that does not apply answers NotDone and leaves
-// its outputs as they were.
-TEST(NativeTree, QuestionsTheModelCannotAnswerAreNotDone) {
+// A fill without source or whose source fails its pre-processing takes no
+// tree; every question about an object that is not the model's, of the
+// other kind, outside its list or that does not apply answers NotDone and
+// leaves its outputs as they were.
+TEST(NativeTree, RefusedFillsAndQuestionsChangeNothing) {
     ScriptedSource src;
     src.definitions = {{"top", true, {1}}, {"part", false, {}}};
     src.instances = {{"root", 0, 0}, {"use", 1, 5}};
     src.roots = {0};
     TARVReferenceHandle<TARVNativeAssemblyDocument> model(new TARVNativeAssemblyDocument());
     EXPECT_EQ(model->FillTree(nullptr, newModelPart).code(), QELMResult::NotDone);
-    ASSERT_EQ(model->FillTree(&src, newModelPart).code(), 0u);
+    src.failPreProcess = true;
+    EXPECT_EQ(model->FillTree(&src, newModelPart).code(), QELMResult::Failure);
+    EXPECT_TRUE(model->instances().empty());
+    src.failPreProcess = false;
+    // Without a maker the part has no document to take: it is held without bodies.
+    ASSERT_EQ(model->FillTree(&src, nullptr).code(), 0u);
+    EXPECT_TRUE(src.partDocuments.empty());
+    ASSERT_EQ(model->definitions().size(), 2u);
+    EXPECT_EQ(model->definitions()[1]->part->GetNumberOfBodies(), 0);
     TARVNativeAssemblyExporter stage(model.get());
     TARVIdentifier root, top, use, part;
     ASSERT_EQ(stage.GetRootComponent(0, root).code(), 0u);
