@@ -467,6 +467,15 @@ TEST(PlainNumber, ReadsAsDigitByDigitWhereverTheTextEnds) {
         "2.5E+10", "1E22", "1E23", "1.7976931348623157E308", "4.9E-324", "1E999", "00000000000000000000001.5",
         "99999999999999999999", "0.30000000000000004", "1234567.12345678", "1.2345678901234567", ".5", "5.E", "1e",
         "1.5E+0022", "0.5E-21", "123.456E+19", "1.E-0023", "4.25e-00007", "7.E+12345",
+        // Long mantissas and exponents below the exact powers: halfway
+        // between two doubles (to the even one) and just off it, 19 digits,
+        // exponents to 31 below and past, subnormals.
+        "-0.6607735989952950900", "1.77635683940025E-17", "+0.9999999999999999999", "9999999999999999999.E-31",
+        "4503599627370496.5", "4503599627370497.5", "2251799813685248.25", "1125899906842624.125",
+        "1125899906842624.124", "1125899906842624.126", "11258999068426241.25E-1", "1.E-31", "1.5E-32",
+        "+1.000000000000000001E-22", ".12345678901234567890E-5",
+        "1.E5", "2.2250738585072011E-308", "4.9406564584124654E-324", "2.4703282292062327E-324", "1.8E308",
+        "1797693134862315708.E290",
         "-", "+", ".", "",
     };
     const char* after[] = {"", ",", ")", "))", ",1.5)", " ,", "E5)", ".", "x", "0"};
@@ -496,6 +505,38 @@ TEST(PlainNumber, RandomNumbersReadAsDigitByDigit) {
         if (rng() % 6 == 0) t += (rng() % 2 ? "E" : "e") + std::string(rng() % 2 ? "-" : "") + digits(4);
         t += after[rng() % (sizeof after / sizeof after[0])];
         expectNumberReadAlike(t);
+        if (HasFailure()) break;
+    }
+}
+
+TEST(PlainNumber, LongMantissasAndSmallExponentsReadAsStrtod) {
+    // 16 to 19 significant digits at every exponent from 0 down to 35 below,
+    // the shapes a modeller writes most; a third near a tie (5^k divides
+    // the digits, give or take one).
+    std::mt19937_64 rng(20261230);
+    for (int i = 0; i < 40000; ++i) {
+        const int k = static_cast<int>(rng() % 36);
+        uint64_t m = rng() % 9000000000000000000ull + 1000000000000000ull;
+        if (i % 3 == 0 && k <= 27) {
+            uint64_t five = 1;
+            for (int j = 0; j < k; ++j) five *= 5;
+            const uint64_t top = ~uint64_t{0} / five;
+            m = (rng() % (top / 2) | 1) * five + (rng() % 3) - 1;
+            if (m == 0 || m >= 10000000000000000000ull) continue;
+        }
+        const std::string digits = std::to_string(m);
+        std::string t = rng() % 2 ? "-" : "";
+        if (rng() % 2) {
+            t += digits + ".E-" + std::to_string(k);
+        } else {
+            const size_t point = rng() % (digits.size() + 1);
+            // The same value with the point moved: m * 10^-k.
+            const int exponent = static_cast<int>(digits.size() - point) - k;
+            t += digits.substr(0, point) + "." + digits.substr(point);
+            if (exponent != 0) t += "E" + std::to_string(exponent);
+            if (point == 0 && rng() % 2) t = (t[0] == '-' ? "-0" : "0") + t.substr(t[0] == '-' ? 1 : 0);
+        }
+        expectNumberReadAlike(t + ",");
         if (HasFailure()) break;
     }
 }

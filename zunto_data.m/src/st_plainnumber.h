@@ -88,6 +88,72 @@ inline const char* digitValue(const char* lo, const char* q, const char* e, uint
     return end;
 }
 
+#if defined(__SIZEOF_INT128__)
+#define ST_PLAIN_WIDE_DIVISION 1
+// m / 10^k, correctly rounded, for 0 < m < 2^64 and 1 <= k <= 31: the
+// quotient by 5^k taken to 55 bits or more with its remainder, rounded to 53
+// bits half to even, then scaled by 2^-k.
+inline double dividedByPowerOfTen(uint64_t m, int k) {
+    __extension__ typedef unsigned __int128 U128;
+    // 5^0 to 5^27; 5^k beyond as 5^27 * 5^(k - 27).
+    static constexpr uint64_t kFive[] = {1ull, 5ull, 25ull, 125ull, 625ull, 3125ull, 15625ull, 78125ull, 390625ull,
+                                         1953125ull, 9765625ull, 48828125ull, 244140625ull, 1220703125ull,
+                                         6103515625ull, 30517578125ull, 152587890625ull, 762939453125ull,
+                                         3814697265625ull, 19073486328125ull, 95367431640625ull, 476837158203125ull,
+                                         2384185791015625ull, 11920928955078125ull, 59604644775390625ull,
+                                         298023223876953125ull, 1490116119384765625ull, 7450580596923828125ull};
+    const U128 d = k > 27 ? static_cast<U128>(kFive[27]) * kFive[k - 27] : static_cast<U128>(kFive[k]);
+    const uint64_t dh = static_cast<uint64_t>(d >> 64);
+    const int bd = dh ? 128 - __builtin_clzll(dh) : 64 - __builtin_clzll(static_cast<uint64_t>(d));
+    const int bm = 64 - __builtin_clzll(m);
+    // N below 2^(55 + bd) <= 2^127, or m itself; N / d at least 2^54 and
+    // below 2^64.
+    const int s = bm < 55 + bd ? 55 + bd - bm : 0;
+    const U128 n = static_cast<U128>(m) << s;
+    const U128 q128 = n / d;
+    const bool rest = n - q128 * d != 0;
+    const uint64_t q = static_cast<uint64_t>(q128);
+    const int drop = (64 - __builtin_clzll(q)) - 53;
+    uint64_t mant = q >> drop;
+    const uint64_t low = q & ((uint64_t{1} << drop) - 1);
+    const uint64_t half = uint64_t{1} << (drop - 1);
+    int shift = drop;
+    if (low > half || (low == half && (rest || (mant & 1)))) {
+        if (++mant == (uint64_t{1} << 53)) {
+            mant >>= 1;
+            ++shift;
+        }
+    }
+    // mant * 2^(shift - s - k), mant in [2^52, 2^53): always a normal double.
+    const uint64_t biased = static_cast<uint64_t>(1023 + 52 + shift - s - k);
+    const uint64_t bits = (biased << 52) | (mant & ((uint64_t{1} << 52) - 1));
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+#endif
+
+// m * 10^e10 for m below 10^19, when it is worked out exactly here: in v,
+// the nearest double.
+inline bool exactValue(uint64_t m, int e10, double& v) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (m <= (uint64_t{1} << 53) && e10 >= -22 && e10 <= 22) {
+        // Both operands are exact doubles: one correctly rounded operation
+        // gives the nearest double.
+        const double d = static_cast<double>(m);
+        v = e10 >= 0 ? d * kPow10[e10] : d / kPow10[-e10];
+        return true;
+    }
+#if defined(ST_PLAIN_WIDE_DIVISION)
+    if (m != 0 && e10 < 0 && e10 >= -31) {
+        v = dividedByPowerOfTen(m, -e10);
+        return true;
+    }
+#endif
+    return false;
+}
+
 // St_ReadPlainNumber past the sign, for every shape.
 #if defined(__GNUC__) || defined(__clang__)
 __attribute__((noinline))
@@ -135,14 +201,7 @@ inline const char* readNumber(const char* q, const char* e, bool neg, double& va
     }
     double v = 0.0;
     const int64_t e10 = static_cast<int64_t>(exponent) - static_cast<int64_t>(fractionEnd - fraction);
-    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (significant <= 19 && mantissa <= (uint64_t{1} << 53) && e10 >= -22 && e10 <= 22) {
-        // Both operands are exact doubles: one correctly rounded operation
-        // gives the nearest double.
-        const double m = static_cast<double>(mantissa);
-        v = e10 >= 0 ? m * kPow10[e10] : m / kPow10[-e10];
-    } else {
+    if (significant > 19 || e10 < -31 || e10 > 22 || !exactValue(mantissa, static_cast<int>(e10), v)) {
         const auto r = std::from_chars(digits, q, v, std::chars_format::general);
         if (r.ec != std::errc() || r.ptr != q) return nullptr;
     }
@@ -170,9 +229,10 @@ inline const char* St_ReadPlainNumber(const char* p, const char* e, double& valu
     const bool neg = *q == '-';
     if (*q == '+' || *q == '-') ++q;
     {
-        // The common shape: 1 to 7 digits, and "." with at most 15 more, no
-        // exponent, at most 19 digits of at most 2^53 as an integer. Any
-        // other shape is read below from the start.
+        // The common shape: 1 to 7 digits, and "." with more, at most 19
+        // digits in all, and an exponent of at most 4 digits. Any other
+        // shape, and any value exactValue does not work out, is read below
+        // from the start.
         static constexpr double kDivisor[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         const char* r = q;
@@ -190,18 +250,20 @@ inline const char* St_ReadPlainNumber(const char* p, const char* e, double& valu
                 const char* f = ++r;
                 if (r < e && static_cast<unsigned char>(*r - '0') < 10) r = st_plain::digitRun(p, r, e, m);
                 const size_t fraction = static_cast<size_t>(r - f);
-                if (fraction <= 15 && whole + fraction <= 19 && m <= (uint64_t{1} << 53)) {
+                if (whole + fraction <= 19) {
                     if (r == e || (*r != 'E' && *r != 'e')) {
-                        // Both operands are exact doubles: one correctly
-                        // rounded division.
-                        const double v = static_cast<double>(m) / kDivisor[fraction];
+                        double v;
+                        // Both operands exact doubles: one correctly rounded
+                        // division. Longer digits as readNumber reads them.
+                        if (fraction <= 15 && m <= (uint64_t{1} << 53)) v = static_cast<double>(m) / kDivisor[fraction];
+                        else if (!st_plain::exactValue(m, -static_cast<int>(fraction), v))
+                            return st_plain::readNumber(q, e, neg, value, integer);
                         integer = false;
                         value = neg ? -v : v;
                         return r;
                     }
-                    // An exponent of 1 to 4 digits that leaves a power of
-                    // ten a double holds exactly: one correctly rounded
-                    // operation, as readNumber does it.
+                    // An exponent of 1 to 4 digits, the value worked out as
+                    // readNumber does it.
                     const char* x = r + 1;
                     const bool negExp = x < e && *x == '-';
                     if (x < e && (*x == '+' || *x == '-')) ++x;
@@ -210,12 +272,9 @@ inline const char* St_ReadPlainNumber(const char* p, const char* e, double& valu
                     while (x < e && x - xd < 4 && static_cast<unsigned char>(*x - '0') < 10)
                         exponent = exponent * 10 + (*x++ - '0');
                     const int e10 = (negExp ? -exponent : exponent) - static_cast<int>(fraction);
-                    if (x > xd && (x == e || static_cast<unsigned char>(*x - '0') >= 10) && e10 >= -22 && e10 <= 22) {
-                        static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-                        const double mv = static_cast<double>(m);
-                        const double v = e10 >= 0 ? mv * kPow10[e10] : mv / kPow10[-e10];
+                    double v;
+                    if (x > xd && (x == e || static_cast<unsigned char>(*x - '0') >= 10) &&
+                        st_plain::exactValue(m, e10, v)) {
                         integer = false;
                         value = neg ? -v : v;
                         return x;
