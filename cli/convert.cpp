@@ -1,22 +1,103 @@
 #include "convert.h"
 
 #include "TARVBRepExporter.h"
+#include "TARVAssemblyExporter.h"
+#include "TARVAssemblyImporter.h"
 #include "TARVBRepImporter.h"
+#include "TARVDocumentFeature.h"
 #include "TARVConverter.h"
 #include "TARVFile.h"
 #include "TARVImporterSummary.h"
+#include "TARVNativeAssembly.h"
+#include "TARVNativeAssemblyExporter.h"
 #include "TARVNativeBRepExporter.h"
 #include "TARVNativeModel.h"
 #include "TARVReferenceCount.h"
 #include "Zr_ErrMgr.h"
 #include "exchange.h"
 #include "st_document.h"
+#include "st_assembly_usage.h"
 #include "st_measures.h"
 #include "st_ref.h"
 #include "TARVOptions.h"
 
 #include <cmath>
 #include <cstdio>
+
+namespace {
+
+// The stage the document hands out for the type, held while this lives;
+// null when there is none of that kind.
+template <class Stage, class Rep>
+struct Held {
+    TARVReferenceHandle<Rep> handle;
+    Stage* stage = nullptr;
+};
+
+template <class Stage>
+Held<Stage, TARVExportRepresentation> exportStage(TARVDocument& doc, const char* type) {
+    Held<Stage, TARVExportRepresentation> h;
+    TARVExportRepresentation* rep = nullptr;
+    if (!doc.GetKorvaneExportRep(TARVRepType(type), rep).IsSuccess() || !rep) return h;
+    h.handle = TARVReferenceHandle<TARVExportRepresentation>(rep);
+    h.stage = dynamic_cast<Stage*>(rep);
+    return h;
+}
+
+template <class Stage>
+Held<Stage, TARVImportRepresentation> importStage(TARVDocument& doc, const char* type) {
+    Held<Stage, TARVImportRepresentation> h;
+    TARVImportRepresentation* rep = nullptr;
+    if (!doc.GetKorvaneImportRep(TARVRepType(type), rep).IsSuccess() || !rep) return h;
+    h.handle = TARVReferenceHandle<TARVImportRepresentation>(rep);
+    h.stage = dynamic_cast<Stage*>(rep);
+    return h;
+}
+
+void addSummary(TARVImportRepresentation& stage, ZuntoConversion& c) {
+    TARVImporterSummary* summary = nullptr;
+    if (stage.GetSummary(summary).IsSuccess() && summary)
+        for (const TARVImporterSummary::Item& item : summary->GetItems())
+            c.written.emplace_back(item.name.toUtf8(), item.count);
+}
+
+// What the writers' attribute rule copies: colours with
+// Zunto_TranslateAttributes on, layers with it or with
+// Zunto_Read_TransferLayerAttribs.
+void countRead(const TARVNativeDocument& model, ZuntoConversion& c) {
+    auto on = [](const char* key) {
+        return TARVOptionUtils::GetBoolValue(TARVInternalOptionManager::GetOption(TARVString(key)), false);
+    };
+    const bool colours = on(TARVOptionName::Zunto_TranslateAttributes);
+    const bool layers = colours || on(TARVOptionName::Zunto_Read_TransferLayerAttribs);
+    auto carried = [&](const TARVNativeAttributes& a) {
+        c.coloured += colours && a.hasColor;
+        c.layered += layers && a.hasLayerName;
+    };
+    const int bodies = model.GetNumberOfBodies();
+    c.bodies += bodies;
+    for (int i = 0; i < bodies; ++i) {
+        const TARVNativeBody* body = model.GetBody(i);
+        const TARVNativeCounts n = body->counts();
+        c.faces += n.faces;
+        c.edges += n.edges + n.wireEdges;
+        c.vertices += n.vertices + n.acornVertices;
+        carried(body->attributes);
+        for (const TARVNativeFace* face : body->faces()) carried(face->attributes);
+    }
+    for (const auto& e : model.edges()) carried(e->attributes);
+    for (const auto& v : model.vertices()) carried(v->attributes);
+}
+
+// A tree worth carrying: some root places components.
+bool placesComponents(const TARVNativeAssemblyDocument& model) {
+    for (const TARVNativeInstance* root : model.roots())
+        if (root && root->definition && root->definition->assembly && !root->definition->components.empty())
+            return true;
+    return false;
+}
+
+} // namespace
 
 ZuntoConversion ZuntoConvert(ZuntoExchange& x, const std::string& in, const std::string& out, bool progress) {
     ZuntoConversion c;
@@ -30,60 +111,62 @@ ZuntoConversion ZuntoConvert(ZuntoExchange& x, const std::string& in, const std:
     // largest the file's contexts give): other systems join edges to faces
     // within it.
     double accuracy = 0.0;
-    for (const St_DataElement* e : reader->getRepository().elements())
+    bool usages = false;
+    for (const St_DataElement* e : reader->getRepository().elements()) {
         if (const auto* u = St_Cast<St_UncertaintyMeasrWUnit>(e))
             if (std::isfinite(u->getValue()) && u->getValue() > accuracy) accuracy = u->getValue();
+        usages = usages || St_Cast<St_NxtAssmUsage>(e);
+    }
 
-    // The host's model of the file's bodies, in the file's length unit.
-    TARVReferenceHandle<TARVDocument> model(new TARVNativeDocument());
-    auto* native = static_cast<TARVNativeDocument*>(model.get());
-    {
-        TARVExportRepresentation* made = nullptr;
-        if (!reader->GetKorvaneExportRep(TARVRepType("BRep"), made).IsSuccess() || !made) {
+    // The host's model of the file, in the file's length unit: its tree when
+    // the file places components by assembly usages (each part's bodies in a
+    // document of its own), else its bodies and selection sets.
+    TARVReferenceHandle<TARVNativeAssemblyDocument> model(new TARVNativeAssemblyDocument());
+    if (usages) {
+        auto assembly = exportStage<TARVAssemblyExporter>(*reader, "Assembly");
+        if (assembly.stage) {
+            TARVReferenceHandle<TARVNativeAssemblyDocument> tree(new TARVNativeAssemblyDocument());
+            auto makePart = [](const TARVString&) {
+                TARVDocument* made = nullptr;
+                TARVStepCreateReaderDocument(&made);
+                return TARVReferenceHandle<TARVDocument>(made);
+            };
+            if (tree->FillTree(assembly.stage, makePart).IsSuccess() && placesComponents(*tree)) {
+                model = tree;
+                c.tree = true;
+            }
+        }
+    }
+    if (!c.tree) {
+        auto brep = exportStage<TARVBRepExporter>(*reader, "BRep");
+        if (!brep.stage) {
             c.error = "the reader document hands out no B-rep stage";
             return c;
         }
-        TARVReferenceHandle<TARVExportRepresentation> stage(made);
-        auto* brep = dynamic_cast<TARVBRepExporter*>(made);
-        if (!brep || !brep->DoPreProcess().IsSuccess()) {
+        if (!brep.stage->DoPreProcess().IsSuccess()) {
             c.error = "the full load of the document failed";
             return c;
         }
-        if (!native->Fill(brep).IsSuccess()) {
+        if (!model->Fill(brep.stage).IsSuccess()) {
             c.error = "the bodies could not be taken from the file";
             return c;
         }
+        auto sets = exportStage<TARVDocumentFeatureExporter>(*reader, "DocumentFeature");
+        if (sets.stage) model->FillSelectionSets(sets.stage);
+    }
+    {
         TARVUnit unit;
-        if (reader->GetUnit(unit).IsSuccess()) native->SetUnit(unit);
+        if (reader->GetUnit(unit).IsSuccess()) model->SetUnit(unit);
     }
     x.releaseDocument();
 
-    c.bodies = native->GetNumberOfBodies();
-    for (int i = 0; i < c.bodies; ++i) {
-        const TARVNativeCounts n = native->GetBody(i)->counts();
-        c.faces += n.faces;
-        c.edges += n.edges + n.wireEdges;
-        c.vertices += n.vertices + n.acornVertices;
+    if (c.tree) {
+        // Each part once, however often it is placed.
+        for (const auto& d : model->definitions())
+            if (d->part) countRead(*d->part, c);
+    } else {
+        countRead(*model, c);
     }
-    // What the writers' attribute rule copies: colours with
-    // Zunto_TranslateAttributes on, layers with it or with
-    // Zunto_Read_TransferLayerAttribs.
-    auto on = [](const char* key) {
-        return TARVOptionUtils::GetBoolValue(TARVInternalOptionManager::GetOption(TARVString(key)), false);
-    };
-    const bool colours = on(TARVOptionName::Zunto_TranslateAttributes);
-    const bool layers = colours || on(TARVOptionName::Zunto_Read_TransferLayerAttribs);
-    auto carried = [&](const TARVNativeAttributes& a) {
-        c.coloured += colours && a.hasColor;
-        c.layered += layers && a.hasLayerName;
-    };
-    for (int i = 0; i < c.bodies; ++i) {
-        const TARVNativeBody* body = native->GetBody(i);
-        carried(body->attributes);
-        for (const TARVNativeFace* face : body->faces()) carried(face->attributes);
-    }
-    for (const auto& e : native->edges()) carried(e->attributes);
-    for (const auto& v : native->vertices()) carried(v->attributes);
 
     TARVDocument* made = nullptr;
     if (TARVStepCreateWriterDocument(&made) != 0 || !made) {
@@ -96,24 +179,43 @@ ZuntoConversion ZuntoConvert(ZuntoExchange& x, const std::string& in, const std:
     if (accuracy > 0.0)
         if (TARVOption* tolerance = TARVInternalOptionManager::GetOption(TARVString(TARVOptionName::Zunto_Write_Tolerance)))
             tolerance->SetValue(TARVValue(accuracy));
-    TARVConverter translation(native, writer);
     {
-        TARVImportRepresentation* rep = nullptr;
-        if (!writer->GetKorvaneImportRep(TARVRepType("BRep"), rep).IsSuccess() || !rep) {
-            c.error = "the writer document hands out no B-rep stage";
-            return c;
+        TARVConverter translation(model.get(), writer);
+        if (c.tree) {
+            auto stage = importStage<TARVAssemblyImporter>(*writer, "Assembly");
+            if (!stage.stage) {
+                c.error = "the writer document hands out no assembly stage";
+                return c;
+            }
+            TARVNativeAssemblyExporter source(model.get());
+            stage.stage->ProcessUserOptions();
+            stage.stage->SetExporterOptions(&source);
+            c.importResult = stage.stage->DoImport(&source).code();
+            stage.stage->DoPostProcess();
+            addSummary(*stage.stage, c);
+        } else {
+            auto stage = importStage<TARVBRepImporter>(*writer, "BRep");
+            if (!stage.stage) {
+                c.error = "the writer document hands out no B-rep stage";
+                return c;
+            }
+            TARVNativeBRepExporter source(model.get());
+            stage.stage->ProcessUserOptions();
+            stage.stage->SetExporterOptions(&source);
+            c.importResult = stage.stage->DoImport(&source).code();
+            stage.stage->DoPostProcess();
+            addSummary(*stage.stage, c);
+            // The sets after the bodies: their members are what was written.
+            if (model->GetNumberOfSelectionSets() > 0) {
+                auto sets = importStage<TARVDocumentFeatureImporter>(*writer, "DocumentFeature");
+                if (sets.stage) {
+                    TARVNativeDocFeatureExporter setSource(model.get());
+                    sets.stage->DoImport(&setSource);
+                    sets.stage->DoPostProcess();
+                    addSummary(*sets.stage, c);
+                }
+            }
         }
-        TARVReferenceHandle<TARVImportRepresentation> stage(rep);
-        auto* importer = dynamic_cast<TARVBRepImporter*>(rep);
-        TARVNativeBRepExporter source(native);
-        importer->ProcessUserOptions();
-        importer->SetExporterOptions(&source);
-        c.importResult = importer->DoImport(&source).code();
-        importer->DoPostProcess();
-        TARVImporterSummary* summary = nullptr;
-        if (importer->GetSummary(summary).IsSuccess() && summary)
-            for (const TARVImporterSummary::Item& item : summary->GetItems())
-                c.written.emplace_back(item.name.toUtf8(), item.count);
     }
 
     const TARVFileHandle target =

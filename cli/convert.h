@@ -1,7 +1,9 @@
-// The conversion a host runs: the reader document reads IN, its B-rep read
-// stage is walked into the host's in-memory model, the reader document is
-// let go, a writer document imports the model through its B-rep write stage
-// and saves OUT.
+// The conversion a host runs: the reader document reads IN; when its
+// assembly stage places components the tree is walked into the host's
+// in-memory model (each part's bodies in a document of its own), else its
+// B-rep and selection-set stages are; the reader document is let go; a
+// writer document imports the model through its assembly write stage, or
+// its B-rep and selection-set write stages, and saves OUT.
 #pragma once
 
 #include <string>
@@ -14,8 +16,11 @@ struct ZuntoConversion {
     bool ok = false;
     // What failed, in words; empty on success.
     std::string error;
-    // Read: bodies the host took, and their distinct faces, edges and
-    // vertices.
+    // The file's assembly tree was carried (its parts written once each and
+    // placed), not its bodies alone.
+    bool tree = false;
+    // Read: bodies the host took (of a tree: each part's once), and their
+    // distinct faces, edges and vertices.
     int bodies = 0, faces = 0, edges = 0, vertices = 0;
     // Of those bodies, faces, edges and vertices: how many carry a colour,
     // and a layer, that the options let the writer copy.

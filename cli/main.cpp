@@ -117,8 +117,9 @@ const Action kActions[] = {
      "body and its faces (colour import on unless TranslateAttributes=false)",
      1, 1, &runBodies},
     {"convert", "IN OUT",
-     "read IN's bodies with their names, colours and layers into the host's model and write them as the STEP file "
-     "OUT; a JSON summary on stdout (TranslateAttributes and TranslateLayersAndFilters are on unless switched off)",
+     "read IN's assembly tree (or its bodies and selection sets) with names, colours and layers into the host's "
+     "model and write it as the STEP file OUT; a JSON summary on stdout (TranslateAttributes, "
+     "TranslateLayersAndFilters and TranslateSelectionSets are on unless switched off)",
      2, 2, &runConvert},
     {"tree", "FILE",
      "print the assembly tree the reader document hands the host as JSON: {\"roots\": [NODE, ...]}, NODE = "
@@ -483,6 +484,7 @@ int runConvert(const Args& args, Session& session) {
         out += ", \"message\": ";
         appendJsonString(out, c.error);
     }
+    out += c.tree ? ", \"tree\": true" : ", \"tree\": false";
     out += ", \"read\": {\"bodies\": " + std::to_string(c.bodies) + ", \"faces\": " + std::to_string(c.faces) +
            ", \"edges\": " + std::to_string(c.edges) + ", \"vertices\": " + std::to_string(c.vertices) + "}";
     out += ", \"attributes\": {\"coloured\": " + std::to_string(c.coloured) +
@@ -609,7 +611,8 @@ private:
 // switch them off: a conversion carries names, colours and layers, and the
 // bodies listed carry their colours.
 std::vector<std::string> defaultUserOptions(const Action& action) {
-    if (std::strcmp(action.name, "convert") == 0) return {"TranslateAttributes=true", "TranslateLayersAndFilters=true"};
+    if (std::strcmp(action.name, "convert") == 0)
+        return {"TranslateAttributes=true", "TranslateLayersAndFilters=true", "TranslateSelectionSets=true"};
     if (std::strcmp(action.name, "bodies") == 0) return {"TranslateAttributes=true"};
     return {};
 }

@@ -347,10 +347,25 @@ void St_DocumentTag::addRecordElements() {
 
     // With AP214 or colour output the styled items of the written elements
     // are the first records, in one presentation representation; the
-    // document owns what it is made of.
+    // document owns what it is made of. The parts an assembly write made in
+    // documents of their own are written here, so their styles are too.
     if (TARVOptionUtils::GetBoolValue(St_OptionDoc::WriteAP214, false) ||
-        TARVOptionUtils::GetBoolValue(St_OptionDoc::WriteColor, false))
+        TARVOptionUtils::GetBoolValue(St_OptionDoc::WriteColor, false)) {
         if (St_DataElement* styles = presentation_.geometric().buildPresentation(context)) topLevel_.append(styles);
+        std::vector<St_DocumentTag*> pending{this};
+        std::unordered_set<const St_DocumentTag*> met{this};
+        while (!pending.empty()) {
+            St_DocumentTag* doc = pending.back();
+            pending.pop_back();
+            for (const TARVReferenceHandle<TARVDocument>& h : doc->held_) {
+                auto* part = dynamic_cast<St_DocumentTag*>(h.get());
+                if (!part || !met.insert(part).second) continue;
+                if (St_DataElement* styles = part->presentation_.geometric().buildPresentation(context))
+                    topLevel_.append(styles);
+                pending.push_back(part);
+            }
+        }
+    }
 
     if (linked)
         for (St_CtxDpShpRep* c : ctxDpShpReps_)

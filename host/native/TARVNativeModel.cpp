@@ -2,6 +2,7 @@
 
 #include "TARVBRepExporter.h"
 #include "TARVNativeBRepExporter.h"
+#include "TARVNativeSelectionSets.h"
 
 #include <unordered_set>
 #include <utility>
@@ -12,10 +13,15 @@ QELMResult TARVNativeDocument::GetType(TARVString& type) const {
 }
 
 QELMResult TARVNativeDocument::GetSupportedExportRepTypes(TARVRepTypes& types) {
-    return types.Add(TARVRepType("BRep"));
+    const QELMResult r = types.Add(TARVRepType("BRep"));
+    return r.IsSuccess() ? types.Add(TARVRepType("DocumentFeature")) : r;
 }
 
 QELMResult TARVNativeDocument::GetKorvaneExportRep(const TARVRepType& type, TARVExportRepresentation*& rep) {
+    if (type == TARVRepType("DocumentFeature")) {
+        rep = new TARVNativeDocFeatureExporter(this);
+        return QELMResult(QELMResult::Success);
+    }
     if (!(type == TARVRepType("BRep"))) return TARVDocument::GetKorvaneExportRep(type, rep);
     rep = new TARVNativeBRepExporter(this);
     return QELMResult(QELMResult::Success);
@@ -88,6 +94,7 @@ private:
 
     std::unique_ptr<TARVNativeFace> face(const TARVIdentifier& id) {
         auto out = std::make_unique<TARVNativeFace>();
+        doc_.fromSource_.emplace(id.GetObject(), out.get());
         out->attributes = TARVNativeAttributes::Read(attributes_, id);
         bool forward = true;
         if (src_.IsFaceForward(id, forward).IsSuccess()) out->forward = forward;
@@ -180,6 +187,7 @@ private:
         doc_.edges_.push_back(std::make_unique<TARVNativeEdge>());
         TARVNativeEdge* e = doc_.edges_.back().get();
         edges_.emplace(id.GetObject(), e);
+        doc_.fromSource_.emplace(id.GetObject(), e);
         e->attributes = TARVNativeAttributes::Read(attributes_, id);
         bool forward = true;
         if (src_.IsEdgeForward(id, forward).IsSuccess()) e->forward = forward;
@@ -202,6 +210,7 @@ private:
         doc_.vertices_.push_back(std::make_unique<TARVNativeVertex>());
         TARVNativeVertex* v = doc_.vertices_.back().get();
         vertices_.emplace(id.GetObject(), v);
+        doc_.fromSource_.emplace(id.GetObject(), v);
         v->attributes = TARVNativeAttributes::Read(attributes_, id);
         TARVIdentifier point;
         if (src_.GetPointFromVertex(id, point).IsSuccess() && point.IsValid() && point.HasTypeName("TARVPoint3D")) {
@@ -244,6 +253,7 @@ QELMResult TARVNativeDocument::Fill(TARVBRepExporter* source) {
         TARVIdentifier id;
         if (source->GetBody(i, id).IsFailure() || !id.IsValid()) continue;
         bodies_.push_back(walk.body(id));
+        fromSource_.emplace(id.GetObject(), bodies_.back().get());
     }
     return QELMResult(QELMResult::Success);
 }

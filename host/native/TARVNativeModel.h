@@ -40,6 +40,7 @@
 #include "TARVGeom.h"
 #include "TARVIdentifier.h"
 #include "TARVNativeAttributes.h"
+#include "TARVNativeSelectionSets.h"
 #include "Zr_Domain.h"
 #include "Zr_Surface3.h"
 
@@ -179,8 +180,19 @@ public:
     const std::vector<std::unique_ptr<TARVNativeEdge>>& edges() const { return edges_; }
     const std::vector<std::unique_ptr<TARVNativeVertex>>& vertices() const { return vertices_; }
 
+    // Takes the selection sets of a source whose members are objects of the
+    // B-rep stage Fill walked (TARVNativeSelectionSets.h).
+    QELMResult FillSelectionSets(TARVDocumentFeatureExporter* source);
+    int GetNumberOfSelectionSets() const { return static_cast<int>(selectionSets_.size()); }
+    // Null outside 0 .. count - 1.
+    const TARVNativeSelectionSet* GetSelectionSet(int index) const;
+
 private:
     class Walk;
+    // The body, face, edge or vertex made from each object Fill met; looked
+    // up only.
+    std::unordered_map<const void*, void*> fromSource_;
+    std::vector<std::unique_ptr<TARVNativeSelectionSet>> selectionSets_;
     std::vector<std::unique_ptr<TARVNativeBody>> bodies_;
     std::vector<std::unique_ptr<TARVNativeEdge>> edges_;
     std::vector<std::unique_ptr<TARVNativeVertex>> vertices_;

@@ -201,6 +201,21 @@ TEST_F(SelectionSets, SetsOfFacesBodiesEdgesAndPointsComeBackAsRead) {
     EXPECT_EQ(Reader(in).sets(), want);
 }
 
+// `zunto convert` carries them through the host's model: the same sets of
+// the same members, with the same names.
+TEST_F(SelectionSets, ConvertCarriesThemThroughTheHostModel) {
+    CubeFile file;
+    file.set("three faces", {file.faces[0], file.faces[2], file.faces[5]});
+    file.set("solid, edge and point", {file.solid, file.edges[3], file.point});
+    const std::string in = input(file), out = dir.file("converted.stp");
+    const RunResult r = runProgram(ZUNTO_CLI, {"convert", "--quiet", in, out});
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("\"Selection Sets\": 2"), std::string::npos) << r.out;
+    OptionValue on(TARVOptionName::Zunto_Read_TransferSelectionSet, TARVValue(true));
+    EXPECT_EQ(Reader(out).sets(), Reader(in).sets());
+    EXPECT_EQ(Reader(out).sets().size(), 2u);
+}
+
 // The independent kernel reads the solid of the file with its sets: one
 // valid solid of six faces, volume 1 and area 6 (the unit cube).
 TEST_F(SelectionSets, TheKernelReadsTheSolidWrittenWithSets) {
