@@ -206,7 +206,7 @@ ZuntoConversion ZuntoConvert(ZuntoExchange& x, const std::string& in, const std:
             stage.stage->DoPostProcess();
             addSummary(*stage.stage, c);
             // The sets after the bodies: their members are what was written.
-            if (model->GetNumberOfSelectionSets() > 0) {
+            if (model->CountSelectionSets() > 0) {
                 auto sets = importStage<TARVDocumentFeatureImporter>(*writer, "DocumentFeature");
                 if (sets.stage) {
                     TARVNativeDocFeatureExporter setSource(model.get());

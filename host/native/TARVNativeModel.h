@@ -183,7 +183,7 @@ public:
     // Takes the selection sets of a source whose members are objects of the
     // B-rep stage Fill walked (TARVNativeSelectionSets.h).
     QELMResult FillSelectionSets(TARVDocumentFeatureExporter* source);
-    int GetNumberOfSelectionSets() const { return static_cast<int>(selectionSets_.size()); }
+    int CountSelectionSets() const { return static_cast<int>(selectionSets_.size()); }
     // Null outside 0 .. count - 1.
     const TARVNativeSelectionSet* GetSelectionSet(int index) const;
 

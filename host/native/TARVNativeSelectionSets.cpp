@@ -63,7 +63,7 @@ TARVNativeDocFeatureExporter::TARVNativeDocFeatureExporter(TARVNativeDocument* d
 
 const TARVNativeSelectionSet* TARVNativeDocFeatureExporter::find(const void* set) const {
     if (!document_ || !set) return nullptr;
-    for (int i = 0; i < document_->GetNumberOfSelectionSets(); ++i)
+    for (int i = 0; i < document_->CountSelectionSets(); ++i)
         if (document_->GetSelectionSet(i) == set) return document_->GetSelectionSet(i);
     return nullptr;
 }
@@ -74,7 +74,7 @@ QELMResult TARVNativeDocFeatureExporter::GetAttributeExporter(TARVAttributeExpor
 }
 
 QELMResult TARVNativeDocFeatureExporter::GetNumberOfSelectionSets(int& count) {
-    count = document_ ? document_->GetNumberOfSelectionSets() : 0;
+    count = document_ ? document_->CountSelectionSets() : 0;
     return done();
 }
 
