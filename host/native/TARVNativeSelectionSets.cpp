@@ -4,6 +4,8 @@
 #include "TARVNativeModel.h"
 #include "Zr_ErrMgr.h"
 
+#include <unordered_set>
+
 namespace {
 
 QELMResult done() { return QELMResult(QELMResult::Success); }
@@ -29,6 +31,7 @@ QELMResult TARVNativeDocument::FillSelectionSets(TARVDocumentFeatureExporter* so
         int members = 0;
         source->GetNumberOfEntitiesInSelectionSet(handle, members);
         int lost = 0;
+        std::unordered_set<const void*> seen; // looked up only
         for (int j = 0; j < members; ++j) {
             void* member = nullptr;
             if (!source->GetIthEntityFromSelectionSet(handle, j, member).IsSuccess() || !member) {
@@ -40,9 +43,7 @@ QELMResult TARVNativeDocument::FillSelectionSets(TARVDocumentFeatureExporter* so
                 ++lost;
                 continue;
             }
-            bool seen = false;
-            for (void* m : set->members) seen = seen || m == found->second;
-            if (!seen) set->members.push_back(found->second);
+            if (seen.insert(found->second).second) set->members.push_back(found->second);
         }
         if (lost > 0)
             TARVWarningEvent::Fire("Selection set %d: %d of its %d members are not among the bodies, faces, edges and "
