@@ -151,6 +151,9 @@ ZuntoConversion ZuntoConvert(ZuntoExchange& x, const std::string& in, const std:
             c.error = "the bodies could not be taken from the file";
             return c;
         }
+    }
+    {
+        // Of a tree, the members are the part documents' objects.
         auto sets = exportStage<TARVDocumentFeatureExporter>(*reader, "DocumentFeature");
         if (sets.stage) model->FillSelectionSets(sets.stage);
     }
@@ -205,15 +208,16 @@ ZuntoConversion ZuntoConvert(ZuntoExchange& x, const std::string& in, const std:
             c.importResult = stage.stage->DoImport(&source).code();
             stage.stage->DoPostProcess();
             addSummary(*stage.stage, c);
-            // The sets after the bodies: their members are what was written.
-            if (model->CountSelectionSets() > 0) {
-                auto sets = importStage<TARVDocumentFeatureImporter>(*writer, "DocumentFeature");
-                if (sets.stage) {
-                    TARVNativeDocFeatureExporter setSource(model.get());
-                    sets.stage->DoImport(&setSource);
-                    sets.stage->DoPostProcess();
-                    addSummary(*sets.stage, c);
-                }
+        }
+        // The sets after the bodies: their members are what was written (of
+        // a tree, in the parts' documents).
+        if (model->CountSelectionSets() > 0) {
+            auto sets = importStage<TARVDocumentFeatureImporter>(*writer, "DocumentFeature");
+            if (sets.stage) {
+                TARVNativeDocFeatureExporter setSource(model.get());
+                sets.stage->DoImport(&setSource);
+                sets.stage->DoPostProcess();
+                addSummary(*sets.stage, c);
             }
         }
     }

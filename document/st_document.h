@@ -400,6 +400,8 @@ public:
     // made, wrote or were handed is freed once, whichever document it came
     // from; a held document is empty after that.
     void holdDocument(TARVDocument* document);
+    // The documents held, in the order first held.
+    const std::vector<TARVReferenceHandle<TARVDocument>>& heldDocuments() const { return held_; }
     TARVDynamicArray<St_ShpRepRelation*> GetShpRepRelations() const { return shpRepRelations_; }
     // What placing this (part) document as a component made once: the part's
     // representation, product definition and coordinate system, and the

@@ -10,10 +10,62 @@
 #include "st_optiondoc.h"
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 namespace {
+
+// Where the write stages linked what they wrote: the document's linker and
+// those of the documents placed as components below it (an assembly write
+// translates each part into a document of its own). A document that only
+// the document itself holds was made for the write and placed nowhere (a
+// part left out): what it wrote is not in the file.
+class WrittenLinks {
+public:
+    explicit WrittenLinks(St_DocumentTag& document) {
+        take(document);
+        std::unordered_set<const TARVDocument*> walked{&document}, placed; // looked up only
+        std::vector<St_DocumentTag*> pending{&document};
+        while (!pending.empty()) {
+            St_DocumentTag* parent = pending.back();
+            pending.pop_back();
+            for (const TARVReferenceHandle<TARVDocument>& held : parent->heldDocuments()) {
+                auto* child = dynamic_cast<St_DocumentTag*>(held.get());
+                if (!child) continue;
+                if (parent != &document && placed.insert(child).second) take(*child);
+                if (walked.insert(child).second) pending.push_back(child);
+            }
+        }
+    }
+
+    // Appends the targets linked from the identifier's object; false when
+    // none is.
+    bool find(const TARVIdentifier& from, TARVDynamicArray<TARVIdentifier>& targets) {
+        if (linkers_.empty()) return false;
+        if (linkers_.size() == 1) return linkers_.front()->GetLinkedIdentifiers(from, targets).IsSuccess();
+        if (index_.empty()) {
+            // Each source object is written by one document: the first that
+            // links it.
+            for (TARVRepLinker* linker : linkers_)
+                for (int i = 0; i < linker->GetNumberOfLinks(); ++i)
+                    if (const TARVRepLink* link = linker->GetLinkAt(i))
+                        index_.emplace(link->GetFrom().GetObject(), linker);
+        }
+        auto found = index_.find(from.GetObject());
+        return found != index_.end() && found->second->GetLinkedIdentifiers(from, targets).IsSuccess();
+    }
+
+private:
+    void take(TARVDocument& document) {
+        TARVRepLinker* linker = nullptr;
+        if (document.GetRepLinker(false, linker).IsSuccess() && linker && linker->GetNumberOfLinks() > 0)
+            linkers_.push_back(linker);
+    }
+
+    std::vector<TARVRepLinker*> linkers_;
+    std::unordered_map<const void*, TARVRepLinker*> index_; // looked up only
+};
 
 // How a warning names a set: its name, else its number.
 std::string setLabel(bool named, const TARVString& name, int number) {
@@ -45,8 +97,7 @@ QELMResult TARVStepDocFeatureImporter::DoImport(TARVDocumentFeatureExporter* sou
         return QELMResult(QELMResult::NotDone);
     }
     // The write stages link what they write from each source object.
-    TARVRepLinker* linker = nullptr;
-    if (!document_->GetRepLinker(false, linker).IsSuccess()) linker = nullptr;
+    WrittenLinks links(*document_);
 
     QELMResult result(QELMResult::Success);
     int sets = 0;
@@ -72,10 +123,8 @@ QELMResult TARVStepDocFeatureImporter::DoImport(TARVDocumentFeatureExporter* sou
         for (int j = 0; j < members; ++j) {
             void* member = nullptr;
             TARVDynamicArray<TARVIdentifier> targets;
-            if (!source->GetIthEntityFromSelectionSet(handle, j, member).IsSuccess() || !member || !linker ||
-                !linker->GetLinkedIdentifiers(TARVIdentifier(member, TARVIdentifier::Body, source, "St_DataElement"),
-                                              targets)
-                     .IsSuccess()) {
+            if (!source->GetIthEntityFromSelectionSet(handle, j, member).IsSuccess() || !member ||
+                !links.find(TARVIdentifier(member, TARVIdentifier::Body, source, "St_DataElement"), targets)) {
                 ++dropped;
                 continue;
             }

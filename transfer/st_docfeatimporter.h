@@ -5,9 +5,12 @@
 // the set's name and an APPLIED_GROUP_ASSIGNMENT of the elements written
 // for its members. A member's element is the one the write stages linked
 // to it in this document's representation linker (St_ImportContext::link),
-// so the bodies go through the B-rep write stage first; a member linked to
-// several elements (a body written as a compound) brings them all, each
-// element once.
+// or, after an assembly write, in the linker of the part's own document
+// that a component placed (the element is an item of the part's
+// representation, written once however often the part is placed); so the
+// bodies go through the write stages first. A member linked to several
+// elements (a body written as a compound) brings them all, each element
+// once.
 //
 // What cannot be written whole is warned of and makes DoImport answer
 // NotDone (0x1000001), the other sets being written: a set that cannot be

@@ -83,6 +83,11 @@ public:
 
     // Pre-processes the source and walks its tree (see the conventions).
     QELMResult FillTree(TARVAssemblyExporter* source, const PartDocumentMaker& makePart);
+    // Takes the selection sets of a source whose members are objects of the
+    // B-rep stages this document and its part documents were filled from:
+    // each member becomes the object made from it, held once by its part
+    // however often the part is placed (TARVNativeSelectionSets.h).
+    QELMResult FillSelectionSets(TARVDocumentFeatureExporter* source) override;
 
     const std::vector<TARVNativeInstance*>& roots() const { return roots_; }
     const std::vector<TARVNativeDefinition*>& rootDefinitions() const { return rootDefinitions_; }

@@ -182,12 +182,20 @@ public:
 
     // Takes the selection sets of a source whose members are objects of the
     // B-rep stage Fill walked (TARVNativeSelectionSets.h).
-    QELMResult FillSelectionSets(TARVDocumentFeatureExporter* source);
+    virtual QELMResult FillSelectionSets(TARVDocumentFeatureExporter* source);
     int CountSelectionSets() const { return static_cast<int>(selectionSets_.size()); }
     // Null outside 0 .. count - 1.
     const TARVNativeSelectionSet* GetSelectionSet(int index) const;
 
+protected:
+    // FillSelectionSets with each member the model object `made` answers
+    // for it (left out when it answers none).
+    QELMResult takeSelectionSets(TARVDocumentFeatureExporter* source,
+                                 const std::unordered_map<const void*, void*>& made);
+
 private:
+    // An assembly's sets take members made by its part documents.
+    friend class TARVNativeAssemblyDocument;
     class Walk;
     // The body, face, edge or vertex made from each object Fill met; looked
     // up only.

@@ -1,6 +1,7 @@
 #include "TARVNativeSelectionSets.h"
 
 #include "TARVIdentifier.h"
+#include "TARVNativeAssembly.h"
 #include "TARVNativeModel.h"
 #include "Zr_ErrMgr.h"
 
@@ -14,6 +15,21 @@ QELMResult notDone() { return QELMResult(QELMResult::NotDone); }
 } // namespace
 
 QELMResult TARVNativeDocument::FillSelectionSets(TARVDocumentFeatureExporter* source) {
+    return takeSelectionSets(source, fromSource_);
+}
+
+QELMResult TARVNativeAssemblyDocument::FillSelectionSets(TARVDocumentFeatureExporter* source) {
+    // A member is the object that this document, else the first part (in
+    // the order the parts were met) made from it.
+    std::unordered_map<const void*, void*> made = fromSource_;
+    for (const auto& definition : definitions_)
+        if (definition && definition->part)
+            for (const auto& entry : definition->part->fromSource_) made.insert(entry);
+    return takeSelectionSets(source, made);
+}
+
+QELMResult TARVNativeDocument::takeSelectionSets(TARVDocumentFeatureExporter* source,
+                                                 const std::unordered_map<const void*, void*>& made) {
     if (!source) return QELMResult(QELMResult::Failure);
     TARVAttributeExporter* names = nullptr;
     if (!source->GetAttributeExporter(names).IsSuccess()) names = nullptr;
@@ -38,8 +54,8 @@ QELMResult TARVNativeDocument::FillSelectionSets(TARVDocumentFeatureExporter* so
                 ++lost;
                 continue;
             }
-            auto found = fromSource_.find(member);
-            if (found == fromSource_.end()) {
+            auto found = made.find(member);
+            if (found == made.end()) {
                 ++lost;
                 continue;
             }

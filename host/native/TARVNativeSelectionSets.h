@@ -7,7 +7,9 @@
 //    model was filled from: each member becomes the model's body, face, edge
 //    or vertex made from it, in the source's order, once; a member the model
 //    did not take is left out with a warning. A set with no member left is
-//    kept (the writer decides what to do with it).
+//    kept (the writer decides what to do with it). An assembly document
+//    (TARVNativeAssembly.h) takes members its part documents made: a face
+//    of a part is one member however often the part is placed.
 //  - TARVNativeDocFeatureExporter hands out a set's handle (its
 //    TARVNativeSelectionSet) and members as the objects TARVNativeBRepExporter
 //    hands out for them, so a writer finds what it wrote for each. Its

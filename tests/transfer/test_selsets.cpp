@@ -1,7 +1,8 @@
 // Selection sets both ways: the document-feature read stage of a reader
 // document, the B-rep write stage and the document-feature write stage of a
 // writer document taking the read stages as their sources, the file saved
-// and read again.
+// and read again; and `zunto convert` carrying them, flat or with a tree.
+#include "../assembly/assembly_records.h"
 #include "../document/save_fixture.h"
 #include "TARVAttributeExporter.h"
 #include "TARVBRepExporter.h"
@@ -37,6 +38,12 @@ std::vector<int> idsOf(const std::string& records, const std::string& entity) {
     return ids;
 }
 
+// A selection set of the members, named.
+void addSet(Records& r, const std::string& name, const std::vector<int>& members) {
+    const int group = r.add("GROUP('" + name + "','')");
+    r.add("APPLIED_GROUP_ASSIGNMENT(" + Records::ref(group) + "," + Records::refs(members) + ")");
+}
+
 // The unit cube (mm) as a solid, and a bare point in a curve set.
 struct CubeFile {
     Records r;
@@ -54,10 +61,7 @@ struct CubeFile {
         edges = idsOf(r.text, "EDGE_CURVE");
         plane = idsOf(r.text, "PLANE").front();
     }
-    void set(const std::string& name, const std::vector<int>& members) {
-        const int group = r.add("GROUP('" + name + "','')");
-        r.add("APPLIED_GROUP_ASSIGNMENT(" + Records::ref(group) + "," + Records::refs(members) + ")");
-    }
+    void set(const std::string& name, const std::vector<int>& members) { addSet(r, name, members); }
 };
 
 // A reader document over a file, loaded as a host loads it.
@@ -292,6 +296,130 @@ TEST_F(SelectionSets, WhatWasNotWrittenIsLeftOutAndWarnedOf) {
             EXPECT_TRUE(found) << text;
         }
         EXPECT_EQ(Reader(out).sets(), c.sets) << c.nameless;
+    }
+}
+
+// TOP places part A (a cube of side 1) twice, at (10, 0, 0) and (0, 20, 0),
+// and part B (cubes of sides 1 and 2) once, at (0, 50, 0); sets of A's
+// faces, of B's first solid with a face and an edge of A, and of a plane
+// (no body, face, edge or vertex).
+struct TreeFile {
+    AssemblyRecords r;
+    // A definition with its representation and origin frame.
+    struct Part {
+        int definition, rep, origin;
+    };
+    TreeFile() {
+        const auto made = [this](int definition) { return Part{definition, r.rep_, r.origin_}; };
+        const Part a = made(r.part("A", 1));
+        const std::vector<int> aFaces = idsOf(r.text, "ADVANCED_FACE");
+        const int aPlane = idsOf(r.text, "PLANE").front();
+        const int aEdge = idsOf(r.text, "EDGE_CURVE")[4];
+        const Part b = made(r.part("B", 2));
+        const int bSolid = idsOf(r.text, "MANIFOLD_SOLID_BREP")[1];
+        const Part top = made(r.assembly("TOP"));
+        const struct {
+            Part child;
+            TARVPoint3D at;
+            const char* name;
+        } uses[] = {{a, TARVPoint3D(10, 0, 0), "A1"}, {a, TARVPoint3D(0, 20, 0), "A2"}, {b, TARVPoint3D(0, 50, 0), "B1"}};
+        for (const auto& u : uses)
+            r.place(top.definition, top.rep, u.child.definition, u.child.rep, u.child.origin,
+                    r.frame(u.at, TARVPoint3D(0, 0, 1), TARVPoint3D(1, 0, 0)), u.name);
+        set("faces of A", {aFaces[0], aFaces[2], aFaces[5]});
+        set("solid of B, face and edge of A", {bSolid, aFaces[1], aEdge});
+        set("plane", {aPlane});
+    }
+    void set(const std::string& name, const std::vector<int>& members) { addSet(r, name, members); }
+};
+
+size_t countOf(const std::string& text, const std::string& entity) { return idsOf(text, entity).size(); }
+
+// Converted as its tree, each part once, the sets keep their names and
+// members (a face of A placed twice is one member), written as items of
+// the parts' representations; the set with no written member is warned of
+// and left out; with the option off no set is written.
+TEST_F(SelectionSets, ATreeConvertsWithItsSets) {
+    const TreeFile file;
+    const std::string in = dir.file("tree.stp");
+    savetest::writeFile(in, file.r.file());
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::map<std::string, std::map<std::string, int>> sets;
+    };
+    const Case cases[] = {
+        {"on",
+         {},
+         {{"faces of A", {{"ADVANCED_FACE", 3}}},
+          {"solid of B, face and edge of A", {{"MANIFOLD_SOLID_BREP", 1}, {"ADVANCED_FACE", 1}, {"EDGE_CURVE", 1}}}}},
+        {"off", {"--option", "TranslateSelectionSets=0"}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::string out = dir.file(std::string("tree_") + c.name + ".stp");
+        std::vector<std::string> args = c.options;
+        for (const std::string& a : {std::string("convert"), in, out}) args.push_back(a);
+        const RunResult r = runProgram(ZUNTO_CLI, args);
+        ASSERT_EQ(r.exitCode, 0) << c.name << r.err << r.out;
+        EXPECT_NE(r.out.find("\"tree\": true"), std::string::npos) << c.name << r.out;
+        const std::string summary = "\"Selection Sets\": " + std::to_string(c.sets.size());
+        EXPECT_NE(r.out.find(summary), std::string::npos) << c.name << r.out;
+        EXPECT_EQ(Reader(out).sets(), c.sets) << c.name;
+        // Each part written once: A's solid and B's two, 18 faces.
+        const std::string text = testfile::slurp(out);
+        EXPECT_EQ(countOf(text, "MANIFOLD_SOLID_BREP"), 3u) << c.name;
+        EXPECT_EQ(countOf(text, "ADVANCED_FACE"), 18u) << c.name;
+        if (!c.sets.empty()) {
+            EXPECT_NE(r.err.find("Selection set 'plane' has no members, so it is not written"), std::string::npos)
+                << c.name << r.err;
+        }
+    }
+}
+
+// The independent kernel reads the converted tree with its sets: A twice
+// and B once, four valid solids of volume 1 + 1 + 1 + 8.
+TEST_F(SelectionSets, TheKernelReadsTheTreeWrittenWithSets) {
+    if (!peermeasure::program()) GTEST_SKIP() << peermeasure::kNoPeer;
+    const TreeFile file;
+    const std::string in = dir.file("tree.stp"), out = dir.file("tree_out.stp");
+    savetest::writeFile(in, file.r.file());
+    const RunResult r = runProgram(ZUNTO_CLI, {"convert", "--quiet", in, out});
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    ASSERT_NE(testfile::slurp(out).find("APPLIED_GROUP_ASSIGNMENT("), std::string::npos);
+    const std::string measure = writetest::peerRun("measure", out);
+    ASSERT_FALSE(measure.empty()) << "the kernel cannot read " << out;
+    const std::pair<const char*, double> want[] = {{"solids", 4}, {"valid_solids", 4}, {"faces", 24}, {"volume", 11}};
+    for (const auto& w : want) EXPECT_NEAR(writetest::one(measure, w.first), w.second, 1e-9) << w.first << " " << measure;
+}
+
+// Corpus files with a tree and sets keep their sets: each written set is
+// one of the input's, by name, with no member the input's lacks.
+TEST_F(SelectionSets, CorpusTreesKeepTheirSets) {
+    std::vector<std::string> files;
+    for (const std::string& f : assemblyFiles()) {
+        const std::string text = testfile::corpusText(f);
+        if (text.find("APPLIED_GROUP_ASSIGNMENT") != std::string::npos || text.find("APGRAS") != std::string::npos)
+            files.push_back(f);
+    }
+    if (files.empty())
+        GTEST_SKIP() << "no corpus file in " << corpus::folder()
+                     << " has both assembly usages and selection sets (APPLIED_GROUP_ASSIGNMENT)";
+    for (const std::string& f : files) {
+        const std::string out = dir.file("corpus.stp");
+        const RunResult r = runProgram(ZUNTO_CLI, {"convert", "--quiet", corpus::path(f), out});
+        ASSERT_EQ(r.exitCode, 0) << f << r.err << r.out;
+        const auto read = Reader(corpus::path(f)).sets();
+        const auto written = Reader(out).sets();
+        EXPECT_NE(r.out.find("\"Selection Sets\": " + std::to_string(written.size())), std::string::npos) << f;
+        for (const auto& set : written) {
+            const auto was = read.find(set.first);
+            ASSERT_NE(was, read.end()) << f << " " << set.first;
+            for (const auto& kind : set.second) {
+                const auto before = was->second.find(kind.first);
+                EXPECT_TRUE(before != was->second.end() && kind.second <= before->second)
+                    << f << " " << set.first << " " << kind.first;
+            }
+        }
     }
 }
 
