@@ -18,6 +18,7 @@
 #include "st_document.h"
 #include "st_assembly_usage.h"
 #include "st_measures.h"
+#include "st_repitems.h"
 #include "st_ref.h"
 #include "TARVOptions.h"
 
@@ -111,18 +112,20 @@ ZuntoConversion ZuntoConvert(ZuntoExchange& x, const std::string& in, const std:
     // largest the file's contexts give): other systems join edges to faces
     // within it.
     double accuracy = 0.0;
-    bool usages = false;
+    bool usages = false, mapped = false;
     for (const St_DataElement* e : reader->getRepository().elements()) {
         if (const auto* u = St_Cast<St_UncertaintyMeasrWUnit>(e))
             if (std::isfinite(u->getValue()) && u->getValue() > accuracy) accuracy = u->getValue();
         usages = usages || St_Cast<St_NxtAssmUsage>(e);
+        mapped = mapped || St_Cast<St_MappedItem>(e);
     }
 
     // The host's model of the file, in the file's length unit: its tree when
-    // the file places components by assembly usages (each part's bodies in a
-    // document of its own), else its bodies and selection sets.
+    // the file places components by assembly usages or mapped items (each
+    // part's bodies in a document of its own), else its bodies and selection
+    // sets.
     TARVReferenceHandle<TARVNativeAssemblyDocument> model(new TARVNativeAssemblyDocument());
-    if (usages) {
+    if (usages || mapped) {
         auto assembly = exportStage<TARVAssemblyExporter>(*reader, "Assembly");
         if (assembly.stage) {
             TARVReferenceHandle<TARVNativeAssemblyDocument> tree(new TARVNativeAssemblyDocument());
@@ -193,7 +196,14 @@ ZuntoConversion ZuntoConvert(ZuntoExchange& x, const std::string& in, const std:
             TARVNativeAssemblyExporter source(model.get());
             stage.stage->ProcessUserOptions();
             stage.stage->SetExporterOptions(&source);
+            // A tree placed by mapped items alone is written as mapped items:
+            // placed by usages, its parts would read back as sub-assemblies.
+            TARVOption* form = TARVInternalOptionManager::GetOption(
+                TARVString(TARVOptionName::Zunto_Write_WriteAssemAsCtxtDepShapeRep));
+            const bool contextDependent = TARVOptionUtils::GetBoolValue(form, true);
+            if (form && !usages) form->SetValue(TARVValue(false));
             c.importResult = stage.stage->DoImport(&source).code();
+            if (form) form->SetValue(TARVValue(contextDependent));
             stage.stage->DoPostProcess();
             addSummary(*stage.stage, c);
         } else {

@@ -338,8 +338,9 @@ void St_DocumentTag::addRecordElements() {
         ~Collect() { flag = false; }
     } collect(collecting_);
     // Linked mode: the assembly writer made the product records of every
-    // part already; only the products are named here.
-    const bool linked = !ctxDpShpReps_.isEmpty();
+    // part already (the occurrences, or only a product's own shape related
+    // to its representation); only the products are named here.
+    const bool linked = !ctxDpShpReps_.isEmpty() || !shpRepRelations_.isEmpty();
     const bool first = !recordsAdded_;
     if (!defaultContext_) defaultContext_ = createDummyCtxt();
     St_UniversalRepContext* context = defaultContext_;

@@ -77,6 +77,36 @@ private:
     int definitionContext_ = 0;
 };
 
+// Parts placed in TOP's representation by mapped items alone (no usages),
+// each product with its own representation as one system writes them: P a
+// cube of side 1, Q a cube of side 2, each placement a part ('P' or 'Q') at
+// a frame with z and x along the axes.
+struct MappedPlacement {
+    char part;
+    TARVPoint3D at;
+};
+
+inline std::string mappedPartsFile(const std::vector<MappedPlacement>& placements) {
+    AssemblyRecords r;
+    const TARVPoint3D z(0, 0, 1), x(1, 0, 0);
+    int maps[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        const std::string id = k == 0 ? "P" : "Q";
+        const int origin = r.frame(TARVPoint3D(), z, x);
+        const int solid = r.add("MANIFOLD_SOLID_BREP('" + id + "'," + r.ref(r.cube(1.0 + k)) + ")");
+        const int rep = r.add("ADVANCED_BREP_SHAPE_REPRESENTATION('" + id + "'," + r.refs({origin, solid}) + "," +
+                              r.ref(r.context_) + ")");
+        r.represent(r.product(id), rep);
+        maps[k] = r.add("REPRESENTATION_MAP(" + r.ref(origin) + "," + r.ref(rep) + ")");
+    }
+    std::vector<int> items{r.frame(TARVPoint3D(), z, x)};
+    for (const MappedPlacement& p : placements)
+        items.push_back(r.add("MAPPED_ITEM(''," + r.ref(maps[p.part == 'Q']) + "," + r.ref(r.frame(p.at, z, x)) + ")"));
+    const int topRep = r.add("ADVANCED_BREP_SHAPE_REPRESENTATION('TOP'," + r.refs(items) + "," + r.ref(r.context_) + ")");
+    r.represent(r.product("TOP"), topRep);
+    return r.file();
+}
+
 // The corpus files that place products by usages.
 inline std::vector<std::string> assemblyFiles() {
     std::vector<std::string> out;

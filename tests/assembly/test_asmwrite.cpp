@@ -297,6 +297,80 @@ TEST_F(AssemblyWrite, APartPlacedThreeTimesIsWrittenOnce) {
     if (!peermeasure::program()) GTEST_SKIP() << peermeasure::kNoPeer;
 }
 
+// The representation records written with "$" for their context.
+std::vector<std::string> contextless(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t at = text.find('#'), end; at != std::string::npos; at = text.find('#', end)) {
+        end = text.find(";\n", at);
+        if (end == std::string::npos) break;
+        const std::string record = text.substr(at, end - at);
+        const size_t open = record.find('(');
+        if (open != std::string::npos && open >= 14 && record.compare(open - 14, 14, "REPRESENTATION") == 0 &&
+            record.compare(record.size() - 3, 3, ",$)") == 0)
+            out.push_back(record);
+    }
+    return out;
+}
+
+// The product ids written more than once.
+std::vector<std::string> repeatedProducts(const std::string& text) {
+    std::vector<std::string> ids, repeated;
+    for (size_t at = text.find("=PRODUCT('"); at != std::string::npos; at = text.find("=PRODUCT('", at + 1)) {
+        const size_t from = at + 10;
+        ids.push_back(text.substr(from, text.find('\'', from) - from));
+    }
+    std::sort(ids.begin(), ids.end());
+    for (size_t i = 1; i < ids.size(); ++i)
+        if (ids[i] == ids[i - 1] && (repeated.empty() || repeated.back() != ids[i])) repeated.push_back(ids[i]);
+    return repeated;
+}
+
+// Parts placed by mapped items alone: P twice, once moved; P and Q (cubes
+// of sides 1 and 2) both at the identity. In both forms each solid is
+// written once and placed as often as it was, every representation has its
+// context and no product is written twice; the mapped form reads back as
+// the input's tree. (The context-dependent form once wrote TOP's product
+// twice and the parts' representations with "$" for their context, each
+// also a product of its own beside TOP's shape: every solid twice.)
+TEST_F(AssemblyWrite, PartsPlacedByMappedItemsAreWrittenOnceAndPlaced) {
+    const struct {
+        std::vector<MappedPlacement> placements;
+        const char* where;
+        size_t solids;
+        double volume;
+    } rows[] = {
+        {{{'P', TARVPoint3D(0, 0, 0)}, {'P', TARVPoint3D(10, 0, 0)}}, "P twice", 1, 2.0},
+        {{{'P', TARVPoint3D(0, 0, 0)}, {'Q', TARVPoint3D(0, 0, 0)}}, "P and Q", 2, 9.0},
+    };
+    for (const auto& row : rows) {
+        const TempFile in(mappedPartsFile(row.placements));
+        Source source(in.path());
+        ASSERT_NE(source.exporter, nullptr);
+        const std::vector<St_AssemblyNode> want = treeOf(tagOf(source.doc));
+        ASSERT_EQ(want.size(), 1u) << row.where;
+        EXPECT_EQ(want[0].bodies, 2) << row.where;
+        for (const bool contextDependent : {true, false}) {
+            const std::string where = std::string(row.where) + (contextDependent ? " cdsr" : " mapped");
+            const std::string out = tempPath("asmwrite_mapped.stp");
+            const Written w = writeTree(source.exporter, source.doc.get(), contextDependent, out);
+            ASSERT_EQ(w.result, 0u) << where;
+            ASSERT_EQ(w.saved, 0u) << where;
+            EXPECT_EQ(recordsOf(w.text, "MANIFOLD_SOLID_BREP"), row.solids) << where;
+            EXPECT_EQ(contextless(w.text), std::vector<std::string>()) << where;
+            EXPECT_EQ(repeatedProducts(w.text), std::vector<std::string>()) << where;
+            if (!contextDependent) expectSameTree(treeOf(tagOf(readerAt(out))), want, where);
+            if (peermeasure::program()) {
+                const RunResult m = runProgram(peermeasure::program(), {"measure", out});
+                ASSERT_EQ(m.exitCode, 0) << where << m.err;
+                EXPECT_EQ(peermeasure::number(m.out, "solids"), 2) << where;
+                EXPECT_NEAR(peermeasure::number(m.out, "volume"), row.volume, 1e-9) << where;
+            }
+            std::remove(out.c_str());
+        }
+    }
+    if (!peermeasure::program()) GTEST_SKIP() << peermeasure::kNoPeer;
+}
+
 // Written in centimetres, the translations are a tenth of the millimetre
 // input's: SUB at (10, 0, 0), turned as it was.
 TEST_F(AssemblyWrite, ACentimetreWriteScalesTranslations) {

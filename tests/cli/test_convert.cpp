@@ -2,8 +2,10 @@
 // it means the same to the independent kernel, the summary counts what was
 // read and written, a second conversion gives the same bytes, and the
 // action's errors and output to standard output.
+#include "../assembly/assembly_records.h"
 #include "corpus_files.h"
 #include "peer_measure.h"
+#include "temp_file.h"
 #include "zunto_run.h"
 
 #include <gtest/gtest.h>
@@ -185,25 +187,65 @@ TEST(Convert, KernelWrittenFilesMeanTheSame) {
     }
 }
 
+// Parts placed by mapped items alone (no usages): P twice, once moved; P
+// and Q (cubes of sides 1 and 2) both at the identity. The file goes as its
+// tree, written in mapped items as it came, reads back as the same tree,
+// and the kernel measures the placed cubes (volumes and areas worked out by
+// hand). Such a file once gave the host no body at all and was refused
+// with nothing to write.
+TEST(Convert, PartsPlacedByMappedItemsConvertAsTheirTree) {
+    const struct {
+        std::vector<MappedPlacement> placements;
+        const char* where;
+        double volume, area;
+    } rows[] = {
+        {{{'P', TARVPoint3D(0, 0, 0)}, {'P', TARVPoint3D(10, 0, 0)}}, "P twice", 2.0, 12.0},
+        {{{'P', TARVPoint3D(0, 0, 0)}, {'Q', TARVPoint3D(0, 0, 0)}}, "P and Q", 9.0, 30.0},
+    };
+    for (const auto& row : rows) {
+        const TempFile in(mappedPartsFile(row.placements));
+        const std::string out = tmpFile("mapped");
+        const RunResult r = convert(in.path(), out, {"--quiet"});
+        ASSERT_EQ(r.exitCode, 0) << row.where << r.err << r.out;
+        EXPECT_NE(r.out.find("\"tree\": true"), std::string::npos) << row.where << r.out;
+        const std::string tree = runProgram(ZUNTO_CLI, {"tree", in.path()}).out;
+        EXPECT_NE(tree.find("\"bodies\": 2"), std::string::npos) << row.where << tree;
+        EXPECT_EQ(runProgram(ZUNTO_CLI, {"tree", out}).out, tree) << row.where;
+        if (peermeasure::program()) {
+            const RunResult m = runProgram(peermeasure::program(), {"measure", out});
+            ASSERT_EQ(m.exitCode, 0) << row.where << m.err;
+            EXPECT_EQ(number(m.out, "solids"), 2) << row.where;
+            EXPECT_NEAR(number(m.out, "volume"), row.volume, 1e-9) << row.where;
+            EXPECT_NEAR(number(m.out, "area"), row.area, 1e-9) << row.where;
+        }
+        std::remove(out.c_str());
+    }
+    if (!peermeasure::program()) GTEST_SKIP() << peermeasure::kNoPeer;
+}
+
 class ConvertCorpus : public corpus::FileTest {};
 
 // Every file converts to one the kernel measures the same: files whose
-// assembly usages place components as their tree (each part written once
-// and placed), the others as their bodies.
+// assembly usages or mapped items place components as their tree (each
+// part written once and placed), the others as their bodies; a tree placed
+// by mapped items alone reads back as the same tree.
 // Two assemblies' solids drift further in the kernel's integration over
 // the written geometry, in either assembly form alike.
 TEST_P(ConvertCorpus, MeansTheSameToTheKernel) {
     const std::string name = GetParam();
     if (!peermeasure::program()) GTEST_SKIP() << peermeasure::kNoPeer;
-    if (name == "sfe__Inductor_7.3x6.6mm.stp")
-        GTEST_SKIP() << "open fault: its root places its parts by mapped items only, so the B-rep stage hands no "
-                        "free body and the conversion refuses with nothing to write";
     const std::string out = tmpFile("corpus");
     const RunResult r = convert(corpus::path(name), out, {"--quiet"});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
-    // A tree exactly where assembly usages place components.
-    const bool usages = readWholeFile(corpus::path(name)).find("NEXT_ASSEMBLY_USAGE_OCCURRENCE") != std::string::npos;
-    EXPECT_NE(r.out.find(usages ? "\"tree\": true" : "\"tree\": false"), std::string::npos) << r.out;
+    // A tree exactly where assembly usages or mapped items place components.
+    const std::string text = readWholeFile(corpus::path(name));
+    const bool mappedOnly = text.find("NEXT_ASSEMBLY_USAGE_OCCURRENCE") == std::string::npos &&
+                            text.find("MAPPED_ITEM") != std::string::npos;
+    const bool placed = mappedOnly || text.find("NEXT_ASSEMBLY_USAGE_OCCURRENCE") != std::string::npos;
+    EXPECT_NE(r.out.find(placed ? "\"tree\": true" : "\"tree\": false"), std::string::npos) << r.out;
+    if (mappedOnly) {
+        EXPECT_EQ(runProgram(ZUNTO_CLI, {"tree", out}).out, runProgram(ZUNTO_CLI, {"tree", corpus::path(name)}).out);
+    }
     double rel = 1e-5;
     if (name == "voron2__Duet_Wifi_Case_-_Assembly.STEP") rel = 2e-5;
     if (name == "voron2__XY Joint.stp") rel = 5e-5;
@@ -214,7 +256,7 @@ TEST_P(ConvertCorpus, MeansTheSameToTheKernel) {
     expectKernelSame(corpus::path(name), out, name, rel);
     // The parts' colours come along with the tree. Open fault: the Duet
     // case loses one of its five colours (c0c0c0) on the way.
-    if (usages && name != "voron2__Duet_Wifi_Case_-_Assembly.STEP") {
+    if (placed && name != "voron2__Duet_Wifi_Case_-_Assembly.STEP") {
         const RunResult a = runProgram(peermeasure::program(), {"measure", corpus::path(name)});
         const RunResult b = runProgram(peermeasure::program(), {"measure", out});
         EXPECT_EQ(peermeasure::field(b.out, "colours", '[', ']'), peermeasure::field(a.out, "colours", '[', ']'))
