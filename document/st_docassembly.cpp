@@ -16,6 +16,7 @@
 #include "st_reprelation.h"
 #include "st_shaperep.h"
 
+#include <cmath>
 #include <cstdio>
 #include <unordered_set>
 
@@ -58,6 +59,12 @@ void St_DocumentTag::keep(St_DataElement* element) {
 }
 
 void St_DocumentTag::keepPlacement(St_DataElement* placement) {
+    if (auto* op = dynamic_cast<St_CarTransfOperator*>(placement)) {
+        for (St_DataElement* e : std::initializer_list<St_DataElement*>{op, op->axis1, op->axis2, op->localOrigin,
+                                                                        op->axis3})
+            keep(e);
+        return;
+    }
     auto* p = dynamic_cast<St_Axis2Placement3d*>(placement);
     if (!p) return;
     keep(p);
@@ -66,16 +73,36 @@ void St_DocumentTag::keepPlacement(St_DataElement* placement) {
     keep(p->refDirection);
 }
 
+St_DataElement* St_DocumentTag::placementOf(const TARVMorph3D& morph) {
+    TARVPoint3D c[3];
+    for (int k = 0; k < 3; ++k) c[k] = morph.getColumn(k) * morph.getScale();
+    const double s = c[0].Length();
+    const bool uniform = std::isfinite(s) && s > 0.0 && std::fabs(c[1].Length() - s) <= 1e-9 * s &&
+                         std::fabs(c[2].Length() - s) <= 1e-9 * s;
+    const TARVPoint3D& t = morph.getTranslation();
+    if (!uniform || std::fabs(s - 1.0) <= 1e-12) {
+        auto* placement = new St_Axis2Placement3d(TARVMorph3D(c[0], c[1], c[2], t, 1.0));
+        keepPlacement(placement);
+        return placement;
+    }
+    auto* op = new St_CarTransfOperator();
+    const TARVPoint3D a1 = c[0] * (1.0 / s), a2 = c[1] * (1.0 / s), a3 = c[2] * (1.0 / s);
+    op->axis1 = new St_Direction(a1.x(), a1.y(), a1.z());
+    op->axis2 = new St_Direction(a2.x(), a2.y(), a2.z());
+    op->localOrigin = new St_Point(t.x(), t.y(), t.z());
+    op->setScale(s);
+    op->axis3 = new St_Direction(a3.x(), a3.y(), a3.z());
+    keepPlacement(op);
+    return op;
+}
+
 St_DataElement* St_DocumentTag::componentPlacement(const TARVAssemblyComponentTransform& transform) {
     const UnitScope units(*this, UnitHalf::Write);
     const double factor = TARVOptionUtils::GetDoubleValue(St_OptionDoc::WriteFactor, 1.0);
     const TARVMorph3D given = transform.ToMorph();
     const TARVPoint3D& t = given.getTranslation();
-    const TARVMorph3D morph(given.getColumn(0), given.getColumn(1), given.getColumn(2),
-                            TARVPoint3D(t.x() * factor, t.y() * factor, t.z() * factor), 1.0);
-    auto* placement = new St_Axis2Placement3d(morph);
-    keepPlacement(placement);
-    return placement;
+    return placementOf(TARVMorph3D(given.getColumn(0), given.getColumn(1), given.getColumn(2),
+                                   TARVPoint3D(t.x() * factor, t.y() * factor, t.z() * factor), given.getScale()));
 }
 
 void St_DocumentTag::occurrenceChain(St_ProductDefinition* parentDefinition, St_ProductDefinition* childDefinition,
@@ -87,14 +114,26 @@ void St_DocumentTag::occurrenceChain(St_ProductDefinition* parentDefinition, St_
     auto* usage = new St_NxtAssmUsage(parentDefinition, childDefinition);
     usage->setIdNameDescription(name, name, name);
     auto* shape = new St_ProductDefinitionShape(Zr_String("NAUO-PROD-DEF"), Zr_String("NAUO-PROD-DEF"), usage);
-    auto* transformation = new St_ItemDefTrns(origin, placement);
+    // A scaled placement, an operator, is the relationship's transformation
+    // itself (taken from the child's coordinate system): an item defined
+    // transformation goes from one axis placement to another.
+    St_DataElement* transformation = nullptr;
+    if (auto* op = dynamic_cast<St_CarTransfOperator*>(placement)) {
+        TARVMorph3D from;
+        const auto* frame = dynamic_cast<St_Axis2Placement3d*>(origin);
+        if (frame) from = frame->getMorph(1.0);
+        transformation = from.isIdentity() ? op : placementOf(op->getMorph(1.0).multiply(from.inverse()));
+    } else {
+        transformation = new St_ItemDefTrns(origin, placement);
+        keep(transformation);
+    }
     auto* relation = new St_RepRelation(childRep, parentRep);
     auto* withTransformation = new St_RepRelWthTrns(transformation);
     auto* shapeRelation = new St_ShpRepRelForCompInst();
     auto* complex = new St_RepRelCompInst(relation, withTransformation, shapeRelation);
     auto* cdsr = new St_CtxDpShpRep(complex, shape);
-    for (St_DataElement* e : std::initializer_list<St_DataElement*>{usage, shape, transformation, relation,
-                                                                    withTransformation, shapeRelation, complex, cdsr})
+    for (St_DataElement* e : std::initializer_list<St_DataElement*>{usage, shape, relation, withTransformation,
+                                                                    shapeRelation, complex, cdsr})
         keep(e);
     ctxDpShpReps_.append(cdsr);
     if (childAssembly && !definitionName.isEmpty()) childAssembly->setNameStr(definitionName.c_str());
@@ -199,7 +238,8 @@ QELMResult St_DocumentTag::AddCtxtDepShpRepAssemblyComponent(St_DocumentTag* chi
     auto placed = [&]() {
         if (!placement) {
             placement = componentPlacement(transform);
-            parent->addToNodeList(placement);
+            // An operator stands in the relationship, not among the items.
+            if (!dynamic_cast<St_CarTransfOperator*>(placement)) parent->addToNodeList(placement);
         }
         return placement;
     };
@@ -296,8 +336,7 @@ St_AssemDefTag* St_DocumentTag::mappedRoot(St_AssemDefTag* definition) {
             if (!mapped || !mapped->getMappedRep()) return definition;
             const TARVAssemblyComponentTransform t =
                 outer.Then(TARVAssemblyComponentTransform::FromMorph(mapped->getMorph()));
-            auto* placement = new St_Axis2Placement3d(t.ToMorph());
-            keepPlacement(placement);
+            St_DataElement* placement = placementOf(t.ToMorph());
             auto* origin = new St_Axis2Placement3d(TARVMorph3D(1.0));
             keepPlacement(origin);
             auto* map = new St_RepMap(mapped->getMappedRep());

@@ -90,6 +90,7 @@ class TARVExportRepresentation;
 class TARVImportRepresentation;
 class TARVRGBColor;
 struct TARVAssemblyComponentTransform;
+class TARVMorph3D;
 
 // The numbers of the names a write gives assembly products ("ASSEM") and
 // occurrences ("NAUO") the host left unnamed, each increased before use.
@@ -319,8 +320,8 @@ public:
     // A component of this (parent) document: the child document (a part
     // document of written bodies, or an assembly document these operations
     // built) placed by the transform (its translation times this document's
-    // write factor, its rotation kept, scale 1) under the child's definition
-    // name and the instance name. Both take a reference on the child (a
+    // write factor, its rotation and uniform scale kept) under the child's
+    // definition name and the instance name. Both take a reference on the child (a
     // counted document): it lives at least as long as this one. The colour is
     // not used. Results: 0; NotDone (0x1000001) for a null child or one that
     // has neither bodies with a representation nor assembly definitions
@@ -551,6 +552,11 @@ private:
                          St_DataElement* placement, const Zr_String& instanceName, St_AssemDefTag* childAssembly,
                          const Zr_String& definitionName);
     St_DataElement* componentPlacement(const TARVAssemblyComponentTransform& transform);
+    // The morph as a written placement, this document's: an
+    // AXIS2_PLACEMENT_3D, or a CARTESIAN_TRANSFORMATION_OPERATOR_3D of the
+    // scale when the matrix (times the morph's scale) has columns of one
+    // length other than 1 (an axis placement holds no scale).
+    St_DataElement* placementOf(const TARVMorph3D& morph);
 };
 
 // The entry points that make documents are declared in zunto.h.

@@ -18,8 +18,9 @@ QELMResult notDone() { return QELMResult(QELMResult::NotDone); }
 
 TARVAssemblyComponentTransform TARVAssemblyComponentTransform::FromMorph(const TARVMorph3D& morph) {
     TARVAssemblyComponentTransform t;
+    const double s = morph.getScale();
     for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) t.m[3 * c + r] = morph(r, c);
+        for (int r = 0; r < 3; ++r) t.m[3 * c + r] = s * morph(r, c);
     const TARVPoint3D& p = morph.getTranslation();
     for (int i = 0; i < 3; ++i) t.m[9 + i] = p[i];
     return t;

@@ -17,7 +17,8 @@
 //    definition used by several instances is the same identifier each time.
 //  - Transforms (TARVAssemblyComponentTransform): twelve numbers, the 3x3
 //    matrix column by column (position 3c + r is row r of column c), then
-//    the translation x, y, z. An instance's transform carries its
+//    the translation x, y, z; a placement's scale is in the matrix (each
+//    column of its length). An instance's transform carries its
 //    definition's coordinates into its parent definition's; the placement
 //    in the root's frame is the parent's placement times the instance's
 //    (TARVAssemblyComponentTransform::Then). Lengths are in the document's
@@ -63,7 +64,7 @@ struct TARVAssemblyComponentTransform {
     double m[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
 
     static TARVAssemblyComponentTransform Identity() { return TARVAssemblyComponentTransform(); }
-    // The morph's affine part and translation (its scale is not passed).
+    // The morph's affine part times its scale, and its translation.
     static TARVAssemblyComponentTransform FromMorph(const TARVMorph3D& morph);
     TARVMorph3D ToMorph() const;
     // This placement followed by the child's: the child's frame in the

@@ -16,9 +16,9 @@
 //    bodies are held once however often it is placed; one instance for each
 //    root and each place in a component list.
 //  - Transforms are the source's twelve numbers (TARVAssemblyExporter.h);
-//    the scale is 1 (the source passes none). Lengths are in the model's
-//    length unit: the document's unit, set from the source's document (left
-//    unset when it has none). A part document takes the unit of the
+//    the scale is 1 (a source's scale comes in its matrix). Lengths are in
+//    the model's length unit: the document's unit, set from the source's
+//    document (left unset when it has none). A part document takes the unit of the
 //    document the source filled for it.
 //  - Names are the source's; an instance whose name cannot be had has an
 //    empty one, a root whose definition cannot be had none (null).

@@ -55,14 +55,25 @@ public:
     // Places the child (definition, representation, origin frame) in the
     // parent at the frame.
     void place(int parent, int parentRep, int child, int childRep, int childOrigin, int at, const std::string& name) {
+        placeBy(parent, parentRep, child, childRep,
+                add("ITEM_DEFINED_TRANSFORMATION('',''," + ref(childOrigin) + "," + ref(at) + ")"), name);
+    }
+    // The same with the relationship's transformation given.
+    void placeBy(int parent, int parentRep, int child, int childRep, int transformation, const std::string& name) {
         const int usage = add("NEXT_ASSEMBLY_USAGE_OCCURRENCE('" + name + "','" + name + "',''," + ref(parent) + "," +
                               ref(child) + ",$)");
         const int shape = add("PRODUCT_DEFINITION_SHAPE('',''," + ref(usage) + ")");
-        const int idt = add("ITEM_DEFINED_TRANSFORMATION('',''," + ref(childOrigin) + "," + ref(at) + ")");
         const int rel = add("(REPRESENTATION_RELATIONSHIP('',''," + ref(childRep) + "," + ref(parentRep) +
-                            ")REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION(" + ref(idt) +
+                            ")REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION(" + ref(transformation) +
                             ")SHAPE_REPRESENTATION_RELATIONSHIP())");
         add("CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(" + ref(rel) + "," + ref(shape) + ")");
+    }
+    // A CARTESIAN_TRANSFORMATION_OPERATOR_3D: axes 1 and 3, axis 2 their
+    // cross product, the origin and the scale.
+    int scaledFrame(const TARVPoint3D& at, const TARVPoint3D& x, const TARVPoint3D& z, double scale) {
+        const TARVPoint3D y = z.cross(x);
+        return add("CARTESIAN_TRANSFORMATION_OPERATOR_3D('','',''," + ref(direction(x)) + "," + ref(direction(y)) + "," +
+                   ref(point(at)) + "," + num(scale) + "," + ref(direction(z)) + ")");
     }
     std::string file() const { return testfile::exchangeText(text, "AUTOMOTIVE_DESIGN"); }
 

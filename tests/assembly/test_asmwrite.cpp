@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -369,6 +370,103 @@ TEST_F(AssemblyWrite, PartsPlacedByMappedItemsAreWrittenOnceAndPlaced) {
         }
     }
     if (!peermeasure::program()) GTEST_SKIP() << peermeasure::kNoPeer;
+}
+
+// Every part's placement in its root's frame, depth first.
+std::vector<TARVAssemblyComponentTransform> partPlacements(TARVAssemblyExporter& stage) {
+    std::vector<TARVAssemblyComponentTransform> out;
+    std::function<void(const TARVIdentifier&, const TARVAssemblyComponentTransform&)> visit =
+        [&](const TARVIdentifier& definition, const TARVAssemblyComponentTransform& at) {
+            bool assembly = false;
+            if (!stage.IsAssembly(definition, assembly).IsSuccess()) return;
+            if (!assembly) {
+                out.push_back(at);
+                return;
+            }
+            int count = 0;
+            stage.GetNumberOfComponents(definition, count);
+            for (int j = 0; j < count; ++j) {
+                TARVIdentifier component, child;
+                TARVAssemblyComponentTransform t;
+                if (stage.GetComponent(definition, j, component).IsSuccess() &&
+                    stage.GetComponentTransform(component, t.m).IsSuccess() &&
+                    stage.GetComponentDefinition(component, child).IsSuccess())
+                    visit(child, at.Then(t));
+            }
+        };
+    int roots = 0;
+    stage.GetNumberOfRootComponents(roots);
+    for (int i = 0; i < roots; ++i) {
+        TARVIdentifier instance, definition;
+        TARVAssemblyComponentTransform t;
+        if (stage.GetRootComponent(i, instance).IsSuccess() && stage.GetComponentTransform(instance, t.m).IsSuccess() &&
+            stage.GetComponentDefinition(instance, definition).IsSuccess())
+            visit(definition, t);
+    }
+    return out;
+}
+
+// P placed twice in TOP: by a Cartesian operator of scale 2 turned a quarter
+// about z at (100, 0, 0), and by an axis placement at (0, 50, 0); by mapped
+// items or by usages.
+std::string scaledPlacementFile(bool usages) {
+    AssemblyRecords r;
+    const TARVPoint3D z(0, 0, 1), x(1, 0, 0);
+    const int scaled = r.scaledFrame(TARVPoint3D(100, 0, 0), TARVPoint3D(0, 1, 0), z, 2.0);
+    const int moved = r.frame(TARVPoint3D(0, 50, 0), z, x);
+    if (usages) {
+        const int p = r.part("P");
+        const int pRep = r.rep_, pOrigin = r.origin_;
+        const int top = r.assembly("TOP");
+        r.placeBy(top, r.rep_, p, pRep, scaled, "S");
+        r.place(top, r.rep_, p, pRep, pOrigin, moved, "M");
+        return r.file();
+    }
+    const int origin = r.frame(TARVPoint3D(), z, x);
+    const int solid = r.add("MANIFOLD_SOLID_BREP('P'," + r.ref(r.cube(1.0)) + ")");
+    const int rep = r.add("ADVANCED_BREP_SHAPE_REPRESENTATION('P'," + r.refs({origin, solid}) + "," + r.ref(r.context_) + ")");
+    r.represent(r.product("P"), rep);
+    const int map = r.add("REPRESENTATION_MAP(" + r.ref(origin) + "," + r.ref(rep) + ")");
+    const int s = r.add("MAPPED_ITEM('S'," + r.ref(map) + "," + r.ref(scaled) + ")");
+    const int m = r.add("MAPPED_ITEM('M'," + r.ref(map) + "," + r.ref(moved) + ")");
+    const int top = r.add("ADVANCED_BREP_SHAPE_REPRESENTATION('TOP'," + r.refs({r.frame(TARVPoint3D(), z, x), s, m}) +
+                          "," + r.ref(r.context_) + ")");
+    r.represent(r.product("TOP"), top);
+    return r.file();
+}
+
+// A placement's scale goes through: the read stage hands it in the matrix
+// and, written in either form and read back, both parts stand where the
+// input put them (worked out by hand), the scaled one by an operator of
+// scale 2 (an axis placement holds none). Not measured by the kernel: it
+// leaves out the scale of a mapped item's operator.
+TEST_F(AssemblyWrite, AScaledPlacementKeepsItsScale) {
+    const TARVAssemblyComponentTransform want[2] = {{{0, 2, 0, -2, 0, 0, 0, 0, 2, 100, 0, 0}},
+                                                    {{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 50, 0}}};
+    auto expectPlacements = [&](TARVAssemblyExporter& stage, const std::string& where) {
+        const std::vector<TARVAssemblyComponentTransform> got = partPlacements(stage);
+        ASSERT_EQ(got.size(), 2u) << where;
+        for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(got[i].IsEqual(want[i], 1e-9)) << where << " part " << i;
+    };
+    for (const bool usages : {false, true}) {
+        const TempFile in(scaledPlacementFile(usages));
+        Source source(in.path());
+        ASSERT_NE(source.exporter, nullptr);
+        const std::string from = usages ? "usages" : "mapped items";
+        expectPlacements(*source.exporter, from);
+        for (const bool contextDependent : {true, false}) {
+            const std::string where = from + (contextDependent ? " to cdsr" : " to mapped");
+            const std::string out = tempPath("asmwrite_scaled.stp");
+            const Written w = writeTree(source.exporter, source.doc.get(), contextDependent, out);
+            ASSERT_EQ(w.result, 0u) << where;
+            ASSERT_EQ(w.saved, 0u) << where;
+            EXPECT_EQ(recordsOf(w.text, "CARTESIAN_TRANSFORMATION_OPERATOR_3D"), 1u) << where;
+            Source back(out);
+            ASSERT_NE(back.exporter, nullptr) << where;
+            expectPlacements(*back.exporter, where);
+            std::remove(out.c_str());
+        }
+    }
 }
 
 // Written in centimetres, the translations are a tenth of the millimetre
