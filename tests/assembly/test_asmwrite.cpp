@@ -440,6 +440,43 @@ std::string scaledPlacementFile(bool usages) {
 // input put them (worked out by hand), the scaled one by an operator of
 // scale 2 (an axis placement holds none). Not measured by the kernel: it
 // leaves out the scale of a mapped item's operator.
+// A part placed twice at the assembly's origin: in either form both
+// placements are written and the part's solid once.
+TEST_F(AssemblyWrite, APartPlacedTwiceAtTheOriginKeepsBothPlacements) {
+    AssemblyRecords r;
+    const int p = r.part("P");
+    const int pRep = r.rep_, pOrigin = r.origin_;
+    const int top = r.assembly("TOP");
+    const int topRep = r.rep_;
+    const TARVPoint3D z(0, 0, 1), x(1, 0, 0);
+    r.place(top, topRep, p, pRep, pOrigin, r.frame(TARVPoint3D(), z, x), "P1");
+    r.place(top, topRep, p, pRep, pOrigin, r.frame(TARVPoint3D(), z, x), "P2");
+    const TempFile in(r.file());
+    Source source(in.path());
+    ASSERT_NE(source.exporter, nullptr);
+    ASSERT_EQ(treeOf(tagOf(source.doc)).size(), 1u);
+    ASSERT_EQ(treeOf(tagOf(source.doc))[0].children.size(), 2u);
+    for (const bool contextDependent : {true, false}) {
+        const std::string where = contextDependent ? "cdsr" : "mapped";
+        const std::string out = tempPath("asmwrite_twice.stp");
+        const Written w = writeTree(source.exporter, source.doc.get(), contextDependent, out);
+        ASSERT_EQ(w.result, 0u) << where;
+        ASSERT_EQ(w.saved, 0u) << where;
+        EXPECT_EQ(recordsOf(w.text, "MANIFOLD_SOLID_BREP"), 1u) << where;
+        if (contextDependent) {
+            EXPECT_EQ(recordsOf(w.text, "NEXT_ASSEMBLY_USAGE_OCCURRENCE"), 1u) << where;
+        }
+        if (peermeasure::program()) {
+            const RunResult m = runProgram(peermeasure::program(), {"measure", out});
+            ASSERT_EQ(m.exitCode, 0) << where << ": " << m.err;
+            EXPECT_EQ(peermeasure::number(m.out, "solids"), 2) << where;
+            EXPECT_NEAR(peermeasure::number(m.out, "volume"), 2.0, 1e-9) << where;
+        }
+        std::remove(out.c_str());
+    }
+    if (!peermeasure::program()) GTEST_SKIP() << peermeasure::kNoPeer;
+}
+
 TEST_F(AssemblyWrite, AScaledPlacementKeepsItsScale) {
     const TARVAssemblyComponentTransform want[2] = {{{0, 2, 0, -2, 0, 0, 0, 0, 2, 100, 0, 0}},
                                                     {{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 50, 0}}};

@@ -18,6 +18,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -260,4 +262,51 @@ TEST_F(PresentationWrite, TwoDocumentsAliveKeepTheirStylesApart) {
     EXPECT_EQ(testfile::countRecords(text, "STYLED_ITEM"), 1u) << text;
     EXPECT_EQ(testfile::countRecords(text, "POINT_STYLE"), 1u) << text;
     EXPECT_EQ(testfile::countRecords(text, "MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION"), 1u) << text;
+}
+
+// The other order: a writer made and saved while a loaded reader lives. The
+// reader's colours stay as loaded and the writer's file holds its own style
+// only.
+TEST_F(PresentationWrite, AWriterMadeWhileAReaderLivesKeepsItsStylesApart) {
+    using namespace savetest;
+    OptionValue write(TARVOptionName::Zunto_Write_ColorTransfer, TARVValue(true));
+    OptionScope read(TARVOptionName::Zunto_Import_ColorTransfer, true);
+    TempDir dir;
+    const std::string sample = testfile::slurp(std::string(ZUNTO_SOURCE_DIR) + "/samples/red_cube_blue_cylinder.step");
+    ASSERT_FALSE(sample.empty());
+    TARVDocument* d = nullptr;
+    ASSERT_EQ(TARVStepCreateReaderDocument(&d), 0);
+    TARVReferenceHandle<TARVDocument> reader(d);
+    auto* readDoc = dynamic_cast<St_DocumentTag*>(d);
+    ASSERT_NE(readDoc, nullptr);
+    ASSERT_EQ(d->LoadHeader(TARVFileHandle::OnBytes(sample)).code(), 0u);
+    ASSERT_EQ(readDoc->LoadEntities().code(), 0u);
+    auto colours = [&] {
+        std::vector<std::pair<const St_DataElement*, Rgb>> all;
+        for (St_DataElement* e : readDoc->getRepository().elements())
+            if (colourOf(e).has) all.emplace_back(e, colourOf(e));
+        return all;
+    };
+    const auto before = colours();
+    ASSERT_FALSE(before.empty());
+    {
+        auto* rep = new St_AdvBRepShape();
+        auto* point = new St_Point(1.0, 2.0, 3.0);
+        rep->addToNodeList(point);
+        SavedBody body(rep);
+        WriterDocument writer;
+        ASSERT_TRUE(writer->AddBody(&body, false));
+        {
+            St_DocumentLink::AtWork working(*writer);
+            giveColour(point, 0.5, 0.5, 0.5);
+        }
+        EXPECT_TRUE(readDoc->presentation()->geometric().styledItems().isEmpty());
+        ASSERT_EQ(writer->presentation()->geometric().styledItems().size(), 1u);
+        ASSERT_EQ(writer->Save(TARVFileHandle::OnPath(dir.file("one.stp").c_str())).code(), 0u);
+    }
+    EXPECT_EQ(colours(), before);
+    EXPECT_TRUE(readDoc->presentation()->geometric().styledItems().isEmpty());
+    const std::string text = testfile::slurp(dir.file("one.stp"));
+    EXPECT_EQ(testfile::countRecords(text, "STYLED_ITEM"), 1u) << text;
+    EXPECT_EQ(testfile::countRecords(text, "COLOUR_RGB"), 1u) << text;
 }
