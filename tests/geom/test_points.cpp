@@ -147,7 +147,7 @@ TEST(PlainPoint, TakesOnlyThePlainFormAndLeavesTheRestAlone) {
         SCOPED_TRACE(c.text);
         const std::string text = c.text;
         TARVStringInputStream in(text.data(), text.size());
-        Zr_String label("kept");
+        St_Label label("kept");
         St_SmallReals coords;
         EXPECT_EQ(St_ReadPlainPoint(in, label, coords), c.taken);
         EXPECT_EQ(static_cast<size_t>(in.windowBegin() - text.data()), c.consumed);

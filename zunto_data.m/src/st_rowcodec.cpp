@@ -288,7 +288,7 @@ private:
             const char* s = p + 1;
             while (s < e_ && *s != '\'' && *s != '\n' && *s != '\r') ++s;
             if (s + 1 >= e_ || *s != '\'' || !closes(s[1])) return nullptr;
-            static_cast<Zr_String*>(row.field(&element))->assign(p + 1, static_cast<size_t>(s - (p + 1)));
+            St_SetText(row, row.field(&element), p + 1, static_cast<size_t>(s - (p + 1)));
             return s + 1;
         }
         case St_Reference: {
@@ -434,7 +434,8 @@ private:
                               const Place& here) {
         switch (row.code) {
         case St_String: {
-            const char* q = string(p, static_cast<Zr_String*>(field));
+            const char* q = row.param == St_TextInLabel ? string(p, static_cast<St_Label*>(field))
+                                                        : string(p, static_cast<Zr_String*>(field));
             return q ? q : misfitAt(here, p, "the value is not a text");
         }
         case St_Real: {
@@ -491,7 +492,7 @@ private:
         if (row.code == St_String && !optional(row)) {
             // A text left out where one is required reads as an empty one;
             // the record is kept as read.
-            if (field) *static_cast<Zr_String*>(field) = Zr_String("");
+            if (field) St_SetTextEmpty(row, field);
             notePlace(here, c == '$' ? "\"$\" stands where a text is required; it is read as an empty text"
                                      : "\"*\" stands where a text is required; it is read as an empty text");
             repaired_ = true;
@@ -630,7 +631,7 @@ private:
     bool unset(const St_ParamRow& row, void* field) {
         if (!field) return true;
         switch (row.code) {
-        case St_String: *static_cast<Zr_String*>(field) = Zr_String(); return true;
+        case St_String: St_SetTextNull(row, field); return true;
         case St_Reference: *static_cast<St_DataElement**>(field) = nullptr; return true;
         case St_Embedded: {
             auto** place = static_cast<St_DataElement**>(field);
@@ -650,10 +651,11 @@ private:
 
     // A text at p into out: "'" ... "'" with doubled apostrophes taken as one
     // and line ends dropped; the position after the closing apostrophe.
+    template <typename Text>
 #if defined(__GNUC__) || defined(__clang__)
     __attribute__((always_inline))
 #endif
-    inline const char* string(const char* p, Zr_String* out) {
+    inline const char* string(const char* p, Text* out) {
         if (p == e_ || *p != '\'') return nullptr;
         const char* q = p + 1;
         // The plain case: no apostrophe and no line end inside.
@@ -665,10 +667,11 @@ private:
         }
         return stringSlow(q, s, out);
     }
+    template <typename Text>
 #if defined(__GNUC__) || defined(__clang__)
     __attribute__((noinline))
 #endif
-    const char* stringSlow(const char* q, const char* s, Zr_String* out) {
+    const char* stringSlow(const char* q, const char* s, Text* out) {
         std::string& text = scratch_.text;
         text.assign(q, static_cast<size_t>(s - q));
         while (s < e_) {
@@ -1212,6 +1215,12 @@ void writeValue(const St_ParamRow& row, St_SupElement& element, TARVStreamFormat
     }
     switch (row.code) {
     case St_String: {
+        if (row.param == St_TextInLabel) {
+            const auto* text = static_cast<const St_Label*>(f);
+            if (text->isNull() && optional(row)) out << '$';
+            else St_WriteStringLiteral(out, text->c_str(), text->length());
+            break;
+        }
         const auto* text = static_cast<const Zr_String*>(f);
         if (text->isNull() && optional(row)) out << '$';
         else St_WriteStringLiteral(out, text->c_str(), text->length());
@@ -1301,7 +1310,7 @@ void writeValue(const St_ParamRow& row, St_SupElement& element, TARVStreamFormat
 
 } // namespace
 
-bool St_ReadPlainPoint(TARVStringInputStream& in, Zr_String& label, St_SmallReals& coords) {
+bool St_ReadPlainPoint(TARVStringInputStream& in, St_Label& label, St_SmallReals& coords) {
     const char* const b = in.windowBegin();
     const char* const e = in.windowEnd();
     // Spaces between the parts read as the rows read them; any other blank

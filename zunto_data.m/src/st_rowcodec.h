@@ -41,7 +41,7 @@ St_Fit St_ReadRows(const St_ParamRow* rows, St_SupElement& element, TARVStringIn
 // coords (empty before) as St_ReadRows reads it, and the stream consumed up
 // to the ")"; false for any other form, with coords empty and the stream left
 // alone.
-bool St_ReadPlainPoint(TARVStringInputStream& in, Zr_String& label, St_SmallReals& coords);
+bool St_ReadPlainPoint(TARVStringInputStream& in, St_Label& label, St_SmallReals& coords);
 
 // Writes "(" the fields by rows ")".
 void St_WriteRows(const St_ParamRow* rows, St_SupElement& element, TARVStreamFormatter& out, St_Writer* writer);

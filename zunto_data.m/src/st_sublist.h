@@ -87,6 +87,7 @@
 #pragma once
 
 #include "st_element.h"
+#include "st_label.h"
 #include "st_ref.h"
 #include "st_smallreals.h"
 
@@ -157,7 +158,8 @@ template <typename M>
 struct St_FieldFits<St_Real, M>
     : std::integral_constant<bool, std::is_same<M, double>::value || std::is_same<M, St_OptionalReal>::value> {};
 template <typename M>
-struct St_FieldFits<St_String, M> : std::is_same<M, Zr_String> {};
+struct St_FieldFits<St_String, M>
+    : std::integral_constant<bool, std::is_same<M, Zr_String>::value || std::is_same<M, St_Label>::value> {};
 // A reference: untyped or of a kind (St_Ref).
 template <typename M>
 struct St_FieldFits<St_Reference, M>
@@ -225,8 +227,29 @@ void* St_FieldOf(St_SupElement* e) {
 // The param of a St_RealList row whose member is a St_SmallReals (0 for a
 // TARVDynamicArray<double>).
 // and of a St_Real row whose member is a St_OptionalReal (0 for a double).
+// and of a St_String row whose member is a St_Label (0 for a Zr_String).
 constexpr uint32_t St_RealsInPlace = 1;
 constexpr uint32_t St_RealOptional = 1;
+constexpr uint32_t St_TextInLabel = 1;
+
+// The text of a St_String row's field: set to the n bytes at s, to empty,
+// to null; read back.
+inline void St_SetText(const St_ParamRow& row, void* field, const char* s, size_t n) {
+    if (row.param == St_TextInLabel) static_cast<St_Label*>(field)->assign(s, n);
+    else static_cast<Zr_String*>(field)->assign(s, n);
+}
+inline void St_SetTextEmpty(const St_ParamRow& row, void* field) {
+    if (row.param == St_TextInLabel) static_cast<St_Label*>(field)->clear();
+    else *static_cast<Zr_String*>(field) = Zr_String("");
+}
+inline void St_SetTextNull(const St_ParamRow& row, void* field) {
+    if (row.param == St_TextInLabel) static_cast<St_Label*>(field)->setNull();
+    else *static_cast<Zr_String*>(field) = Zr_String();
+}
+inline Zr_String St_TextOf(const St_ParamRow& row, const void* field) {
+    if (row.param == St_TextInLabel) return *static_cast<const St_Label*>(field);
+    return *static_cast<const Zr_String*>(field);
+}
 
 // The kind test of a kind (none for void).
 template <typename Kind>
@@ -259,6 +282,7 @@ struct St_RowSpec {
         constexpr bool optionalReal = Code == St_Real && std::is_same<M, St_OptionalReal>::value;
         constexpr uint32_t param = Code == St_RealList && std::is_same<M, St_SmallReals>::value ? St_RealsInPlace
                                    : optionalReal                                              ? St_RealOptional
+                                   : Code == St_String && std::is_same<M, St_Label>::value     ? St_TextInLabel
                                                                                                : 0;
         return St_ParamRow{Code, &St_FieldOf<Code, Class, Member>, param, St_CheckOf<Kind>(),
                            optionalReal ? (Flags | St_RowOptional) : Flags};

@@ -302,7 +302,7 @@ bool St_BaseBRepBody::hasNameAtt() const {
     return false;
 }
 
-void St_TakeNameAndLayer(St_SupElement& e, Zr_String& label, St_Writer* writer) {
+void St_TakeNameAndLayer(St_SupElement& e, St_Label& label, St_Writer* writer) {
     const St_NameAttrib nameKind;
     const St_NameAttrib* nameAttrib = nullptr;
     bool layerUsed = false;

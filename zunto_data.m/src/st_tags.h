@@ -43,6 +43,7 @@
 #include "Zr_String.h"
 #include "Zr_Surface3.h"
 #include "st_element.h"
+#include "st_label.h"
 
 #include <memory>
 
@@ -75,7 +76,7 @@ public:
 // the first name attribute's text (when not empty) becomes the name in
 // label; the layer attribute the host gave goes to the writer's document
 // (layers read from the file's assignments are written with those).
-void St_TakeNameAndLayer(St_SupElement& element, Zr_String& label, St_Writer* writer);
+void St_TakeNameAndLayer(St_SupElement& element, St_Label& label, St_Writer* writer);
 
 // Root of every object the host can hold.
 class St_BRepItem : public St_SupElement {

@@ -164,7 +164,7 @@ class St_BSplineCurve : public St_ElementaryCrv {
     Zr_Domain getDomain() const override;
     void dump(TARVStreamFormatter& out) const override;
 
-    Zr_String label = Zr_String("");
+    St_Label label;
     int32_t degree = 0;
     St_Refs<St_PointKind> controlPoints;
     St_Enum curveForm = St_Enum(St_Enum::E_UNSPECIFIED_CURVE_FORM);
@@ -193,7 +193,7 @@ public:
     void setName(const Zr_String& n) { label = n; }
     using St_Curve::bspline;
 
-    Zr_String label = Zr_String("");
+    St_Label label;
     int32_t degree = 0;
     St_Refs<St_PointKind> controlPoints;
     St_Enum curveForm;

@@ -133,7 +133,7 @@ class St_CompositeCrv : public St_CoedgeTag, St_NonCopyable {
     // gives none past the nesting bound of St_GeomFetchGuard.
     St_FreeCurveList getFreeCurves();
 
-    Zr_String label = Zr_String("");
+    St_Label label;
     St_Refs<St_CompCrvSegKind> segments;
     St_Enum selfIntersect = St_Enum(St_Enum::E_U);
 };
@@ -158,7 +158,7 @@ class St_BoundaryCrv : public St_LoopTag, St_NonCopyable {
     int getNumberOfCoedges() const override { return static_cast<int>(segments.size()); }
     bool isOuterLoop() const override { return outer_; }
 
-    Zr_String label = Zr_String("");
+    St_Label label;
     TARVDynamicArray<St_DataElement*> segments;
     St_Enum selfIntersect = St_Enum(St_Enum::E_F);
 

@@ -56,7 +56,7 @@ public:
     void traverse(Zr_SurfaceCallback3* cb) const override;
     void setName(const Zr_String& n) { label = n; }
 
-    Zr_String label = Zr_String("");
+    St_Label label;
 
 protected:
     // "Entity #n (NAME): text", once per bit and element.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Zr_String.h"
+#include "st_label.h"
 
 #include <cstdarg>
 
@@ -20,7 +21,7 @@ class St_GeomItem : public Base {
 public:
     using Base::Base;
 
-    Zr_String label = Zr_String("", 0);
+    St_Label label;
 
 protected:
     // One warning of each kind (bit) per element: "Entity #n (NAME): text".

@@ -49,8 +49,8 @@ class St_Point : public St_SupElement {
     // The name when it is not empty, else null.
     const char* getLabel() const override;
 
-    // Empty, not null (as Zr_String("")), without a copy of the text.
-    Zr_String label = Zr_String("", 0);
+    // Empty, not null (as Zr_String("")).
+    St_Label label;
     // Three are held in the point; more go to the heap.
     St_SmallReals coordinates;
 };
@@ -81,7 +81,7 @@ class St_Vector : public St_SupElement {
     // per element).
     TARVPoint3D getVector() const;
 
-    Zr_String label = Zr_String("", 0);
+    St_Label label;
     St_Ref<St_DirectionKind> orientation;
     double magnitude = 0.0;
 

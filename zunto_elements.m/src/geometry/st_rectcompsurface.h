@@ -43,7 +43,7 @@ class St_RectCompSurface : public St_BaseBndedSrf, St_NonCopyable {
     // patches gives none past the nesting bound of St_GeomFetchGuard.
     St_FreeSurfList getFreeSurfs() override;
 
-    Zr_String label = Zr_String("");
+    St_Label label;
     TARVDynamicArray<TARVDynamicArray<St_DataElement*>> segments;
 };
 

@@ -40,7 +40,7 @@ public:
     DataType getDataType() const override { return DataType_Point; }
     void setName(const Zr_String& n) { label = n; }
 
-    Zr_String label = Zr_String("");
+    St_Label label;
 
 protected:
     // out = p when p is finite; else false (warned).
@@ -112,7 +112,7 @@ class St_CrvReplica : public St_ElementaryCrv {
     // A copy of the parent's kernel curve (no trims), transformed.
     TARVCurve3DHandle getCurve() const override;
 
-    Zr_String label = Zr_String("");
+    St_Label label;
     St_DataElement* parentCurve = nullptr;
     St_Ref<St_ReplicaOperatorKind> transformation;
 

@@ -37,7 +37,7 @@ class St_SurfaceCurveBase : public St_ElementaryCrv, St_NonCopyable {
     static constexpr int kMaxChain = 64;
     void setName(const Zr_String& n) { label = n; }
 
-    Zr_String label = Zr_String("");
+    St_Label label;
     St_DataElement* curve3d = nullptr;
     TARVDynamicArray<St_DataElement*> associatedGeometry;
     St_Enum masterRepresentation;

@@ -42,7 +42,7 @@ public:
     // The kernel surface without a face gets the callback.
     void traverse(Zr_SurfaceCallback3* cb) const override;
 
-    Zr_String label = Zr_String("");
+    St_Label label;
     St_DataElement* sweptCurve = nullptr;
 
 protected:

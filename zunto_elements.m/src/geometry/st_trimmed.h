@@ -101,7 +101,7 @@ class St_TrimCurve : public St_KeptCurveEdge, St_NonCopyable {
     TARVCurve3DHandle wrappedCurve() const override;
     St_Curve* getStCurve() const override;
 
-    Zr_String label = Zr_String("");
+    St_Label label;
     St_DataElement* basisCurve = nullptr;
     TARVDynamicArray<St_SubElement*> trim1;
     TARVDynamicArray<St_SubElement*> trim2;

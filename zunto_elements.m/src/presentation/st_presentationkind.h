@@ -42,7 +42,7 @@ bool St_ColourThrough(const St_Ref<Kind>& ref, double& r, double& g, double& b) 
 template <typename Base>
 class St_Labelled : public Base {
     ST_PARAMETERS(St_Labelled)
-    Zr_String label = Zr_String("");
+    St_Label label;
 };
 
 template <typename Base>

@@ -114,7 +114,7 @@ class St_UncertaintyMeasrWUnit : public St_SupElement {
 
     St_LenMeasureValue value;
     St_DataElement* unit = nullptr;
-    Zr_String label = Zr_String("");
+    St_Label label;
     Zr_String description = Zr_String("");
 };
 

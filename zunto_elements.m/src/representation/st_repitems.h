@@ -26,7 +26,7 @@ class St_RepItem : public St_SupElement {
     ST_ENTITY(St_RepItem, "REPRESENTATION_ITEM", "RPRITM")
     St_RepItem() = default;
 
-    Zr_String label = Zr_String("");
+    St_Label label;
 };
 
 // GEOMETRIC_REPRESENTATION_ITEM(), a part of complex geometry.
@@ -97,7 +97,7 @@ class St_MappedItem : public St_BaseBRepReference {
     void setParentRep(St_AssemDefTag* parent) { parentRep = parent; }
     St_AssemDefTag* getParentRep() const { return parentRep; }
 
-    Zr_String label = Zr_String("");
+    St_Label label;
     St_DataElement* mappingSource = nullptr;
     St_DataElement* mappingTarget = nullptr;
 

@@ -246,6 +246,6 @@ Zr_String St_RepresentationName(St_DataElement* rep) {
     auto* typed = dynamic_cast<St_SupElement*>(rep);
     const St_ParamRow* rows = typed ? typed->getRows() : nullptr;
     if (!rows || rows[0].code != St_String || !rows[0].field) return Zr_String("");
-    const auto* text = static_cast<const Zr_String*>(rows[0].field(typed));
-    return text->isNull() ? Zr_String("") : *text;
+    const Zr_String text = St_TextOf(rows[0], rows[0].field(typed));
+    return text.isNull() ? Zr_String("") : text;
 }

@@ -149,7 +149,7 @@ class St_ConvUnit : public St_Unit {
     // The unit's name as written in the file.
     Zr_String getName() const { return label; }
 
-    Zr_String label = Zr_String("");
+    St_Label label;
     St_DataElement* conversionFactor = nullptr;
 
 private:

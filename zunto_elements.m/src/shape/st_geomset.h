@@ -138,7 +138,7 @@ class St_GeomSetBody : public St_BaseBRepBody {
     // The set's own wire edges (no option test).
     const TARVDynamicArray<St_EdgeTag*>& ownWireEdges() const { return wireEdges_; }
 
-    Zr_String label = Zr_String("");
+    St_Label label;
     TARVDynamicArray<St_DataElement*> elements;
 
 protected:

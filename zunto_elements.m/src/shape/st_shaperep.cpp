@@ -592,7 +592,7 @@ void St_BrepShapeRep::read(TARVStringInputStream* in, St_Reader* reader) {
 void St_BrepShapeRep::useAttrib(St_Writer* writer) {
     // The layer goes to the writer also when the representation has a name;
     // the name attribute only names one without.
-    Zr_String label = name_;
+    St_Label label = name_;
     St_TakeNameAndLayer(*this, label, writer);
     if (!name_.isEmpty()) return;
     name_ = label;

@@ -82,7 +82,7 @@ class St_SheetBody : public St_BaseBRepBody {
     void addShell(St_Shell* shell);
     St_SheetLumpTag* lump() const { return lump_.get(); }
 
-    Zr_String label = Zr_String("", 0);
+    St_Label label;
     St_Refs<St_ShellKind> shells;
 
 private:

@@ -90,7 +90,7 @@ public:
     // not stitched into a shell.
     bool facesUnstitched() const;
 
-    Zr_String label = Zr_String("", 0);
+    St_Label label;
 
 protected:
     St_SolidFamilyBody() = default;

@@ -72,7 +72,7 @@ public:
     bool isValidBody() override { return !getWireEdges().isEmpty(); }
     const char* getName() const override { return name(); }
 
-    Zr_String label = Zr_String("", 0);
+    St_Label label;
 
 protected:
     St_WireframeBody() = default;

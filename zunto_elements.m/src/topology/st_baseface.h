@@ -89,7 +89,7 @@ public:
     // The face uses its cone mirrored through the apex (conical repair).
     bool usesMirroredCone() const { return mirrorCone_; }
 
-    Zr_String label = Zr_String("", 0);
+    St_Label label;
     TARVDynamicArray<St_DataElement*> bounds;
     St_DataElement* faceGeometry = nullptr;
     St_Enum sense;

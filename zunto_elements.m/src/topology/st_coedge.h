@@ -39,7 +39,7 @@ class St_OrientedEdge : public St_SupElement, St_NonCopyable {
     St_Edge* getEdge() const { return edgeElement.get(); }
     St_EdgeTag* getEdgeTag() const { return getEdge(); }
 
-    Zr_String label = Zr_String("", 0);
+    St_Label label;
     St_Ref<St_EdgeCurveKind> edgeElement;
     St_Enum orientation;
 };

@@ -34,7 +34,7 @@ class St_FaceBound : public St_SupElement, St_NonCopyable {
     St_FaceTag* getFace() const { return face_; }
     void setFace(St_FaceTag* face) { face_ = face; }
 
-    Zr_String label = Zr_String("", 0);
+    St_Label label;
     St_Ref<St_LoopElementKind> bound;
     St_Enum orientation;
 

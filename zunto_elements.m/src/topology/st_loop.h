@@ -50,7 +50,7 @@ class St_EdgeLoop : public St_BaseLoop, St_NonCopyable {
     // Null is ignored.
     void addEdge(St_OrientedEdge* edge);
 
-    Zr_String label = Zr_String("", 0);
+    St_Label label;
     St_Refs<St_OrientedEdgeKind> edgeList;
 };
 
@@ -61,7 +61,7 @@ class St_VertexLoop : public St_BaseLoop, St_NonCopyable {
     explicit St_VertexLoop(St_Vertex* v) : loopVertex(v) {}
     St_Vertex* getVertex() const { return loopVertex.get(); }
 
-    Zr_String label = Zr_String("", 0);
+    St_Label label;
     St_Ref<St_VertexPointKind> loopVertex;
 };
 

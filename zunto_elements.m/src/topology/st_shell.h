@@ -82,7 +82,7 @@ class St_Shell : public St_BaseShell, St_NonCopyable {
     // the shell.
     bool getSense() const;
 
-    Zr_String label = Zr_String("", 0);
+    St_Label label;
     TARVDynamicArray<St_DataElement*> faces;
 
 protected:
@@ -106,7 +106,7 @@ class St_OrientedShell : public St_BaseShell, St_NonCopyable {
     // orientation is .T..
     bool getOrientation() const { return orientation.getEnum() == St_Enum::E_T; }
 
-    Zr_String label = Zr_String("", 0);
+    St_Label label;
     St_Ref<St_ShellKind> closedShell;
     St_Enum orientation = St_Enum(St_Enum::E_T);
 

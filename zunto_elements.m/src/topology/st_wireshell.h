@@ -20,7 +20,7 @@ class St_WireShell : public St_ShellTag, St_NonCopyable {
     // The loops of the extent, in order; entries of another kind left out.
     TARVDynamicArray<St_BaseLoop*> getEdgeLoops() const;
 
-    Zr_String label = Zr_String("", 0);
+    St_Label label;
     St_Refs<St_BaseLoopKind> extent;
 };
 
@@ -35,7 +35,7 @@ class St_ConEdgeSet : public St_SupElement, St_NonCopyable {
     // A copy of the edge list.
     TARVDynamicArray<St_DataElement*> getEdges() const { return edges; }
 
-    Zr_String label = Zr_String("", 0);
+    St_Label label;
     TARVDynamicArray<St_DataElement*> edges;
 };
 
