@@ -10,8 +10,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <type_traits>
+#include <unordered_map>
 
 
 namespace {
@@ -28,13 +30,13 @@ namespace {
 #endif
 
 #if ST_POOLED_ELEMENTS
-// Segregated free lists of blocks in steps of 16 bytes up to kMaxPooled;
-// larger elements go to the heap. Blocks are carved from 2 MiB chunks (large
-// blocks, see st_arena.h) that live as long as the process and are reused by
-// every document.
+// Segregated free lists of blocks in steps of 8 bytes up to kMaxPooled
+// (aligned to 8, the most an element asks for); larger elements go to the
+// heap. Blocks are carved from 2 MiB chunks (large blocks, see st_arena.h)
+// that live as long as the process and are reused by every document.
 class ElementPool {
 public:
-    static constexpr size_t kStep = 16;
+    static constexpr size_t kStep = 8;
     static constexpr size_t kMaxPooled = 256;
     static constexpr size_t kChunk = 2 * 1024 * 1024;
 
@@ -120,8 +122,8 @@ uint32_t nextSerial() {
 
 } // namespace
 
-St_DataElement::St_DataElement() : serial_(nextSerial()) {}
-St_DataElement::St_DataElement(const St_DataElement&) : serial_(nextSerial()) {}
+St_DataElement::St_DataElement() : serial_(nextSerial() & kSerialBits) {}
+St_DataElement::St_DataElement(const St_DataElement&) : serial_(nextSerial() & kSerialBits) {}
 St_DataElement::~St_DataElement() = default;
 
 const char* St_WriteName(const St_DataElement* e) {
@@ -146,20 +148,49 @@ struct St_SupElement::Extras {
     St_GenericDataElement* asRead = nullptr;
 };
 
-const TARVDynamicArray<St_Attrib*>& St_SupElement::attribs() const { return extras_ ? extras_->attribs : noAttribs(); }
+// The extras of the elements that hold some, by element; looked up by
+// address only (never iterated). Made at the first and never destroyed, so
+// that elements of static objects may go at any time.
+struct St_SupElement::ExtrasTable {
+    std::unordered_map<const St_SupElement*, Extras*> map;
+};
 
-TARVDynamicArray<St_Attrib*>& St_SupElement::ownAttribs() {
-    if (!extras_) extras_ = new Extras();
-    return extras_->attribs;
+St_SupElement::ExtrasTable& St_SupElement::extrasTable() {
+    static ExtrasTable* table = new ExtrasTable();
+    return *table;
 }
+
+St_SupElement::Extras* St_SupElement::extras() const {
+    if (!headFlag()) return nullptr;
+    auto it = extrasTable().map.find(this);
+    return it == extrasTable().map.end() ? nullptr : it->second;
+}
+
+St_SupElement::Extras& St_SupElement::ownExtras() {
+    if (Extras* x = extras()) return *x;
+    auto made = std::make_unique<Extras>();
+    extrasTable().map.emplace(this, made.get());
+    setHeadFlag(true);
+    return *made.release();
+}
+
+const TARVDynamicArray<St_Attrib*>& St_SupElement::attribs() const {
+    const Extras* x = extras();
+    return x ? x->attribs : noAttribs();
+}
+
+TARVDynamicArray<St_Attrib*>& St_SupElement::ownAttribs() { return ownExtras().attribs; }
 
 void St_SupElement::keepAsRead(St_GenericDataElement* record) {
-    if (!extras_) extras_ = new Extras();
-    delete extras_->asRead;
-    extras_->asRead = record;
+    Extras& x = ownExtras();
+    delete x.asRead;
+    x.asRead = record;
 }
 
-const St_GenericDataElement* St_SupElement::asRead() const { return extras_ ? extras_->asRead : nullptr; }
+const St_GenericDataElement* St_SupElement::asRead() const {
+    const Extras* x = extras();
+    return x ? x->asRead : nullptr;
+}
 
 St_SupElement::St_SupElement(const St_SupElement& o) : St_AttribOwner(o), id_(o.id_) {
     for (St_Attrib* a : o.attribs())
@@ -176,13 +207,17 @@ St_SupElement& St_SupElement::operator=(const St_SupElement& o) {
 }
 
 St_SupElement::~St_SupElement() {
-    if (!extras_) return;
+    if (!headFlag()) return;
     deleteAttribs();
-    delete extras_;
+    auto it = extrasTable().map.find(this);
+    if (it == extrasTable().map.end()) return;
+    Extras* x = it->second;
+    extrasTable().map.erase(it);
+    delete x;
 }
 
 void St_SupElement::deleteAttribs() {
-    if (extras_) St_AttribAccess::deleteAll(extras_->attribs);
+    if (Extras* x = extras()) St_AttribAccess::deleteAll(x->attribs);
 }
 
 void St_SupElement::read(TARVStringInputStream* in, St_Reader* reader) {
@@ -204,20 +239,22 @@ void St_SupElement::write(TARVStreamFormatter& out, St_Writer* writer) {
 TARVDynamicArray<St_Attrib*>* St_SupElement::GetAttribArray() const { return new TARVDynamicArray<St_Attrib*>(attribs()); }
 
 void St_SupElement::SetAttribArray(const TARVDynamicArray<St_Attrib*>& attribs) {
-    if (extras_ && &attribs == &extras_->attribs) return;
+    Extras* x = extras();
+    if (x && &attribs == &x->attribs) return;
     // Attributes held before and not handed over again were ours: delete them.
     for (St_Attrib* a : this->attribs())
         if (!attribs.contains(a)) delete a;
-    if (attribs.isEmpty() && !extras_) return;
+    if (attribs.isEmpty() && !x) return;
     ownAttribs() = attribs;
 }
 
 void St_SupElement::moveAttribsTo(St_SupElement& target) {
-    if (&target == this || !extras_) return;
-    for (St_Attrib* a : extras_->attribs) {
+    Extras* x = extras();
+    if (&target == this || !x) return;
+    for (St_Attrib* a : x->attribs) {
         if (a) a->setElm(&target);
         target.ownAttribs().append(a);
     }
-    extras_->attribs.clear();
+    x->attribs.clear();
 }
 

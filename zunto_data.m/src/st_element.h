@@ -70,10 +70,18 @@ public:
     // serial the element's document gave it: the next of the document at
     // work when made (its reader renumbers the elements it makes in the
     // order made); outside any document, the next of a count of their own.
-    uint32_t hashKey() const { return serial_; }
-    void setSerial(uint32_t serial) { serial_ = serial; }
+    // Serials keep 31 bits.
+    uint32_t hashKey() const { return serial_ & kSerialBits; }
+    void setSerial(uint32_t serial) { serial_ = (serial & kSerialBits) | (serial_ & ~kSerialBits); }
+
+protected:
+    // The bit of the head a derived class keeps for itself (a copy starts
+    // without it).
+    bool headFlag() const { return (serial_ & ~kSerialBits) != 0; }
+    void setHeadFlag(bool on) { serial_ = on ? serial_ | ~kSerialBits : serial_ & kSerialBits; }
 
 private:
+    static constexpr uint32_t kSerialBits = 0x7FFFFFFFu;
     uint32_t serial_ = 0;
 };
 
@@ -174,12 +182,16 @@ public:
 
 private:
     friend St_AttribOwner;
-    // What few elements hold: attributes, the record as read.
+    // What few elements hold: attributes, the record as read. Made with the
+    // first attribute or record kept (most elements never hold one) and kept
+    // apart from the element, which marks that it has them (headFlag).
     struct Extras;
+    struct ExtrasTable;
+    static ExtrasTable& extrasTable();
+    Extras* extras() const;
+    Extras& ownExtras();
     void deleteAttribs();
     int32_t id_ = -1;
-    // Made with the first attribute or record kept: most elements never hold one.
-    Extras* extras_ = nullptr;
     TARVDynamicArray<St_Attrib*>& ownAttribs();
 };
 
