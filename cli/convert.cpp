@@ -17,11 +17,16 @@
 #include "exchange.h"
 #include "st_document.h"
 #include "st_assembly_usage.h"
+#include "st_contexts.h"
 #include "st_measures.h"
 #include "st_repitems.h"
 #include "st_ref.h"
+#include "st_generic.h"
+#include "st_shaperep.h"
+#include "st_units.h"
 #include "TARVOptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -90,6 +95,20 @@ void countRead(const TARVNativeDocument& model, ZuntoConversion& c) {
     for (const auto& v : model.vertices()) carried(v->attributes);
 }
 
+// The largest uncertainty the context assigns; 0 when it assigns none.
+double contextAccuracy(const St_DataElement* context) {
+    const St_Value* parts = St_ComplexParts(context);
+    if (!parts) return 0.0;
+    const auto* assigned = dynamic_cast<const St_GlobalUncertaintyAssContext*>(
+        parts->findPart(St_GlobalUncertaintyAssContext::kLongName, St_GlobalUncertaintyAssContext::kShortName));
+    double largest = 0.0;
+    if (assigned)
+        for (const St_DataElement* e : assigned->uncertainty)
+            if (const auto* u = St_Cast<St_UncertaintyMeasrWUnit>(e))
+                if (std::isfinite(u->getValue()) && u->getValue() > largest) largest = u->getValue();
+    return largest;
+}
+
 // A tree worth carrying: some root places components.
 bool placesComponents(const TARVNativeAssemblyDocument& model) {
     for (const TARVNativeInstance* root : model.roots())
@@ -109,16 +128,20 @@ ZuntoConversion ZuntoConvert(ZuntoExchange& x, const std::string& in, const std:
     }
     St_DocumentTag* reader = x.document();
     // The host writes with the accuracy of the geometry it hands over (the
-    // largest the file's contexts give): other systems join edges to faces
-    // within it.
-    double accuracy = 0.0;
+    // largest the contexts of the file's bodies give, else the largest any
+    // context gives): other systems join edges to faces within it. The
+    // contexts of placements and styles alone may be far coarser.
+    double accuracy = 0.0, anyAccuracy = 0.0;
     bool usages = false, mapped = false;
     for (const St_DataElement* e : reader->getRepository().elements()) {
         if (const auto* u = St_Cast<St_UncertaintyMeasrWUnit>(e))
-            if (std::isfinite(u->getValue()) && u->getValue() > accuracy) accuracy = u->getValue();
+            if (std::isfinite(u->getValue()) && u->getValue() > anyAccuracy) anyAccuracy = u->getValue();
+        if (const auto* rep = St_Cast<St_BrepShapeRep>(e))
+            if (!rep->getBrepBodies().isEmpty()) accuracy = std::max(accuracy, contextAccuracy(rep->getRepContext()));
         usages = usages || St_Cast<St_NxtAssmUsage>(e);
         mapped = mapped || St_Cast<St_MappedItem>(e);
     }
+    if (accuracy <= 0.0) accuracy = anyAccuracy;
 
     // The host's model of the file, in the file's length unit: its tree when
     // the file places components by assembly usages or mapped items (each

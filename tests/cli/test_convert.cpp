@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -223,6 +224,96 @@ TEST(Convert, PartsPlacedByMappedItemsConvertAsTheirTree) {
     if (!peermeasure::program()) GTEST_SKIP() << peermeasure::kNoPeer;
 }
 
+// The hand-made cube (its context's accuracy 1e-7 mm) with more records:
+// `extra` (instances from #200 on) and, with `placed`, an assembly "box"
+// that places it at (20, 0, 0) in a context of accuracy 0.5 mm, which holds
+// placements only. Without `cubeAccuracy` the cube's context assigns none.
+std::string cubeWith(const std::string& extra, bool placed, bool cubeAccuracy = true) {
+    std::string text = readWholeFile(kCube);
+    const size_t end = text.rfind("ENDSEC;");
+    if (end == std::string::npos) return std::string();
+    text.resize(end);
+    auto replace = [&text](const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+    };
+    if (!cubeAccuracy)
+        replace("GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNCERTAINTY_ASSIGNED_CONTEXT((#154))",
+                "GEOMETRIC_REPRESENTATION_CONTEXT(3)");
+    if (placed) {
+        replace("ADVANCED_BREP_SHAPE_REPRESENTATION('',(#150),#155)", "ADVANCED_BREP_SHAPE_REPRESENTATION('',(#150,#180),#155)");
+        text += "#180=AXIS2_PLACEMENT_3D('',#181,#182,#183);\n#181=CARTESIAN_POINT('',(0.,0.,0.));\n"
+                "#182=DIRECTION('',(0.,0.,1.));\n#183=DIRECTION('',(1.,0.,0.));\n"
+                "#184=AXIS2_PLACEMENT_3D('',#181,#182,#183);\n#185=CARTESIAN_POINT('',(20.,0.,0.));\n"
+                "#186=AXIS2_PLACEMENT_3D('',#185,#182,#183);\n"
+                "#187=SHAPE_REPRESENTATION('box',(#184,#186),#199);\n"
+                "#188=PRODUCT('box','box','',(#158));\n#189=PRODUCT_DEFINITION_FORMATION('','',#188);\n"
+                "#190=PRODUCT_DEFINITION('design','',#189,#161);\n#191=PRODUCT_DEFINITION_SHAPE('','',#190);\n"
+                "#192=SHAPE_DEFINITION_REPRESENTATION(#191,#187);\n"
+                "#193=NEXT_ASSEMBLY_USAGE_OCCURRENCE('c1','c1','',#190,#162,$);\n"
+                "#194=PRODUCT_DEFINITION_SHAPE('','',#193);\n#195=ITEM_DEFINED_TRANSFORMATION('','',#180,#186);\n"
+                "#196=(REPRESENTATION_RELATIONSHIP('','',#156,#187)REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION(#195)"
+                "SHAPE_REPRESENTATION_RELATIONSHIP());\n#197=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#196,#194);\n";
+    }
+    return text +
+           "#198=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(0.5),#151,'distance_accuracy_value','');\n"
+           "#199=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNCERTAINTY_ASSIGNED_CONTEXT((#198))"
+           "GLOBAL_UNIT_ASSIGNED_CONTEXT((#151,#152,#153))REPRESENTATION_CONTEXT('',''));\n" +
+           extra + "ENDSEC;\nEND-ISO-10303-21;\n";
+}
+
+// Records #at.. styling `item` with the colour "r,g,b" through the styled
+// item #at+7.
+std::string styleOf(int at, const char* rgb, int item) {
+    auto n = [at](int k) { return "#" + std::to_string(at + k); };
+    return n(0) + "=COLOUR_RGB(''," + rgb + ");\n" + n(1) + "=FILL_AREA_STYLE_COLOUR(''," + n(0) + ");\n" + n(2) +
+           "=FILL_AREA_STYLE('',(" + n(1) + "));\n" + n(3) + "=SURFACE_STYLE_FILL_AREA(" + n(2) + ");\n" + n(4) +
+           "=SURFACE_SIDE_STYLE('',(" + n(3) + "));\n" + n(5) + "=SURFACE_STYLE_USAGE(.BOTH.," + n(4) + ");\n" + n(6) +
+           "=PRESENTATION_STYLE_ASSIGNMENT((" + n(5) + "));\n" + n(7) + "=STYLED_ITEM('',(" + n(6) + "),#" +
+           std::to_string(item) + ");\n";
+}
+
+// The numbers of the written UNCERTAINTY_MEASURE_WITH_UNIT records.
+std::vector<double> writtenAccuracies(const std::string& text) {
+    std::vector<double> out;
+    const std::string key = "=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(";
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1))
+        out.push_back(std::strtod(text.c_str() + at + key.size(), nullptr));
+    return out;
+}
+
+// A conversion writes the accuracy of the contexts that hold the bodies,
+// not that of a coarser context of placements or styles (0.5 mm here):
+// taken as the bodies' own, it let the kernel merge or drop the details of
+// a corpus tree's parts finer than it.
+TEST(Convert, WritesTheAccuracyOfTheBodiesContexts) {
+    struct Case {
+        const char* what;
+        std::string file;
+        double accuracy;
+    };
+    const std::string styledSolid = styleOf(200, "0.2,0.4,0.6", 150) + "#210=MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_"
+                                                                       "REPRESENTATION('',(#207),#199);\n";
+    const Case cases[] = {
+        {"a tree placing the part in a coarse context", cubeWith("", true), 1e-7},
+        {"a body styled in a coarse context", cubeWith(styledSolid, false), 1e-7},
+        {"a body whose context gives no accuracy: the coarse one", cubeWith(styledSolid, false, false), 0.5},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.file.empty());
+        const std::string in = tmpFile("accuracy_in"), out = tmpFile("accuracy_out");
+        ASSERT_TRUE(writeWholeFile(in, c.file));
+        const RunResult r = convert(in, out, {"--quiet"});
+        ASSERT_EQ(r.exitCode, 0) << c.what << r.err << r.out;
+        const std::vector<double> written = writtenAccuracies(readWholeFile(out));
+        EXPECT_FALSE(written.empty()) << c.what;
+        for (const double a : written) EXPECT_EQ(a, c.accuracy) << c.what;
+        if (peermeasure::program()) expectKernelSame(in, out, c.what);
+        std::remove(in.c_str());
+        std::remove(out.c_str());
+    }
+}
+
 class ConvertCorpus : public corpus::FileTest {};
 
 // Every file converts to one the kernel measures the same: files whose
@@ -249,10 +340,6 @@ TEST_P(ConvertCorpus, MeansTheSameToTheKernel) {
     double rel = 1e-5;
     if (name == "voron2__Duet_Wifi_Case_-_Assembly.STEP") rel = 2e-5;
     if (name == "voron2__XY Joint.stp") rel = 5e-5;
-    // Open fault: through the host model this tree loses 8e-4 of its volume
-    // (the same solids, placed alike, written straight from the reader keep
-    // it), so the figure is held at what it is until that is found.
-    if (name == "m5__Stamp-S3.step") rel = 1e-3;
     expectKernelSame(corpus::path(name), out, name, rel);
     // The parts' colours come along with the tree. Open fault: the Duet
     // case loses one of its five colours (c0c0c0) on the way.
