@@ -76,6 +76,25 @@ St_DataElement** St_RefSlot::place() const {
 
 // --- instance-number manager ----------------------------------------------
 
+namespace {
+
+// Asks for large pages over the whole 2 MB units of [p, p + bytes): the
+// tables laid out for a large input are filled front to back, and each
+// such page is one fault instead of 512.
+void adviseLargePages(void* p, size_t bytes) {
+#if ST_IDMGR_MAPS && defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t kUnit = uintptr_t{2} << 20;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kUnit - 1) & ~(kUnit - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kUnit - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
+} // namespace
+
 St_IdMgr::~St_IdMgr() = default;
 
 St_IdMgr::Mapping::~Mapping() {
@@ -108,6 +127,10 @@ void St_IdMgr::expectInputSize(uint64_t bytes) {
     heap = true;
 #endif
     if (!base) return;
+    // Large pages round the parts touched up to 2 MB each: only for inputs
+    // large enough that this is little beside what they hold.
+    const bool large = bytes >= (uint64_t{64} << 20);
+    if (!heap && large) adviseLargePages(base, count * sizeof(Entry));
     mapped_.base = base;
     mapped_.bytes = count * sizeof(Entry);
     mapped_.heap = heap;
@@ -115,7 +138,9 @@ void St_IdMgr::expectInputSize(uint64_t bytes) {
     denseSize_ = count;
     // Room for the elements of such an input (untouched until used).
     try {
-        order_.reserve(static_cast<size_t>(std::min<uint64_t>(bytes / 16, most)));
+        const size_t room = static_cast<size_t>(std::min<uint64_t>(bytes / 16, most));
+        order_.reserve(room);
+        if (large) adviseLargePages(order_.data(), room * sizeof(St_DataElement*));
     } catch (const std::bad_alloc&) {
         // It grows as elements come.
     }

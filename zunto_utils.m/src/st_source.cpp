@@ -227,8 +227,13 @@ inline int St_Source::scanWindow(St_Record& out, bool& inString, bool& any) {
         return markedMask(block, left < kBlock ? left : kBlock);
     };
     uint32_t mask = load();
-    // The first byte from next on that needs a look, or e.
-    auto seek = [&](const char* next) {
+    // The first byte from next on that needs a look, or e. Inlined, so that
+    // the block and its mask stay in registers.
+    auto seek = [&](const char* next)
+#if defined(__GNUC__) || defined(__clang__)
+        __attribute__((always_inline))
+#endif
+    {
         const size_t k = static_cast<size_t>(next - block);
         uint32_t bits;
         if (k < kBlock) {
