@@ -315,24 +315,27 @@ TEST(OnePass, TypedRecordsReadAsTheSlotsReadThem) {
     }
 }
 
-// The records with a blank after every "(" and "," outside texts, which the
-// plain reading of typed records leaves to the full one.
-std::string spaced(const std::string& records) {
+// The records with a blank after every "(" and "," outside texts and, when
+// around, before every "," and ")" too. The plain reading of typed records
+// takes spaces there; it leaves tabs to the full one.
+std::string spaced(const std::string& records, char blank, bool around) {
     std::string out;
     bool quoted = false;
     for (char c : records) {
+        if (!quoted && around && (c == ',' || c == ')')) out += blank;
         out += c;
         if (c == '\'') quoted = !quoted;
-        if (!quoted && (c == '(' || c == ',')) out += ' ';
+        if (!quoted && (c == '(' || c == ',')) out += blank;
     }
     return out;
 }
 
 // The common typed records written plainly read to the elements, references,
-// warnings and rewrite of the same records with blanks between their values;
-// so do those the plain reading gives up on after some values (a literal it
-// does not know, a parameter too many, a wrong kind of target, "$" in a
-// required text).
+// warnings and rewrite of the same records with blanks between their values
+// (spaces, which the plain reading takes, and tabs, which only the full one
+// takes); so do those the plain reading gives up on after some values (a
+// literal it does not know, a parameter too many, a wrong kind of target,
+// "$" in a required text).
 TEST(OnePass, PlainTypedRecordsReadAsTheirSpacedForms) {
     const std::string frame = "#1=CARTESIAN_POINT('',(0.,0.,0.));#2=DIRECTION('',(0.,0.,1.));#3=DIRECTION('',(1.,0.,0.));"
                               "#4=VECTOR('v',#3,2.5E-3);#5=AXIS2_PLACEMENT_3D('',#1,#2,#3);#6=LINE('',#1,#4);"
@@ -350,24 +353,33 @@ TEST(OnePass, PlainTypedRecordsReadAsTheirSpacedForms) {
         "#1234567=VERTEX_POINT('',#1);#12345678=VERTEX_POINT('',#8);#2147483647=EDGE_CURVE('',#1234567,#12345678,#6,.T.);"
         "#10=ORIENTED_EDGE('',*,*,#2147483647,.T.);#11=VERTEX_POINT('',#2147483648);#12=EDGE_LOOP('',(#10,#0010));",
     };
+    struct Form {
+        char blank;
+        bool around;
+    };
+    const Form forms[] = {{' ', false}, {' ', true}, {'\t', false}, {'\t', true}};
     for (const char* c : cases) {
-        SCOPED_TRACE(c);
-        Read plain, blanks;
+        Read plain;
         readText(file(frame + c), true, plain);
-        readText(file(spaced(frame + c)), true, blanks);
-        ASSERT_TRUE(plain.ok);
-        EXPECT_TRUE(blanks.ok);
-        EXPECT_EQ(plain.warnings, blanks.warnings);
-        const auto& a = plain.repo.elements();
-        const auto& b = blanks.repo.elements();
-        ASSERT_EQ(a.size(), b.size());
-        for (size_t i = 0; i < a.size(); ++i) {
-            std::string why;
-            EXPECT_EQ(a[i]->isGeneric(), b[i]->isGeneric()) << "#" << a[i]->getID();
-            EXPECT_TRUE(zunto_test::sameElement(a[i], b[i], why, zunto_test::StringCompare::Exact))
-                << "#" << a[i]->getID() << ": " << why;
+        ASSERT_TRUE(plain.ok) << c;
+        for (const Form& form : forms) {
+            const std::string text = spaced(frame + c, form.blank, form.around);
+            SCOPED_TRACE(text);
+            Read blanks;
+            readText(file(text), true, blanks);
+            EXPECT_TRUE(blanks.ok);
+            EXPECT_EQ(plain.warnings, blanks.warnings);
+            const auto& a = plain.repo.elements();
+            const auto& b = blanks.repo.elements();
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t i = 0; i < a.size(); ++i) {
+                std::string why;
+                EXPECT_EQ(a[i]->isGeneric(), b[i]->isGeneric()) << "#" << a[i]->getID();
+                EXPECT_TRUE(zunto_test::sameElement(a[i], b[i], why, zunto_test::StringCompare::Exact))
+                    << "#" << a[i]->getID() << ": " << why;
+            }
+            EXPECT_EQ(plain.written, blanks.written);
         }
-        EXPECT_EQ(plain.written, blanks.written);
     }
 }
 

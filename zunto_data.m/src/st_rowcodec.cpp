@@ -234,7 +234,9 @@ public:
     const char* end() const { return p_; }
 
     // The list at p_ in the form nearly every record has: "(" one value per
-    // row, "," between them and ")" after, nothing else between: texts
+    // row, "," between them and ")" after, nothing else between (or, in a
+    // list that opens with "( ", spaces around the commas and parentheses
+    // too): texts
     // without apostrophes or line ends, references, numbers, known
     // enumeration literals, lists of references, "*" where the row is
     // derived and "$" where the field holds it. Read into the fields as
@@ -244,30 +246,53 @@ public:
     bool plain(const St_ParamRow* rows, St_SupElement& element) {
         const char* p = p_;
         if (p == e_ || *p != '(' || rows->code == St_End) return false;
-        ++p;
+        if (p + 1 < e_ && p[1] == ' ') return plainList<true>(rows, element, p);
+        return plainList<false>(rows, element, p);
+    }
+
+private:
+    // plain() from the "(" at p, with spaces passed where Spaced.
+    template <bool Spaced>
+    bool plainList(const St_ParamRow* rows, St_SupElement& element, const char* p) {
+        p = spaces<Spaced>(p + 1);
         for (const St_ParamRow* row = rows;; ++row) {
-            const char* q = p == e_ ? nullptr : plainValue(*row, element, p);
-            if (!q || q == e_) break;
+            const char* q = p == e_ ? nullptr : plainValue<Spaced>(*row, element, p);
+            if (!q) break;
+            q = spaces<Spaced>(q);
+            if (q == e_) break;
             const bool last = row[1].code == St_End;
             if (*q == ')' && last) {
                 p_ = q + 1;
                 return true;
             }
             if (*q != ',' || last) break;
-            p = q + 1;
+            p = spaces<Spaced>(q + 1);
         }
         drop();
         return false;
     }
 
-private:
     static bool closes(char c) { return c == ',' || c == ')'; }
+    // Where Spaced, the first byte from p on that is no space, or e_; else p.
+    template <bool Spaced>
+    const char* spaces(const char* p) const {
+        if constexpr (Spaced)
+            while (p < e_ && *p == ' ') ++p;
+        return p;
+    }
+    // Whether "," or ")" follows p (spaces passed where Spaced).
+    template <bool Spaced>
+    bool closesAt(const char* p) const {
+        p = spaces<Spaced>(p);
+        return p < e_ && closes(*p);
+    }
     // One value of plain(): the position after it when "," or ")" follows
     // it, else null.
+    template <bool Spaced>
     const char* plainValue(const St_ParamRow& row, St_SupElement& element, const char* p) {
         const char c = *p;
         if (c == '*' || c == '$') {
-            if (p + 1 == e_ || !closes(p[1])) return nullptr;
+            if (!closesAt<Spaced>(p + 1)) return nullptr;
             if (row.code == St_Derived) return c == '*' ? p + 1 : nullptr;
             if (row.code == St_Omitted) return c == '$' ? p + 1 : nullptr;
             void* field = row.field ? row.field(&element) : nullptr;
@@ -287,12 +312,12 @@ private:
             if (c != '\'') return nullptr;
             const char* s = p + 1;
             while (s < e_ && *s != '\'' && *s != '\n' && *s != '\r') ++s;
-            if (s + 1 >= e_ || *s != '\'' || !closes(s[1])) return nullptr;
+            if (s >= e_ || *s != '\'' || !closesAt<Spaced>(s + 1)) return nullptr;
             St_SetText(row, row.field(&element), p + 1, static_cast<size_t>(s - (p + 1)));
             return s + 1;
         }
         case St_Reference: {
-            const char* q = plainNumber(p);
+            const char* q = plainNumber<Spaced>(p);
             if (!q) return nullptr;
             auto** field = static_cast<St_DataElement**>(row.field(&element));
             scratch_.refs.push_back({static_cast<uint32_t>(refValue_), St_RefSlot::field(&element, field, row.check)});
@@ -302,7 +327,7 @@ private:
             double v = 0.0;
             bool whole = false;
             const char* q = St_ReadPlainNumber(p, e_, v, whole);
-            if (!q || q == e_ || !closes(*q)) return nullptr;
+            if (!q || !closesAt<Spaced>(q)) return nullptr;
             void* field = row.field(&element);
             if (row.param == St_RealOptional) *static_cast<St_OptionalReal*>(field) = St_OptionalReal{v, true};
             else *static_cast<double*>(field) = v;
@@ -310,7 +335,7 @@ private:
         }
         case St_Enumeration: {
             const char* q = enumeration(p);
-            if (!q || q == e_ || !closes(*q)) return nullptr;
+            if (!q || !closesAt<Spaced>(q)) return nullptr;
             // The literals the format knows; any other is record()'s.
             const St_Enum v = knownLiteral(p, static_cast<size_t>(q - p));
             if (v.getEnum() == 0) return nullptr;
@@ -324,19 +349,20 @@ private:
             uint32_t count = 0;
             const char* q = p + 1;
             if (*q != ')') {
-                for (;;) {
-                    const char* r = plainNumber(q);
+                for (q = spaces<Spaced>(q);;) {
+                    const char* r = plainNumber<Spaced>(q);
                     if (!r) return nullptr;
                     scratch_.refs.push_back({static_cast<uint32_t>(refValue_),
                                              St_RefSlot::entry(&element, refs, count++, row.check)});
+                    r = spaces<Spaced>(r);
                     if (*r == ')') {
                         q = r;
                         break;
                     }
-                    q = r + 1;
+                    q = spaces<Spaced>(r + 1);
                 }
             }
-            if (q + 1 == e_ || !closes(q[1])) return nullptr;
+            if (!closesAt<Spaced>(q + 1)) return nullptr;
             refs->resize(count, nullptr);
             return q + 1;
         }
@@ -344,9 +370,13 @@ private:
         }
     }
     // "#" and 1 to 10 digits of an instance number (1 to 2^31-1) followed
-    // by "," or ")": the position after the digits, the number in
-    // refValue_; else null.
-    const char* plainNumber(const char* p) {
+    // by "," or ")" (spaces before them passed where Spaced): the position
+    // after the digits, the number in refValue_; else null.
+    template <bool Spaced>
+#if defined(__GNUC__) || defined(__clang__)
+    __attribute__((always_inline))
+#endif
+    inline const char* plainNumber(const char* p) {
         if (p == e_ || *p != '#') return nullptr;
         const char* q = p + 1;
         uint64_t x = 0;
@@ -362,7 +392,7 @@ private:
             if (n < 8) {
                 x = st_plain::eightDigitValue(d << (64 - 8 * n));
                 q += n;
-                if (!closes(*q) || x < 1) return nullptr;
+                if (!closesAt<Spaced>(q) || x < 1) return nullptr;
                 refValue_ = x;
                 return q;
             }
@@ -370,7 +400,7 @@ private:
 #endif
         const char* stop = e_ - q > 10 ? q + 10 : e_;
         while (q < stop && isDigit(*q)) x = x * 10 + static_cast<uint64_t>(*q++ - '0');
-        if (q == p + 1 || q == e_ || !closes(*q) || x < 1 || x > INT32_MAX) return nullptr;
+        if (q == p + 1 || !closesAt<Spaced>(q) || x < 1 || x > INT32_MAX) return nullptr;
         refValue_ = x;
         return q;
     }
