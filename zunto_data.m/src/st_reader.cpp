@@ -537,14 +537,11 @@ St_Record St_Reader::getNextRecord() {
     return r;
 }
 
-bool St_Reader::getNextRecord(St_Record& out) {
-    if (hasPushed_) {
-        out = pushed_;
-        pushed_.text().clear();
-        hasPushed_ = false;
-        return !out.isEmpty();
-    }
-    return lexer_.GetNextRecord(out);
+bool St_Reader::takePushed(St_Record& out) {
+    out = pushed_;
+    pushed_.text().clear();
+    hasPushed_ = false;
+    return !out.isEmpty();
 }
 
 void St_Reader::pushBackRecord(const St_Record& record) {

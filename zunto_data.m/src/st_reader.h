@@ -513,7 +513,7 @@ public:
     ~St_Reader() override;
 
     St_Record getNextRecord();
-    bool getNextRecord(St_Record& out);
+    bool getNextRecord(St_Record& out) { return hasPushed_ ? takePushed(out) : lexer_.GetNextRecord(out); }
     void pushBackRecord(const St_Record& record);
 
     bool readDataSection(class St_Repository& repository);
@@ -595,6 +595,8 @@ public:
 
 private:
     void start(St_HeaderSection* header);
+    // getNextRecord of the record pushed back.
+    bool takePushed(St_Record& out);
 
     std::unique_ptr<TARVFileInputStream> file_;
     std::unique_ptr<TARVPacketInputStream> packets_;

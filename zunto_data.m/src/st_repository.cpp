@@ -154,19 +154,11 @@ bool St_Repository::processDataRecord(const Zr_String& text, St_Reader* reader) 
     return processDataRecord(text.c_str(), text.length(), reader);
 }
 
-bool St_Repository::processDataRecord(const char* s, size_t n, St_Reader* reader) {
-    if (!reader) return false;
-    // A record whose ";" was left out is followed by the next one.
-    for (;;) {
-        size_t used = n;
-        if (processOne(s, n, reader, used)) return true;
-        if (used >= n) return false;
-        s += used;
-        n -= used;
-    }
-}
-
-bool St_Repository::processOne(const char* s, size_t n, St_Reader* reader, size_t& used) {
+// Once a record: inlined into processDataRecord (below), its only caller.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((always_inline))
+#endif
+inline bool St_Repository::processOne(const char* s, size_t n, St_Reader* reader, size_t& used) {
     used = n;
     Zr_String& name = nameBuf_;
     // The entity name: a slice of the record on the common head, else name.
@@ -302,6 +294,18 @@ bool St_Repository::processOne(const char* s, size_t n, St_Reader* reader, size_
         TARVWarning::Printf("Entity #%d: the text after its parameter list is left out: %s", id, shown(rest, left).c_str());
     }
     return false;
+}
+
+bool St_Repository::processDataRecord(const char* s, size_t n, St_Reader* reader) {
+    if (!reader) return false;
+    // A record whose ";" was left out is followed by the next one.
+    for (;;) {
+        size_t used = n;
+        if (processOne(s, n, reader, used)) return true;
+        if (used >= n) return false;
+        s += used;
+        n -= used;
+    }
 }
 
 void St_Repository::writeDataSection(St_Writer* writer, bool) {
