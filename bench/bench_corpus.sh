@@ -18,6 +18,8 @@
 #   in-process   the reader's own time ("seconds" of zunto parse), as MB/s,
 #                and the kernel's wall time over it: not like for like
 #   rewrite MB/s the file's size over the wall time of zunto rewrite
+#   rw/parse     the wall time of zunto rewrite over that of zunto parse
+#                (the medians; the project's bound is 1.5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-rel}
@@ -61,7 +63,7 @@ timed() {
   echo "$(minus "$t1" "$t0") $(awk '{ v = $1 } END { printf "%d", v * 1024 }' "$out/rss")"
 }
 
-printf '%-44s %7s %10s %9s %7s %8s %8s %5s %13s %7s %12s\n' file MB parse_MB/s peer_MB/s ratio ours_MB peer_MB mem in-proc_MB/s ratio rewrite_MB/s
+printf '%-44s %7s %10s %9s %7s %8s %8s %5s %13s %7s %12s %8s\n' file MB parse_MB/s peer_MB/s ratio ours_MB peer_MB mem in-proc_MB/s ratio rewrite_MB/s rw/parse
 echo "$files" | while read -r f; do
   [ -n "$f" ] || continue
   bytes=$(stat -c %s "$f")
@@ -82,9 +84,10 @@ echo "$files" | while read -r f; do
   [ -z "$failed" ] || { echo "$name: $failed failed" >&2; continue; }
   wall=$(col 1); rss=$(col 2); pwall=$(col 3); prss=$(col 4); inproc=$(col 5); rw=$(col 6)
   [ ${#name} -le 44 ] || name=${name:0:41}...
-  printf '%-44s %7.1f %10s %9s %7s %8.0f %8.0f %5s %13s %7s %12s\n' "$name" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" \
+  printf '%-44s %7.1f %10s %9s %7s %8.0f %8.0f %5s %13s %7s %12s %8s\n' "$name" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" \
     "$(rate "$bytes" "$wall")" "$(rate "$bytes" "$pwall")" "$(quot "$pwall" "$wall" '%.1fx')" \
     "$(awk -v r="$rss" 'BEGIN { print r / 1e6 }')" "$(awk -v r="$prss" 'BEGIN { print r / 1e6 }')" "$(quot "$rss" "$prss" '%.2f')" \
     "$(rate "$bytes" "$inproc")" "$(quot "$pwall" "$inproc" '%.1fx')" \
-    "$([ "$rewrite" != 0 ] && rate "$bytes" "$rw" || echo n/a)"
+    "$([ "$rewrite" != 0 ] && rate "$bytes" "$rw" || echo n/a)" \
+    "$([ "$rewrite" != 0 ] && quot "$rw" "$wall" '%.2fx' || echo n/a)"
 done

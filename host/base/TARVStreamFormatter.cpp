@@ -76,16 +76,102 @@ TARVStreamFormatter& TARVStreamFormatter::operator<<(int32_t v) {
     return *this;
 }
 
-int TARVStreamFormatter::scaledAsG(double v, char* buf) const {
-    // "%#.15G" of a value in [1e-4, 1e15) that has a decimal text of at most
-    // 15 significant digits: N = v scaled to 15 digits and rounded is that
-    // text's digits when N scaled back gives v again (the double lies within
-    // a ninth of a unit of the 15th digit of such a text, the scaling adds
-    // at most a sixteenth, so the rounding lands on it; scaling back divides
-    // by an exact power of ten and rounds once). Answers the length, 0 when
-    // the value is outside that range, -1 when it needs more digits.
-    static const double kTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
-                                  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+namespace {
+
+__extension__ typedef unsigned __int128 U128;
+
+// 5^k for k = 0..55 (5^55 is below 2^128).
+struct PowersOfFive {
+    U128 v[56];
+    constexpr PowersOfFive() : v() {
+        U128 p = 1;
+        for (int k = 0; k < 56; ++k) {
+            v[k] = p;
+            p *= 5;
+        }
+    }
+};
+constexpr PowersOfFive kPow5;
+
+// m * 5^k / 2^s rounded to an integer, ties to even, from the exact product
+// (m below 2^53, k at most 55, s from 2 to 191, the quotient below 2^63).
+uint64_t roundedQuotient(uint64_t m, int k, int s) {
+    const U128 p = kPow5.v[k];
+    // t: the quotient and the bit below it; sticky: any bit further down.
+    const int u = s - 1;
+    uint64_t t;
+    bool sticky;
+    if (k <= 27) {
+        // 5^k below 2^64: the product fits in 128 bits.
+        const U128 product = static_cast<U128>(m) * static_cast<uint64_t>(p);
+        if (u >= 128) return 0;
+        t = static_cast<uint64_t>(product >> u);
+        sticky = (product & ((U128{1} << u) - 1)) != 0;
+    } else {
+        // 192 bits: high (128) and low (64).
+        const U128 lo = static_cast<U128>(m) * static_cast<uint64_t>(p);
+        const U128 high = static_cast<U128>(m) * static_cast<uint64_t>(p >> 64) + (lo >> 64);
+        const uint64_t low = static_cast<uint64_t>(lo);
+        if (u >= 64) {
+            const int h = u - 64;
+            t = static_cast<uint64_t>(high >> h);
+            sticky = low != 0 || (high & ((U128{1} << h) - 1)) != 0;
+        } else {
+            t = static_cast<uint64_t>((high << (64 - u)) | (low >> u));
+            sticky = (low & ((uint64_t{1} << u) - 1)) != 0;
+        }
+    }
+    const uint64_t q = t >> 1;
+    return q + ((t & 1) && (sticky || (q & 1)) ? 1 : 0);
+}
+
+// 10^i for i = -41..16, the nearest doubles.
+constexpr double kTens[] = {
+    1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35, 1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27,
+    1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12,
+    1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6,
+    1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+
+// The 15 significant digits of a (positive), rounded to nearest, ties to
+// even, from its exact value (as printf rounds), and the decimal exponent
+// of the rounded value: a is about d * 10^(x - 14), d in [10^14, 10^15).
+// False outside [1e-40, 1e15); a value that rounds up to 10^15 answers
+// d = 10^14, x = 15.
+bool fifteenDigits(double a, uint64_t& d, int& x) {
+    if (!(a >= 1e-40 && a < 1e15)) return false;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int e2 = static_cast<int>(bits >> 52) - 1023; // a = m * 2^(e2 - 52)
+    const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    // floor(e2 * log10 2) is the exponent or one below it; the nearest
+    // powers of ten tell which, but for a value next to one (the digits
+    // then say).
+    x = (e2 * 78913) >> 18;
+    if (a >= kTens[x + 42]) ++x;
+    for (int tries = 0; tries < 3; ++tries) {
+        const int k = 14 - x;
+        if (k < 0) {
+            d = 100000000000000u;
+            return true;
+        }
+        // a * 10^k = m * 5^k / 2^(52 - e2 - k)
+        const int s = 52 - e2 - k;
+        if (k > 55 || s < 2 || s > 191) return false;
+        d = roundedQuotient(m, k, s);
+        if (d >= 1000000000000000u) {
+            ++x; // one digit too many, or rounded up to the next power of ten
+        } else if (d < 100000000000000u) {
+            --x;
+        } else {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int TARVStreamFormatter::fastAsG(double v, char* buf) const {
     const double a = std::fabs(v);
     if (a == 0.0) {
         size_t k = 0;
@@ -95,36 +181,10 @@ int TARVStreamFormatter::scaledAsG(double v, char* buf) const {
         buf[k] = '\0';
         return static_cast<int>(k);
     }
-    if (!(a >= 1e-4 && a < 1e15)) return 0;
-    uint64_t bits = 0;
-    std::memcpy(&bits, &a, sizeof bits);
-    const int e2 = static_cast<int>((bits >> 52) & 0x7FF) - 1023; // a = 1.f * 2^e2
-    // log10 a from the binary exponent, one off at most: the loop corrects.
-    int x = static_cast<int>(e2 * 0.30102999566398120);
-    if (x < -4) x = -4;
-    if (x > 14) x = 14;
-    double n = 0.0;
-    for (int tries = 0; tries < 3; ++tries) {
-        const int m = 14 - x;
-        if (m < 0 || m > 18) return 0;
-        // Rounded to an integer, ties to even, by the addition of 2^52 (the
-        // scaled value is below 2^52).
-        n = (a * kTen[m] + 4503599627370496.0) - 4503599627370496.0;
-        if (n >= 1e15 && x < 14) {
-            ++x;
-            continue;
-        }
-        if (n < 1e14 && x > -4) {
-            --x;
-            continue;
-        }
-        if (n >= 1e15 || n < 1e14) return 0;
-        if (n / kTen[m] != a) return -1;
-        break;
-    }
-    if (n >= 1e15 || n < 1e14) return 0;
+    uint64_t whole = 0;
+    int x = 0;
+    if (!fifteenDigits(a, whole, x)) return 0;
     // The 15 digits: 7 and 8 of them (the first run with a leading zero).
-    const uint64_t whole = static_cast<uint64_t>(n);
     char text[32] = {};
     putEightDigits(text, static_cast<uint32_t>(whole / 100000000u));
     putEightDigits(text + 8, static_cast<uint32_t>(whole % 100000000u));
@@ -152,19 +212,30 @@ int TARVStreamFormatter::scaledAsG(double v, char* buf) const {
     if (std::signbit(v)) buf[k++] = '-';
     // Pieces are copied 16 bytes at a time (buf holds 64, digits 32), the
     // length then advanced by what counts.
-    if (x >= 0) {
+    if (x >= 0 && x <= 14) {
         if (last < x) last = x;
         std::memcpy(buf + k, digits, 16);
         k += static_cast<size_t>(x) + 1;
         buf[k++] = '.';
         std::memcpy(buf + k, digits + x + 1, 16);
         k += static_cast<size_t>(last - x);
-    } else {
+    } else if (x < 0 && x >= -4) {
         buf[k++] = '0';
         buf[k++] = '.';
         for (int i = -1; i > x; --i) buf[k++] = '0';
         std::memcpy(buf + k, digits, 16);
         k += static_cast<size_t>(last) + 1;
+    } else {
+        // The exponent form, its exponent of two digits (5 to 40, or 15).
+        buf[k++] = digits[0];
+        buf[k++] = '.';
+        std::memcpy(buf + k, digits + 1, 16);
+        k += static_cast<size_t>(last);
+        const int e = x < 0 ? -x : x;
+        buf[k++] = 'E';
+        buf[k++] = x < 0 ? '-' : '+';
+        buf[k++] = static_cast<char>('0' + e / 10);
+        buf[k++] = static_cast<char>('0' + e % 10);
     }
     buf[k] = '\0';
     return static_cast<int>(k);
@@ -183,7 +254,7 @@ size_t TARVStreamFormatter::formatDouble(double v, char* buf) const {
         // library: to_chars rounds as printf does, and its text takes the
         // exchange-file form (a point in the mantissa, upper-case exponent).
         char tmp[48];
-        const int scaled = precision_ == 15 ? scaledAsG(v, buf) : 0;
+        const int scaled = precision_ == 15 ? fastAsG(v, buf) : 0;
         if (scaled > 0) return static_cast<size_t>(scaled);
         const auto r = std::to_chars(tmp, tmp + sizeof tmp, v, std::chars_format::general, precision_);
         const size_t m = static_cast<size_t>(r.ptr - tmp);
@@ -303,13 +374,13 @@ bool TARVStreamFormatter::writeRecent(double v) {
         }
         return true;
     }
-    // Only what scaling gives is kept: the other roads may depend on more
+    // Only what fastAsG gives is kept: the other roads may depend on more
     // than the value. Converted in place when the window has room (64 bytes
     // either way, so that the slot takes a fixed copy).
     char tmp[64];
     char* const room = out_->room(sizeof tmp);
     char* const buf = room ? room : tmp;
-    const int n = scaledAsG(v, buf);
+    const int n = fastAsG(v, buf);
     if (n <= 0) return false;
     if (static_cast<size_t>(n) <= sizeof slot.text) {
         slot.bits = bits;
@@ -324,7 +395,24 @@ bool TARVStreamFormatter::writeRecent(double v) {
 }
 
 TARVStreamFormatter& TARVStreamFormatter::operator<<(double v) {
-    if (trimZeros_ && usePrecision_ && precision_ == 15 && usualFormat_ && writeRecent(v)) return *this;
+    if (trimZeros_ && usePrecision_ && precision_ == 15 && usualFormat_) {
+        // A text kept is copied here; writeRecent makes the others.
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        if (recent_) {
+            const RecentReal& slot = recent_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits)];
+            if (slot.length != 0 && slot.bits == bits) {
+                if (char* room = out_->room(sizeof slot.text + 1)) {
+                    std::memcpy(room, slot.text, sizeof slot.text + 1);
+                    out_->commit(slot.length);
+                } else {
+                    out_->putBytes(slot.text, slot.length);
+                }
+                return *this;
+            }
+        }
+        if (writeRecent(v)) return *this;
+    }
     // In place when the window has room for the longest text.
     if (char* room = out_->room(64)) {
         out_->commit(formatDouble(v, room));

@@ -56,10 +56,9 @@ private:
     std::string format_ = "%#.*G";
     bool usualFormat_ = true; // format_ is "%#.*G"
     bool usePrecision_ = true;
-    // The trimmed "%#.15G" text of v by scaling to 15 digits (zero as
-    // "0."); 0 outside [1e-4, 1e15), -1 for a value that needs more than 15
-    // digits.
-    int scaledAsG(double v, char* buf) const;
+    // The trimmed "%#.15G" text of v, its digits rounded in integers from
+    // the exact value (zero as "0."); 0 when |v| is outside [1e-40, 1e15).
+    int fastAsG(double v, char* buf) const;
     int precision_ = 15;
     bool trimZeros_ = false;
     mutable size_t notFinite_ = 0;

@@ -318,6 +318,18 @@ TEST_F(FileOutput, FullDiskIsReported) {
     }
 }
 
+// A regular file is set to be written out to disk every writeback step: a
+// file of several steps, in packets of the writer's size and in odd pieces,
+// still holds every byte in order, and nothing is reported failed.
+TEST_F(FileOutput, FileOfManyWritebackStepsIsWhole) {
+    std::mt19937 rng(3);
+    std::string text;
+    while (text.size() < 2 * St_FileOutputStream::kWritebackStep + 12345)
+        text += "#" + std::to_string(text.size()) + "=CARTESIAN_POINT('',(" + std::to_string(rng()) + ".,0.,1.5));\n";
+    EXPECT_EQ(writeThrough(text, {-1, 1, 1}), text);
+    EXPECT_EQ(writeThrough(text, {-1, 1, 1}, 1000003), text);
+}
+
 TEST_F(FileOutput, RefusedWriteIsReported) {
     std::FILE* f = std::tmpfile();
     ASSERT_NE(f, nullptr);

@@ -47,6 +47,19 @@ struct WriterFormat {
     }
 };
 
+// What "%#.15G" gives for v with its trailing mantissa zeros dropped.
+std::string trimmedCLibraryText(double v) {
+    char t[64];
+    std::snprintf(t, sizeof t, "%#.15G", v);
+    std::string s(t);
+    const size_t dot = s.find('.');
+    size_t mantEnd = s.find('E');
+    if (mantEnd == std::string::npos) mantEnd = s.size();
+    size_t cut = mantEnd;
+    while (cut > dot + 1 && s[cut - 1] == '0') --cut;
+    return s.substr(0, cut) + s.substr(mantEnd);
+}
+
 const double kInf = std::numeric_limits<double>::infinity();
 
 struct Case {
@@ -127,17 +140,6 @@ TEST(StreamFormatter, WriterRealsAreTheCLibraryTextsTrimmed) {
     // "%#.15G" gives with its trailing mantissa zeros dropped.
     WriterFormat w;
     std::mt19937_64 rng(11);
-    auto reference = [](double v) {
-        char t[64];
-        std::snprintf(t, sizeof t, "%#.15G", v);
-        std::string s(t);
-        const size_t dot = s.find('.');
-        size_t mantEnd = s.find('E');
-        if (mantEnd == std::string::npos) mantEnd = s.size();
-        size_t cut = mantEnd;
-        while (cut > dot + 1 && s[cut - 1] == '0') --cut;
-        return s.substr(0, cut) + s.substr(mantEnd);
-    };
     std::uniform_real_distribution<double> mant(1.0, 10.0);
     std::uniform_int_distribution<int> exp10(-320, 300);
     for (int i = 0; i < 20000; ++i) {
@@ -146,7 +148,7 @@ TEST(StreamFormatter, WriterRealsAreTheCLibraryTextsTrimmed) {
         std::memcpy(&v, &bits, sizeof v);
         if (i % 2) v = (rng() % 2 ? -1.0 : 1.0) * mant(rng) * std::pow(10.0, exp10(rng));
         if (!std::isfinite(v) || std::fabs(v) > 1.7e308) continue;
-        ASSERT_EQ(w.f.formatDouble(v), reference(v)) << v;
+        ASSERT_EQ(w.f.formatDouble(v), trimmedCLibraryText(v)) << v;
     }
     // Values of at most 15 significant digits, as exchange files hold them.
     std::uniform_int_distribution<int> ndig(1, 17);
@@ -157,7 +159,7 @@ TEST(StreamFormatter, WriterRealsAreTheCLibraryTextsTrimmed) {
         const std::string text = (rng() % 2 ? "-" : "") + digits.substr(0, 1) + "." + digits.substr(1) + "E" +
                                  std::to_string(exp10(rng) / 10);
         const double v = std::strtod(text.c_str(), nullptr);
-        ASSERT_EQ(w.f.formatDouble(v), reference(v)) << text;
+        ASSERT_EQ(w.f.formatDouble(v), trimmedCLibraryText(v)) << text;
     }
     // The same near every decade of the fixed form, [1e-5, 1e16).
     std::uniform_int_distribution<int> decade(-5, 15);
@@ -167,14 +169,56 @@ TEST(StreamFormatter, WriterRealsAreTheCLibraryTextsTrimmed) {
         for (int d = 0; d < n; ++d) digits += static_cast<char>('0' + rng() % 10);
         const std::string text = digits.substr(0, 1) + "." + digits.substr(1) + "E" + std::to_string(decade(rng));
         const double v = std::strtod(text.c_str(), nullptr);
-        ASSERT_EQ(w.f.formatDouble(v), reference(v)) << text;
-        ASSERT_EQ(w.f.formatDouble(-v), reference(-v)) << text;
+        ASSERT_EQ(w.f.formatDouble(v), trimmedCLibraryText(v)) << text;
+        ASSERT_EQ(w.f.formatDouble(-v), trimmedCLibraryText(-v)) << text;
     }
     for (double v : {1e-5, 1e-4, 9.99999999999999e-5, 0.999999999999999, 0.9999999999999999, 99999999999999.9, 999999999999999.0,
                      999999999999999.9, 0.000100000000000001, 0.29, 1.0 / 3.0,
                      1e15, 1e14, 123456789012345.0, 0.0001, 0.00012345, 1.7e308, 100.0, 1e-300,
                      1e21, 5e-324, 123.0, -0.0, 7.0})
-        EXPECT_EQ(w.f.formatDouble(v), reference(v)) << v;
+        EXPECT_EQ(w.f.formatDouble(v), trimmedCLibraryText(v)) << v;
+}
+
+// The writer's digits are rounded in integers from the exact value: halves
+// go to the even digit as printf takes them, a value next to a half or to a
+// power of ten goes the way its exact value says, in the fixed form and in
+// the exponent form down to 1e-40, each checked against "%#.15G".
+TEST(StreamFormatter, RealsRoundedInIntegersAreTheCLibraryTexts) {
+    WriterFormat w;
+    struct Tie {
+        double value;
+        const char* text;
+    };
+    // Exact halves of the 15th digit (each a double as it stands).
+    const Tie ties[] = {
+        {123456789012345.5, "123456789012346."}, {123456789012344.5, "123456789012344."},
+        {12345678901234.25, "12345678901234.2"}, {12345678901234.75, "12345678901234.8"},
+        {999999999999999.5, "1.E+15"},           {0.5, "0.5"},
+        {1.0000000000000002, "1."},              {9.999999999999999e-5, "0.0001"},
+    };
+    for (const Tie& t : ties) {
+        EXPECT_EQ(w.f.formatDouble(t.value), t.text) << t.text;
+        EXPECT_EQ(w.f.formatDouble(t.value), trimmedCLibraryText(t.value)) << t.text;
+        for (double n : {std::nextafter(t.value, 0.0), std::nextafter(t.value, 1e300), -t.value})
+            EXPECT_EQ(w.f.formatDouble(n), trimmedCLibraryText(n)) << n;
+    }
+    // Every decade of the integer path and past its ends, with its powers of
+    // ten and their neighbours, and values of 1 to 17 digits.
+    std::mt19937_64 rng(23);
+    std::uniform_int_distribution<int> ndig(1, 17);
+    for (int e = -43; e <= 16; ++e) {
+        const double p = std::pow(10.0, e);
+        for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), 5 * p, 9.999999999999995 * p})
+            ASSERT_EQ(w.f.formatDouble(v), trimmedCLibraryText(v)) << v;
+        for (int i = 0; i < 400; ++i) {
+            std::string digits;
+            for (int d = ndig(rng); d > 0; --d) digits += static_cast<char>('0' + rng() % 10);
+            const std::string text = "1" + digits + "E" + std::to_string(e - static_cast<int>(digits.size()));
+            const double v = std::strtod(text.c_str(), nullptr);
+            ASSERT_EQ(w.f.formatDouble(v), trimmedCLibraryText(v)) << text;
+            ASSERT_EQ(w.f.formatDouble(-v), trimmedCLibraryText(-v)) << text;
+        }
+    }
 }
 
 // Reals written again (coordinates repeat) come from the formatter's recent

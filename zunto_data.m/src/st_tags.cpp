@@ -303,12 +303,11 @@ bool St_BaseBRepBody::hasNameAtt() const {
 }
 
 void St_TakeNameAndLayer(St_SupElement& e, St_Label& label, St_Writer* writer) {
-    const St_NameAttrib nameKind;
     const St_NameAttrib* nameAttrib = nullptr;
     bool layerUsed = false;
     for (St_Attrib* a : e.attribs()) {
         if (!a) continue;
-        if (!nameAttrib && std::strcmp(a->getName(), nameKind.getName()) == 0) {
+        if (!nameAttrib && std::strcmp(a->getName(), St_NameAttrib::kTag) == 0) {
             nameAttrib = static_cast<const St_NameAttrib*>(a);
         } else if (const TARVStepLayerAttrib* layer = layerUsed ? nullptr : St_AttribAccess::asLayer(a)) {
             // A layer read from an assignment is that assignment's record:

@@ -49,13 +49,15 @@ int32_t largestNumber(const TARVDynamicArray<St_DataElement*>& elements) { retur
 // sparse large numbers are sorted.
 bool hasRepeatedNumbers(const std::vector<int32_t>& ids, const std::vector<uint32_t>& also, uint32_t largest) {
     if (largest <= 8 * (ids.size() + also.size()) + 4096) {
-        std::vector<bool> seen(static_cast<size_t>(largest) + 1, false);
-        for (const uint32_t n : also) seen[n] = true;
+        std::vector<uint64_t> seen(static_cast<size_t>(largest) / 64 + 1, 0);
+        for (const uint32_t n : also) seen[n / 64] |= uint64_t{1} << (n % 64);
         for (const int32_t id : ids) {
             if (id == -1) continue;
-            const size_t n = static_cast<size_t>(magnitude(id));
-            if (seen[n]) return true;
-            seen[n] = true;
+            const uint32_t n = static_cast<uint32_t>(magnitude(id));
+            const uint64_t bit = uint64_t{1} << (n % 64);
+            uint64_t& word = seen[n / 64];
+            if (word & bit) return true;
+            word |= bit;
         }
         return false;
     }
@@ -152,10 +154,20 @@ bool St_Writer::writeExchangeFile(St_Repository& repository, St_HeaderSection* h
     catalogue_->begin();
     // Each element's number read once (on a large file every visit of the
     // elements is a walk through memory).
-    std::vector<int32_t> ids = numbersOf(repository.elements());
-    for (size_t i = 0; i < ids.size(); ++i)
-        if (ids[i] == -1 && repository.elements()[i]) listedUnnumbered_.insert(repository.elements()[i]);
-    int32_t top = largestNumber(ids);
+    const TARVDynamicArray<St_DataElement*>& elements = repository.elements();
+    std::vector<int32_t> ids(elements.size());
+    int32_t top = 0;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        St_DataElement* const e = elements[i];
+        const int32_t id = e ? e->getID() : -1;
+        ids[i] = id;
+        if (id != -1) {
+            const int32_t a = magnitude(id);
+            if (a > top) top = a;
+        } else if (e) {
+            listedUnnumbered_.insert(e);
+        }
+    }
     const std::vector<uint32_t>& waiting = repository.danglingNumbers();
     const uint32_t missing = repository.danglingTop();
     const uint32_t largest = missing > static_cast<uint32_t>(top) ? missing : static_cast<uint32_t>(top);

@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __linux__
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
 const TARVOption* St_LineLayoutOptions::lineLength = nullptr;
 const TARVOption* St_LineLayoutOptions::lineIncrement = nullptr;
 const TARVOption* St_LineLayoutOptions::startLineNo = nullptr;
@@ -253,6 +258,11 @@ void St_LineFormatter::flush() {
 
 St_FileOutputStream::St_FileOutputStream(std::FILE* file, const St_OutputFileState& layout)
     : file_(std::make_shared<TARVFileDescriptor>(file)), sink_(*this) {
+#ifdef __linux__
+    struct stat st;
+    const int fd = file ? fileno(file) : -1;
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) regularFd_ = fd;
+#endif
     if (layout.formatting())
         formatter_ = std::make_unique<St_LineFormatter>(layout.lineLength(), layout.lineIncrement(), layout.startLine(),
                                                         sink_);
@@ -282,5 +292,20 @@ void St_FileOutputStream::flush() {
 
 void St_FileOutputStream::send(const char* bytes, size_t n) {
     if (n == 0) return;
-    if (!file_->write(bytes, n)) failed_ = true;
+    if (!file_->write(bytes, n)) {
+        failed_ = true;
+        return;
+    }
+    sent_ += n;
+#ifdef __linux__
+    if (regularFd_ >= 0 && sent_ - writebackFrom_ >= kWritebackStep) {
+        // Up to the end of what the file holds; what the C stream still
+        // buffers goes with the next step (hence the margin). Only a hint:
+        // a refusal changes nothing.
+        const uint64_t margin = uint64_t{1} << 16;
+        const uint64_t from = writebackFrom_ > margin ? writebackFrom_ - margin : 0;
+        sync_file_range(regularFd_, static_cast<off64_t>(from), 0, SYNC_FILE_RANGE_WRITE);
+        writebackFrom_ = sent_;
+    }
+#endif
 }

@@ -126,9 +126,13 @@ private:
 // laid out as the given layout says (none: as they are), through a
 // descriptor of its own. A write that fails or that the descriptor refuses
 // (released, or failed before) is remembered: failed(); the descriptor
-// itself keeps its failure after the stream is gone.
+// itself keeps its failure after the stream is gone. On a regular file the
+// disk is set to work on what was written every kWritebackStep bytes, so
+// that a sync at the end (a save's commit) waits on the last part only.
 class St_FileOutputStream : public TARVOutputStream {
 public:
+    static constexpr uint64_t kWritebackStep = uint64_t{8} << 20;
+
     explicit St_FileOutputStream(std::FILE* file, const St_OutputFileState& layout = St_OutputFileState());
     ~St_FileOutputStream() override;
     St_FileOutputStream(const St_FileOutputStream&) = delete;
@@ -156,6 +160,11 @@ private:
 
     std::shared_ptr<TARVFileDescriptor> file_;
     bool failed_ = false;
+    // The descriptor of a regular file, else -1; the bytes sent, and where
+    // the last writeback was started from.
+    int regularFd_ = -1;
+    uint64_t sent_ = 0;
+    uint64_t writebackFrom_ = 0;
     Sink sink_;
     std::unique_ptr<St_LineFormatter> formatter_;
 };

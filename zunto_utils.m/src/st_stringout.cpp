@@ -79,8 +79,11 @@ void St_EncodeHighBytes(const unsigned char* s, size_t n, std::string& out) {
 }
 
 void St_WriteStringLiteral(TARVStreamFormatter& out, const char* s, size_t n, bool quotesDoubled) {
+    if (n == 0) {
+        out.write("''", 2);
+        return;
+    }
     out << '\'';
-    std::string high;
     size_t run = 0; // start of the pending run of plain characters
     for (size_t i = 0; i < n; ++i) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
@@ -103,7 +106,7 @@ void St_WriteStringLiteral(TARVStreamFormatter& out, const char* s, size_t n, bo
         } else if (c >= 0x80) {
             size_t j = i;
             while (j < n && static_cast<unsigned char>(s[j]) >= 0x80) ++j;
-            high.clear();
+            std::string high;
             St_EncodeHighBytes(reinterpret_cast<const unsigned char*>(s + i), j - i, high);
             out.write(high.data(), high.size());
             i = j - 1;
