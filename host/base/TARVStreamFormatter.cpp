@@ -42,17 +42,20 @@ void putEightDigits(char* out, uint32_t v) {
 #endif
 }
 
-} // namespace
+// v of any size into buf (16 bytes): its length. Apart, so that the
+// common case keeps few registers.
+__attribute__((noinline)) size_t longIntText(int32_t v, char* buf) {
+    const auto r = std::to_chars(buf, buf + 16, v);
+    return static_cast<size_t>(r.ptr - buf);
+}
 
-TARVStreamFormatter& TARVStreamFormatter::operator<<(int32_t v) {
-    char tmp[16];
-    char* const room = out_->room(sizeof tmp);
-    char* const buf = room ? room : tmp;
-    size_t k = 0;
+// v into buf (16 bytes): its length.
+inline size_t intText(int32_t v, char* buf) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     const uint32_t u = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
     if (u < 100000000u) {
         // Eight digits at once; the leading zeros (the low bytes) shifted out.
+        size_t k = 0;
         if (v < 0) buf[k++] = '-';
         char digits[8];
         putEightDigits(digits, u);
@@ -62,17 +65,21 @@ TARVStreamFormatter& TARVStreamFormatter::operator<<(int32_t v) {
         const unsigned lead = values ? static_cast<unsigned>(__builtin_ctzll(values)) / 8 : 7;
         w >>= 8 * lead;
         std::memcpy(buf + k, &w, 8);
-        k += 8 - lead;
-    } else
-#endif
-    {
-        const auto r = std::to_chars(buf, buf + sizeof tmp, v);
-        k = static_cast<size_t>(r.ptr - buf);
+        return k + 8 - lead;
     }
-    if (room)
-        out_->commit(k);
-    else
-        out_->putBytes(tmp, k);
+#endif
+    return longIntText(v, buf);
+}
+
+} // namespace
+
+TARVStreamFormatter& TARVStreamFormatter::operator<<(int32_t v) {
+    if (char* const room = out_->room(16)) {
+        out_->commit(intText(v, room));
+        return *this;
+    }
+    char tmp[16];
+    out_->putBytes(tmp, intText(v, tmp));
     return *this;
 }
 

@@ -78,11 +78,10 @@ void St_EncodeHighBytes(const unsigned char* s, size_t n, std::string& out) {
     }
 }
 
-void St_WriteStringLiteral(TARVStreamFormatter& out, const char* s, size_t n, bool quotesDoubled) {
-    if (n == 0) {
-        out.write("''", 2);
-        return;
-    }
+namespace {
+
+// St_WriteStringLiteral of a text that is not empty.
+__attribute__((noinline)) void writeLiteral(TARVStreamFormatter& out, const char* s, size_t n, bool quotesDoubled) {
     out << '\'';
     size_t run = 0; // start of the pending run of plain characters
     for (size_t i = 0; i < n; ++i) {
@@ -118,4 +117,13 @@ void St_WriteStringLiteral(TARVStreamFormatter& out, const char* s, size_t n, bo
     }
     if (n > run) out.write(s + run, n - run);
     out << '\'';
+}
+
+} // namespace
+
+void St_WriteStringLiteral(TARVStreamFormatter& out, const char* s, size_t n, bool quotesDoubled) {
+    if (n == 0)
+        out.write("''", 2);
+    else
+        writeLiteral(out, s, n, quotesDoubled);
 }
