@@ -401,6 +401,25 @@ bool TARVStreamFormatter::writeRecent(double v) {
     return true;
 }
 
+namespace {
+
+// The rare roads of operator<<(double), apart so that the common one keeps
+// few registers: bytes past the window, and a real through formatDouble (in
+// place when the window has room for the longest text).
+__attribute__((noinline)) void putPastWindow(TARVOutputStream& out, const char* bytes, size_t n) { out.putBytes(bytes, n); }
+
+__attribute__((noinline)) void writeFormatted(const TARVStreamFormatter& f, TARVOutputStream& out, double v) {
+    if (char* room = out.room(64)) {
+        out.commit(f.formatDouble(v, room));
+        return;
+    }
+    char buf[64];
+    const size_t n = f.formatDouble(v, buf);
+    out.putBytes(buf, n);
+}
+
+} // namespace
+
 TARVStreamFormatter& TARVStreamFormatter::operator<<(double v) {
     if (trimZeros_ && usePrecision_ && precision_ == 15 && usualFormat_) {
         // A text kept is copied here; writeRecent makes the others.
@@ -413,21 +432,14 @@ TARVStreamFormatter& TARVStreamFormatter::operator<<(double v) {
                     std::memcpy(room, slot.text, sizeof slot.text + 1);
                     out_->commit(slot.length);
                 } else {
-                    out_->putBytes(slot.text, slot.length);
+                    putPastWindow(*out_, slot.text, slot.length);
                 }
                 return *this;
             }
         }
         if (writeRecent(v)) return *this;
     }
-    // In place when the window has room for the longest text.
-    if (char* room = out_->room(64)) {
-        out_->commit(formatDouble(v, room));
-        return *this;
-    }
-    char buf[64];
-    const size_t n = formatDouble(v, buf);
-    out_->putBytes(buf, n);
+    writeFormatted(*this, *out_, v);
     return *this;
 }
 
