@@ -464,7 +464,7 @@ TEST_F(AssemblyWrite, APartPlacedTwiceAtTheOriginKeepsBothPlacements) {
         ASSERT_EQ(w.saved, 0u) << where;
         EXPECT_EQ(recordsOf(w.text, "MANIFOLD_SOLID_BREP"), 1u) << where;
         if (contextDependent) {
-            EXPECT_EQ(recordsOf(w.text, "NEXT_ASSEMBLY_USAGE_OCCURRENCE"), 1u) << where;
+            EXPECT_EQ(recordsOf(w.text, "NEXT_ASSEMBLY_USAGE_OCCURRENCE"), 2u) << where;
         }
         if (peermeasure::program()) {
             const RunResult m = runProgram(peermeasure::program(), {"measure", out});
