@@ -13,7 +13,6 @@
 #include "st_styleditem.h"
 #include "st_surfacestyle.h"
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -272,11 +271,5 @@ void St_PresentationMgrs::fix() {
     for (St_DataElement* rep : geometric_.mechDesReps())
         if (const auto* pres = dynamic_cast<const St_MechDesignGeomPresentRepresentation*>(rep))
             for (St_DataElement* e : pres->GetAllStyledItems()) map.add(e);
-    // In the order the records stand in the file (the reader makes elements
-    // in that order): where the styled items of a representation and of a
-    // body in it both colour the body, the later record decides.
-    std::vector<St_StyledItem*> entries = map.entries();
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const St_StyledItem* a, const St_StyledItem* b) { return a->hashKey() < b->hashKey(); });
-    for (const St_StyledItem* styled : entries) applyStyledItem(*styled);
+    for (const St_StyledItem* styled : map.entries()) applyStyledItem(*styled);
 }

@@ -20,14 +20,12 @@
 // those of the presentation representations, in filing and item order; an
 // element takes the first styled item met for it, except that an
 // OVER_RIDING_STYLED_ITEM stands over the styled item it names as
-// overridden when both style one element. The styled items so kept are
-// applied in the order their records stand in the file (where a
-// representation's and its body's both colour the body, the later record
-// decides). A styled item kept as read, or one whose item is of data type
-// 5, changes nothing. The item takes the styled item's colour
-// (St_StyledItem::getColour, through its useColorElm), its curve width and
-// font (useCurveProp), and, when it is on no layer, the styled item's first
-// layer (named after the styled item when the layer has no name).
+// overridden when both style one element. A styled item kept as read, or
+// one whose item is of data type 5, changes nothing. The item takes the
+// styled item's colour (St_StyledItem::getColour, through its useColorElm),
+// its curve width and font (useCurveProp), and, when it is on no layer, the
+// styled item's first layer (named after the styled item when the layer has
+// no name).
 //
 // Styled items are kept as records (St_StyledItemRequest) in the order their
 // elements first asked for one. An element has at most one record: a later
