@@ -341,9 +341,11 @@ TEST_P(ConvertCorpus, MeansTheSameToTheKernel) {
     if (name == "voron2__Duet_Wifi_Case_-_Assembly.STEP") rel = 2e-5;
     if (name == "voron2__XY Joint.stp") rel = 5e-5;
     expectKernelSame(corpus::path(name), out, name, rel);
-    // The parts' colours come along with the tree. Open fault: the Duet
-    // case loses one of its five colours (c0c0c0) on the way.
-    if (placed && name != "voron2__Duet_Wifi_Case_-_Assembly.STEP") {
+    // The colours come along, flat or as a tree. Open fault: the Duet case
+    // styles a part's shape representation (c0c0c0) apart from its solid
+    // (191919); the host takes the solid's colour only, so the kernel finds
+    // one colour fewer.
+    if (name != "voron2__Duet_Wifi_Case_-_Assembly.STEP") {
         const RunResult a = runProgram(peermeasure::program(), {"measure", corpus::path(name)});
         const RunResult b = runProgram(peermeasure::program(), {"measure", out});
         EXPECT_EQ(peermeasure::field(b.out, "colours", '[', ']'), peermeasure::field(a.out, "colours", '[', ']'))
