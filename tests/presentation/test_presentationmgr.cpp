@@ -225,6 +225,37 @@ TEST_F(PresentationWrite, TheChainsReadBackAsTheStylesGiven) {
     }
 }
 
+// A writer document holding one point, coloured grey in its own managers.
+struct GreyPointWriter {
+    static St_AdvBRepShape* holding(St_Point* p) {
+        auto* rep = new St_AdvBRepShape();
+        rep->addToNodeList(p);
+        return rep;
+    }
+    GreyPointWriter() {
+        added = writer->AddBody(&body, false);
+        St_DocumentLink::AtWork working(*writer);
+        if (added) giveColour(point, 0.5, 0.5, 0.5);
+    }
+    St_Point* point = new St_Point(1.0, 2.0, 3.0);
+    savetest::SavedBody body{holding(point)};
+    savetest::WriterDocument writer;
+    bool added = false;
+};
+
+// The sample read whole into a new reader document held by handle; null
+// when it cannot be read.
+St_DocumentTag* loadSample(TARVReferenceHandle<TARVDocument>& handle) {
+    const std::string sample = testfile::slurp(std::string(ZUNTO_SOURCE_DIR) + "/samples/red_cube_blue_cylinder.step");
+    TARVDocument* d = nullptr;
+    if (sample.empty() || TARVStepCreateReaderDocument(&d) != 0) return nullptr;
+    handle = TARVReferenceHandle<TARVDocument>(d);
+    auto* doc = dynamic_cast<St_DocumentTag*>(d);
+    if (!doc || d->LoadHeader(TARVFileHandle::OnBytes(sample)).code() != 0 || doc->LoadEntities().code() != 0)
+        return nullptr;
+    return doc;
+}
+
 // A reader loading while a writer lives: each document's managers hold its
 // own styles only, and the writer's save writes the styled items of its own
 // elements alone.
@@ -233,28 +264,17 @@ TEST_F(PresentationWrite, TwoDocumentsAliveKeepTheirStylesApart) {
     OptionValue write(TARVOptionName::Zunto_Write_ColorTransfer, TARVValue(true));
     OptionScope read(TARVOptionName::Zunto_Import_ColorTransfer, true);
     TempDir dir;
-    auto* rep = new St_AdvBRepShape();
-    auto* point = new St_Point(1.0, 2.0, 3.0);
-    rep->addToNodeList(point);
-    SavedBody body(rep);
-    WriterDocument writer;
-    ASSERT_TRUE(writer->AddBody(&body, false));
-    {
-        St_DocumentLink::AtWork working(*writer);
-        giveColour(point, 0.5, 0.5, 0.5);
-    }
+    GreyPointWriter grey;
+    ASSERT_TRUE(grey.added);
+    WriterDocument& writer = grey.writer;
     {
         // The sample read with colour import while the writer lives.
-        const std::string sample = testfile::slurp(std::string(ZUNTO_SOURCE_DIR) + "/samples/red_cube_blue_cylinder.step");
-        ASSERT_FALSE(sample.empty());
-        TARVDocument* d = nullptr;
-        ASSERT_EQ(TARVStepCreateReaderDocument(&d), 0);
-        TARVReferenceHandle<TARVDocument> reader(d);
-        ASSERT_EQ(d->LoadHeader(TARVFileHandle::OnBytes(sample)).code(), 0u);
-        ASSERT_EQ(dynamic_cast<St_DocumentTag*>(d)->LoadEntities().code(), 0u);
-        EXPECT_TRUE(dynamic_cast<St_DocumentTag*>(d)->presentation()->geometric().styledItems().isEmpty());
+        TARVReferenceHandle<TARVDocument> reader;
+        St_DocumentTag* readDoc = loadSample(reader);
+        ASSERT_NE(readDoc, nullptr);
+        EXPECT_TRUE(readDoc->presentation()->geometric().styledItems().isEmpty());
         ASSERT_EQ(writer->presentation()->geometric().styledItems().size(), 1u);
-        EXPECT_EQ(writer->presentation()->geometric().styledItems()[0].element, point);
+        EXPECT_EQ(writer->presentation()->geometric().styledItems()[0].element, grey.point);
         // While the reader lives, the writer saves.
         ASSERT_EQ(writer->Save(TARVFileHandle::OnPath(dir.file("one.stp").c_str())).code(), 0u);
     }
@@ -272,15 +292,9 @@ TEST_F(PresentationWrite, AWriterMadeWhileAReaderLivesKeepsItsStylesApart) {
     OptionValue write(TARVOptionName::Zunto_Write_ColorTransfer, TARVValue(true));
     OptionScope read(TARVOptionName::Zunto_Import_ColorTransfer, true);
     TempDir dir;
-    const std::string sample = testfile::slurp(std::string(ZUNTO_SOURCE_DIR) + "/samples/red_cube_blue_cylinder.step");
-    ASSERT_FALSE(sample.empty());
-    TARVDocument* d = nullptr;
-    ASSERT_EQ(TARVStepCreateReaderDocument(&d), 0);
-    TARVReferenceHandle<TARVDocument> reader(d);
-    auto* readDoc = dynamic_cast<St_DocumentTag*>(d);
+    TARVReferenceHandle<TARVDocument> reader;
+    St_DocumentTag* readDoc = loadSample(reader);
     ASSERT_NE(readDoc, nullptr);
-    ASSERT_EQ(d->LoadHeader(TARVFileHandle::OnBytes(sample)).code(), 0u);
-    ASSERT_EQ(readDoc->LoadEntities().code(), 0u);
     auto colours = [&] {
         std::vector<std::pair<const St_DataElement*, Rgb>> all;
         for (St_DataElement* e : readDoc->getRepository().elements())
@@ -290,16 +304,9 @@ TEST_F(PresentationWrite, AWriterMadeWhileAReaderLivesKeepsItsStylesApart) {
     const auto before = colours();
     ASSERT_FALSE(before.empty());
     {
-        auto* rep = new St_AdvBRepShape();
-        auto* point = new St_Point(1.0, 2.0, 3.0);
-        rep->addToNodeList(point);
-        SavedBody body(rep);
-        WriterDocument writer;
-        ASSERT_TRUE(writer->AddBody(&body, false));
-        {
-            St_DocumentLink::AtWork working(*writer);
-            giveColour(point, 0.5, 0.5, 0.5);
-        }
+        GreyPointWriter grey;
+        ASSERT_TRUE(grey.added);
+        WriterDocument& writer = grey.writer;
         EXPECT_TRUE(readDoc->presentation()->geometric().styledItems().isEmpty());
         ASSERT_EQ(writer->presentation()->geometric().styledItems().size(), 1u);
         ASSERT_EQ(writer->Save(TARVFileHandle::OnPath(dir.file("one.stp").c_str())).code(), 0u);
