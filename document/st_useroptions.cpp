@@ -327,8 +327,13 @@ bool typedValue(const Row& row, const TARVValue& value, TARVValue& out, std::str
 } // namespace
 
 int St_UserOptions::rowOf(const TARVString& name) {
-    for (size_t i = 0; i < kRowCount; ++i)
+    for (size_t i = 0; i < kRowCount; ++i) {
+        // A row whose name begins with another ASCII letter is passed over
+        // without converting its name.
+        const unsigned char first = static_cast<unsigned char>(kRows[i].name[0]);
+        if (first < 0x80 && name.charAt(0) != first) continue;
         if (TARVString(kRows[i].name) == name) return static_cast<int>(i + 1);
+    }
     return 0;
 }
 
