@@ -40,17 +40,42 @@ struct UsageStructure {
     TARVHashList<const St_DataElement*> rootReps;
 };
 
+// What the read filed that can be of the three kinds (the elements under
+// their names and those without a name, complex instances), or false when
+// the read did not list them all.
+bool usageCandidates(const St_Repository& repository, std::vector<const St_DataElement*>& out) {
+    const St_ReadTally* tally = repository.readTally();
+    if (!tally) return false;
+    for (const char* name : St_DocumentTag::usageNames()) {
+        const std::vector<St_DataElement*>* listed = tally->listed(name);
+        if (!listed) return false;
+        out.insert(out.end(), listed->begin(), listed->end());
+    }
+    out.insert(out.end(), tally->unnamed().begin(), tally->unnamed().end());
+    return true;
+}
+
 UsageStructure usageStructure(const St_Repository& repository) {
     UsageStructure out;
     TARVHashList<const St_DataElement*> components;
     std::vector<std::pair<const St_DataElement*, const St_DataElement*>> shapes, links;
     // Whether a class can be one of the three kinds, tested once per class:
     // a cast across the libraries compares type names, and a file holds
-    // millions of elements of a few dozen classes.
+    // millions of elements of a few dozen classes. The result is a set,
+    // whatever the order the elements come in.
     std::unordered_map<const std::type_info*, bool> candidate;
     const std::type_info* last = nullptr;
     bool lastCandidate = false;
-    for (const St_DataElement* e : repository.elements()) {
+    std::vector<const St_DataElement*> listed;
+    const bool fromTally = usageCandidates(repository, listed);
+    const St_DataElement* const* begin = listed.data();
+    const St_DataElement* const* end = begin + listed.size();
+    if (!fromTally) {
+        begin = repository.elements().data();
+        end = begin + repository.elements().size();
+    }
+    for (const St_DataElement* const* at = begin; at != end; ++at) {
+        const St_DataElement* e = *at;
         if (!e) continue;
         const std::type_info* type = &typeid(*e);
         if (type != last) {
@@ -101,6 +126,12 @@ UsageStructure usageStructure(const St_Repository& repository) {
 }
 
 } // namespace
+
+const std::vector<const char*>& St_DocumentTag::usageNames() {
+    static const std::vector<const char*> names = {St_NxtAssmUsage::kLongName, St_ShapeDefRepresentation::kLongName,
+                                                   St_ShpRepRelation::kLongName};
+    return names;
+}
 
 QELMResult St_DocumentTag::UpdateFileHeaderInfo() {
     TARVFileHeader* header = nullptr;

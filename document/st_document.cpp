@@ -288,8 +288,10 @@ bool St_DocumentTag::ParseAllRecords(std::FILE* stream, bool flag) {
     assemblyCreator_ = std::make_unique<St_AssemblyCreator>(this);
     St_Reader reader(this, stream, flag, &header_);
     if (St_FuncCallBacks::hdrCallBack) St_FuncCallBacks::hdrCallBack(header_);
-    // The products are listed as they are filed (St_ListProducts).
+    // The products are listed as they are filed (St_ListProducts), and so
+    // are what the document type looks at (st_docheader.cpp).
     repository_.listNamed(St_Product::kLongName);
+    for (const char* name : St_DocumentTag::usageNames()) repository_.listNamed(name);
     if (!repository_.readDataSection(&reader)) {
         const Zr_String& error = repository_.lastError();
         TARVError::Printf("%s", error.isEmpty() ? "STEP_BAD_DATA" : error.c_str());

@@ -279,6 +279,8 @@ public:
     // ---- host file header (st_docheader.cpp) ----
     QELMResult DetermineDocumentType(TARVString& type) const;
     void FillUnitInfo(TARVFileHeader*& header);
+    // The entity names whose elements a parse lists for the document type.
+    static const std::vector<const char*>& usageNames();
 
     // ---- save (st_docsave.cpp, st_docparts.cpp, st_docctx.cpp) ----
     QELMResult save();

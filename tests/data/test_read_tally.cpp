@@ -1,7 +1,8 @@
 // What a read counts as it files its records, checked against a walk over
 // the elements it left: counts and generic counts by name, the unnamed
 // elements in order, the elements of a listed name in order; and the casts
-// of elements by their class against dynamic_cast.
+// of elements by their class (to one class or to any of several) against
+// dynamic_cast.
 #include "corpus_files.h"
 #include "st_curve.h"
 #include "st_facebound.h"
@@ -177,6 +178,17 @@ TEST(ElementCast, AnswersAsDynamicCast) {
     expectCastsAsDynamic<Zr_BaseSurface3>(*r, "the kernel side of surfaces");
     expectCastsAsDynamic<TARVBaseCurve3D>(*r, "the kernel side of curves");
     expectCastsAsDynamic<St_SupElement>(*r, "every typed element");
+    // One of several classes, as the casts to each answer it.
+    size_t found = 0;
+    for (int round = 0; round < 2; ++round)
+        for (const St_DataElement* e : r->repo.elements()) {
+            const bool want = dynamic_cast<const St_Direction*>(e) || dynamic_cast<const St_Vertex*>(e) ||
+                              dynamic_cast<const St_Surface*>(e);
+            ASSERT_EQ((St_IsAnyOf<St_Direction, St_Vertex, St_Surface>(e)), want) << "#" << e->getID();
+            if (want) ++found;
+        }
+    EXPECT_GT(found, 0u);
+    EXPECT_FALSE((St_IsAnyOf<St_Direction, St_Vertex>(nullptr)));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "TARVFileHeader.h"
 #include "Zr_ErrMgr.h"
 #include "st_document.h"
+#include "st_generic.h"
 #include "st_optiondoc.h"
 #include "st_shaperep.h"
 #include "st_system.h"
@@ -198,6 +199,23 @@ TEST_F(FileHeader, DocumentType) {
                                                       "#40=REPRESENTATION_MAP(#21,#30);\n#41=MAPPED_ITEM('',#40,#21);\n"
                                                       "#31=SHAPE_REPRESENTATION('',(#41),#10);\n"));
     tag(mapping).DetermineDocumentType(type);
+    EXPECT_EQ(type.toUtf8(), "Assembly");
+    // A usage that places a component, found among the elements the parse
+    // listed and, with an element no read filed, by the walk over all.
+    auto usage = load(fileText(kStandardHeader,
+                               "#50=APPLICATION_CONTEXT('');\n#51=PRODUCT_CONTEXT('',#50,'');\n"
+                               "#52=PRODUCT('a','a','',(#51));\n#53=PRODUCT('b','b','',(#51));\n"
+                               "#54=PRODUCT_DEFINITION_FORMATION('','',#52);\n"
+                               "#55=PRODUCT_DEFINITION_FORMATION('','',#53);\n"
+                               "#56=PRODUCT_DEFINITION_CONTEXT('',#50,'');\n#57=PRODUCT_DEFINITION('','',#54,#56);\n"
+                               "#58=PRODUCT_DEFINITION('','',#55,#56);\n"
+                               "#59=NEXT_ASSEMBLY_USAGE_OCCURRENCE('','','',#57,#58,$);\n"));
+    ASSERT_NE(tag(usage).getRepository().readTally(), nullptr);
+    tag(usage).DetermineDocumentType(type);
+    EXPECT_EQ(type.toUtf8(), "Assembly");
+    tag(usage).getRepository().append(new St_GenericDataElement(Zr_String("NEW")));
+    ASSERT_EQ(tag(usage).getRepository().readTally(), nullptr);
+    tag(usage).DetermineDocumentType(type);
     EXPECT_EQ(type.toUtf8(), "Assembly");
 }
 

@@ -224,6 +224,12 @@ TEST(Contexts, TheFirstContextThatAssignsUnitsIsFound) {
     EXPECT_NEAR(units.lengthFactor, 0.0254, 1e-15);
     EXPECT_NEAR(units.angleFactor, kDegree, 1e-15);
     EXPECT_STREQ(units.lengthName.c_str(), "INCH");
+    // With an element no read filed, the walk over every element finds the
+    // same context as the read's list of complex instances.
+    r->repo.append(new St_GenericDataElement(Zr_String("NEW")));
+    ASSERT_EQ(r->repo.readTally(), nullptr);
+    ASSERT_TRUE(St_FirstContextUnits(r->repo, units));
+    EXPECT_EQ(units.context, r->byId(102));
 
     auto none = testfile::readRecords(std::string(kUnits) + "#100=REPRESENTATION_CONTEXT('id','type');\n");
     ASSERT_TRUE(none->ok);

@@ -55,6 +55,22 @@ bool St_IsA(const St_DataElement* e) {
     return St_Cast<T>(e) != nullptr;
 }
 
+// Whether the element is one of any of the classes Ts: the casts run once per
+// class of element met, a few classes remembered.
+template <typename... Ts>
+bool St_IsAnyOf(const St_DataElement* e) {
+    if (!e) return false;
+    const std::type_info* type = &typeid(*e);
+    struct Seen {
+        const std::type_info* type;
+        bool is;
+    };
+    static Seen seen[8] = {};
+    Seen& s = seen[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 7];
+    if (s.type != type) s = Seen{type, (... || (dynamic_cast<const Ts*>(e) != nullptr))};
+    return s.is;
+}
+
 // The kind of the elements of class T (T complete where a row takes its test).
 template <typename T>
 using St_ClassKind = St_Kind<T, St_IsA<T>>;

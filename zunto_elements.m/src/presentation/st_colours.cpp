@@ -45,5 +45,5 @@ bool St_DraughtingPreDefColor::getColor(double& r, double& g, double& b) const {
 }
 
 void St_TellColourUser(St_DataElement* target, St_DataElement* user) {
-    if (auto* colour = dynamic_cast<St_Colour*>(target)) colour->setUser(user);
+    if (auto* colour = St_Cast<St_Colour>(target)) colour->setUser(user);
 }

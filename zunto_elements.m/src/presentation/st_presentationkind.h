@@ -13,7 +13,7 @@
 
 template <typename T>
 bool St_IsOrGeneric(const St_DataElement* e) {
-    return e && (e->isGeneric() || dynamic_cast<const T*>(e));
+    return e && (e->isGeneric() || St_IsA<T>(e));
 }
 
 template <typename T>

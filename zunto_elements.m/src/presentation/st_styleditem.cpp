@@ -61,10 +61,8 @@ bool surfaceGiven(const St_ColElemType& c) {
 } // namespace
 
 bool St_IsPresentationStyle(const St_DataElement* e) {
-    return e && (e->isGeneric() || dynamic_cast<const St_PreDefinedItem*>(e) || dynamic_cast<const St_PointStyle*>(e) ||
-                 dynamic_cast<const St_CurveStyle*>(e) || dynamic_cast<const St_SurfStyleUsage*>(e) ||
-                 dynamic_cast<const St_SymbolStyle*>(e) || dynamic_cast<const St_FillAreaStyle*>(e) ||
-                 dynamic_cast<const St_TextStyle*>(e) || dynamic_cast<const St_ApproxTol*>(e));
+    return e && (e->isGeneric() || St_IsAnyOf<St_PreDefinedItem, St_PointStyle, St_CurveStyle, St_SurfStyleUsage,
+                                               St_SymbolStyle, St_FillAreaStyle, St_TextStyle, St_ApproxTol>(e));
 }
 
 // --- PRESENTATION_STYLE_ASSIGNMENT ---------------------------------------------------

@@ -129,15 +129,23 @@ Zr_String getContextLengthUnitName(const St_DataElement* context) {
 
 bool St_FirstContextUnits(const St_Repository& repository, St_ContextUnits& out) {
     out = St_ContextUnits();
-    for (const St_DataElement* e : repository.elements()) {
+    auto take = [&out](const St_DataElement* e) {
         const St_Value* parts = St_ComplexParts(e);
         if (!parts || !parts->findPart(St_GlobalUnitAssContext::kLongName, St_GlobalUnitAssContext::kShortName))
-            continue;
+            return false;
         out.context = e;
         out.lengthFactor = getContextLengthFactor(e);
         out.angleFactor = getContextAngleFactor(e);
         out.lengthName = getContextLengthUnitName(e);
         return true;
+    };
+    // Complex instances have no name: the read listed them in file order.
+    if (const St_ReadTally* tally = repository.readTally()) {
+        for (const St_DataElement* e : tally->unnamed())
+            if (take(e)) return true;
+        return false;
     }
+    for (const St_DataElement* e : repository.elements())
+        if (take(e)) return true;
     return false;
 }
