@@ -13,7 +13,10 @@ void TARVStreamFormatter::setDoubleFormat(const char* format, bool usePrecision,
     usualFormat_ = format_ == "%#.*G";
     usePrecision_ = usePrecision;
     precision_ = precision;
+    settle();
 }
+
+void TARVStreamFormatter::settle() { recentReady_ = recent_ && trimZeros_ && usePrecision_ && precision_ == 15 && usualFormat_; }
 
 TARVStreamFormatter& TARVStreamFormatter::operator<<(const char* text) {
     if (text) out_->putBytes(text, std::strlen(text));
@@ -22,25 +25,7 @@ TARVStreamFormatter& TARVStreamFormatter::operator<<(const char* text) {
 
 namespace {
 
-// v (below 10^8) as eight decimal digits, leading zeros included.
-void putEightDigits(char* out, uint32_t v) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    // All eight at once: two lanes of four digits, each split into two
-    // pairs, each pair into tens and ones (the multiplications divide by 100
-    // and by 10 exactly in the ranges met), one byte per digit.
-    const uint64_t merged = (v / 10000u) | (static_cast<uint64_t>(v % 10000u) << 32);
-    const uint64_t hundreds = ((merged * 10486u) >> 20) & 0x0000007F0000007Full;
-    const uint64_t pairs = hundreds | ((merged - hundreds * 100u) << 16);
-    const uint64_t tens = ((pairs * 103u) >> 10) & 0x000F000F000F000Full;
-    const uint64_t bytes = (tens | ((pairs - tens * 10u) << 8)) + 0x3030303030303030ull;
-    std::memcpy(out, &bytes, 8);
-#else
-    for (int i = 7; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + v % 10u);
-        v /= 10u;
-    }
-#endif
-}
+using TARVFormatting::putEightDigits;
 
 // v of any size into buf (16 bytes): its length. Apart, so that the
 // common case keeps few registers.
@@ -51,29 +36,18 @@ __attribute__((noinline)) size_t longIntText(int32_t v, char* buf) {
 
 // v into buf (16 bytes): its length.
 inline size_t intText(int32_t v, char* buf) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     const uint32_t u = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
     if (u < 100000000u) {
-        // Eight digits at once; the leading zeros (the low bytes) shifted out.
         size_t k = 0;
         if (v < 0) buf[k++] = '-';
-        char digits[8];
-        putEightDigits(digits, u);
-        uint64_t w;
-        std::memcpy(&w, digits, 8);
-        const uint64_t values = w - 0x3030303030303030ull;
-        const unsigned lead = values ? static_cast<unsigned>(__builtin_ctzll(values)) / 8 : 7;
-        w >>= 8 * lead;
-        std::memcpy(buf + k, &w, 8);
-        return k + 8 - lead;
+        return k + TARVFormatting::smallUnsignedText(u, buf + k);
     }
-#endif
     return longIntText(v, buf);
 }
 
 } // namespace
 
-TARVStreamFormatter& TARVStreamFormatter::operator<<(int32_t v) {
+TARVStreamFormatter& TARVStreamFormatter::writeInt(int32_t v) {
     if (char* const room = out_->room(16)) {
         out_->commit(intText(v, room));
         return *this;
@@ -81,6 +55,16 @@ TARVStreamFormatter& TARVStreamFormatter::operator<<(int32_t v) {
     char tmp[16];
     out_->putBytes(tmp, intText(v, tmp));
     return *this;
+}
+
+TARVStreamFormatter& TARVStreamFormatter::writeInstanceName(int32_t n) {
+    if (char* const room = out_->room(17)) {
+        room[0] = '#';
+        out_->commit(1 + intText(n, room + 1));
+        return *this;
+    }
+    out_->put('#');
+    return writeInt(n);
 }
 
 namespace {
@@ -369,8 +353,11 @@ bool TARVStreamFormatter::writeRecent(double v) {
     static_assert(sizeof(RecentReal) == 32, "one slot is 32 bytes");
     uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
-    if (!recent_) recent_.reset(new RecentReal[size_t{1} << kRecentBits]());
-    RecentReal& slot = recent_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits)];
+    if (!recent_) {
+        recent_.reset(new RecentReal[size_t{1} << kRecentBits]());
+        settle();
+    }
+    RecentReal& slot = recent_[slotOf(bits)];
     if (slot.length != 0 && slot.bits == bits) {
         // The text and its length byte at once when the window has room.
         if (char* room = out_->room(sizeof slot.text + 1)) {
@@ -403,11 +390,8 @@ bool TARVStreamFormatter::writeRecent(double v) {
 
 namespace {
 
-// The rare roads of operator<<(double), apart so that the common one keeps
-// few registers: bytes past the window, and a real through formatDouble (in
-// place when the window has room for the longest text).
-__attribute__((noinline)) void putPastWindow(TARVOutputStream& out, const char* bytes, size_t n) { out.putBytes(bytes, n); }
-
+// A real through formatDouble (in place when the window has room for the
+// longest text), apart so that the common road keeps few registers.
 __attribute__((noinline)) void writeFormatted(const TARVStreamFormatter& f, TARVOutputStream& out, double v) {
     if (char* room = out.room(64)) {
         out.commit(f.formatDouble(v, room));
@@ -420,25 +404,10 @@ __attribute__((noinline)) void writeFormatted(const TARVStreamFormatter& f, TARV
 
 } // namespace
 
-TARVStreamFormatter& TARVStreamFormatter::operator<<(double v) {
-    if (trimZeros_ && usePrecision_ && precision_ == 15 && usualFormat_) {
-        // A text kept is copied here; writeRecent makes the others.
-        uint64_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        if (recent_) {
-            const RecentReal& slot = recent_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits)];
-            if (slot.length != 0 && slot.bits == bits) {
-                if (char* room = out_->room(sizeof slot.text + 1)) {
-                    std::memcpy(room, slot.text, sizeof slot.text + 1);
-                    out_->commit(slot.length);
-                } else {
-                    putPastWindow(*out_, slot.text, slot.length);
-                }
-                return *this;
-            }
-        }
-        if (writeRecent(v)) return *this;
-    }
+TARVStreamFormatter& TARVStreamFormatter::writeReal(double v) {
+    // Past the inline road: a text not kept (or kept, without room), made
+    // and kept by writeRecent in the exchange-file form.
+    if (trimZeros_ && usePrecision_ && precision_ == 15 && usualFormat_ && writeRecent(v)) return *this;
     writeFormatted(*this, *out_, v);
     return *this;
 }

@@ -18,21 +18,101 @@
 #include "Zr_String.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+
+namespace TARVFormatting {
+
+// v (below 10^8) as eight decimal digits, leading zeros included.
+inline void putEightDigits(char* out, uint32_t v) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // All eight at once: two lanes of four digits, each split into two
+    // pairs, each pair into tens and ones (the multiplications divide by 100
+    // and by 10 exactly in the ranges met), one byte per digit.
+    const uint64_t merged = (v / 10000u) | (static_cast<uint64_t>(v % 10000u) << 32);
+    const uint64_t hundreds = ((merged * 10486u) >> 20) & 0x0000007F0000007Full;
+    const uint64_t pairs = hundreds | ((merged - hundreds * 100u) << 16);
+    const uint64_t tens = ((pairs * 103u) >> 10) & 0x000F000F000F000Full;
+    const uint64_t bytes = (tens | ((pairs - tens * 10u) << 8)) + 0x3030303030303030ull;
+    std::memcpy(out, &bytes, 8);
+#else
+    for (int i = 7; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + v % 10u);
+        v /= 10u;
+    }
+#endif
+}
+
+// v of 0 to 10^8 - 1 into out (8 bytes writable): its length.
+inline size_t smallUnsignedText(uint32_t v, char* out) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Eight digits at once; the leading zeros (the low bytes) shifted out.
+    char digits[8];
+    putEightDigits(digits, v);
+    uint64_t w;
+    std::memcpy(&w, digits, 8);
+    const uint64_t values = w - 0x3030303030303030ull;
+    const unsigned lead = values ? static_cast<unsigned>(__builtin_ctzll(values)) / 8 : 7;
+    w >>= 8 * lead;
+    std::memcpy(out, &w, 8);
+    return 8 - lead;
+#else
+    char digits[8];
+    putEightDigits(digits, v);
+    unsigned lead = 0;
+    while (lead < 7 && digits[lead] == '0') ++lead;
+    std::memcpy(out, digits + lead, 8 - lead);
+    return 8 - lead;
+#endif
+}
+
+} // namespace TARVFormatting
 
 class TARVStreamFormatter {
 public:
     explicit TARVStreamFormatter(TARVOutputStream& out) : out_(&out) {}
 
     void setDoubleFormat(const char* format, bool usePrecision, int precision);
-    void SetTrailingZerosRemovalFormat(int mode) { trimZeros_ = mode != 0; }
+    void SetTrailingZerosRemovalFormat(int mode) {
+        trimZeros_ = mode != 0;
+        settle();
+    }
 
     TARVStreamFormatter& operator<<(const char* text);
     TARVStreamFormatter& operator<<(const Zr_String& text) { return write(text.c_str(), text.length()); }
     TARVStreamFormatter& operator<<(char c) { out_->put(c); return *this; }
-    TARVStreamFormatter& operator<<(int32_t v);
-    TARVStreamFormatter& operator<<(double v);
+    TARVStreamFormatter& operator<<(int32_t v) {
+        // The common case inline: a number of up to eight digits, with room.
+        const uint32_t u = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+        char* const room = out_->room(16);
+        if (room && u < 100000000u) {
+            size_t k = 0;
+            if (v < 0) room[k++] = '-';
+            out_->commit(k + TARVFormatting::smallUnsignedText(u, room + k));
+            return *this;
+        }
+        return writeInt(v);
+    }
+    // Integers and instance names ("#12") out of line, for callers that
+    // want no inline copy of the common case above.
+    TARVStreamFormatter& writeInt(int32_t v);
+    TARVStreamFormatter& writeInstanceName(int32_t n);
+    TARVStreamFormatter& operator<<(double v) {
+        // A text kept is copied inline; writeReal makes the others.
+        if (recentReady_) {
+            uint64_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            const RecentReal& slot = recent_[slotOf(bits)];
+            char* room;
+            if (slot.length != 0 && slot.bits == bits && (room = out_->room(sizeof slot.text + 1)) != nullptr) {
+                std::memcpy(room, slot.text, sizeof slot.text + 1);
+                out_->commit(slot.length);
+                return *this;
+            }
+        }
+        return writeReal(v);
+    }
     TARVStreamFormatter& write(const char* bytes, size_t n) { out_->putBytes(bytes, n); return *this; }
     TARVStreamFormatter& writeLineEnd() { out_->put('\n'); return *this; }
     // Three coordinates, comma separated, in parentheses.
@@ -75,4 +155,11 @@ private:
     static constexpr unsigned kRecentBits = 12;
     std::unique_ptr<RecentReal[]> recent_;
     bool writeRecent(double v);
+    static size_t slotOf(uint64_t bits) { return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits)); }
+    // Whether reals take the exchange-file form (trimmed "%#.15G") and the
+    // kept texts are made: the inline road of operator<<(double).
+    bool recentReady_ = false;
+    void settle();
+    // The rare road of the inline operator<<(double).
+    TARVStreamFormatter& writeReal(double v);
 };

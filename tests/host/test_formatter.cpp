@@ -337,6 +337,50 @@ TEST(StreamFormatter, TextAndIntegers) {
     EXPECT_EQ(out.text(), "ab-2147483648,0\n");
 }
 
+// Over a stream with a window (a packet stream of an odd size, so that the
+// window is often too short) integers, instance names and reals take the
+// inline roads: each text is still what the plain roads give, across a
+// change of format and of trimming and back.
+TEST(StreamFormatter, WindowedStreamWritesThePlainTexts) {
+    TARVStringOutputStream sink;
+    std::string want;
+    {
+        TARVPacketOutputStream packets(sink, 29);
+        TARVStreamFormatter f(packets);
+        f.setDoubleFormat("%#.*G", true, 15);
+        f.SetTrailingZerosRemovalFormat(1);
+        std::mt19937 rng(7);
+        std::vector<int32_t> ints = {0, 1, -1, 9, 10, -10, 99, 100, 9999999, 10000000, 99999999, 100000000, -99999999,
+                                     -100000000, 123456789, INT32_MAX, INT32_MIN, INT32_MIN + 1};
+        for (int i = 0; i < 300; ++i) ints.push_back(static_cast<int32_t>(rng()) >> (rng() % 31));
+        for (const int32_t v : ints) {
+            f << v << ',';
+            f.writeInt(v) << ',';
+            f.writeInstanceName(v) << ';';
+            want += std::to_string(v) + "," + std::to_string(v) + ",#" + std::to_string(v) + ";";
+        }
+        const double reals[] = {1.27, -0.0, 0.0, 1e300, 0.1, 1.0 / 3.0, 1e-5, 123456789012345.0, std::nan(""), 2.5};
+        auto writeAll = [&](int times) {
+            for (int t = 0; t < times; ++t)
+                for (const double v : reals) {
+                    f << v << ',';
+                    want += f.formatDouble(v) + ",";
+                }
+        };
+        writeAll(3);
+        f.setDoubleFormat("%.3f", true, 3);
+        writeAll(2);
+        f.setDoubleFormat("%#.*G", true, 15);
+        writeAll(2);
+        f.SetTrailingZerosRemovalFormat(0);
+        writeAll(2);
+        f.SetTrailingZerosRemovalFormat(1);
+        writeAll(2);
+        f.flush();
+    }
+    EXPECT_EQ(sink.text(), want);
+}
+
 TEST(Recorder, LongTextsAndTheKeptLimit) {
     TARVRecorder::clear();
     const std::string longText(2000, 'w');

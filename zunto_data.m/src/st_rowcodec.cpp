@@ -1218,7 +1218,7 @@ private:
 void writeReference(TARVStreamFormatter& out, St_Writer* writer, St_DataElement* const* place) {
     int32_t n = 0;
     if (writer) n = *place ? writer->catalogue()->assign(*place, true, true) : writer->danglingAt(place);
-    if (n > 0) out << '#' << n;
+    if (n > 0) out.writeInstanceName(n);
     else out << '$';
 }
 
@@ -1261,7 +1261,7 @@ void writeValue(const St_ParamRow& row, St_SupElement& element, TARVStreamFormat
         else if (static_cast<const St_OptionalReal*>(f)->given) out << static_cast<const St_OptionalReal*>(f)->value;
         else out << '$';
         break;
-    case St_Integer: out << *static_cast<const int32_t*>(f); break;
+    case St_Integer: out.writeInt(*static_cast<const int32_t*>(f)); break;
     case St_Enumeration: {
         // A code without literal (never read) is written unset.
         const char* literal = St_Enum::fetchString(*static_cast<const St_Enum*>(f));
@@ -1305,7 +1305,7 @@ void writeValue(const St_ParamRow& row, St_SupElement& element, TARVStreamFormat
                    [&](const TARVDynamicArray<double>& line) { writeItems(out, line, [&](double v) { out << v; }); });
         break;
     case St_IntList:
-        writeItems(out, *static_cast<const TARVDynamicArray<int32_t>*>(f), [&](int32_t v) { out << v; });
+        writeItems(out, *static_cast<const TARVDynamicArray<int32_t>*>(f), [&](int32_t v) { out.writeInt(v); });
         break;
     case St_StringList:
         writeItems(out, *static_cast<const TARVDynamicArray<Zr_String>*>(f),

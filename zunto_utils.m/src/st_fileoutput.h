@@ -131,7 +131,7 @@ private:
 // that a sync at the end (a save's commit) waits on the last part only.
 class St_FileOutputStream : public TARVOutputStream {
 public:
-    static constexpr uint64_t kWritebackStep = uint64_t{8} << 20;
+    static constexpr uint64_t kWritebackStep = uint64_t{1} << 20;
 
     explicit St_FileOutputStream(std::FILE* file, const St_OutputFileState& layout = St_OutputFileState());
     ~St_FileOutputStream() override;
