@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 void TARVStreamFormatter::setDoubleFormat(const char* format, bool usePrecision, int precision) {
     format_ = format ? format : "%#.*G";
     usualFormat_ = format_ == "%#.*G";
@@ -123,6 +127,25 @@ constexpr double kTens[] = {
     1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6,
     1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
 
+#if defined(__SSE2__)
+// The eight digits of v (below 10^8) as eight 16-bit lanes, the first
+// digit in the lowest: the halves of v divided by 1000, 100, 10 and 1 at
+// once (fixed-point multiplications exact below 10^4), each less ten times
+// its left neighbour.
+inline __m128i eightDigitLanes(uint32_t v) {
+    const __m128i value = _mm_cvtsi32_si128(static_cast<int>(v));
+    const __m128i high = _mm_srli_epi64(_mm_mul_epu32(value, _mm_set1_epi32(static_cast<int>(0xd1b71759u))), 45);
+    const __m128i low = _mm_sub_epi32(value, _mm_mul_epu32(high, _mm_set1_epi32(10000)));
+    const __m128i both = _mm_slli_epi64(_mm_unpacklo_epi16(high, low), 2);
+    const __m128i pairs = _mm_unpacklo_epi16(both, both);
+    const __m128i spread = _mm_unpacklo_epi32(pairs, pairs);
+    const __m128i divided =
+        _mm_mulhi_epu16(_mm_mulhi_epu16(spread, _mm_setr_epi16(8389, 5243, 13108, -32768, 8389, 5243, 13108, -32768)),
+                        _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, -32768, 1 << 7, 1 << 11, 1 << 13, -32768));
+    return _mm_sub_epi16(divided, _mm_slli_epi64(_mm_mullo_epi16(divided, _mm_set1_epi16(10)), 16));
+}
+#endif
+
 // The 15 significant digits of a (positive), rounded to nearest, ties to
 // even, from its exact value (as printf rounds), and the decimal exponent
 // of the rounded value: a is about d * 10^(x - 14), d in [10^14, 10^15).
@@ -177,11 +200,22 @@ int TARVStreamFormatter::fastAsG(double v, char* buf) const {
     if (!fifteenDigits(a, whole, x)) return 0;
     // The 15 digits: 7 and 8 of them (the first run with a leading zero).
     char text[32] = {};
-    putEightDigits(text, static_cast<uint32_t>(whole / 100000000u));
-    putEightDigits(text + 8, static_cast<uint32_t>(whole % 100000000u));
     const char* const digits = text + 1;
     // The last digit that is no zero (trailing zeros go).
     int last = 14;
+#if defined(__SSE2__)
+    {
+        const __m128i bytes = _mm_add_epi8(_mm_packus_epi16(eightDigitLanes(static_cast<uint32_t>(whole / 100000000u)),
+                                                            eightDigitLanes(static_cast<uint32_t>(whole % 100000000u))),
+                                           _mm_set1_epi8('0'));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text), bytes);
+        // Bit i stands for text[i]; the leading zero is left out.
+        const unsigned nonzero = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('0')))) & 0xFFFEu;
+        last = nonzero ? 30 - __builtin_clz(nonzero) : 0;
+    }
+#else
+    putEightDigits(text, static_cast<uint32_t>(whole / 100000000u));
+    putEightDigits(text + 8, static_cast<uint32_t>(whole % 100000000u));
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     {
         constexpr uint64_t kZeros = 0x3030303030303030ull;
@@ -198,6 +232,7 @@ int TARVStreamFormatter::fastAsG(double v, char* buf) const {
     }
 #else
     while (last > 0 && digits[last] == '0') --last;
+#endif
 #endif
     size_t k = 0;
     if (std::signbit(v)) buf[k++] = '-';
