@@ -12,6 +12,8 @@ class St_DocumentTag;
 
 struct ZuntoBodyAttributes {
     TARVNativeAttributes body;
+    // Of the shape that holds the body (GetShapeOfBody), when it has one.
+    TARVNativeAttributes shape;
     // The faces of the lumps, then of the sheet shells, in the stage's order.
     std::vector<TARVNativeAttributes> faces;
 };

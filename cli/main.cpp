@@ -114,7 +114,7 @@ const Action kActions[] = {
      &runEdges, St_MaxCurveSamples},
     {"bodies", "FILE",
      "list every body the reader document hands the host, one JSON line each, with the colours and layers of the "
-     "body and its faces (colour import on unless TranslateAttributes=false)",
+     "body, the shape that holds it and its faces (colour import on unless TranslateAttributes=false)",
      1, 1, &runBodies},
     {"convert", "IN OUT",
      "read IN's assembly tree (or its bodies and selection sets) with names, colours and layers into the host's "
@@ -435,14 +435,20 @@ void appendAttributesJson(std::string& out, const TARVNativeAttributes& a) {
     out += "}";
 }
 
-// The body's line with its colour and layer, and "faceAttributes": one
-// object per face in the stage's order ({} for a face without any), when
-// one of its faces has a colour or a layer.
+// The body's line with its colour and layer, "shapeAttributes": the colour
+// and layer of the shape that holds it, when it has any of its own, and
+// "faceAttributes": one object per face in the stage's order ({} for a face
+// without any), when one of its faces has a colour or a layer.
 std::string bodyJson(const St_BodySummary& b, const ZuntoBodyAttributes* a) {
     std::string line = St_BodySummaryJson(b);
     if (!a || line.size() < 2) return line;
     line.resize(line.size() - 2); // "}\n"
     appendAttributesJson(line, a->body);
+    if (!a->shape.Empty()) {
+        std::string shape;
+        appendAttributesJson(shape, a->shape);
+        line += ", \"shapeAttributes\": {" + (shape.empty() ? std::string() : shape.substr(2)) + "}";
+    }
     bool faces = false;
     for (const TARVNativeAttributes& f : a->faces) faces = faces || f.hasColor || f.hasLayer || f.hasLayerName;
     if (faces) {

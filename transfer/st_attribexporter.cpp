@@ -5,6 +5,7 @@
 #include "st_element.h"
 #include "st_group.h"
 #include "st_optiondoc.h"
+#include "st_presentationmgr.h"
 #include "st_shaperep.h"
 #include "st_tags.h"
 
@@ -27,6 +28,13 @@ const St_EntityTag* entityOf(const TARVIdentifier& id) {
     if (id.HasTypeName("St_EdgeTag") || id.HasTypeName("TARVWireEdge")) return static_cast<St_EdgeTag*>(o);
     if (id.HasTypeName("St_VertexTag")) return static_cast<St_VertexTag*>(o);
     return nullptr;
+}
+
+constexpr const char* kShapeType = "St_BrepShapeRep";
+
+// The representation of a shape identifier (GetShapeOfBody), else null.
+const St_DataElement* shapeOf(const TARVIdentifier& id) {
+    return id.HasTypeName(kShapeType) ? static_cast<const St_DataElement*>(id.GetObject()) : nullptr;
 }
 
 // What the identifier's tag reports; false for an identifier of no tag.
@@ -76,9 +84,10 @@ QELMResult TARVStepAttributeExporter::GetColor(const TARVIdentifier& id, double&
     // Assembly components carry no colour of their own.
     if (id.HasTypeName("St_PartPlacement") || id.HasTypeName("St_ShapeContainerRef")) return failure();
     St_AttribCallBack found;
-    if (!visit(id, found)) return failure();
+    const St_DataElement* e = shapeOf(id);
+    if (!e && !visit(id, found)) return failure();
     double red = 0, green = 0, blue = 0;
-    const St_DataElement* e = found.getElement();
+    if (!e) e = found.getElement();
     if (!e) e = found.getFreeSurf();
     if (!e) e = found.getFreeCurveEdge();
     if (!e || !e->getColor(red, green, blue)) return failure();
@@ -108,8 +117,9 @@ const St_DataElement* lined(const St_AttribCallBack& found) {
 
 QELMResult TARVStepAttributeExporter::GetLayer(const TARVIdentifier& id, int& layer) {
     St_AttribCallBack found;
-    if (!visit(id, found)) return failure();
-    const St_DataElement* e = layered(found);
+    const St_DataElement* e = shapeOf(id);
+    if (!e && !visit(id, found)) return failure();
+    if (!e) e = layered(found);
     int got = -1;
     if (!e || !e->GetLayerId(got)) return failure();
     layer = got;
@@ -118,8 +128,9 @@ QELMResult TARVStepAttributeExporter::GetLayer(const TARVIdentifier& id, int& la
 
 QELMResult TARVStepAttributeExporter::GetLayerName(const TARVIdentifier& id, TARVString& name) {
     St_AttribCallBack found;
-    if (!visit(id, found)) return failure();
-    const St_DataElement* e = layered(found);
+    const St_DataElement* e = shapeOf(id);
+    if (!e && !visit(id, found)) return failure();
+    if (!e) e = layered(found);
     TARVString got;
     if (!e || !e->GetLayerName(got)) return failure();
     name = got;
@@ -131,8 +142,9 @@ namespace {
 // The curve properties of the identifier's element, else its free edge's.
 bool curveProp(const TARVIdentifier& id, double& thickness, int& font) {
     St_AttribCallBack found;
-    if (!visit(id, found)) return false;
-    const St_DataElement* e = lined(found);
+    const St_DataElement* e = shapeOf(id);
+    if (!e && !visit(id, found)) return false;
+    if (!e) e = lined(found);
     return e && e->getCurveProp(thickness, font);
 }
 
@@ -151,6 +163,22 @@ QELMResult TARVStepAttributeExporter::GetLineStyle(const TARVIdentifier& id, int
     int font = 0;
     if (!curveProp(id, thickness, font)) return failure();
     type = hostLineType(font);
+    return QELMResult(QELMResult::Success);
+}
+
+QELMResult TARVStepAttributeExporter::GetShapeOfBody(const TARVIdentifier& body, TARVIdentifier& shape, bool& last) {
+    if (!body.HasTypeName("St_BodyTag") || !body.GetObject()) return QELMResult(QELMResult::NotDone);
+    const auto* tag = static_cast<const St_BodyTag*>(body.GetObject());
+    St_BrepShapeRep* rep = tag->getBrep();
+    double r = 0, g = 0, b = 0, width = 0;
+    int font = 0, layer = -1;
+    TARVString layerName;
+    if (!rep || !(rep->getColor(r, g, b) || rep->getCurveProp(width, font) || rep->GetLayerId(layer) ||
+                  rep->GetLayerName(layerName)))
+        return QELMResult(QELMResult::NotDone);
+    auto* element = static_cast<St_DataElement*>(rep);
+    shape = TARVIdentifier(element, TARVIdentifier::Unknown, nullptr, kShapeType);
+    last = !St_BodyStyledAfterItsShape(element, dynamic_cast<const St_DataElement*>(tag));
     return QELMResult(QELMResult::Success);
 }
 

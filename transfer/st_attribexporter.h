@@ -6,7 +6,8 @@
 //
 // Which element answers: the identifier's tag reports it (St_AttribCallBack):
 // a lump its body, free faces and free edges the free element, every other
-// tag itself. Results as TARVAttributeExporter.h says; an identifier
+// tag itself; a shape (GetShapeOfBody) its representation, which has colour,
+// layer and line but no name. Results as TARVAttributeExporter.h says; an identifier
 // without object, or of a kind that carries no attributes (kernel
 // geometry), gets Failure. A colour is opaque (alpha 1).
 //
@@ -32,6 +33,10 @@ public:
     QELMResult GetLineStyle(const TARVIdentifier& id, int& type) override;
     QELMResult GetProductName(const TARVIdentifier& id, TARVString& name) override;
     QELMResult GetLayerName(const TARVIdentifier& id, TARVString& name) override;
+    // A body tag's representation ("St_BrepShapeRep") when it carries a
+    // colour, line or layer of its own; `last` unless the body's own styled
+    // item stands after the representation's (St_BodyStyledAfterItsShape).
+    QELMResult GetShapeOfBody(const TARVIdentifier& body, TARVIdentifier& shape, bool& last) override;
 
     // The host's line type of a line-font code: 0 continuous -> 1, 1 chain
     // -> 14, 2 chain double dash -> 15, 3 dashed -> 2, 4 dotted -> 3, 5

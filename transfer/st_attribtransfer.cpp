@@ -202,3 +202,13 @@ void St_AttribTransfer::apply(const TARVIdentifier& source, St_DataElement* elem
         else transferEntityLayer(source, element, attributes);
     }
 }
+
+void St_AttribTransfer::applyShape(const TARVIdentifier& shape, St_DataElement* rep, TARVAttributeExporter* attributes) {
+    if (!attributes || !rep) return;
+    const bool layers = layersSeparately();
+    if (translateAttributes()) {
+        transferColour(shape, rep, attributes);
+        transferLineStyle(shape, rep, attributes);
+    }
+    if (layers || translateAttributes()) transferLayer(shape, rep, attributes);
+}

@@ -67,6 +67,10 @@ public:
 
     // The attribute rule for one written element (a body when `body`).
     void apply(const TARVIdentifier& source, St_DataElement* element, TARVAttributeExporter* attributes, bool body);
+    // The rule for the representation a body is written in, from the shape
+    // the host holds the body in (TARVVYKAttributeExporter::GetShapeOfBody):
+    // colour, line style and layer, no name (the body's names it).
+    void applyShape(const TARVIdentifier& shape, St_DataElement* rep, TARVAttributeExporter* attributes);
     // The rule's two options, each off when missing.
     static bool translateAttributes();
     static bool layersSeparately();

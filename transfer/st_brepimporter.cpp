@@ -1,5 +1,6 @@
 #include "st_brepimporter.h"
 
+#include "TARVAttributeExporter.h"
 #include "TARVBRepExporter.h"
 #include "TARVConverter.h"
 #include "TARVEvents.h"
@@ -20,12 +21,16 @@
 #include "st_importcontext.h"
 #include "st_loopedgesetwriter.h"
 #include "st_optiondoc.h"
+#include "st_presentationmgr.h"
+#include "st_shaperep.h"
 #include "st_solidbodywriter.h"
 #include "st_tags.h"
 #include "st_trimbodywriter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -327,12 +332,33 @@ void TARVStepBRepImporter::keep(Walk& walk, St_BodyTag* body, const char* kind, 
     } else if (body) {
         walk.context->link(walk.body, body, TARVBRepExporter::TARVBRepTypeBody);
     }
-    if (!body || !transfer) return;
+    if (!body) return;
     if (!St_AttribTransfer::translateAttributes() && !St_AttribTransfer::layersSeparately()) return;
     TARVAttributeExporter* attributes = nullptr;
     if (!walk.x->GetAttributeExporter(attributes).IsSuccess()) attributes = nullptr;
     St_AttribTransfer transferer(document_);
-    transferer.apply(walk.body, dynamic_cast<St_DataElement*>(body), attributes, true);
+    if (transfer) transferer.apply(walk.body, dynamic_cast<St_DataElement*>(body), attributes, true);
+
+    // The shape the host holds the body in styles each representation the
+    // body is written in; its styled item goes before the body's when the
+    // body was styled last.
+    auto* family = dynamic_cast<TARVVYKAttributeExporter*>(attributes);
+    TARVIdentifier shape;
+    bool last = true;
+    if (!family || !family->GetShapeOfBody(walk.body, shape, last).IsSuccess() || !shape.IsValid()) return;
+    TARVDynamicArray<St_BodyTag*> members;
+    if (body->isCompound()) members = body->getCompoundBodyList();
+    members.append(body);
+    std::vector<St_DataElement*> reps;
+    for (St_BodyTag* member : members) {
+        auto* rep = member ? static_cast<St_DataElement*>(member->getBrep()) : nullptr;
+        if (!rep) continue;
+        if (std::find(reps.begin(), reps.end(), rep) == reps.end()) {
+            reps.push_back(rep);
+            transferer.applyShape(shape, rep, attributes);
+        }
+        if (!last) St_MechDesGeomPresRepMgr::instance().placeBefore(rep, dynamic_cast<St_DataElement*>(member));
+    }
 }
 
 bool TARVStepBRepImporter::AddBody(void* body) { return document_ && document_->AddBody(body, false); }

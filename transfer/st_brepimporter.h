@@ -80,8 +80,8 @@ private:
     QELMResult writeWires(Walk& walk);
     QELMResult writeAcorns(Walk& walk);
     // The body goes to the written list; with a body, the kind's observer
-    // hears of it and, when transfer is set, the body's attributes are
-    // copied.
+    // hears of it, when transfer is set the body's attributes are copied,
+    // and the shape the host holds it in styles its representations.
     void keep(Walk& walk, St_BodyTag* body, const char* kind, bool transfer);
 
     St_DocumentTag* document_;

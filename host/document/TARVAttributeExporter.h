@@ -64,4 +64,13 @@ public:
 class TARVVYKAttributeExporter : public TARVAttributeExporter {
 public:
     virtual bool IsKorvaneExporter() const { return true; }
+    // The shape (representation) that holds the body, as an object whose
+    // own colour, layer and line are asked like any other's (it has no
+    // name: the body's names it); `last` tells whether the shape was styled
+    // after the body's own style, so that a reader that takes one colour
+    // for both takes the shape's. NotDone, outputs untouched, when the body
+    // lies in no shape that carries any of them.
+    virtual QELMResult GetShapeOfBody(const TARVIdentifier& /*body*/, TARVIdentifier& /*shape*/, bool& /*last*/) {
+        return QELMResult(QELMResult::NotDone);
+    }
 };

@@ -51,6 +51,8 @@ void TARVNativeAttributeExporter::update() {
     for (; bodiesSeen_ < bodies; ++bodiesSeen_) {
         const TARVNativeBody* body = document_->GetBody(bodiesSeen_);
         objects_.emplace(body, &body->attributes);
+        bodies_.emplace(body, body);
+        if (body->shape) objects_.emplace(body->shape, &body->shape->attributes);
         for (const auto& lump : body->lumps) objects_.emplace(lump.get(), &body->attributes);
         for (const TARVNativeFace* face : body->faces()) objects_.emplace(face, &face->attributes);
     }
@@ -66,6 +68,17 @@ const TARVNativeAttributes* TARVNativeAttributeExporter::Find(const TARVIdentifi
     update();
     const auto found = objects_.find(id.GetObject());
     return found == objects_.end() ? nullptr : found->second;
+}
+
+QELMResult TARVNativeAttributeExporter::GetShapeOfBody(const TARVIdentifier& body, TARVIdentifier& shape, bool& last) {
+    if (!body.IsValid()) return notDone();
+    update();
+    const auto found = bodies_.find(body.GetObject());
+    if (found == bodies_.end() || !found->second->shape) return notDone();
+    shape = TARVIdentifier(const_cast<TARVNativeShape*>(found->second->shape), TARVIdentifier::Unknown, this,
+                           "TARVNativeShape");
+    last = found->second->shapeLast;
+    return done();
 }
 
 QELMResult TARVNativeAttributeExporter::GetColor(const TARVIdentifier& id, double& r, double& g, double& b, double& a) {

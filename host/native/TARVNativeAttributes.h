@@ -9,8 +9,9 @@
 //    Colours are kept as the host keeps them (TARVRGBColor, single
 //    precision), so a colour read back is the float the source gave.
 //  - Which objects: bodies, faces, edges and vertices. A lump answers its
-//    body's attributes (as the read stage's lumps do); other objects carry
-//    none.
+//    body's attributes (as the read stage's lumps do); a body's shape
+//    (GetShapeOfBody: "TARVNativeShape", its object the model's shape) its
+//    own; other objects carry none.
 //  - Answers of TARVNativeAttributeExporter: Success with the outputs
 //    written for a kept attribute; NotDone, outputs untouched, for an
 //    attribute the object does not carry, an identifier that is not an
@@ -22,6 +23,7 @@
 
 #include <unordered_map>
 
+class TARVNativeBody;
 class TARVNativeDocument;
 
 class TARVNativeAttributes {
@@ -58,6 +60,8 @@ public:
     QELMResult GetName(const TARVIdentifier& id, TARVString& name) override;
     QELMResult GetLineWidth(const TARVIdentifier& id, double& width) override;
     QELMResult GetLineStyle(const TARVIdentifier& id, int& type) override;
+    // The shape the model keeps for the body, with the body's shapeLast.
+    QELMResult GetShapeOfBody(const TARVIdentifier& body, TARVIdentifier& shape, bool& last) override;
 
     // The attributes of the identifier's object; null when it names no
     // object of the model that carries attributes.
@@ -73,6 +77,7 @@ private:
 
     const TARVNativeDocument* document_;
     std::unordered_map<const void*, const TARVNativeAttributes*> objects_;
+    std::unordered_map<const void*, const TARVNativeBody*> bodies_;
     int bodiesSeen_ = 0;
     size_t edgesSeen_ = 0;
     size_t verticesSeen_ = 0;

@@ -43,6 +43,13 @@ public:
         auto out = std::make_unique<TARVNativeBody>();
         src_.LockBodyContext(id);
         out->attributes = TARVNativeAttributes::Read(attributes_, id);
+        TARVIdentifier held;
+        bool last = true;
+        if (auto* family = dynamic_cast<TARVVYKAttributeExporter*>(attributes_))
+            if (family->GetShapeOfBody(id, held, last).IsSuccess() && held.IsValid()) {
+                out->shape = shape(held);
+                out->shapeLast = last;
+            }
         each(id, &TARVBRepExporter::GetNumberOfLumpsFromBody, &TARVBRepExporter::GetLumpFromBody, out->lumps,
              [this](const TARVIdentifier& l) { return lump(l); });
         each(id, &TARVBRepExporter::GetNumberOfShellsFromBody, &TARVBRepExporter::GetShellFromBody, out->sheets,
@@ -179,6 +186,22 @@ private:
         return out;
     }
 
+    // The document's shape of the identifier, made on first meeting; null
+    // when it carries no attributes.
+    const TARVNativeShape* shape(const TARVIdentifier& id) {
+        auto found = shapes_.find(id.GetObject());
+        if (found != shapes_.end()) return found->second;
+        TARVNativeShape* made = nullptr;
+        TARVNativeAttributes a = TARVNativeAttributes::Read(attributes_, id);
+        if (!a.Empty()) {
+            doc_.shapes_.push_back(std::make_unique<TARVNativeShape>());
+            made = doc_.shapes_.back().get();
+            made->attributes = a;
+        }
+        shapes_.emplace(id.GetObject(), made);
+        return made;
+    }
+
     // The document's edge of the identifier, made on first meeting.
     TARVNativeEdge* edge(const TARVIdentifier& id) {
         if (!id.IsValid()) return nullptr;
@@ -241,6 +264,7 @@ private:
     std::unordered_map<const void*, TARVNativeEdge*> edges_;
     std::unordered_map<const void*, TARVNativeVertex*> vertices_;
     std::unordered_map<const void*, TARVNativeCoedge*> coedges_;
+    std::unordered_map<const void*, TARVNativeShape*> shapes_;
     std::vector<std::pair<TARVNativeCoedge*, const void*>> partners_;
 };
 

@@ -27,7 +27,10 @@
 //    question the exporter does not answer leaves that part out (a face
 //    without surface, an edge without curve) and does not fail the fill.
 //  - Attributes: bodies, faces, edges and vertices keep what the source's
-//    attribute exporter answers for them (TARVNativeAttributes.h).
+//    attribute exporter answers for them (TARVNativeAttributes.h); a body
+//    also keeps the shape that holds it when the source's exporter (of the
+//    translator's family) hands one over (GetShapeOfBody), one shape for
+//    each shape object of the source within one Fill, with its attributes.
 //  - Orders are the exporter's: bodies, lumps, shells, faces, loops and
 //    coedges in index order; document edges and vertices in the order they
 //    were first reached.
@@ -141,6 +144,13 @@ struct TARVNativeCounts {
     int acorns = 0, acornVertices = 0;
 };
 
+// The shape (representation) a source holds bodies in, with the attributes
+// it carries as its own, apart from its bodies'.
+class TARVNativeShape {
+public:
+    TARVNativeAttributes attributes;
+};
+
 class TARVNativeBody {
 public:
     std::vector<std::unique_ptr<TARVNativeLump>> lumps;
@@ -148,6 +158,11 @@ public:
     std::vector<std::unique_ptr<TARVNativeWire>> wires;
     std::vector<std::unique_ptr<TARVNativeAcorn>> acorns;
     TARVNativeAttributes attributes;
+    // The shape that holds the body, when the source gives one that carries
+    // attributes; null otherwise. shapeLast: the shape was styled after the
+    // body's own style (TARVVYKAttributeExporter::GetShapeOfBody).
+    const TARVNativeShape* shape = nullptr;
+    bool shapeLast = true;
 
     // "topology" with lumps, else "trimmed" with sheets, else "wire" with
     // wires, else "vertices" with acorns, else "none".
@@ -179,6 +194,7 @@ public:
     const TARVNativeBody* GetBody(int index) const;
     const std::vector<std::unique_ptr<TARVNativeEdge>>& edges() const { return edges_; }
     const std::vector<std::unique_ptr<TARVNativeVertex>>& vertices() const { return vertices_; }
+    const std::vector<std::unique_ptr<TARVNativeShape>>& shapes() const { return shapes_; }
 
     // Takes the selection sets of a source whose members are objects of the
     // B-rep stage Fill walked (TARVNativeSelectionSets.h).
@@ -204,4 +220,5 @@ private:
     std::vector<std::unique_ptr<TARVNativeBody>> bodies_;
     std::vector<std::unique_ptr<TARVNativeEdge>> edges_;
     std::vector<std::unique_ptr<TARVNativeVertex>> vertices_;
+    std::vector<std::unique_ptr<TARVNativeShape>> shapes_;
 };

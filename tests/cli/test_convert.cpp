@@ -314,6 +314,59 @@ TEST(Convert, WritesTheAccuracyOfTheBodiesContexts) {
     }
 }
 
+// A part whose representation is styled grey (c0c0c0) apart from its solid
+// and faces, styled dark (191919), the representation's styled item before
+// or after the solid's, flat or placed in a tree: the representation keeps
+// its own colour through the conversion (it was lost, the host holding one
+// colour per body) and its styled item keeps its place before or after the
+// solid's, where the kernel lets the later colour the solid.
+TEST(Convert, APartsRepresentationKeepsItsOwnColour) {
+    const char* grey = "0.7529411764705882,0.7529411764705882,0.7529411764705882";
+    const char* darkRgb = "0.09803921568627451,0.09803921568627451,0.09803921568627451";
+    std::string dark = styleOf(210, darkRgb, 150), items = "#207,#217";
+    const int faces[] = {48, 80, 102, 124, 136, 148};
+    for (int i = 0; i < 6; ++i) {
+        dark += styleOf(300 + 10 * i, darkRgb, faces[i]);
+        items += ",#" + std::to_string(307 + 10 * i);
+    }
+    const std::string presentation =
+        "#220=MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION('',(" + items + "),#199);\n";
+    const std::string darkBody = "\"colour\": [0.09803922, 0.09803922, 0.09803922, 1], \"shapeAttributes\"";
+    const std::string greyShape = "\"shapeAttributes\": {\"colour\": [0.7529412, 0.7529412, 0.7529412, 1]}";
+    const std::string darkFace = "{\"colour\": [0.09803922, 0.09803922, 0.09803922, 1]}";
+    for (const bool placed : {false, true})
+        for (const bool greyLast : {false, true}) {
+            const std::string where = std::string(placed ? "tree, " : "flat, ") + (greyLast ? "grey last" : "grey first");
+            const std::string records = greyLast ? dark + styleOf(200, grey, 156) : styleOf(200, grey, 156) + dark;
+            const std::string in = tmpFile("repcolour_in"), out = tmpFile("repcolour_out");
+            ASSERT_TRUE(writeWholeFile(in, cubeWith(records + presentation, placed)));
+            const RunResult r = convert(in, out, {"--quiet"});
+            ASSERT_EQ(r.exitCode, 0) << where << r.err << r.out;
+            EXPECT_NE(r.out.find(placed ? "\"tree\": true" : "\"tree\": false"), std::string::npos) << where << r.out;
+            const RunResult before = runProgram(ZUNTO_CLI, {"--quiet", "bodies", in});
+            EXPECT_NE(before.out.find(darkBody), std::string::npos) << where << before.out;
+            for (const std::string& file : {in, out}) {
+                const RunResult listed = runProgram(ZUNTO_CLI, {"--quiet", "bodies", file});
+                ASSERT_EQ(listed.exitCode, 0) << where << file << listed.err;
+                EXPECT_NE(listed.out.find(greyShape), std::string::npos) << where << " " << file << ": " << listed.out;
+                size_t darkFaces = 0;
+                for (size_t at = listed.out.find(darkFace); at != std::string::npos; at = listed.out.find(darkFace, at + 1))
+                    ++darkFaces;
+                EXPECT_EQ(darkFaces, 6u) << where << " " << file << ": " << listed.out;
+            }
+            if (peermeasure::program()) {
+                const char* colours = greyLast ? "[\"191919\",\"c0c0c0\"]" : "[\"191919\"]";
+                for (const std::string& file : {in, out}) {
+                    const RunResult m = runProgram(peermeasure::program(), {"measure", file});
+                    EXPECT_EQ(peermeasure::field(m.out, "colours", '[', ']'), colours) << where << " " << file;
+                }
+            }
+            std::remove(in.c_str());
+            std::remove(out.c_str());
+        }
+    if (!peermeasure::program()) GTEST_SKIP() << peermeasure::kNoPeer;
+}
+
 class ConvertCorpus : public corpus::FileTest {};
 
 // Every file converts to one the kernel measures the same: files whose
@@ -341,11 +394,9 @@ TEST_P(ConvertCorpus, MeansTheSameToTheKernel) {
     if (name == "voron2__Duet_Wifi_Case_-_Assembly.STEP") rel = 2e-5;
     if (name == "voron2__XY Joint.stp") rel = 5e-5;
     expectKernelSame(corpus::path(name), out, name, rel);
-    // The colours come along, flat or as a tree. Open fault: the Duet case
-    // styles a part's shape representation (c0c0c0) apart from its solid
-    // (191919); the host takes the solid's colour only, so the kernel finds
-    // one colour fewer.
-    if (name != "voron2__Duet_Wifi_Case_-_Assembly.STEP") {
+    // The colours come along, flat or as a tree (the Duet case styles a
+    // part's representation apart from its solid).
+    {
         const RunResult a = runProgram(peermeasure::program(), {"measure", corpus::path(name)});
         const RunResult b = runProgram(peermeasure::program(), {"measure", out});
         EXPECT_EQ(peermeasure::field(b.out, "colours", '[', ']'), peermeasure::field(a.out, "colours", '[', ']'))

@@ -710,7 +710,7 @@ TEST(StyledItems, TheStyleFollowsTheElementsDataType) {
         St_StyleKind style;
     } cases[] = {{DataType_Body, true, St_StyleKind::Surface},  {DataType_Surface, true, St_StyleKind::Surface},
                  {DataType_Curve, true, St_StyleKind::Curve},   {DataType_Point, true, St_StyleKind::Point},
-                 {DataType_ShapeRep, true, St_StyleKind::None}, {DataType_Other, false, St_StyleKind::None}};
+                 {DataType_ShapeRep, true, St_StyleKind::Surface}, {DataType_Other, false, St_StyleKind::None}};
     for (const auto& c : cases) {
         mgr.requests.clear();
         TypedElement e(c.type);

@@ -13,7 +13,9 @@
 #include "st_styleditem.h"
 #include "st_surfacestyle.h"
 
+#include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -45,6 +47,7 @@ struct St_StyleRequests {
 
 St_StyleKind styleOf(DataType type) {
     switch (type) {
+    case DataType_ShapeRep:
     case DataType_Body:
     case DataType_Surface: return St_StyleKind::Surface;
     case DataType_Curve: return St_StyleKind::Curve;
@@ -123,6 +126,20 @@ void St_MechDesGeomPresRepMgr::createAndAddLineAtt(St_DataElement* element, cons
     item.font = attrib.getFont();
 }
 
+void St_MechDesGeomPresRepMgr::placeBefore(const St_DataElement* element, const St_DataElement* other) {
+    auto from = index_.find(element), to = index_.find(other);
+    if (from == index_.end() || to == index_.end()) return;
+    const size_t a = to->second, b = from->second;
+    if (b <= a || a < built_) return;
+    const St_StyledItemRequest moved = items_[b];
+    for (size_t i = b; i > a; --i) {
+        items_[i] = items_[i - 1];
+        index_[items_[i].element] = i;
+    }
+    items_[a] = moved;
+    index_[moved.element] = a;
+}
+
 const St_StyledItemRequest* St_MechDesGeomPresRepMgr::styledItemFor(const St_DataElement* element) const {
     auto it = index_.find(element);
     return it == index_.end() ? nullptr : &items_[it->second];
@@ -170,6 +187,7 @@ St_StyledItem* styledItemOf(const St_StyledItemRequest& r) {
     auto* assignment = new St_PresentationStyleAssign();
     St_DataElement* colour = coloured ? new St_ColourRgb(r.red, r.green, r.blue) : nullptr;
     switch (r.type) {
+    case DataType_ShapeRep:
     case DataType_Body:
     case DataType_Surface:
         if (colour) {
@@ -234,16 +252,56 @@ public:
         if (over && over->overRidden.ptr() == held) held = styled;
     }
     const std::vector<St_StyledItem*>& entries() const { return entries_; }
+    // The styled item kept for the element, or null.
+    const St_StyledItem* find(const St_DataElement* item) const {
+        auto it = index_.find(item);
+        return it == index_.end() ? nullptr : entries_[it->second];
+    }
 
 private:
     std::vector<St_StyledItem*> entries_;
     std::unordered_map<const St_DataElement*, size_t> index_; // looked up only
 };
 
-void applyStyledItem(const St_StyledItem& styled) {
+// A representation's own colour, with the bodies in it whose own styled
+// items stand after the representation's.
+class St_ShapeColourAttrib : public St_ColourAttrib {
+public:
+    St_ShapeColourAttrib() = default;
+    St_Attrib* clone(St_DataElement* element) const override {
+        auto* a = new (std::nothrow) St_ShapeColourAttrib(*this);
+        if (a) a->setElm(element);
+        return a;
+    }
+    std::vector<const St_DataElement*> bodiesAfter;
+
+private:
+    St_ShapeColourAttrib(const St_ShapeColourAttrib&) = default;
+};
+
+// The representation keeps the surface colour its styled item gives it as
+// its own (useColorElm hands it down to its bodies only).
+void keepShapeColour(St_BrepShapeRep& rep, const St_StyledItem& styled, const St_ColElemType& colour,
+                     const StyledItemMap& map) {
+    const auto* body = dynamic_cast<const St_BodyColour*>(&colour);
+    if (!body || !body->set || !body->surfColour.set) return;
+    St_ShapeColourAttrib proto;
+    proto.setColor(body->surfColour.red, body->surfColour.green, body->surfColour.blue);
+    proto.setColOwner(true);
+    for (const St_BRepItem* b : rep.getBodies()) {
+        const St_StyledItem* own = map.find(b);
+        if (own && own->hashKey() > styled.hashKey()) proto.bodiesAfter.push_back(b);
+    }
+    rep.setAttrib(St_Attrib::create(proto, &rep));
+}
+
+void applyStyledItem(const St_StyledItem& styled, const StyledItemMap& map) {
     St_DataElement* item = styled.getRepItem();
     if (!item || item->getDataType() == DataType_Other) return;
-    if (std::unique_ptr<St_ColElemType> colour = styled.getColour()) item->useColorElm(colour.get());
+    if (std::unique_ptr<St_ColElemType> colour = styled.getColour()) {
+        if (auto* rep = dynamic_cast<St_BrepShapeRep*>(item)) keepShapeColour(*rep, styled, *colour, map);
+        item->useColorElm(colour.get());
+    }
     double width = 0.0;
     int font = 0;
     if (styled.getCurveProp(width, font)) item->useCurveProp(width, font);
@@ -271,5 +329,14 @@ void St_PresentationMgrs::fix() {
     for (St_DataElement* rep : geometric_.mechDesReps())
         if (const auto* pres = dynamic_cast<const St_MechDesignGeomPresentRepresentation*>(rep))
             for (St_DataElement* e : pres->GetAllStyledItems()) map.add(e);
-    for (const St_StyledItem* styled : map.entries()) applyStyledItem(*styled);
+    for (const St_StyledItem* styled : map.entries()) applyStyledItem(*styled, map);
+}
+
+bool St_BodyStyledAfterItsShape(const St_DataElement* shape, const St_DataElement* body) {
+    const auto* owner = dynamic_cast<const St_SupElement*>(shape);
+    if (!owner || !body) return false;
+    for (const St_Attrib* a : owner->attribs())
+        if (const auto* colour = dynamic_cast<const St_ShapeColourAttrib*>(a))
+            return std::find(colour->bodiesAfter.begin(), colour->bodiesAfter.end(), body) != colour->bodiesAfter.end();
+    return false;
 }

@@ -25,7 +25,10 @@
 // styled item's colour (St_StyledItem::getColour, through its useColorElm),
 // its curve width and font (useCurveProp), and, when it is on no layer, the
 // styled item's first layer (named after the styled item when the layer has
-// no name).
+// no name). A shape representation also keeps the surface colour as its
+// own, apart from the bodies it hands it down to, and notes which of its
+// bodies' own styled items stand after its own in the file
+// (St_BodyStyledAfterItsShape).
 //
 // Styled items are kept as records (St_StyledItemRequest) in the order their
 // elements first asked for one. An element has at most one record: a later
@@ -57,8 +60,9 @@ enum class St_StyleKind { None, Surface, Curve, Point };
 
 struct St_StyledItemRequest {
     St_DataElement* element = nullptr;
-    // Colour: a surface style for bodies and surfaces, a curve style for
-    // curves, a point style for points, no style for other data types.
+    // Colour: a surface style for shape representations, bodies and
+    // surfaces, a curve style for curves, a point style for points, no style
+    // for other data types.
     bool hasColour = false;
     St_StyleKind style = St_StyleKind::None;
     double red = 0.0;
@@ -108,19 +112,24 @@ public:
     virtual void createAndAddLineAtt(St_DataElement* element, const St_LineAttrib& attrib);
 
     const TARVDynamicArray<St_StyledItemRequest>& styledItems() const { return items_; }
+    // Moves the element's record to stand just before the other's, so that
+    // its styled item is written first; nothing unless both have records
+    // not yet built and the element's stands after.
+    void placeBefore(const St_DataElement* element, const St_DataElement* other);
     // The record of the element, or null.
     const St_StyledItemRequest* styledItemFor(const St_DataElement* element) const;
 
     // The styled items of the records not built before, new, as the items
     // of a new MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION named
     // " " in the context; null when none of them makes a style. Everything
-    // made is reached from the representation and is the caller's. Bodies
-    // and surfaces: SURFACE_STYLE_USAGE(.BOTH.) over the side style, fill
-    // area and COLOUR_RGB of the colour, and a CURVE_STYLE of the line style
-    // in that colour (white without one); curves: one CURVE_STYLE of the line
-    // style (continuous and 1e-6 wide without one) in the colour (white
-    // without one); points: a POINT_STYLE of the colour. A font code other
-    // than 0 to 4 gives the curve style no font.
+    // made is reached from the representation and is the caller's. Shape
+    // representations, bodies and surfaces: SURFACE_STYLE_USAGE(.BOTH.) over
+    // the side style, fill area and COLOUR_RGB of the colour, and a
+    // CURVE_STYLE of the line style in that colour (white without one);
+    // curves: one CURVE_STYLE of the line style (continuous and 1e-6 wide
+    // without one) in the colour (white without one); points: a POINT_STYLE
+    // of the colour. A font code other than 0 to 4 gives the curve style no
+    // font.
     St_DataElement* buildPresentation(St_DataElement* context);
 
 protected:
@@ -165,6 +174,10 @@ private:
     TARVDynamicArray<St_DataElement*> reps_;
     std::unordered_set<const St_DataElement*> filed_;
 };
+
+// Of a shape representation that kept its own colour and a body in it:
+// whether the body's own styled item stands after the representation's.
+bool St_BodyStyledAfterItsShape(const St_DataElement* shape, const St_DataElement* body);
 
 // The presentation managers of one document.
 class St_PresentationMgrs {
