@@ -35,10 +35,10 @@ TEST(CliMessages, VersionNeedsNoPlugin) {
     EXPECT_NE(runProgram(ZUNTO_CLI, {"--help"}).out.find("zunto --version"), std::string::npos);
 }
 
-// An executable copied away from its build, with a copy of the translator in
-// the library folder beside it, still finds the translator it links through
-// its run path: loading the second copy as well gave two translators in one
-// process (nothing read, and a crash at exit).
+// An executable copied away from its build with the libraries, into the
+// layout of an install, runs the translator it links through its run path:
+// loading a second copy of it as well gave two translators in one process
+// (nothing read, and a crash at exit).
 TEST(CliMessages, AMovedExecutableRunsTheTranslatorItLinks) {
     namespace fs = std::filesystem;
     const fs::path cli(ZUNTO_CLI);
@@ -51,7 +51,8 @@ TEST(CliMessages, AMovedExecutableRunsTheTranslatorItLinks) {
     fs::create_directories(libs);
     fs::copy_file(cli, bin / cli.filename());
     for (const fs::directory_entry& e : fs::directory_iterator(lib.parent_path()))
-        if (e.path().filename().string().rfind("libzunto.so", 0) == 0) fs::copy_file(e.path(), libs / e.path().filename());
+        if (e.path().filename().string().rfind("lib", 0) == 0 && e.path().filename().string().find(".so") != std::string::npos)
+            fs::copy_file(e.path(), libs / e.path().filename());
     const std::string sample = std::string(ZUNTO_SOURCE_DIR) + "/samples/red_cube_blue_cylinder.step";
     const RunResult parsed = runProgram((bin / cli.filename()).string(), {"parse", sample});
     EXPECT_EQ(parsed.exitCode, 0) << parsed.err;
