@@ -209,9 +209,10 @@ inline bool coneData(const SurfaceVisit& v, SurfaceData& d) {
     if (!(std::fabs(sigma) > Zr_Def::FuzzReal) || !((step - sigma * n).Length() <= Zr_Def::FuzzReal * std::fabs(sigma)))
         return false;
     double k = v.cone.growth * r / sigma;
-    // ISO axis z: n when k >= 0 (angle v, height sigma u), else -n (angle -v,
-    // height -sigma u); the host axis is -z.
-    const bool flip = k < 0.0;
+    // ISO axis z: n (angle v, height sigma u) for a cone widening along n,
+    // else -n (angle -v, height -sigma u); a cylinder's z runs along u, so a
+    // read one keeps the file's axis. The host axis is -z.
+    const bool flip = k < 0.0 || (k == 0.0 && sigma < 0.0);
     k = std::fabs(k);
     d.type = k == 0.0 ? TARVZrGeometryExporter::SurfaceCylinder : TARVZrGeometryExporter::SurfaceCone;
     d.location = v.morph.applyToPoint(v.cone.base.centre);

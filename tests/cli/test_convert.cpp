@@ -4,6 +4,7 @@
 // action's errors and output to standard output.
 #include "../assembly/assembly_records.h"
 #include "corpus_files.h"
+#include "iso_surface_eval.h"
 #include "peer_measure.h"
 #include "temp_file.h"
 #include "zunto_run.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -367,14 +369,110 @@ TEST(Convert, APartsRepresentationKeepsItsOwnColour) {
     if (!peermeasure::program()) GTEST_SKIP() << peermeasure::kNoPeer;
 }
 
+// The hand-made cube's file with its solid #150 made a round one instead:
+// radius r at the location of the frame (c, x, z), height h along z, a
+// cylinder for semi-angle 0, else a cone widening along z (radians).
+std::string roundSolid(const TARVPoint3D& c, const TARVPoint3D& x, const TARVPoint3D& z, double r, double h,
+                       double semiAngle) {
+    const std::string cube = readWholeFile(kCube);
+    const size_t data = cube.find("DATA;\n"), tail = cube.find("#150=");
+    if (data == std::string::npos || tail == std::string::npos) return std::string();
+    auto num = [](double v) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.17g", v);
+        std::string t = b;
+        if (t.find_first_of(".eE") == std::string::npos) t += ".";
+        return t;
+    };
+    auto triple = [&](const TARVPoint3D& p) { return "(" + num(p.x()) + "," + num(p.y()) + "," + num(p.z()) + ")"; };
+    const double top = r + h * std::tan(semiAngle);
+    const TARVPoint3D side = x * (top - r) + z * h;
+    const std::string surface = semiAngle == 0.0 ? "CYLINDRICAL_SURFACE('',#4," + num(r) + ")"
+                                                 : "CONICAL_SURFACE('',#4," + num(r) + "," + num(semiAngle) + ")";
+    return cube.substr(0, data + 6) + "#1=CARTESIAN_POINT(''," + triple(c) + ");\n#2=DIRECTION(''," + triple(z) +
+           ");\n#3=DIRECTION(''," + triple(x) + ");\n#4=AXIS2_PLACEMENT_3D('',#1,#2,#3);\n#5=CARTESIAN_POINT(''," +
+           triple(c + z * h) + ");\n#6=AXIS2_PLACEMENT_3D('',#5,#2,#3);\n#7=" + surface +
+           ";\n#8=PLANE('',#4);\n#9=PLANE('',#6);\n#10=CIRCLE('',#4," + num(r) + ");\n#11=CIRCLE('',#6," + num(top) +
+           ");\n#12=CARTESIAN_POINT(''," + triple(c + x * r) + ");\n#13=CARTESIAN_POINT(''," + triple(c + x * top + z * h) +
+           ");\n#14=VERTEX_POINT('',#12);\n#15=VERTEX_POINT('',#13);\n#16=DIRECTION(''," + triple(side * (1.0 / side.Length())) +
+           ");\n#17=VECTOR('',#16," + num(side.Length()) + ");\n#18=LINE('',#12,#17);\n"
+           "#20=EDGE_CURVE('',#14,#14,#10,.T.);\n#21=EDGE_CURVE('',#15,#15,#11,.T.);\n#22=EDGE_CURVE('',#14,#15,#18,.T.);\n"
+           "#23=ORIENTED_EDGE('',*,*,#20,.T.);\n#24=ORIENTED_EDGE('',*,*,#22,.T.);\n#25=ORIENTED_EDGE('',*,*,#21,.F.);\n"
+           "#26=ORIENTED_EDGE('',*,*,#22,.F.);\n#27=EDGE_LOOP('',(#23,#24,#25,#26));\n#28=FACE_OUTER_BOUND('',#27,.T.);\n"
+           "#29=ADVANCED_FACE('',(#28),#7,.T.);\n#30=ORIENTED_EDGE('',*,*,#20,.F.);\n#31=EDGE_LOOP('',(#30));\n"
+           "#32=FACE_OUTER_BOUND('',#31,.T.);\n#33=ADVANCED_FACE('',(#32),#8,.F.);\n#34=ORIENTED_EDGE('',*,*,#21,.T.);\n"
+           "#35=EDGE_LOOP('',(#34));\n#36=FACE_OUTER_BOUND('',#35,.T.);\n#37=ADVANCED_FACE('',(#36),#9,.T.);\n"
+           "#149=CLOSED_SHELL('',(#29,#33,#37));\n" +
+           cube.substr(tail);
+}
+
+// The file's one cylinder or cone.
+bool roundSurfaceOf(const std::string& text, isosurface::Surface& s) {
+    const isosurface::File f(text);
+    int found = 0;
+    for (const uint32_t id : f.order()) {
+        const steprecords::Record* r = f.get(id);
+        if (r->complex || (r->name() != "CYLINDRICAL_SURFACE" && r->name() != "CONICAL_SURFACE")) continue;
+        if (!isosurface::surfaceOf(f, id, isosurface::angleFactor(f), s)) return false;
+        ++found;
+    }
+    return found == 1;
+}
+
+// A cylinder or cone is written on the frame it was read with. A cylinder
+// once came out with its axis reversed: the same surface, but the kernel,
+// closing the gaps of a corpus tree's threads by that parameterisation,
+// measured its parts up to 2.5e-3 apart.
+TEST(Convert, RoundSurfacesKeepTheirFrames) {
+    const struct {
+        const char* what;
+        TARVPoint3D c, x, z;
+        double semiAngle;
+    } rows[] = {
+        {"cylinder along z", TARVPoint3D(0, 0, 0), TARVPoint3D(1, 0, 0), TARVPoint3D(0, 0, 1), 0.0},
+        {"tilted cylinder", TARVPoint3D(1, 2, 3), TARVPoint3D(1, 0, 0), TARVPoint3D(0, 0.6, 0.8), 0.0},
+        {"cylinder along -x", TARVPoint3D(-4, 0, 1), TARVPoint3D(0, 0, -1), TARVPoint3D(-1, 0, 0), 0.0},
+        {"tilted cone", TARVPoint3D(1, 2, 3), TARVPoint3D(1, 0, 0), TARVPoint3D(0, 0.6, 0.8), 0.3},
+    };
+    const double r = 2.0, h = 3.0;
+    for (const auto& row : rows) {
+        const std::string in = tmpFile("round_in"), out = tmpFile("round_out");
+        const std::string text = roundSolid(row.c, row.x, row.z, r, h, row.semiAngle);
+        ASSERT_FALSE(text.empty());
+        ASSERT_TRUE(writeWholeFile(in, text));
+        const RunResult run = convert(in, out, {"--quiet"});
+        ASSERT_EQ(run.exitCode, 0) << row.what << run.err << run.out;
+        isosurface::Surface read, written;
+        ASSERT_TRUE(roundSurfaceOf(text, read)) << row.what;
+        ASSERT_TRUE(roundSurfaceOf(readWholeFile(out), written)) << row.what;
+        EXPECT_EQ(written.entity, read.entity) << row.what;
+        for (const auto& v : {std::make_pair(written.frame.c, read.frame.c), std::make_pair(written.frame.x, read.frame.x),
+                              std::make_pair(written.frame.z, read.frame.z)})
+            EXPECT_LE((v.first - v.second).Length(), 1e-12) << row.what;
+        EXPECT_NEAR(written.r1, r, 1e-12) << row.what;
+        EXPECT_NEAR(written.tanA, read.tanA, 1e-12) << row.what;
+        if (peermeasure::program()) {
+            // pi h (R^2 + R r + r^2) / 3 of the frustum, pi r^2 h of the cylinder.
+            const double top = r + h * std::tan(row.semiAngle);
+            const RunResult m = runProgram(peermeasure::program(), {"measure", out});
+            ASSERT_EQ(m.exitCode, 0) << row.what << m.err;
+            EXPECT_EQ(number(m.out, "valid_solids"), 1) << row.what;
+            EXPECT_NEAR(number(m.out, "volume"), std::acos(-1.0) * h * (r * r + r * top + top * top) / 3.0, 1e-6)
+                << row.what;
+            expectKernelSame(in, out, row.what, 1e-9);
+        }
+        std::remove(in.c_str());
+        std::remove(out.c_str());
+    }
+    if (!peermeasure::program()) GTEST_SKIP() << peermeasure::kNoPeer;
+}
+
 class ConvertCorpus : public corpus::FileTest {};
 
 // Every file converts to one the kernel measures the same: files whose
 // assembly usages or mapped items place components as their tree (each
 // part written once and placed), the others as their bodies; a tree placed
 // by mapped items alone reads back as the same tree.
-// Two assemblies' solids drift further in the kernel's integration over
-// the written geometry, in either assembly form alike.
 TEST_P(ConvertCorpus, MeansTheSameToTheKernel) {
     const std::string name = GetParam();
     if (!peermeasure::program()) GTEST_SKIP() << peermeasure::kNoPeer;
@@ -390,10 +488,7 @@ TEST_P(ConvertCorpus, MeansTheSameToTheKernel) {
     if (mappedOnly) {
         EXPECT_EQ(runProgram(ZUNTO_CLI, {"tree", out}).out, runProgram(ZUNTO_CLI, {"tree", corpus::path(name)}).out);
     }
-    double rel = 1e-5;
-    if (name == "voron2__Duet_Wifi_Case_-_Assembly.STEP") rel = 2e-5;
-    if (name == "voron2__XY Joint.stp") rel = 5e-5;
-    expectKernelSame(corpus::path(name), out, name, rel);
+    expectKernelSame(corpus::path(name), out, name);
     // The colours come along, flat or as a tree (the Duet case styles a
     // part's representation apart from its solid).
     {
