@@ -527,6 +527,15 @@ void Zr_Partition::recount() {
         for (int j = 0; j < mlt_[b]; ++j) flat_.append(brk_[b]);
 }
 
+bool Zr_Partition::knotsExpanded() const {
+    return degree_ >= 1 && degree_ <= kMaxDegree && flat_.GetSize() == nKnots_ && (brk_.isEmpty() || nKnots_ > 0);
+}
+
+void Zr_Partition::spliceKnots(int at, double t, int count) {
+    for (int j = 0; j < count; ++j) flat_.insert(static_cast<size_t>(at), t);
+    nKnots_ += count;
+}
+
 double Zr_Partition::brk(int b) const { return b >= 0 && b < n_brk() ? brk_[static_cast<size_t>(b)] : 0.0; }
 int Zr_Partition::mltp(int b) const { return b >= 0 && b < n_brk() ? mlt_[static_cast<size_t>(b)] : 0; }
 
@@ -605,9 +614,13 @@ bool Zr_Partition::insert(double t, int m) {
     if (m < 1 || m > kMultCeiling || !std::isfinite(t)) return false;
     int b = 0;
     if (bsearch(t, b)) return raiseMltp(b, m);
+    const bool expanded = knotsExpanded();
     brk_.insert(static_cast<size_t>(b), t);
     mlt_.insert(static_cast<size_t>(b), m);
-    recount();
+    // t lies strictly between its neighbours: the expansion stays valid when
+    // m does, and gains m copies of t.
+    if (expanded && m <= degree_ + 1) spliceKnots(lastFlatIndex(b - 1) + 1, t, m);
+    else recount();
     return true;
 }
 
@@ -615,8 +628,10 @@ bool Zr_Partition::raiseMltp(int b, int by) {
     if (b < 0 || b >= n_brk() || by < 1 || by > kMultCeiling) return false;
     int& m = mlt_[static_cast<size_t>(b)];
     if (m > kMultCeiling) return false;
+    const bool expanded = knotsExpanded();
     m += by;
-    recount();
+    if (expanded && m <= degree_ + 1) spliceKnots(lastFlatIndex(b) - by + 1, brk_[static_cast<size_t>(b)], by);
+    else recount();
     return true;
 }
 

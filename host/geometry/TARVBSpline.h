@@ -155,6 +155,11 @@ public:
 
 private:
     void recount();
+    // True when flat_ holds every knot (what recount makes of a sane
+    // partition).
+    bool knotsExpanded() const;
+    // count copies of t into flat_ before flat index at.
+    void spliceKnots(int at, double t, int count);
 
     TARVDynamicArray<double> brk_;
     TARVDynamicArray<int> mlt_;

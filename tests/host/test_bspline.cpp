@@ -381,6 +381,35 @@ TEST(BSplinePartition, InsertSearchAndRaise) {
     EXPECT_EQ(k.mltp(1), 2);
 }
 
+// Built knot by knot, in order, out of order and by raises, a partition
+// holds the knots one built from its final lists expands to; once a
+// multiplicity passes the degree + 1 it expands to none.
+TEST(BSplinePartition, InsertsAndRaisesKeepTheKnotsOfTheListsTheyMake) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        const int p = 1 + round % 4;
+        Zr_Partition k(p);
+        const int steps = 1 + static_cast<int>(random() % 40);
+        for (int i = 0; i < steps; ++i) {
+            const double t = round % 3 == 0 ? i : static_cast<double>(random() % 64) / 8.0;
+            const int m = 1 + static_cast<int>(random() % static_cast<unsigned>(round % 5 == 4 ? p + 2 : p));
+            if (k.n_brk() > 0 && random() % 4 == 0)
+                k.raiseMltp(static_cast<int>(random() % static_cast<unsigned>(k.n_brk())), 1);
+            else
+                k.insert(t, m);
+        }
+        TARVDynamicArray<double> breaks;
+        TARVDynamicArray<int> mults;
+        k.breakMultList(breaks, mults, false, false);
+        const Zr_Partition lists(p, breaks, mults, false);
+        EXPECT_EQ(k.n_knots(), lists.n_knots()) << round;
+        EXPECT_EQ(k.flatKnots(), lists.flatKnots()) << round;
+        bool tooHigh = false;
+        for (int m : mults) tooHigh = tooHigh || m > p + 1;
+        EXPECT_EQ(k.flatKnots().isEmpty(), tooHigh) << round;
+    }
+}
+
 TEST(BSplinePartition, Validity) {
     auto make = [](int p, std::vector<double> b, std::vector<int> m, Zr_Partition::Form f = Zr_Partition::Kernel) {
         Zr_Partition k(p, b.data(), static_cast<int>(b.size()), m.data(), static_cast<int>(m.size()), false);
