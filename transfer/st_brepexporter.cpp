@@ -8,6 +8,7 @@
 #include "st_brepoptions.h"
 #include "st_document.h"
 #include "st_group.h"
+#include "st_shell.h"
 #include "st_tags.h"
 
 #include <string>
@@ -101,6 +102,7 @@ QELMResult TARVStepBRepExporter::GetGeometryExporter(TARVZrGeometryExporter*& ex
 }
 
 QELMResult TARVStepBRepExporter::DoPreProcess() {
+    forgetWalk();
     if (!document_) return QELMResult(QELMResult::Failure);
     TARVExportRepresentation* rep = nullptr;
     TARVOptions* options = nullptr;
@@ -169,6 +171,7 @@ QELMResult TARVStepBRepExporter::GetNumberOfFreePoints(int& count) {
 }
 
 QELMResult TARVStepBRepExporter::LockBodyContext(const TARVIdentifier& body) {
+    forgetWalk();
     if (St_BodyTag* b = tag<St_BodyTag>(body)) {
         TARVConverter* context = GetTranslationContext();
         const std::string type = TARVDocumentUtils::GetXType(context ? context->GetOutputDocument() : nullptr).toUtf8();
@@ -178,6 +181,7 @@ QELMResult TARVStepBRepExporter::LockBodyContext(const TARVIdentifier& body) {
 }
 
 QELMResult TARVStepBRepExporter::ReleaseBodyContext(const TARVIdentifier& body) {
+    forgetWalk();
     if (St_BodyTag* b = tag<St_BodyTag>(body)) {
         TARVConverter* context = GetTranslationContext();
         const std::string type = TARVDocumentUtils::GetXType(context ? context->GetOutputDocument() : nullptr).toUtf8();
@@ -189,6 +193,7 @@ QELMResult TARVStepBRepExporter::ReleaseBodyContext(const TARVIdentifier& body) 
 // ---- groups --------------------------------------------------------------------
 
 QELMResult TARVStepBRepExporter::GetNumberOfLumpsFromBody(const TARVIdentifier& body, int& count) {
+    forgetWalk();
     St_BodyTag* b = tag<St_BodyTag>(body);
     if (!b) {
         count = 0;
@@ -199,6 +204,7 @@ QELMResult TARVStepBRepExporter::GetNumberOfLumpsFromBody(const TARVIdentifier& 
 }
 
 QELMResult TARVStepBRepExporter::GetLumpFromBody(const TARVIdentifier& body, int index, TARVIdentifier& lump) {
+    forgetWalk();
     St_BodyTag* b = tag<St_BodyTag>(body);
     if (!b || index < 0 || index >= b->getNumberOfLumps()) return notDone();
     St_LumpTag* l = b->getLumpAt(index);
@@ -208,6 +214,7 @@ QELMResult TARVStepBRepExporter::GetLumpFromBody(const TARVIdentifier& body, int
 }
 
 QELMResult TARVStepBRepExporter::GetNumberOfShellsFromBody(const TARVIdentifier& body, int& count) {
+    forgetWalk();
     St_BodyTag* b = tag<St_BodyTag>(body);
     if (!b || b->fetchTplgy()) return notDone();
     if (St_BodyTag* t = b->fetchTrim()) {
@@ -218,6 +225,7 @@ QELMResult TARVStepBRepExporter::GetNumberOfShellsFromBody(const TARVIdentifier&
 }
 
 QELMResult TARVStepBRepExporter::GetShellFromBody(const TARVIdentifier& body, int index, TARVIdentifier& shell) {
+    forgetWalk();
     St_BodyTag* b = tag<St_BodyTag>(body);
     if (!b || b->fetchTplgy()) return notDone();
     St_BodyTag* t = b->fetchTrim();
@@ -234,6 +242,7 @@ QELMResult TARVStepBRepExporter::GetShellFromBody(const TARVIdentifier& body, in
 }
 
 QELMResult TARVStepBRepExporter::GetNumberOfWiresFromBody(const TARVIdentifier& body, int& count) {
+    forgetWalk();
     St_BodyTag* b = tag<St_BodyTag>(body);
     if (!b || b->fetchTplgy()) return notDone();
     if (offersWires(*b)) count = b->getNumberOfWireEdges();
@@ -241,6 +250,7 @@ QELMResult TARVStepBRepExporter::GetNumberOfWiresFromBody(const TARVIdentifier& 
 }
 
 QELMResult TARVStepBRepExporter::GetWireFromBody(const TARVIdentifier& body, int index, TARVIdentifier& wire) {
+    forgetWalk();
     St_BodyTag* b = tag<St_BodyTag>(body);
     if (!b || b->fetchTplgy()) return notDone();
     if (!offersWires(*b)) return done();
@@ -252,6 +262,7 @@ QELMResult TARVStepBRepExporter::GetWireFromBody(const TARVIdentifier& body, int
 }
 
 QELMResult TARVStepBRepExporter::GetNumberOfAcornsFromBody(const TARVIdentifier& body, int& count) {
+    forgetWalk();
     St_BodyTag* b = tag<St_BodyTag>(body);
     if (!b) return notDone();
     if (b->getNumberOfDotVertices() < 1) return notDone();
@@ -261,6 +272,7 @@ QELMResult TARVStepBRepExporter::GetNumberOfAcornsFromBody(const TARVIdentifier&
 }
 
 QELMResult TARVStepBRepExporter::GetAcornFromBody(const TARVIdentifier& body, int index, TARVIdentifier& acorn) {
+    forgetWalk();
     St_BodyTag* b = tag<St_BodyTag>(body);
     if (!b || index != 0 || b->getNumberOfDotVertices() < 1) return notDone();
     makeUnitsCurrent(*b);
@@ -306,9 +318,11 @@ QELMResult TARVStepBRepExporter::GetShellFromVolume(const TARVIdentifier& volume
 
 QELMResult TARVStepBRepExporter::GetNumberOfFacesFromShell(const TARVIdentifier& shell, int& count) {
     if (!shell.IsValid()) return notDone();
-    if (shell.HasTypeName("St_ShellTag"))
-        count = tag<St_ShellTag>(shell)->getNumberOfFaces();
-    else if (shell.HasTypeName("St_BodyTag"))
+    if (shell.HasTypeName("St_ShellTag")) {
+        St_ShellTag* s = tag<St_ShellTag>(shell);
+        const TARVDynamicArray<St_FaceTag*>* faces = shellFaces(s);
+        count = faces ? faces->GetSize() : s->getNumberOfFaces();
+    } else if (shell.HasTypeName("St_BodyTag"))
         count = tag<St_BodyTag>(shell)->getNumberOfTrimFaces();
     return done();
 }
@@ -318,7 +332,11 @@ QELMResult TARVStepBRepExporter::GetFaceFromShell(const TARVIdentifier& shell, i
     St_FaceTag* f = nullptr;
     if (shell.HasTypeName("St_ShellTag")) {
         St_ShellTag* s = tag<St_ShellTag>(shell);
-        if (index < s->getNumberOfFaces()) f = s->getFaceAt(index);
+        if (const TARVDynamicArray<St_FaceTag*>* faces = shellFaces(s)) {
+            if (index < faces->GetSize()) f = (*faces)[static_cast<size_t>(index)];
+        } else if (index < s->getNumberOfFaces()) {
+            f = s->getFaceAt(index);
+        }
     } else if (shell.HasTypeName("St_BodyTag")) {
         St_BodyTag* b = tag<St_BodyTag>(shell);
         if (index < b->getNumberOfTrimFaces()) f = b->getTrimFaceAt(index);
@@ -345,6 +363,7 @@ QELMResult TARVStepBRepExporter::GetEdgeFromWire(const TARVIdentifier& wire, int
 }
 
 QELMResult TARVStepBRepExporter::GetNumberOfVerticesFromAcorn(const TARVIdentifier& acorn, int& count) {
+    forgetWalk();
     St_BodyTag* b = tag<St_BodyTag>(acorn);
     if (!b) return notDone();
     makeUnitsCurrent(*b);
@@ -353,6 +372,7 @@ QELMResult TARVStepBRepExporter::GetNumberOfVerticesFromAcorn(const TARVIdentifi
 }
 
 QELMResult TARVStepBRepExporter::GetVertexFromAcorn(const TARVIdentifier& acorn, int& index, TARVIdentifier& vertex) {
+    forgetWalk();
     St_BodyTag* b = tag<St_BodyTag>(acorn);
     if (!b || index < 0 || index >= b->getNumberOfDotVertices()) return notDone();
     St_VertexTag* v = b->getDotVertexAt(index);
@@ -505,8 +525,36 @@ QELMResult TARVStepBRepExporter::IsCoedgeManifold(const TARVIdentifier& coedge, 
 QELMResult TARVStepBRepExporter::GetDomainFromCoedge(const TARVIdentifier& coedge, Zr_Domain& domain) {
     St_CoedgeTag* c = tag<St_CoedgeTag>(coedge);
     if (!c) return notDone();
-    domain = c->GetDomain();
+    // St_CoedgeTag::GetDomain over the edge's kept domain.
+    St_EdgeTag* e = c->getEdge();
+    if (!e) domain = Zr_Domain();
+    else domain = c->isForward() ? edgeDomain(*e) : -edgeDomain(*e);
     return done();
+}
+
+void TARVStepBRepExporter::forgetWalk() {
+    domains_.clear();
+    facesOf_ = nullptr;
+    faces_.clear();
+}
+
+const TARVDynamicArray<St_FaceTag*>* TARVStepBRepExporter::shellFaces(St_ShellTag* shell) {
+    // A shell element counts and indexes its good faces by walking them.
+    auto* base = dynamic_cast<St_BaseShell*>(shell);
+    if (!base) return nullptr;
+    if (facesOf_ != base) {
+        faces_ = base->getFaces();
+        facesOf_ = base;
+    }
+    return &faces_;
+}
+
+Zr_Domain TARVStepBRepExporter::edgeDomain(St_EdgeTag& edge) {
+    auto found = domains_.find(&edge);
+    if (found != domains_.end()) return found->second;
+    const Zr_Domain d = edge.GetDomain();
+    domains_.emplace(&edge, d);
+    return d;
 }
 
 QELMResult TARVStepBRepExporter::GetPartnerFromCoedge(const TARVIdentifier& coedge, TARVIdentifier& partner) {
@@ -554,7 +602,7 @@ QELMResult TARVStepBRepExporter::GetEndVertexFromEdge(const TARVIdentifier& edge
 QELMResult TARVStepBRepExporter::GetDomainFromEdge(const TARVIdentifier& edge, Zr_Domain& domain) {
     St_EdgeTag* e = tag<St_EdgeTag>(edge);
     if (!e) return notDone();
-    domain = e->GetDomain();
+    domain = edgeDomain(*e);
     return done();
 }
 
@@ -617,6 +665,7 @@ QELMResult TARVStepBRepExporter::GetCoordinatesFromVertex(const TARVIdentifier& 
 QELMResult TARVStepBRepExporter::NotifyEntityDone(const TARVIdentifier&, int) { return done(); }
 
 QELMResult TARVStepBRepExporter::GetEntityBoundingBox(const TARVIdentifier& entity, double low[3], double high[3]) {
+    forgetWalk();
     if (!entity.IsValid() || entity.GetEntityType() != TARVBRepTypeBody || !entity.HasTypeName("St_BodyTag"))
         return notDone();
     TARVBox3D box;

@@ -2,7 +2,11 @@
 // the host (St_DocumentTag::GetKorvaneExportRep). Through it the host counts
 // the document's bodies and walks each down to its vertices; every answer
 // comes from the tag interfaces of the elements (st_tags.h) at the time of
-// the call, and the stage keeps no state of the walk.
+// the call, and the stage keeps no state of the walk but what it worked out
+// since the last question about a body (whose units are current): the edge
+// domains (an inversion of both vertices each; a coedge's domain is its
+// edge's, negated when the coedge is not forward) and the face list of the
+// shell element last asked.
 //
 // Identifiers it hands out: {object, type constant, this stage, type name}
 // with the tag interface pointer as object: bodies and acorns "St_BodyTag",
@@ -32,7 +36,12 @@
 
 #include "TARVBRepExporter.h"
 
+#include <unordered_map>
+
 class St_DocumentTag;
+class St_EdgeTag;
+class St_FaceTag;
+class St_ShellTag;
 class TARVStepAttributeExporter;
 class TARVKernelGeometryExporter;
 
@@ -118,7 +127,18 @@ public:
     St_DocumentTag* document() const { return document_; }
 
 private:
+    // Drops what the walk kept (a body question makes its units current).
+    void forgetWalk();
+    // The edge's GetDomain, worked out once while the units stay.
+    Zr_Domain edgeDomain(St_EdgeTag& edge);
+    // The faces of a shell element, kept for the shell last asked; null for
+    // another shell tag.
+    const TARVDynamicArray<St_FaceTag*>* shellFaces(St_ShellTag* shell);
+
     St_DocumentTag* document_;
     TARVStepAttributeExporter* attributes_;
     TARVKernelGeometryExporter* geometry_;
+    std::unordered_map<const St_EdgeTag*, Zr_Domain> domains_;
+    const St_ShellTag* facesOf_ = nullptr;
+    TARVDynamicArray<St_FaceTag*> faces_;
 };
