@@ -28,6 +28,7 @@
 #include "st_shaperep.h"
 #include "st_writer.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -165,9 +166,19 @@ void St_DocumentTag::madePlacement(St_DataElement* placement) {
 
 void St_DocumentTag::adoptMade() {
     if (made_.empty()) return;
-    std::unordered_set<const St_DataElement*> owned(repository_.elements().begin(), repository_.elements().end());
-    for (St_DataElement* e : made_)
-        if (owned.insert(e).second) repository_.append(e);
+    // Each made element the repository does not hold, once, in the order
+    // made (sorted lists: the repository may hold a million records).
+    std::vector<const St_DataElement*> owned(repository_.elements().begin(), repository_.elements().end());
+    std::sort(owned.begin(), owned.end());
+    std::vector<std::pair<const St_DataElement*, size_t>> fresh;
+    for (size_t i = 0; i < made_.size(); ++i)
+        if (!std::binary_search(owned.begin(), owned.end(), made_[i])) fresh.emplace_back(made_[i], i);
+    std::sort(fresh.begin(), fresh.end());
+    std::vector<size_t> first;
+    for (size_t i = 0; i < fresh.size(); ++i)
+        if (i == 0 || fresh[i].first != fresh[i - 1].first) first.push_back(fresh[i].second);
+    std::sort(first.begin(), first.end());
+    for (size_t i : first) repository_.append(made_[i]);
     made_.clear();
 }
 
