@@ -6,7 +6,10 @@
 # Usage: bench/bench_corpus.sh [BUILD_DIR] [COUNT]   (needs ZUNTO_PEER or
 # the kernel built at /tmp/zunto-peer/peer; BIG_MB=0 leaves the big file out;
 # RUNS=N repeats each pair of runs N times, default 3; REWRITE=0 leaves the
-# rewrite out)
+# rewrite out; CONVERT=0 leaves the convert table out; BIG_FILE=PATH reads
+# that file as the big file instead of making one; BIG_CONVERT=1 times the
+# convert of the big file too, left out by default as the kernel's convert
+# of 100 MB takes minutes a run)
 #
 # Every run is a whole process timed from outside (start-up, parse, output
 # and exit), ours and the kernel's taken in turn so that both see the same
@@ -20,6 +23,12 @@
 #   rewrite MB/s the file's size over the wall time of zunto rewrite
 #   rw/parse     the wall time of zunto rewrite over that of zunto parse
 #                (the medians; the project's bound is 1.5)
+# The convert table times `zunto convert IN OUT` (read, hand-over to the
+# host's bodies and write back) next to `peer convert IN OUT` the same way:
+#   conv_s       the wall time of zunto convert, peer_s the kernel's
+#   conv_MB/s    the file's size over the wall time of zunto convert
+#   ratio        the kernel's wall time over ours (the project's aim is 10)
+#   ours/peer MB peak resident sets, and mem their quotient (aim: 0.5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-rel}
@@ -27,6 +36,8 @@ count=${2:-3}
 big_mb=${BIG_MB:-100}
 runs=${RUNS:-3}
 rewrite=${REWRITE:-1}
+convert=${CONVERT:-1}
+big_convert=${BIG_CONVERT:-0}
 corpus=../shared/corpus
 peer=${ZUNTO_PEER:-${TMPDIR:-/tmp}/zunto-peer/peer}
 zunto=$build/bin/zunto
@@ -37,7 +48,13 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 files=$(ls -S "$corpus"/*.st* "$corpus"/*.ST* 2>/dev/null | head -n "$count" || true)
-if [ "$big_mb" != 0 ]; then
+big=
+if [ -n "${BIG_FILE:-}" ]; then
+  big=$BIG_FILE
+  [ -r "$big" ] || { echo "cannot read $big" >&2; exit 2; }
+  files="$files
+$big"
+elif [ "$big_mb" != 0 ]; then
   big=$build/bench/corpus_${big_mb}mb.stp
   if [ ! -f "$big" ]; then
     mkdir -p "$(dirname "$big")"
@@ -90,4 +107,31 @@ echo "$files" | while read -r f; do
     "$(rate "$bytes" "$inproc")" "$(quot "$pwall" "$inproc" '%.1fx')" \
     "$([ "$rewrite" != 0 ] && rate "$bytes" "$rw" || echo n/a)" \
     "$([ "$rewrite" != 0 ] && quot "$rw" "$wall" '%.2fx' || echo n/a)"
+done
+
+[ "$convert" != 0 ] || exit 0
+echo
+printf '%-44s %7s %8s %8s %10s %7s %8s %8s %5s\n' file MB conv_s peer_s conv_MB/s ratio ours_MB peer_MB mem
+echo "$files" | while read -r f; do
+  [ -n "$f" ] || continue
+  name=$(basename "$f")
+  [ ${#name} -le 44 ] || name=${name:0:41}...
+  if [ "$f" = "$big" ] && [ "$big_convert" = 0 ]; then
+    printf '%-44s %s\n' "$name" "left out (BIG_CONVERT=1 times it)"
+    continue
+  fi
+  bytes=$(stat -c %s "$f")
+  : >"$out/runs"
+  failed=
+  for _ in $(seq "$runs"); do
+    ours=$(timed "$zunto" convert "$f" "$out/ours.stp") || { failed=zunto; break; }
+    theirs=$(timed "$peer" convert "$f" "$out/peer.stp") || { failed=peer; break; }
+    rm -f "$out/ours.stp" "$out/peer.stp"
+    echo "$ours $theirs" >>"$out/runs"
+  done
+  [ -z "$failed" ] || { echo "$name: $failed convert failed" >&2; continue; }
+  wall=$(col 1); rss=$(col 2); pwall=$(col 3); prss=$(col 4)
+  printf '%-44s %7.1f %8.3f %8.3f %10s %7s %8.0f %8.0f %5s\n' "$name" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" \
+    "$wall" "$pwall" "$(rate "$bytes" "$wall")" "$(quot "$pwall" "$wall" '%.1fx')" \
+    "$(awk -v r="$rss" 'BEGIN { print r / 1e6 }')" "$(awk -v r="$prss" 'BEGIN { print r / 1e6 }')" "$(quot "$rss" "$prss" '%.2f')"
 done
