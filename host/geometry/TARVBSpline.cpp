@@ -619,7 +619,7 @@ bool Zr_Partition::insert(double t, int m) {
     mlt_.insert(static_cast<size_t>(b), m);
     // t lies strictly between its neighbours: the expansion stays valid when
     // m does, and gains m copies of t.
-    if (expanded && m <= degree_ + 1) spliceKnots(lastFlatIndex(b - 1) + 1, t, m);
+    if (expanded && m <= degree_ + 1) spliceKnots(b + 1 == n_brk() ? nKnots_ : lastFlatIndex(b - 1) + 1, t, m);
     else recount();
     return true;
 }
@@ -630,7 +630,8 @@ bool Zr_Partition::raiseMltp(int b, int by) {
     if (m > kMultCeiling) return false;
     const bool expanded = knotsExpanded();
     m += by;
-    if (expanded && m <= degree_ + 1) spliceKnots(lastFlatIndex(b) - by + 1, brk_[static_cast<size_t>(b)], by);
+    if (expanded && m <= degree_ + 1)
+        spliceKnots(b + 1 == n_brk() ? nKnots_ : lastFlatIndex(b) - by + 1, brk_[static_cast<size_t>(b)], by);
     else recount();
     return true;
 }
