@@ -226,6 +226,68 @@ TEST(Convert, PartsPlacedByMappedItemsConvertAsTheirTree) {
     if (!peermeasure::program()) GTEST_SKIP() << peermeasure::kNoPeer;
 }
 
+// Five assemblies nested one in the next, the innermost placing a cube of
+// side 1 `count` times, every placement off the identity.
+std::string nestedRack(int count) {
+    AssemblyRecords r;
+    const TARVPoint3D z(0, 0, 1), x(1, 0, 0);
+    const int bolt = r.part("bolt");
+    const int boltRep = r.rep_, boltOrigin = r.origin_;
+    int child = 0, childRep = 0, childOrigin = 0;
+    for (int level = 4; level >= 0; --level) {
+        const int a = r.assembly("level" + std::to_string(level));
+        const int aRep = r.rep_, aOrigin = r.origin_;
+        if (level == 4) {
+            for (int i = 0; i < count; ++i)
+                r.place(a, aRep, bolt, boltRep, boltOrigin, r.frame(TARVPoint3D(2.0 * i, 0, 1), z, x),
+                        "b" + std::to_string(i));
+        } else {
+            r.place(a, aRep, child, childRep, childOrigin, r.frame(TARVPoint3D(0, 10, 0), z, x),
+                    "use" + std::to_string(level));
+        }
+        child = a;
+        childRep = aRep;
+        childOrigin = aOrigin;
+    }
+    return r.file();
+}
+
+size_t countOf(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+// A tree five assemblies deep whose innermost places one part 10, 100 and
+// 1,000 times converts as its tree: the part written once, one usage per
+// placement, and the records written grow by the same count per placement.
+TEST(Convert, ADeepTreeOfAPartPlacedAThousandTimesIsWrittenOnceAndPlaced) {
+    std::vector<size_t> records;
+    for (const int count : {10, 100, 1000}) {
+        const std::string where = std::to_string(count) + " placements";
+        const TempFile in(nestedRack(count));
+        const std::string out = tmpFile("rack");
+        const RunResult r = convert(in.path(), out, {"--quiet"});
+        ASSERT_EQ(r.exitCode, 0) << where << r.err << r.out;
+        EXPECT_NE(r.out.find("\"tree\": true"), std::string::npos) << where << r.out;
+        const std::string text = readWholeFile(out);
+        EXPECT_EQ(countOf(text, "MANIFOLD_SOLID_BREP("), 1u) << where;
+        EXPECT_EQ(countOf(text, "NEXT_ASSEMBLY_USAGE_OCCURRENCE("), static_cast<size_t>(count) + 4) << where;
+        records.push_back(countOf(text, "\n#"));
+        EXPECT_EQ(runProgram(ZUNTO_CLI, {"tree", out}).out, runProgram(ZUNTO_CLI, {"tree", in.path()}).out) << where;
+        if (peermeasure::program()) {
+            const RunResult m = runProgram(peermeasure::program(), {"measure", out});
+            ASSERT_EQ(m.exitCode, 0) << where << m.err;
+            EXPECT_EQ(number(m.out, "solids"), count) << where;
+            EXPECT_NEAR(number(m.out, "volume"), count, 1e-9 * count) << where;
+        }
+        std::remove(out.c_str());
+    }
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[2] - records[1], 10 * (records[1] - records[0]));
+    if (!peermeasure::program()) GTEST_SKIP() << peermeasure::kNoPeer;
+}
+
 // The hand-made cube (its context's accuracy 1e-7 mm) with more records:
 // `extra` (instances from #200 on) and, with `placed`, an assembly "box"
 // that places it at (20, 0, 0) in a context of accuracy 0.5 mm, which holds
