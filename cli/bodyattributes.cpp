@@ -52,8 +52,7 @@ bool ZuntoReadBodyAttributes(St_DocumentTag& document, std::vector<ZuntoBodyAttr
         entry.body = TARVNativeAttributes::Read(a, body);
         TARVIdentifier shape;
         bool last = true;
-        if (auto* family = dynamic_cast<TARVVYKAttributeExporter*>(a))
-            if (family->GetShapeOfBody(body, shape, last).IsSuccess()) entry.shape = TARVNativeAttributes::Read(a, shape);
+        if (TARVShapeOfBody(a, body, shape, last)) entry.shape = TARVNativeAttributes::Read(a, shape);
         for (const TARVIdentifier& lump :
              parts(*x, body, &TARVBRepExporter::GetNumberOfLumpsFromBody, &TARVBRepExporter::GetLumpFromBody))
             for (const TARVIdentifier& volume :

@@ -167,18 +167,13 @@ void St_DocumentTag::madePlacement(St_DataElement* placement) {
 void St_DocumentTag::adoptMade() {
     if (made_.empty()) return;
     // Each made element the repository does not hold, once, in the order
-    // made (sorted lists: the repository may hold a million records).
+    // made: the repository (maybe a million records) as a sorted list, the
+    // few made ones taken in a set that is looked up only.
     std::vector<const St_DataElement*> owned(repository_.elements().begin(), repository_.elements().end());
     std::sort(owned.begin(), owned.end());
-    std::vector<std::pair<const St_DataElement*, size_t>> fresh;
-    for (size_t i = 0; i < made_.size(); ++i)
-        if (!std::binary_search(owned.begin(), owned.end(), made_[i])) fresh.emplace_back(made_[i], i);
-    std::sort(fresh.begin(), fresh.end());
-    std::vector<size_t> first;
-    for (size_t i = 0; i < fresh.size(); ++i)
-        if (i == 0 || fresh[i].first != fresh[i - 1].first) first.push_back(fresh[i].second);
-    std::sort(first.begin(), first.end());
-    for (size_t i : first) repository_.append(made_[i]);
+    std::unordered_set<const St_DataElement*> taken;
+    for (St_DataElement* e : made_)
+        if (!std::binary_search(owned.begin(), owned.end(), e) && taken.insert(e).second) repository_.append(e);
     made_.clear();
 }
 

@@ -342,10 +342,9 @@ void TARVStepBRepImporter::keep(Walk& walk, St_BodyTag* body, const char* kind, 
     // The shape the host holds the body in styles each representation the
     // body is written in; its styled item goes before the body's when the
     // body was styled last.
-    auto* family = dynamic_cast<TARVVYKAttributeExporter*>(attributes);
     TARVIdentifier shape;
     bool last = true;
-    if (!family || !family->GetShapeOfBody(walk.body, shape, last).IsSuccess() || !shape.IsValid()) return;
+    if (!TARVShapeOfBody(attributes, walk.body, shape, last)) return;
     TARVDynamicArray<St_BodyTag*> members;
     if (body->isCompound()) members = body->getCompoundBodyList();
     members.append(body);

@@ -20,7 +20,7 @@ void TARVStreamFormatter::setDoubleFormat(const char* format, bool usePrecision,
     settle();
 }
 
-void TARVStreamFormatter::settle() { recentReady_ = recent_ && trimZeros_ && usePrecision_ && precision_ == 15 && usualFormat_; }
+void TARVStreamFormatter::settle() { recentReady_ = recent_ && exchangeForm(); }
 
 TARVStreamFormatter& TARVStreamFormatter::operator<<(const char* text) {
     if (text) out_->putBytes(text, std::strlen(text));
@@ -442,7 +442,7 @@ __attribute__((noinline)) void writeFormatted(const TARVStreamFormatter& f, TARV
 TARVStreamFormatter& TARVStreamFormatter::writeReal(double v) {
     // Past the inline road: a text not kept (or kept, without room), made
     // and kept by writeRecent in the exchange-file form.
-    if (trimZeros_ && usePrecision_ && precision_ == 15 && usualFormat_ && writeRecent(v)) return *this;
+    if (exchangeForm() && writeRecent(v)) return *this;
     writeFormatted(*this, *out_, v);
     return *this;
 }

@@ -156,8 +156,10 @@ private:
     std::unique_ptr<RecentReal[]> recent_;
     bool writeRecent(double v);
     static size_t slotOf(uint64_t bits) { return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits)); }
-    // Whether reals take the exchange-file form (trimmed "%#.15G") and the
-    // kept texts are made: the inline road of operator<<(double).
+    // Whether reals take the exchange-file form (trimmed "%#.15G").
+    bool exchangeForm() const { return trimZeros_ && usePrecision_ && precision_ == 15 && usualFormat_; }
+    // exchangeForm() with the kept texts made: the inline road of
+    // operator<<(double).
     bool recentReady_ = false;
     void settle();
     // The rare road of the inline operator<<(double).

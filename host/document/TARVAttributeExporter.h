@@ -74,3 +74,11 @@ public:
         return QELMResult(QELMResult::NotDone);
     }
 };
+
+// GetShapeOfBody of an exporter of the translator's family: whether it
+// handed a valid shape over; false for any other exporter or none.
+inline bool TARVShapeOfBody(TARVAttributeExporter* exporter, const TARVIdentifier& body, TARVIdentifier& shape,
+                            bool& last) {
+    auto* family = dynamic_cast<TARVVYKAttributeExporter*>(exporter);
+    return family && family->GetShapeOfBody(body, shape, last).IsSuccess() && shape.IsValid();
+}

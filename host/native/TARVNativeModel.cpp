@@ -45,11 +45,10 @@ public:
         out->attributes = TARVNativeAttributes::Read(attributes_, id);
         TARVIdentifier held;
         bool last = true;
-        if (auto* family = dynamic_cast<TARVVYKAttributeExporter*>(attributes_))
-            if (family->GetShapeOfBody(id, held, last).IsSuccess() && held.IsValid()) {
-                out->shape = shape(held);
-                out->shapeLast = last;
-            }
+        if (TARVShapeOfBody(attributes_, id, held, last)) {
+            out->shape = shape(held);
+            out->shapeLast = last;
+        }
         each(id, &TARVBRepExporter::GetNumberOfLumpsFromBody, &TARVBRepExporter::GetLumpFromBody, out->lumps,
              [this](const TARVIdentifier& l) { return lump(l); });
         each(id, &TARVBRepExporter::GetNumberOfShellsFromBody, &TARVBRepExporter::GetShellFromBody, out->sheets,
