@@ -139,13 +139,25 @@ QELMResult TARVStepAttributeExporter::GetLayerName(const TARVIdentifier& id, TAR
 
 namespace {
 
+// An edge's or face's line handed down from its body (owner off) without a colour handed down
+// with it: it is the body's, which answers it itself; the element's own
+// curve style would have to invent a colour for it.
+bool bodysLineAlone(const St_DataElement* e) {
+    if (!dynamic_cast<const St_EdgeTag*>(e) && !dynamic_cast<const St_FaceTag*>(e)) return false;
+    const auto* sup = dynamic_cast<const St_SupElement*>(e);
+    const St_LineAttrib* line = sup ? St_AttribAccess::line(sup->attribs()) : nullptr;
+    if (!line || line->isAttOwner()) return false;
+    const St_ColourAttrib* colour = St_AttribAccess::colour(sup->attribs());
+    return !colour || colour->isColOwner();
+}
+
 // The curve properties of the identifier's element, else its free edge's.
 bool curveProp(const TARVIdentifier& id, double& thickness, int& font) {
     St_AttribCallBack found;
     const St_DataElement* e = shapeOf(id);
     if (!e && !visit(id, found)) return false;
     if (!e) e = lined(found);
-    return e && e->getCurveProp(thickness, font);
+    return e && e->getCurveProp(thickness, font) && !bodysLineAlone(e);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -428,6 +429,64 @@ TEST(Convert, APartsRepresentationKeepsItsOwnColour) {
             std::remove(in.c_str());
             std::remove(out.c_str());
         }
+    if (!peermeasure::program()) GTEST_SKIP() << peermeasure::kNoPeer;
+}
+
+// The cube's solid styled grey with a curve style (the style of its edges)
+// and a face styled with fill and curve style of its own, another face white
+// by fill alone: no edge gets a styled item of its own (each was written
+// with an invented white curve style), and the body's and faces' styles keep
+// their colours.
+TEST(Convert, EdgesKeepTheCurveStyleOfTheirBodyAndFaces) {
+    auto styled = [](int at, const char* rgb, int item, bool curve) {
+        std::string text = styleOf(at, rgb, item);
+        if (!curve) return text;
+        const std::string n6 = "#" + std::to_string(at + 6), n8 = "#" + std::to_string(at + 8);
+        const std::string assignment = n6 + "=PRESENTATION_STYLE_ASSIGNMENT((#" + std::to_string(at + 5) + "));";
+        text.replace(text.find(assignment), assignment.size(),
+                     n6 + "=PRESENTATION_STYLE_ASSIGNMENT((#" + std::to_string(at + 5) + "," + n8 + "));");
+        return text + n8 + "=CURVE_STYLE(''," + "#" + std::to_string(at + 9) + ",POSITIVE_LENGTH_MEASURE(0.1),#" +
+               std::to_string(at) + ");\n#" + std::to_string(at + 9) + "=DRAUGHTING_PRE_DEFINED_CURVE_FONT('continuous');\n";
+    };
+    const char* grey = "0.09803921568627451,0.09803921568627451,0.09803921568627451";
+    const char* red = "0.8,0.1,0.1";
+    const std::string records = styled(200, grey, 150, true) + styled(220, red, 48, true) + styled(240, "1.,1.,1.", 80, false) +
+                                "#260=MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION('',(#207,#227,#247),#155);\n";
+    const std::string in = tmpFile("edgestyle_in"), out = tmpFile("edgestyle_out");
+    ASSERT_TRUE(writeWholeFile(in, cubeWith(records, false)));
+    const RunResult r = convert(in, out, {"--quiet"});
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const std::string text = readWholeFile(out);
+    // Styled items by their target's record name, and the curve styles' colours.
+    std::map<std::string, std::string> byId;
+    for (size_t at = text.find("\n#"); at != std::string::npos; at = text.find("\n#", at + 1)) {
+        const size_t eq = text.find('=', at), end = text.find(";\n", at);
+        if (eq == std::string::npos || end == std::string::npos) break;
+        byId[text.substr(at + 1, eq - at - 1)] = text.substr(eq + 1, end - eq - 1);
+    }
+    std::map<std::string, int> targets;
+    int curveStyles = 0;
+    for (const auto& [id, body] : byId) {
+        if (body.rfind("CURVE_STYLE(", 0) == 0) {
+            ++curveStyles;
+            const std::string colour = byId[body.substr(body.rfind('#'), body.size() - body.rfind('#') - 1)];
+            EXPECT_EQ(colour.find("1.,1.,1."), std::string::npos) << "a curve style made white: " << body << " " << colour;
+        }
+        if (body.rfind("STYLED_ITEM(", 0) != 0) continue;
+        const std::string target = body.substr(body.rfind('#'), body.size() - body.rfind('#') - 1);
+        ++targets[byId[target].substr(0, byId[target].find('('))];
+    }
+    EXPECT_EQ(targets["EDGE_CURVE"], 0) << text;
+    EXPECT_EQ(targets["ADVANCED_FACE"], 2) << text;
+    EXPECT_EQ(targets["MANIFOLD_SOLID_BREP"], 1) << text;
+    EXPECT_EQ(curveStyles, 2) << "the solid's and the red face's";
+    if (peermeasure::program()) {
+        const RunResult a = runProgram(peermeasure::program(), {"measure", in});
+        const RunResult b = runProgram(peermeasure::program(), {"measure", out});
+        EXPECT_EQ(peermeasure::field(b.out, "colours", '[', ']'), peermeasure::field(a.out, "colours", '[', ']'));
+    }
+    std::remove(in.c_str());
+    std::remove(out.c_str());
     if (!peermeasure::program()) GTEST_SKIP() << peermeasure::kNoPeer;
 }
 
