@@ -29,6 +29,9 @@
 #   conv_MB/s    the file's size over the wall time of zunto convert
 #   ratio        the kernel's wall time over ours (the project's aim is 10)
 #   ours/peer MB peak resident sets, and mem their quotient (aim: 0.5)
+#   parse hostMod entitie save   the seconds of the steps zunto convert
+#                reports: the parse; the full load and the host's model;
+#                the model made STEP entities; the save
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-rel}
@@ -111,7 +114,7 @@ done
 
 [ "$convert" != 0 ] || exit 0
 echo
-printf '%-44s %7s %8s %8s %10s %7s %8s %8s %5s\n' file MB conv_s peer_s conv_MB/s ratio ours_MB peer_MB mem
+printf '%-44s %7s %8s %8s %10s %7s %8s %8s %5s %7s %7s %7s %7s\n' file MB conv_s peer_s conv_MB/s ratio ours_MB peer_MB mem parse hostMod entitie save
 echo "$files" | while read -r f; do
   [ -n "$f" ] || continue
   name=$(basename "$f")
@@ -125,13 +128,15 @@ echo "$files" | while read -r f; do
   failed=
   for _ in $(seq "$runs"); do
     ours=$(timed "$zunto" convert "$f" "$out/ours.stp") || { failed=zunto; break; }
+    steps=$(sed -n 's/.*"seconds": {"parse": \([^,]*\), "hostModel": \([^,]*\), "entities": \([^,]*\), "save": \([^}]*\)}.*/\1 \2 \3 \4/p' "$out/stdout")
     theirs=$(timed "$peer" convert "$f" "$out/peer.stp") || { failed=peer; break; }
     rm -f "$out/ours.stp" "$out/peer.stp"
-    echo "$ours $theirs" >>"$out/runs"
+    echo "$ours $theirs $steps" >>"$out/runs"
   done
   [ -z "$failed" ] || { echo "$name: $failed convert failed" >&2; continue; }
   wall=$(col 1); rss=$(col 2); pwall=$(col 3); prss=$(col 4)
-  printf '%-44s %7.1f %8.3f %8.3f %10s %7s %8.0f %8.0f %5s\n' "$name" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" \
+  printf '%-44s %7.1f %8.3f %8.3f %10s %7s %8.0f %8.0f %5s %7.3f %7.3f %7.3f %7.3f\n' "$name" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" \
     "$wall" "$pwall" "$(rate "$bytes" "$wall")" "$(quot "$pwall" "$wall" '%.1fx')" \
-    "$(awk -v r="$rss" 'BEGIN { print r / 1e6 }')" "$(awk -v r="$prss" 'BEGIN { print r / 1e6 }')" "$(quot "$rss" "$prss" '%.2f')"
+    "$(awk -v r="$rss" 'BEGIN { print r / 1e6 }')" "$(awk -v r="$prss" 'BEGIN { print r / 1e6 }')" "$(quot "$rss" "$prss" '%.2f')" \
+    "$(col 5)" "$(col 6)" "$(col 7)" "$(col 8)"
 done

@@ -27,6 +27,7 @@
 #include "TARVOptions.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -122,10 +123,17 @@ bool placesComponents(const TARVNativeAssemblyDocument& model) {
 ZuntoConversion ZuntoConvert(ZuntoExchange& x, const std::string& in, const std::string& out, bool progress) {
     ZuntoConversion c;
     const size_t warningsBefore = TARVRecorder::count(TARVRecordKind::Warning);
+    auto since = [last = std::chrono::steady_clock::now()]() mutable {
+        const auto now = std::chrono::steady_clock::now();
+        const double s = std::chrono::duration<double>(now - last).count();
+        last = now;
+        return s;
+    };
     if (!x.read(in, progress)) {
         c.error = x.errorWords();
         return c;
     }
+    c.seconds.parse = since();
     St_DocumentTag* reader = x.document();
     // The host writes with the accuracy of the geometry it hands over (the
     // largest the contexts of the file's bodies give, else the largest any
@@ -188,6 +196,7 @@ ZuntoConversion ZuntoConvert(ZuntoExchange& x, const std::string& in, const std:
         if (reader->GetUnit(unit).IsSuccess()) model->SetUnit(unit);
     }
     x.releaseDocument();
+    c.seconds.hostModel = since();
 
     if (c.tree) {
         // Each part once, however often it is placed.
@@ -255,9 +264,12 @@ ZuntoConversion ZuntoConvert(ZuntoExchange& x, const std::string& in, const std:
         }
     }
 
+    c.seconds.entities = since();
+
     const TARVFileHandle target =
         out == "-" ? TARVFileHandle::OnStream(stdout) : TARVFileHandle::OnPath(out.c_str());
     const QELMResult saved = writer->Save(target);
+    c.seconds.save = since();
     if (out == "-" && std::fflush(stdout) != 0) c.error = "writing to standard output failed";
     else if (saved.code() == QELMResult::NotDone)
         c.error = c.bodies == 0 ? "nothing to write: the file has no body the host takes"

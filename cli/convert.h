@@ -31,6 +31,12 @@ struct ZuntoConversion {
     unsigned importResult = 0;
     // Warnings fired while the model was taken and written.
     size_t warnings = 0;
+    // Wall seconds of each step: the parse; the full load and the host's
+    // model taken from it (the reader released); the host's model made STEP
+    // entities; the save.
+    struct {
+        double parse = 0, hostModel = 0, entities = 0, save = 0;
+    } seconds;
 };
 
 // Reads IN through x (which holds the reader document and its user

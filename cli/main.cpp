@@ -503,7 +503,10 @@ int runConvert(const Args& args, Session& session) {
     }
     char code[16];
     std::snprintf(code, sizeof code, "0x%x", c.importResult);
-    out += std::string("}, \"result\": \"") + code + "\", \"warnings\": " + std::to_string(c.warnings) + "}\n";
+    out += std::string("}, \"result\": \"") + code + "\", \"warnings\": " + std::to_string(c.warnings);
+    out += ", \"seconds\": {\"parse\": " + jsonDouble(c.seconds.parse) + ", \"hostModel\": " +
+           jsonDouble(c.seconds.hostModel) + ", \"entities\": " + jsonDouble(c.seconds.entities) +
+           ", \"save\": " + jsonDouble(c.seconds.save) + "}}\n";
     std::fputs(out.c_str(), shown);
     if (!c.ok) std::fprintf(stderr, "zunto: %s\n", c.error.c_str());
     if (std::fflush(shown) != 0) return kExitFailed;

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -75,6 +76,10 @@ TEST(Convert, TheCubeConvertsWithItsSummary) {
     EXPECT_NE(r.out.find("\"read\": {\"bodies\": 1, \"faces\": 6, \"edges\": 12, \"vertices\": 8}"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("\"Solid Bodies\": 1"), std::string::npos) << r.out;
+    const std::string n = "[0-9.]+(e-?[0-9]+)?";
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("\"seconds\": \\{\"parse\": " + n + ", \"hostModel\": " + n +
+                                                    ", \"entities\": " + n + ", \"save\": " + n + "\\}\\}\n$")))
+        << "the steps' seconds end the summary: " << r.out;
     if (!peermeasure::program()) GTEST_SKIP() << peermeasure::kNoPeer;
     const RunResult m = runProgram(peermeasure::program(), {"measure", out});
     ASSERT_EQ(m.exitCode, 0) << m.err;
