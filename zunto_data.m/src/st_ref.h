@@ -21,27 +21,55 @@ struct St_Kind {
     static constexpr St_RefCheck check = Accepts;
 };
 
+// What casts of elements of one class to one target found: whether the
+// element is one, and where the target lies in it. No class has a virtual
+// base, so the place depends on the element's class alone.
+struct St_CastSeen {
+    const std::type_info* type;
+    std::int32_t offset; // of the target from the element's St_DataElement
+    bool is;
+};
+
+// The classes met, remembered per target: 32 sets of two, the class's set
+// chosen by a multiplicative hash of its type record's address (the records
+// lie close together), the class met last first in its set. Only where a
+// class is remembered depends on its address, never an answer.
+class St_CastMemo {
+public:
+    template <typename Find>
+    const St_CastSeen& get(const std::type_info* type, Find find) {
+        St_CastSeen* set = sets_[static_cast<size_t>(
+            (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type)) * UINT64_C(0x9E3779B97F4A7C15)) >> 59)];
+        if (set[0].type == type) return set[0];
+        if (set[1].type == type) {
+            const St_CastSeen hit = set[1];
+            set[1] = set[0];
+            set[0] = hit;
+        } else {
+            set[1] = set[0];
+            set[0] = find();
+        }
+        return set[0];
+    }
+
+private:
+    St_CastSeen sets_[32][2] = {};
+};
+
 // The element as class T, or null: dynamic_cast<T*>, answered from what
-// the casts of elements of the same class found before. No class has a
-// virtual base, so the place of T in an element depends on the element's
-// class alone; a few classes are remembered per T.
+// the casts of elements of the same class found before.
 template <typename T>
 T* St_Cast(St_DataElement* e) {
     if (!e) return nullptr;
     const std::type_info* type = &typeid(*e);
     if constexpr (std::is_base_of<St_DataElement, T>::value)
         if (type == &typeid(T)) return static_cast<T*>(e);
-    struct Seen {
-        const std::type_info* type;
-        bool is;
-        std::ptrdiff_t offset; // of T from the element's St_DataElement
-    };
-    static Seen seen[8] = {};
-    Seen& s = seen[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 7];
-    if (s.type != type) {
+    static St_CastMemo memo;
+    const St_CastSeen& s = memo.get(type, [e, type] {
         T* t = dynamic_cast<T*>(e);
-        s = Seen{type, t != nullptr, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(e) : 0};
-    }
+        return St_CastSeen{type, t ? static_cast<std::int32_t>(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(e)) : 0,
+                           t != nullptr};
+    });
     return s.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(e) + s.offset) : nullptr;
 }
 template <typename T>
@@ -56,19 +84,13 @@ bool St_IsA(const St_DataElement* e) {
 }
 
 // Whether the element is one of any of the classes Ts: the casts run once per
-// class of element met, a few classes remembered.
+// class of element met, remembered as St_Cast does.
 template <typename... Ts>
 bool St_IsAnyOf(const St_DataElement* e) {
     if (!e) return false;
     const std::type_info* type = &typeid(*e);
-    struct Seen {
-        const std::type_info* type;
-        bool is;
-    };
-    static Seen seen[8] = {};
-    Seen& s = seen[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 7];
-    if (s.type != type) s = Seen{type, (... || (dynamic_cast<const Ts*>(e) != nullptr))};
-    return s.is;
+    static St_CastMemo memo;
+    return memo.get(type, [e, type] { return St_CastSeen{type, 0, (... || (dynamic_cast<const Ts*>(e) != nullptr))}; }).is;
 }
 
 // The kind of the elements of class T (T complete where a row takes its test).
