@@ -32,6 +32,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -101,9 +102,31 @@ bool sameTree(St_DataElement* a, St_DataElement* b, std::string& why, bool exact
     return zunto_test::sameElement(a, b, why, exact ? zunto_test::StringCompare::Exact : zunto_test::StringCompare::Meaning);
 }
 
+// The instance numbers of records the reader said it read with repairs
+// (an empty parameter read as $...): kept as read, they are written
+// repaired, and the repaired text may fit their class.
+std::set<int> repairedRecords() {
+    std::set<int> out;
+    const char* const lead = "Entity #";
+    for (const std::string& t : TARVRecorder::texts(TARVRecordKind::Warning)) {
+        if (t.rfind(lead, 0) != 0 || t.find(" is read with repairs") == std::string::npos) continue;
+        out.insert(std::atoi(t.c_str() + std::strlen(lead)));
+    }
+    return out;
+}
+
+// A record kept as read with repairs that comes back typed under its name.
+bool typedAfterRepair(const St_DataElement* a, const St_DataElement* b, const std::set<int>* repaired) {
+    if (!repaired || !a || !b || !dynamic_cast<const St_GenericDataElement*>(a) || dynamic_cast<const St_GenericDataElement*>(b))
+        return false;
+    const char* na = a->name();
+    const char* nb = b->name();
+    return repaired->count(a->getID()) && na && nb && std::strcmp(na, nb) == 0;
+}
+
 // Header entities are numbered too, but their numbers are not written.
 bool sameElements(const TARVDynamicArray<St_DataElement*>& a, const TARVDynamicArray<St_DataElement*>& b, std::string& why,
-                  bool numbered = true, bool exact = false) {
+                  bool numbered = true, bool exact = false, const std::set<int>* repaired = nullptr) {
     if (a.size() != b.size()) {
         why = "element counts " + std::to_string(a.size()) + " and " + std::to_string(b.size());
         return false;
@@ -113,6 +136,7 @@ bool sameElements(const TARVDynamicArray<St_DataElement*>& a, const TARVDynamicA
             why = "instance numbers #" + std::to_string(a[i]->getID()) + " and #" + std::to_string(b[i]->getID());
             return false;
         }
+        if (typedAfterRepair(a[i], b[i], repaired)) continue;
         if (!sameTree(a[i], b[i], why, exact)) {
             why = "#" + std::to_string(a[i] ? a[i]->getID() : 0) + ": " + why;
             return false;
@@ -258,6 +282,7 @@ void runOne(const uint8_t* data, size_t size) {
     {
         Parsed first;
         readInto(reinterpret_cast<const char*>(data), size, first);
+        const std::set<int> repaired = repairedRecords();
         accepted = first.ok;
         if (accepted) ++g_accepted;
         lastAccepted = accepted;
@@ -299,7 +324,8 @@ void runOne(const uint8_t* data, size_t size) {
             const std::string w2 = writeOut(second);
             if (!plainText(w1)) why = "the rewrite holds bytes outside printable ASCII";
             else if (!sameElements(first.header.elements(), second.header.elements(), why, false)) why = "header: " + why;
-            else if (!sameElements(first.repo.elements(), second.repo.elements(), why)) why = "data: " + why;
+            else if (!sameElements(first.repo.elements(), second.repo.elements(), why, true, false, &repaired))
+                why = "data: " + why;
             else if (w1 != w2) why = "the rewrite of the rewrite differs";
             if (!why.empty()) roundTripFault(data, size, why, w1, w2);
         }

@@ -1,6 +1,8 @@
 // The fuzz driver's round-trip oracle on crafted inputs: instance numbers at
-// 2^30 and at the top of the range, held and never arriving. Every input
-// reads to its end, so the oracle runs its whole check on each.
+// 2^30 and at the top of the range, held and never arriving, and a record
+// kept as read for an empty parameter, which its rewrite ($) lets fit its
+// class. Every input reads to its end, so the oracle runs its whole check on
+// each.
 #include "temp_file.h"
 #include "zunto_run.h"
 
@@ -28,6 +30,9 @@ const char* const kCrafted[] = {
      "RATIONAL_B_SPLINE_CURVE((1.,1.)));\n#1=CARTESIAN_POINT('',(0.,0.,0.));"),
     // Two sections: the second's records answer references of the first.
     "#1073741824=A(#2147483647,#3);\nENDSEC;\nDATA;\n#2147483647=B(#1073741824);",
+    ("#1=CARTESIAN_POINT('',(0.,0.,0.));\n#2=VERTEX_POINT('',#1);\n#3=CARTESIAN_POINT('',(1.,0.,0.));\n"
+     "#4=VERTEX_POINT('',#3);\n#5=DIRECTION('',(1.,0.,0.));\n#6=VECTOR('',#5,1.);\n#7=LINE('',#1,#6);\n"
+     "#8=EDGE_CURVE('',#2,#4,#7,.T.);\n#9=ORIENTED_EDGE('',*,\n,#8,.T.);"),
 };
 
 #ifndef ZUNTO_LIBFUZZER
@@ -38,7 +43,7 @@ long accepted(const std::string& out) {
 }
 #endif
 
-TEST(FuzzDriver, TheRoundTripHoldsOnNumbersAtAndAbove2To30) {
+TEST(FuzzDriver, TheRoundTripHoldsOnCraftedInputs) {
     std::vector<std::unique_ptr<TempFile>> files;
     std::vector<std::string> paths;
     for (const char* records : kCrafted) {
