@@ -15,9 +15,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -76,10 +76,17 @@ TEST(Convert, TheCubeConvertsWithItsSummary) {
     EXPECT_NE(r.out.find("\"read\": {\"bodies\": 1, \"faces\": 6, \"edges\": 12, \"vertices\": 8}"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("\"Solid Bodies\": 1"), std::string::npos) << r.out;
-    const std::string n = "[0-9.]+(e-?[0-9]+)?";
-    EXPECT_TRUE(std::regex_search(r.out, std::regex("\"seconds\": \\{\"parse\": " + n + ", \"hostModel\": " + n +
-                                                    ", \"entities\": " + n + ", \"save\": " + n + "\\}\\}\n$")))
-        << "the steps' seconds end the summary: " << r.out;
+    // The steps' seconds end the summary, each a number not below 0.
+    const size_t steps = r.out.find(", \"seconds\": {");
+    ASSERT_NE(steps, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - 3), "}}\n") << r.out;
+    for (const char* key : {"parse", "hostModel", "entities", "save"}) {
+        const size_t at = r.out.find("\"" + std::string(key) + "\": ", steps);
+        ASSERT_NE(at, std::string::npos) << key << ": " << r.out;
+        char* end = nullptr;
+        const double seconds = std::strtod(r.out.c_str() + at + std::strlen(key) + 4, &end);
+        EXPECT_TRUE(end && (*end == ',' || *end == '}') && seconds >= 0.0) << key << ": " << r.out;
+    }
     if (!peermeasure::program()) GTEST_SKIP() << peermeasure::kNoPeer;
     const RunResult m = runProgram(peermeasure::program(), {"measure", out});
     ASSERT_EQ(m.exitCode, 0) << m.err;
