@@ -13,11 +13,13 @@
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #define ST_IDMGR_MAPS 1
 #else
 #define ST_IDMGR_MAPS 0
 #endif
 #include "st_documentlink.h"
+#include "st_mappedinput.h"
 #include "st_generic.h"
 #include "st_repository.h"
 
@@ -93,6 +95,30 @@ void adviseLargePages(void* p, size_t bytes) {
 #endif
 }
 
+// Zeroed memory of n bytes (given back with munmap of n) from a 2 MB
+// boundary on, so that large pages can cover the table from its start; null
+// when refused.
+void* mapAligned(size_t n) {
+#if ST_IDMGR_MAPS
+    constexpr size_t kUnit = size_t{2} << 20;
+    if (n > SIZE_MAX - 2 * kUnit) return nullptr;
+    void* m = mmap(nullptr, n + kUnit, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (m == MAP_FAILED) return nullptr;
+    char* const base = static_cast<char*>(m);
+    char* const aligned = base + (kUnit - reinterpret_cast<uintptr_t>(base) % kUnit) % kUnit;
+    if (aligned > base) munmap(base, static_cast<size_t>(aligned - base));
+    // The rest past the page of the last byte.
+    const long page = sysconf(_SC_PAGESIZE);
+    const size_t step = page > 0 ? static_cast<size_t>(page) : 4096;
+    char* const cut = aligned + (n + step - 1) / step * step;
+    if (cut < base + n + kUnit) munmap(cut, static_cast<size_t>(base + n + kUnit - cut));
+    return aligned;
+#else
+    (void)n;
+    return nullptr;
+#endif
+}
+
 } // namespace
 
 St_IdMgr::~St_IdMgr() = default;
@@ -120,17 +146,17 @@ void St_IdMgr::expectInputSize(uint64_t bytes) {
     void* base = nullptr;
     bool heap = false;
 #if ST_IDMGR_MAPS
-    base = mmap(nullptr, count * sizeof(Entry), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (base == MAP_FAILED) base = nullptr;
+    base = mapAligned(count * sizeof(Entry));
 #else
     base = std::calloc(count, sizeof(Entry));
     heap = true;
 #endif
     if (!base) return;
-    // Large pages round the parts touched up to 2 MB each: only for inputs
-    // large enough that this is little beside what they hold.
-    const bool large = bytes >= (uint64_t{64} << 20);
-    if (!heap && large) adviseLargePages(base, count * sizeof(Entry));
+    // Large pages round the parts touched up to 2 MB each: the table's for
+    // inputs of some megabytes, where a fault per 4 KiB page costs more than
+    // the rounding; the list's (touched front to back, and less) only for
+    // large inputs, where the rounding is little beside what they hold.
+    if (!heap && bytes >= (uint64_t{4} << 20)) adviseLargePages(base, count * sizeof(Entry));
     mapped_.base = base;
     mapped_.bytes = count * sizeof(Entry);
     mapped_.heap = heap;
@@ -140,7 +166,7 @@ void St_IdMgr::expectInputSize(uint64_t bytes) {
     try {
         const size_t room = static_cast<size_t>(std::min<uint64_t>(bytes / 16, most));
         order_.reserve(room);
-        if (large) adviseLargePages(order_.data(), room * sizeof(St_DataElement*));
+        if (bytes >= (uint64_t{64} << 20)) adviseLargePages(order_.data(), room * sizeof(St_DataElement*));
     } catch (const std::bad_alloc&) {
         // It grows as elements come.
     }
@@ -489,10 +515,15 @@ St_Reader::St_Reader(St_DocumentLink* doc, std::FILE* file, bool, St_HeaderSecti
     if (file && fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
         expectInputSize(static_cast<uint64_t>(st.st_size));
 #endif
-    file_.reset(new TARVFileInputStream(file));
-    packets_.reset(new TARVPacketInputStream(*file_, kBlockSize));
-    indexed_.reset(new TARVIndexedInputStream(*packets_));
-    lexer_.source().install(indexed_.get());
+    mapped_ = St_MappedInput::open(file);
+    if (mapped_) {
+        lexer_.source().install(mapped_.get());
+    } else {
+        file_.reset(new TARVFileInputStream(file));
+        packets_.reset(new TARVPacketInputStream(*file_, kBlockSize));
+        indexed_.reset(new TARVIndexedInputStream(*packets_));
+        lexer_.source().install(indexed_.get());
+    }
     start(header);
 }
 

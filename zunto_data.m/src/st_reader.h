@@ -28,6 +28,7 @@
 
 class St_HeaderSection;
 class St_DocumentLink;
+class St_MappedInput;
 
 // The instance number written in s (digits, blanks and tabs before them
 // passed over), or 0 when there is none or it is beyond the signed 32-bit
@@ -598,6 +599,8 @@ private:
     // getNextRecord of the record pushed back.
     bool takePushed(St_Record& out);
 
+    // A regular file is read in place; anything else through the packets.
+    std::unique_ptr<St_MappedInput> mapped_;
     std::unique_ptr<TARVFileInputStream> file_;
     std::unique_ptr<TARVPacketInputStream> packets_;
     std::unique_ptr<TARVIndexedInputStream> indexed_;
