@@ -1,7 +1,9 @@
 // zunto: command-line host of the translator.
 //
-// The translator is loaded as a plug-in (dlopen), started through its loader
-// entry point, given one action, and stopped; what the host layer recorded
+// The translator and the host libraries are linked into the program (it
+// starts without binding the libraries' symbols at run time); the translator
+// is started through its loader entry point, given one action, and stopped
+// through its unloader, as a host does; what the host layer recorded
 // (warnings, errors, assertion reports) is printed on stderr at the end,
 // each text that repeats shown a few times and then counted.
 //
@@ -11,7 +13,7 @@
 // second show their progress on stderr when it is a terminal (not with
 // --quiet).
 //
-// Exit codes: 0 success, 1 the action or the plug-in failed, 2 bad usage.
+// Exit codes: 0 success, 1 the action failed, 2 bad usage.
 
 #include "TARVOptions.h"
 #include "TARVString.h"
@@ -24,8 +26,8 @@
 #include "st_edgesampler.h"
 #include "st_surfacesampler.h"
 #include "st_useroptions.h"
+#include "zunto.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -39,12 +41,6 @@
 #include <string>
 #include <vector>
 
-#ifndef ZUNTO_PLUGIN_NAME
-#error "ZUNTO_PLUGIN_NAME must name the translator library file"
-#endif
-#ifndef ZUNTO_PLUGIN_DIR
-#define ZUNTO_PLUGIN_DIR "../lib"
-#endif
 #ifndef ZUNTO_VERSION
 #define ZUNTO_VERSION "unknown"
 #endif
@@ -552,70 +548,6 @@ int runTree(const Args& args, Session& session) {
     return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
 }
 
-// ---------------------------------------------------------------- plug-in
-
-// The folder of this executable, or empty.
-std::string exeFolder() {
-    std::vector<char> buf(PATH_MAX + 1);
-    const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-    if (n <= 0) return std::string();
-    std::string path(buf.data(), static_cast<size_t>(n));
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-class Plugin {
-public:
-    ~Plugin() {
-        if (handle_) dlclose(handle_);
-    }
-
-    // The copy this program already links first: a second copy of the
-    // library (an executable moved away from the folder its run path names)
-    // would keep state apart from the first and both would tear the same
-    // process-wide objects down at exit. Then the library folder beside the
-    // executable, then the loader's search path.
-    bool load(std::string& error) {
-        handle_ = dlopen(ZUNTO_PLUGIN_NAME, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
-        const std::string folder = handle_ ? std::string() : exeFolder();
-        if (!folder.empty()) {
-            const std::string path = folder + "/" ZUNTO_PLUGIN_DIR "/" ZUNTO_PLUGIN_NAME;
-            handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        }
-        if (!handle_) handle_ = dlopen(ZUNTO_PLUGIN_NAME, RTLD_NOW | RTLD_LOCAL);
-        if (!handle_) {
-            const char* e = dlerror();
-            error = e ? e : "unknown error";
-            return false;
-        }
-        loader_ = entry("TARVStepLoader");
-        unloader_ = entry("TARVStepUnloader");
-        if (!loader_ || !unloader_) {
-            error = "entry points missing in " ZUNTO_PLUGIN_NAME;
-            return false;
-        }
-        return true;
-    }
-
-    int start() const { return loader_(); }
-    int stop() const { return unloader_(); }
-
-private:
-    using EntryFn = int (*)();
-
-    EntryFn entry(const char* name) const {
-        void* sym = dlsym(handle_, name);
-        EntryFn fn = nullptr;
-        static_assert(sizeof fn == sizeof sym, "function and object pointers differ in size");
-        std::memcpy(&fn, &sym, sizeof fn);
-        return fn;
-    }
-
-    void* handle_ = nullptr;
-    EntryFn loader_ = nullptr;
-    EntryFn unloader_ = nullptr;
-};
-
 // The user options an action sets before the command line's, which may
 // switch them off: a conversion carries names, colours and layers, and the
 // bodies listed carry their colours.
@@ -770,15 +702,9 @@ int main(int argc, char** argv) {
         samples = static_cast<int>(n);
     }
 
-    Plugin plugin;
-    std::string error;
-    if (!plugin.load(error)) {
-        std::fprintf(stderr, "zunto: cannot load the translator: %s\n", error.c_str());
-        return kExitFailed;
-    }
-    plugin.start();
+    TARVStepLoader();
     const int rc = runAction(*action, args, userOptions, settings, !quiet && isatty(STDERR_FILENO) == 1, samples);
-    plugin.stop();
+    TARVStepUnloader();
     zuntoPrintRecords(stderr);
     return rc;
 }

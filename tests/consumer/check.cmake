@@ -35,7 +35,7 @@ if(NOT consumer)
   message(FATAL_ERROR "no zunto_consumer in ${CONSUMER_BUILD}")
 endif()
 run(${consumer} ${CONSUMER_SOURCE}/cube.step)
-# The installed command-line host loads its plug-in from the prefix.
+# The installed command-line host runs from the prefix.
 run(${PREFIX}/bin/zunto options)
 
 # The headers with each other compiler (compiled only: the library may be
