@@ -89,6 +89,55 @@ TEST_F(Params, ForwardReferencesArePatchedInOrderAlsoIntoLists) {
     EXPECT_EQ(TestWrite(line), "POLYLINE('',(#50,#51,#50))");
 }
 
+TEST_F(Params, ReferencesThatEndTheListKeepEveryDigit) {
+    // The last number of a list stands within eight bytes of the end of the
+    // text: numbers of one to ten digits there, in a field and in a list,
+    // plain and spaced, and texts shorter than eight bytes.
+    const uint32_t numbers[] = {7u, 42u, 305u, 6001u, 70003u, 800004u, 9000005u, 12345678u, 2147483647u};
+    std::vector<TestPoint*> points;
+    for (uint32_t n : numbers) {
+        points.push_back(owned.make<TestPoint>());
+        ASSERT_TRUE(reader.addElement(n, points.back()));
+    }
+    for (size_t i = 0; i < points.size(); ++i) {
+        const std::string n = std::to_string(numbers[i]);
+        SCOPED_TRACE(n);
+        const std::string other = std::to_string(numbers[(i + 1) % points.size()]);
+        auto* a = owned.make<TestAxis2>();
+        TestReadRecord(reader, "#1=AXIS2_PLACEMENT_3D('',#" + n + ",$,$)", a);
+        EXPECT_EQ(a->location, points[i]);
+        auto* line = owned.make<TestPolyline>();
+        TestReadRecord(reader, "#2=POLYLINE('',(#" + other + ",#" + n + "))", line);
+        ASSERT_EQ(line->points.size(), 2u);
+        EXPECT_EQ(line->points[0], points[(i + 1) % points.size()]);
+        EXPECT_EQ(line->points[1], points[i]);
+        auto* spaced = owned.make<TestPolyline>();
+        TestReadRecord(reader, "#3=POLYLINE( '', ( #" + n + " ) )", spaced);
+        ASSERT_EQ(spaced->points.size(), 1u);
+        EXPECT_EQ(spaced->points[0], points[i]);
+        auto* bare = owned.make<TestPolyline>();
+        TestReadRecord(reader, "#4=POLYLINE((#" + n + "))", bare);
+        ASSERT_EQ(bare->points.size(), 1u);
+        EXPECT_EQ(bare->points[0], points[i]);
+    }
+    // Digits that run to the end of the text, or are followed by a letter,
+    // end no plain number: the record is read as the rows read it.
+    const struct {
+        const char* record;
+        bool fits;
+    } ends[] = {{"#5=POLYLINE('',(#7,#42", true}, {"#6=POLYLINE('',(#7,#42x))", false}, {"#7=POLYLINE((#42", true}};
+    for (const auto& c : ends) {
+        SCOPED_TRACE(c.record);
+        auto* line = owned.make<TestPolyline>();
+        St_Fit fit = St_Fit::Fits;
+        TestReadRecord(reader, c.record, line, &fit);
+        EXPECT_EQ(fit == St_Fit::Misfit, !c.fits);
+        if (!c.fits) continue;
+        ASSERT_FALSE(line->points.isEmpty());
+        EXPECT_EQ(line->points[line->points.size() - 1], points[1]);
+    }
+}
+
 TEST_F(Params, ReferenceOfTheWrongKindIsReportedAndDropped) {
     auto* d = owned.make<TestDirection>();
     TestReadRecord(reader, "#5=DIRECTION('',(0.,0.,1.))", d);

@@ -129,7 +129,37 @@ struct St_RowScratch {
         uint32_t number;
         St_RefSlot slot;
     };
-    std::vector<Ref> refs;
+    // The references in order: appended inline, grown out of line, cut back
+    // to a length met before; the storage is kept from record to record.
+    class Refs {
+    public:
+        size_t size() const { return size_; }
+        Ref& operator[](size_t i) { return data_[i]; }
+        void push_back(const Ref& r) {
+            if (size_ == capacity_) grow();
+            data_[size_++] = r;
+        }
+        // Keeps the first n (n at most size()).
+        void resize(size_t n) {
+            if (n < size_) size_ = n;
+        }
+
+    private:
+#if defined(__GNUC__) || defined(__clang__)
+        __attribute__((noinline))
+#endif
+        void grow() {
+            const size_t capacity = capacity_ ? 2 * capacity_ : 64;
+            std::unique_ptr<Ref[]> data(new Ref[capacity]);
+            for (size_t i = 0; i < size_; ++i) data[i] = data_[i];
+            data_ = std::move(data);
+            capacity_ = capacity;
+        }
+        std::unique_ptr<Ref[]> data_;
+        size_t size_ = 0;
+        size_t capacity_ = 0;
+    };
+    Refs refs;
     std::vector<double> reals;
     std::vector<int32_t> ints;
     std::string text;
@@ -269,18 +299,25 @@ private:
     void resolveChain(uint32_t n, uint32_t head, St_DataElement* element);
     // The owner's callback for a filled reference.
     void resolved(St_DataElement* owner, St_DataElement* target) { onReferenceResolved(owner, target); }
-    // Fills the plain field of the simple entry k (no list entry, no kind
-    // test) and gives the entry back; false, and nothing done, for any other.
-    bool fillPlainField(uint32_t k, St_DataElement* element) {
+    // Fills the field or list entry of the simple entry k as resolveChain
+    // fills it and gives the entry back; false, and nothing done, when the
+    // entry was forgotten or its list entry is gone.
+    bool fillSimple(uint32_t k, uint32_t n, St_DataElement* element) {
         SimplePending& p = simple_[k];
         void* const where = p.where;
-        if (!where || p.entry || p.check) return false;
+        if (!where) return false;
+        St_DataElement** place = static_cast<St_DataElement**>(where);
+        if (p.entry) {
+            auto* a = static_cast<TARVDynamicArray<St_DataElement*>*>(where);
+            if (p.row >= a->size()) return false;
+            place = &(*a)[p.row];
+        }
         St_DataElement* const owner = p.owner;
+        const St_RefCheck check = p.check;
         p.where = nullptr;
         simple_.giveBack(k);
         --pendingLive_;
-        *static_cast<St_DataElement**>(where) = element;
-        resolved(owner, element);
+        fillPlace(place, owner, check, n, element);
         return true;
     }
 
@@ -422,8 +459,9 @@ private:
         order_.append(element);
         if (!isPending(was)) return true;
         const uint32_t head = headOf(was);
-        // One plain field waiting, the common case of files written top down.
-        if (head == tailOf(was) && (head & kSimpleTag) && fillPlainField(head & kMaxPending, element)) return true;
+        // One field or list entry waiting, the common case of files written
+        // top down.
+        if (head == tailOf(was) && (head & kSimpleTag) && fillSimple(head & kMaxPending, n, element)) return true;
         resolveChain(n, head, element);
         return true;
     }

@@ -177,14 +177,25 @@ inline bool St_Repository::processOne(const char* s, size_t n, St_Reader* reader
     size_t headName = 0, headNameEnd = 0, headParen = 0;
     if (k > 1 && number > 0 && number <= INT32_MAX) {
         size_t q = k;
-        while (q < n && isBlank(s[q])) ++q;
-        if (q < n && s[q] == '=') {
-            ++q;
+        bool equals = false;
+        if (n - k > 3 && s[k] == ' ' && s[k + 1] == '=' && s[k + 2] == ' ' && !isBlank(s[k + 3])) {
+            // "#n = NAME(", as most files write it.
+            q = k + 3;
+            equals = true;
+        } else {
             while (q < n && isBlank(s[q])) ++q;
+            if (q < n && s[q] == '=') {
+                ++q;
+                while (q < n && isBlank(s[q])) ++q;
+                equals = true;
+            }
+        }
+        if (equals) {
             headName = q;
             headNameEnd = St_KeywordEnd(s, n, q);
             q = headNameEnd;
-            while (q < n && isBlank(s[q])) ++q;
+            if (q < n && s[q] != '(')
+                while (q < n && isBlank(s[q])) ++q;
             if (headNameEnd > headName && q < n && s[q] == '(') headParen = q;
         }
     }

@@ -74,7 +74,7 @@ struct Place {
 class RowReader {
 public:
     RowReader(St_Reader& reader, const char* p, const char* e)
-        : reader_(reader), scratch_(reader.rowScratch()), p_(p), e_(e), refsFrom_(scratch_.refs.size()) {}
+        : reader_(reader), scratch_(reader.rowScratch()), b_(p), p_(p), e_(e), refsFrom_(scratch_.refs.size()) {}
 
     // The list of an entity at p_ by its rows.
     St_Fit record(const St_ParamRow* rows, St_SupElement& element, const Place* up) {
@@ -224,7 +224,7 @@ public:
 
     // Registers the references read, in the order of the file.
     void refer() {
-        std::vector<St_RowScratch::Ref>& refs = scratch_.refs;
+        St_RowScratch::Refs& refs = scratch_.refs;
         const size_t end = refs.size();
         if (end == refsFrom_) return;
         for (size_t i = refsFrom_; i < end; ++i) reader_.findOrDefer(refs[i].number, refs[i].slot);
@@ -381,15 +381,25 @@ private:
         const char* q = p + 1;
         uint64_t x = 0;
 #if defined(ST_PLAIN_WORD_DIGITS)
-        // Up to seven digits and what ends them in one word.
-        if (e_ - q >= 8) {
+        // Up to seven digits and what ends them in one word: the eight bytes
+        // at q, or near the end of the list the last eight bytes of the text
+        // with those from q on moved to the low end (zeros, no digits, after
+        // them).
+        const std::ptrdiff_t left = e_ - q;
+        if (left >= 8 || (left > 0 && e_ - b_ >= 8)) {
             uint64_t w;
-            std::memcpy(&w, q, 8);
+            if (left >= 8) {
+                std::memcpy(&w, q, 8);
+            } else {
+                std::memcpy(&w, e_ - 8, 8);
+                w >>= 8 * (8 - left);
+            }
             const uint64_t d = w - 0x3030303030303030ull;
             const uint64_t other = ((w + 0x4646464646464646ull) | d) & 0x8080808080808080ull;
-            const unsigned n = other ? static_cast<unsigned>(__builtin_ctzll(other)) >> 3 : 8;
+            const std::ptrdiff_t n = other ? static_cast<std::ptrdiff_t>(__builtin_ctzll(other) >> 3) : 8;
             if (n == 0) return nullptr;
-            if (n < 8) {
+            // Fewer digits than the bytes taken: what ends them is there.
+            if (n < left && n < 8) {
                 x = st_plain::eightDigitValue(d << (64 - 8 * n));
                 q += n;
                 if (!closesAt<Spaced>(q) || x < 1) return nullptr;
@@ -1205,6 +1215,7 @@ private:
     static constexpr int kMaxDepth = St_ReadContext::kMaxDepth;
     St_Reader& reader_;
     St_RowScratch& scratch_;
+    const char* b_; // the start of the text
     const char* p_;
     const char* e_;
     size_t refsFrom_;
@@ -1340,6 +1351,10 @@ void writeValue(const St_ParamRow& row, St_SupElement& element, TARVStreamFormat
 
 } // namespace
 
+// The numbers read in place, without a call each.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((flatten))
+#endif
 bool St_ReadPlainPoint(TARVStringInputStream& in, St_Label& label, St_SmallReals& coords) {
     const char* const b = in.windowBegin();
     const char* const e = in.windowEnd();

@@ -235,7 +235,9 @@ constexpr uint32_t St_TextInLabel = 1;
 // The text of a St_String row's field: set to the n bytes at s, to empty,
 // to null; read back.
 inline void St_SetText(const St_ParamRow& row, void* field, const char* s, size_t n) {
-    if (row.param == St_TextInLabel) static_cast<St_Label*>(field)->assign(s, n);
+    // The empty label of most records without the call.
+    if (row.param == St_TextInLabel && n == 0) static_cast<St_Label*>(field)->clear();
+    else if (row.param == St_TextInLabel) static_cast<St_Label*>(field)->assign(s, n);
     else static_cast<Zr_String*>(field)->assign(s, n);
 }
 inline void St_SetTextEmpty(const St_ParamRow& row, void* field) {
