@@ -27,6 +27,24 @@ TARVStreamFormatter& TARVStreamFormatter::operator<<(const char* text) {
     return *this;
 }
 
+TARVStreamFormatter& TARVStreamFormatter::writeFixedText(const char* text) {
+    static_assert(sizeof(FixedText) == 64, "one slot is 64 bytes");
+    if (!text) return *this;
+    const size_t n = std::strlen(text);
+    if (n <= sizeof(FixedText::text)) {
+        if (!fixed_) fixed_.reset(new FixedText[size_t{1} << kFixedBits]());
+        FixedText& slot = fixed_[fixedSlotOf(text)];
+        slot.key = text;
+        std::memset(slot.text, 0, sizeof slot.text);
+        std::memcpy(slot.text, text, n);
+        slot.length = static_cast<uint8_t>(n);
+    }
+    out_->putBytes(text, n);
+    return *this;
+}
+
+void TARVStreamFormatter::forgetFixedTexts() { fixed_.reset(); }
+
 namespace {
 
 using TARVFormatting::putEightDigits;

@@ -44,27 +44,54 @@ inline void putEightDigits(char* out, uint32_t v) {
 #endif
 }
 
-// v of 0 to 10^8 - 1 into out (8 bytes writable): its length.
+// The texts of 00 to 99, two bytes each.
+struct DigitPairs {
+    char text[200];
+    constexpr DigitPairs() : text() {
+        for (int i = 0; i < 100; ++i) {
+            text[2 * i] = static_cast<char>('0' + i / 10);
+            text[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+    }
+};
+inline constexpr DigitPairs kDigitPairs{};
+
+// The two digits of v (below 100).
+inline void putPair(char* out, uint32_t v) { std::memcpy(out, kDigitPairs.text + 2 * v, 2); }
+
+// The one or two digits of v (below 100) at out: their count.
+inline size_t putLead(char* out, uint32_t v) {
+    if (v < 10) {
+        out[0] = static_cast<char>('0' + v);
+        return 1;
+    }
+    putPair(out, v);
+    return 2;
+}
+
+// v of 0 to 10^8 - 1 into out (8 bytes writable): its length. The leading
+// one or two digits, then pairs (the divisions by constants are products).
 inline size_t smallUnsignedText(uint32_t v, char* out) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    // Eight digits at once; the leading zeros (the low bytes) shifted out.
-    char digits[8];
-    putEightDigits(digits, v);
-    uint64_t w;
-    std::memcpy(&w, digits, 8);
-    const uint64_t values = w - 0x3030303030303030ull;
-    const unsigned lead = values ? static_cast<unsigned>(__builtin_ctzll(values)) / 8 : 7;
-    w >>= 8 * lead;
-    std::memcpy(out, &w, 8);
-    return 8 - lead;
-#else
-    char digits[8];
-    putEightDigits(digits, v);
-    unsigned lead = 0;
-    while (lead < 7 && digits[lead] == '0') ++lead;
-    std::memcpy(out, digits + lead, 8 - lead);
-    return 8 - lead;
-#endif
+    if (v < 100) return putLead(out, v);
+    if (v < 10000) {
+        const size_t k = putLead(out, v / 100);
+        putPair(out + k, v % 100);
+        return k + 2;
+    }
+    if (v < 1000000) {
+        const size_t k = putLead(out, v / 10000);
+        const uint32_t low = v % 10000;
+        putPair(out + k, low / 100);
+        putPair(out + k + 2, low % 100);
+        return k + 4;
+    }
+    const size_t k = putLead(out, v / 1000000);
+    const uint32_t low = v % 1000000;
+    const uint32_t last = low % 10000;
+    putPair(out + k, low / 10000);
+    putPair(out + k + 2, last / 100);
+    putPair(out + k + 4, last % 100);
+    return k + 6;
 }
 
 } // namespace TARVFormatting
@@ -113,6 +140,25 @@ public:
         }
         return writeReal(v);
     }
+    // A text that stays as it is while the formatter writes (an entity
+    // name, an enumeration literal; null writes nothing): its bytes come
+    // from a small table of the recent ones, found by the text's address,
+    // its length counted once.
+    TARVStreamFormatter& writeFixed(const char* text) {
+        if (fixed_) {
+            const FixedText& slot = fixed_[fixedSlotOf(text)];
+            char* room;
+            if (slot.key == text && (room = out_->room(sizeof slot.text)) != nullptr) {
+                std::memcpy(room, slot.text, sizeof slot.text);
+                out_->commit(slot.length);
+                return *this;
+            }
+        }
+        return writeFixedText(text);
+    }
+    // Forgets the texts writeFixed kept: the next ones may be others at the
+    // same addresses.
+    void forgetFixedTexts();
     TARVStreamFormatter& write(const char* bytes, size_t n) { out_->putBytes(bytes, n); return *this; }
     TARVStreamFormatter& writeLineEnd() { out_->put('\n'); return *this; }
     // Three coordinates, comma separated, in parentheses.
@@ -153,6 +199,19 @@ private:
         uint8_t length; // 0: empty
     };
     static constexpr unsigned kRecentBits = 12;
+    // The texts of writeFixed by address (an empty slot stands for null);
+    // a text longer than a slot is not kept.
+    struct FixedText {
+        const char* key;
+        char text[55];
+        uint8_t length;
+    };
+    static constexpr unsigned kFixedBits = 7;
+    std::unique_ptr<FixedText[]> fixed_;
+    static size_t fixedSlotOf(const char* text) {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(text) * 0x9E3779B97F4A7C15ull) >> (64 - kFixedBits));
+    }
+    TARVStreamFormatter& writeFixedText(const char* text);
     std::unique_ptr<RecentReal[]> recent_;
     bool writeRecent(double v);
     static size_t slotOf(uint64_t bits) { return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits)); }

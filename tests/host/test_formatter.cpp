@@ -352,6 +352,8 @@ TEST(StreamFormatter, WindowedStreamWritesThePlainTexts) {
         std::mt19937 rng(7);
         std::vector<int32_t> ints = {0, 1, -1, 9, 10, -10, 99, 100, 9999999, 10000000, 99999999, 100000000, -99999999,
                                      -100000000, 123456789, INT32_MAX, INT32_MIN, INT32_MIN + 1};
+        for (int32_t p = 10; p <= 100000000; p *= 10)
+            for (const int32_t v : {p - 1, p, p + 1, -p}) ints.push_back(v);
         for (int i = 0; i < 300; ++i) ints.push_back(static_cast<int32_t>(rng()) >> (rng() % 31));
         for (const int32_t v : ints) {
             f << v << ',';
@@ -376,6 +378,35 @@ TEST(StreamFormatter, WindowedStreamWritesThePlainTexts) {
         writeAll(2);
         f.SetTrailingZerosRemovalFormat(1);
         writeAll(2);
+        f.flush();
+    }
+    EXPECT_EQ(sink.text(), want);
+}
+
+// Fixed texts (entity names, literals) come from the kept table once seen:
+// through a window often too short, each is written as it reads, the null
+// text as nothing, one longer than a slot whole; after forgetFixedTexts a
+// buffer that now holds another text is written as it reads now.
+TEST(StreamFormatter, FixedTextsAreWrittenAsTheyRead) {
+    static const char kLong[] = "MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION_AND_MORE_THAN_A_SLOT";
+    const char* const texts[] = {"CARTESIAN_POINT", ".T.", "", nullptr, "$", kLong, "ORIENTED_EDGE", "A"};
+    TARVStringOutputStream sink;
+    std::string want;
+    char buffer[16] = "EDGE_LOOP";
+    {
+        TARVPacketOutputStream packets(sink, 29);
+        TARVStreamFormatter f(packets);
+        for (int round = 0; round < 3; ++round)
+            for (const char* t : texts) {
+                f.writeFixed(t) << ',';
+                want += std::string(t ? t : "") + ",";
+            }
+        f.writeFixed(buffer) << ';';
+        std::strcpy(buffer, "VERTEX_POINT");
+        f.forgetFixedTexts();
+        f.writeFixed(buffer) << ';';
+        f.writeFixed(buffer) << ';';
+        want += "EDGE_LOOP;VERTEX_POINT;VERTEX_POINT;";
         f.flush();
     }
     EXPECT_EQ(sink.text(), want);

@@ -228,7 +228,7 @@ void St_SupElement::read(TARVStringInputStream* in, St_Reader* reader) {
 }
 
 void St_SupElement::write(TARVStreamFormatter& out, St_Writer* writer) {
-    if (const char* n = St_WriteName(this)) out << n;
+    out.writeFixed(St_WriteName(this));
     if (const St_GenericDataElement* record = asRead()) {
         record->values().write(out, writer);
         return;

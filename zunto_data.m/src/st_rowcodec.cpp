@@ -1276,7 +1276,7 @@ void writeValue(const St_ParamRow& row, St_SupElement& element, TARVStreamFormat
     case St_Enumeration: {
         // A code without literal (never read) is written unset.
         const char* literal = St_Enum::fetchString(*static_cast<const St_Enum*>(f));
-        out << (literal[0] == ' ' ? "$" : literal);
+        out.writeFixed(literal[0] == ' ' ? "$" : literal);
         break;
     }
     case St_Reference:
@@ -1423,7 +1423,7 @@ void St_WriteRows(const St_ParamRow* rows, St_SupElement& element, TARVStreamFor
 }
 
 void St_WriteTypedValue(St_TypeElement& typed, TARVStreamFormatter& out, St_Writer* writer) {
-    out << (St_WriteOptions::shortNames() ? typed.getShortName() : typed.typeName()) << '(';
+    out.writeFixed(St_WriteOptions::shortNames() ? typed.getShortName() : typed.typeName()) << '(';
     if (const St_ParamRow* rows = typed.getRows())
         if (rows[0].code != St_End) writeValue(rows[0], typed, out, writer);
     out << ')';

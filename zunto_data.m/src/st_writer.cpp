@@ -184,6 +184,8 @@ bool St_Writer::writeExchangeFile(St_Repository& repository, St_HeaderSection* h
     catalogue_->startAbove(top);
 
     TARVStreamFormatter& out = *fmt_;
+    // Names kept from an earlier write may have gone with their elements.
+    out.forgetFixedTexts();
     const size_t notFinite = out.notFiniteCount();
     const int start = St_OutputFileState::boundStartLine(TARVOptionUtils::GetIntValue(St_LineLayoutOptions::startLineNo, 1));
     for (int i = 1; i < start; ++i) out.writeLineEnd();
