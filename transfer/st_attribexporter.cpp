@@ -6,6 +6,7 @@
 #include "st_group.h"
 #include "st_optiondoc.h"
 #include "st_presentationmgr.h"
+#include "st_ref.h"
 #include "st_shaperep.h"
 #include "st_tags.h"
 
@@ -139,12 +140,12 @@ QELMResult TARVStepAttributeExporter::GetLayerName(const TARVIdentifier& id, TAR
 
 namespace {
 
-// An edge's or face's line handed down from its body (owner off) without a colour handed down
-// with it: it is the body's, which answers it itself; the element's own
-// curve style would have to invent a colour for it.
+// An edge's or face's line handed down from its body (owner off) without a
+// colour handed down with it: it is the body's, which answers it itself; the
+// element's own curve style would have to invent a colour for it.
 bool bodysLineAlone(const St_DataElement* e) {
-    if (!dynamic_cast<const St_EdgeTag*>(e) && !dynamic_cast<const St_FaceTag*>(e)) return false;
-    const auto* sup = dynamic_cast<const St_SupElement*>(e);
+    if (!St_IsAnyOf<St_EdgeTag, St_FaceTag>(e)) return false;
+    const auto* sup = St_Cast<St_SupElement>(e);
     const St_LineAttrib* line = sup ? St_AttribAccess::line(sup->attribs()) : nullptr;
     if (!line || line->isAttOwner()) return false;
     const St_ColourAttrib* colour = St_AttribAccess::colour(sup->attribs());

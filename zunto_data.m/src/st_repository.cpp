@@ -194,8 +194,7 @@ inline bool St_Repository::processOne(const char* s, size_t n, St_Reader* reader
             headName = q;
             headNameEnd = St_KeywordEnd(s, n, q);
             q = headNameEnd;
-            if (q < n && s[q] != '(')
-                while (q < n && isBlank(s[q])) ++q;
+            while (q < n && isBlank(s[q])) ++q;
             if (headNameEnd > headName && q < n && s[q] == '(') headParen = q;
         }
     }
