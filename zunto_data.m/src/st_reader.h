@@ -163,6 +163,11 @@ struct St_RowScratch {
     std::vector<double> reals;
     std::vector<int32_t> ints;
     std::string text;
+    // The last enumeration literal of the format looked up (dots included)
+    // and its code.
+    char literal[32] = {};
+    size_t literalSize = 0;
+    int32_t literalCode = 0;
 };
 
 class St_IdMgr {

@@ -223,7 +223,10 @@ public:
     }
 
     // Registers the references read, in the order of the file.
-    void refer() {
+#if defined(__GNUC__) || defined(__clang__)
+    __attribute__((always_inline))
+#endif
+    inline void refer() {
         St_RowScratch::Refs& refs = scratch_.refs;
         const size_t end = refs.size();
         if (end == refsFrom_) return;
@@ -235,11 +238,11 @@ public:
 
     // The list at p_ in the form nearly every record has: "(" one value per
     // row, "," between them and ")" after, nothing else between (or, in a
-    // list that opens with "( ", spaces around the commas and parentheses
-    // too): texts
-    // without apostrophes or line ends, references, numbers, known
-    // enumeration literals, lists of references, "*" where the row is
-    // derived and "$" where the field holds it. Read into the fields as
+    // list with spaces in it, spaces around the commas and parentheses
+    // too): texts without apostrophes or line ends, references, numbers,
+    // known enumeration literals, lists of references, of lists of
+    // references, of integers and of reals, "*" where the row is derived
+    // and "$" where the field holds it. Read into the fields as
     // record() reads them (true, nothing reported); false for any other
     // form, with the references met dropped: record() reads it from the
     // start and writes every field this wrote.
@@ -247,7 +250,10 @@ public:
         const char* p = p_;
         if (p == e_ || *p != '(' || rows->code == St_End) return false;
         if (p + 1 < e_ && p[1] == ' ') return plainList<true>(rows, element, p);
-        return plainList<false>(rows, element, p);
+        if (plainList<false>(rows, element, p)) return true;
+        // A list with spaces further in (one wrapped over lines, the
+        // spaces that began the lines left after a comma): again with them.
+        return std::memchr(p, ' ', static_cast<size_t>(e_ - p)) && plainList<true>(rows, element, p);
     }
 
 private:
@@ -325,9 +331,8 @@ private:
         }
         case St_Real: {
             double v = 0.0;
-            bool whole = false;
-            const char* q = St_ReadPlainNumber(p, e_, v, whole);
-            if (!q || !closesAt<Spaced>(q)) return nullptr;
+            const char* q = plainReal<Spaced>(p, v);
+            if (!q) return nullptr;
             void* field = row.field(&element);
             if (row.param == St_RealOptional) *static_cast<St_OptionalReal*>(field) = St_OptionalReal{v, true};
             else *static_cast<double*>(field) = v;
@@ -337,37 +342,167 @@ private:
             const char* q = enumeration(p);
             if (!q || !closesAt<Spaced>(q)) return nullptr;
             // The literals the format knows; any other is record()'s.
-            const St_Enum v = knownLiteral(p, static_cast<size_t>(q - p));
+            const St_Enum v = lastLiteral(p, static_cast<size_t>(q - p));
             if (v.getEnum() == 0) return nullptr;
             *static_cast<St_Enum*>(row.field(&element)) = v;
             return q;
         }
         case St_RefList: {
-            if (c != '(' || p + 1 == e_) return nullptr;
+            if (c != '(') return nullptr;
             auto* refs = static_cast<TARVDynamicArray<St_DataElement*>*>(row.field(&element));
             refs->clear();
             uint32_t count = 0;
-            const char* q = p + 1;
-            if (*q != ')') {
-                for (q = spaces<Spaced>(q);;) {
-                    const char* r = plainNumber<Spaced>(q);
-                    if (!r) return nullptr;
+            const char* q = plainItems<Spaced>(p, [&](const char* s) -> const char* {
+                const char* r = plainNumber<Spaced>(s);
+                if (r)
                     scratch_.refs.push_back({static_cast<uint32_t>(refValue_),
                                              St_RefSlot::entry(&element, refs, count++, row.check)});
-                    r = spaces<Spaced>(r);
-                    if (*r == ')') {
-                        q = r;
-                        break;
-                    }
-                    q = spaces<Spaced>(r + 1);
-                }
+                return r;
+            });
+            if (q) *refs = TARVDynamicArray<St_DataElement*>(count, nullptr);
+            return q;
+        }
+        default: return plainRest<Spaced>(row, element, p);
+        }
+    }
+    // The values of plainValue() seldom met: integers and the lists other
+    // than of references.
+    template <bool Spaced>
+#if defined(__GNUC__) || defined(__clang__)
+    __attribute__((noinline))
+#endif
+    const char* plainRest(const St_ParamRow& row, St_SupElement& element, const char* p) {
+        const char c = *p;
+        switch (row.code) {
+        case St_Integer: {
+            int32_t v = 0;
+            const char* q = plainInteger<Spaced>(p, v);
+            if (!q) return nullptr;
+            *static_cast<int32_t*>(row.field(&element)) = v;
+            return q;
+        }
+        case St_RefList2D: {
+            if (c != '(') return nullptr;
+            auto* grid = static_cast<TARVDynamicArray<TARVDynamicArray<St_DataElement*>>*>(row.field(&element));
+            grid->clear();
+            return plainItems<Spaced>(p, [&](const char* s) -> const char* {
+                if (*s != '(') return nullptr;
+                const uint32_t r = static_cast<uint32_t>(grid->size());
+                grid->append(TARVDynamicArray<St_DataElement*>());
+                uint32_t count = 0;
+                const char* t = plainItems<Spaced>(s, [&](const char* u) -> const char* {
+                    const char* w = plainNumber<Spaced>(u);
+                    if (w)
+                        scratch_.refs.push_back({static_cast<uint32_t>(refValue_),
+                                                 St_RefSlot::gridEntry(&element, grid, r, count++, row.check)});
+                    return w;
+                });
+                if (t) (*grid)[r].resize(count, nullptr);
+                return t;
+            });
+        }
+        case St_IntList: {
+            if (c != '(') return nullptr;
+            auto& out = *static_cast<TARVDynamicArray<int32_t>*>(row.field(&element));
+            return plainGathered<Spaced>(p, scratch_.ints, out,
+                                         [this](const char* s, int32_t& v) { return plainInteger<Spaced>(s, v); });
+        }
+        case St_RealList: {
+            // An array of a fixed size (one that holds values already) is
+            // record()'s.
+            if (c != '(') return nullptr;
+            void* field = row.field(&element);
+            auto real = [this](const char* s, double& v) { return plainReal<Spaced>(s, v); };
+            if (row.param == St_RealsInPlace) {
+                auto& out = *static_cast<St_SmallReals*>(field);
+                if (out.size() != 0) return nullptr;
+                const char* q = plainItems<Spaced>(p, [&](const char* s) -> const char* {
+                    double v = 0.0;
+                    const char* r = real(s, v);
+                    if (r) out.append(v);
+                    return r;
+                });
+                if (!q) out.clear();
+                return q;
             }
-            if (!closesAt<Spaced>(q + 1)) return nullptr;
-            refs->resize(count, nullptr);
-            return q + 1;
+            auto& out = *static_cast<TARVDynamicArray<double>*>(field);
+            if (out.size() != 0) return nullptr;
+            return plainGathered<Spaced>(p, scratch_.reals, out, real);
         }
         default: return nullptr;
         }
+    }
+    // knownLiteral, the literal met last answered without the lookup.
+    St_Enum lastLiteral(const char* p, size_t n) {
+        if (n == scratch_.literalSize && St_SameBytes(p, scratch_.literal, n)) return St_Enum(scratch_.literalCode);
+        const St_Enum v = knownLiteral(p, n);
+        if (n > 3 && n <= sizeof scratch_.literal && v.getEnum() != 0) {
+            std::memcpy(scratch_.literal, p, n);
+            scratch_.literalSize = n;
+            scratch_.literalCode = v.getEnum();
+        }
+        return v;
+    }
+    // "(" items ")" or "()", each item read by item(p) (null when it is not
+    // plain; else the position after it, with "," or ")" following): the
+    // position after the ")" when "," or ")" follows it, else null.
+    template <bool Spaced, typename Item>
+    const char* plainItems(const char* p, Item&& item) {
+        const char* q = p + 1;
+        if (q == e_) return nullptr;
+        if (*q != ')') {
+            for (q = spaces<Spaced>(q);;) {
+                const char* r = q == e_ ? nullptr : item(q);
+                if (!r) return nullptr;
+                r = spaces<Spaced>(r);
+                if (*r == ')') {
+                    q = r;
+                    break;
+                }
+                q = spaces<Spaced>(r + 1);
+            }
+        }
+        return closesAt<Spaced>(q + 1) ? q + 1 : nullptr;
+    }
+    // The list at p, its items read by read(p, v) and gathered in values
+    // (from their end on), put in out at once when the whole list is plain.
+    template <bool Spaced, typename T, typename Read>
+    const char* plainGathered(const char* p, std::vector<T>& values, TARVDynamicArray<T>& out, Read&& read) {
+        const size_t from = values.size();
+        const char* q = plainItems<Spaced>(p, [&](const char* s) -> const char* {
+            T v{};
+            const char* r = read(s, v);
+            if (r) values.push_back(v);
+            return r;
+        });
+        if (q) {
+            out.clear();
+            out.resize(values.size() - from);
+            std::copy(values.begin() + static_cast<std::ptrdiff_t>(from), values.end(), out.data());
+        }
+        values.resize(from);
+        return q;
+    }
+    // An integer of the signed 32-bit range, a sign and 1 to 10 digits,
+    // followed by "," or ")": the position after it, else null.
+    template <bool Spaced>
+    const char* plainInteger(const char* p, int32_t& v) const {
+        const bool neg = *p == '-';
+        const char* q = neg || *p == '+' ? p + 1 : p;
+        const char* stop = e_ - q > 10 ? q + 10 : e_;
+        const char* d = q;
+        uint64_t x = 0;
+        while (d < stop && isDigit(*d)) x = x * 10 + static_cast<uint64_t>(*d++ - '0');
+        if (d == q || !closesAt<Spaced>(d) || x > (neg ? uint64_t{1} << 31 : uint64_t{INT32_MAX})) return nullptr;
+        v = static_cast<int32_t>(neg ? -static_cast<int64_t>(x) : static_cast<int64_t>(x));
+        return d;
+    }
+    // A number St_ReadPlainNumber reads, followed by "," or ")".
+    template <bool Spaced>
+    const char* plainReal(const char* p, double& v) const {
+        bool whole = false;
+        const char* q = St_ReadPlainNumber(p, e_, v, whole);
+        return q && closesAt<Spaced>(q) ? q : nullptr;
     }
     // "#" and 1 to 10 digits of an instance number (1 to 2^31-1) followed
     // by "," or ")" (spaces before them passed where Spaced): the position
