@@ -150,6 +150,46 @@ std::string shown(const char* s, size_t n) {
 
 } // namespace
 
+inline size_t St_HeadNames::keywordEnd(const char* s, size_t n, size_t q) {
+    if (n - q < 8) return St_KeywordEnd(s, n, q);
+    uint64_t key;
+    std::memcpy(&key, s + q, 8);
+    constexpr size_t kMask = (size_t{1} << kBits) - 1;
+    const size_t home = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kBits));
+    auto word = [](const char* t) {
+        uint64_t w;
+        std::memcpy(&w, t, 8);
+        return w;
+    };
+    Entry* empty = nullptr;
+    for (size_t k = 0; k < kProbes; ++k) {
+        Entry& entry = entries_[(home + k) & kMask];
+        const size_t length = entry.length;
+        if (!length) {
+            // The run ends here: a name of this key stands before.
+            empty = &entry;
+            break;
+        }
+        // The same name when its bytes are the same (the eight of the key,
+        // the rest word by word) and the byte after them ends a keyword.
+        if (entry.key != key || length >= n - q || kStKeywordClasses.of[static_cast<unsigned char>(s[q + length])]) continue;
+        bool same = true;
+        if (length > 8) {
+            for (size_t o = 8; same && o + 8 < length; o += 8) same = word(s + q + o) == word(entry.text + o);
+            same = same && word(s + q + length - 8) == word(entry.text + length - 8);
+        }
+        if (same) return q + length;
+    }
+    const size_t end = St_KeywordEnd(s, n, q);
+    if (end > q && end - q <= kLongest) {
+        Entry& entry = empty ? *empty : entries_[(home + (replaced_++ % kProbes)) & kMask];
+        entry.key = key;
+        entry.length = static_cast<uint32_t>(end - q);
+        std::memcpy(entry.text, s + q, end - q);
+    }
+    return end;
+}
+
 bool St_Repository::processDataRecord(const Zr_String& text, St_Reader* reader) {
     return processDataRecord(text.c_str(), text.length(), reader);
 }
@@ -192,7 +232,7 @@ inline bool St_Repository::processOne(const char* s, size_t n, St_Reader* reader
         }
         if (equals) {
             headName = q;
-            headNameEnd = St_KeywordEnd(s, n, q);
+            headNameEnd = headNames_.keywordEnd(s, n, q);
             q = headNameEnd;
             while (q < n && isBlank(s[q])) ++q;
             if (headNameEnd > headName && q < n && s[q] == '(') headParen = q;
@@ -287,8 +327,10 @@ inline bool St_Repository::processOne(const char* s, size_t n, St_Reader* reader
     tally_.note(element);
 
     if (open == n) TARVWarning::Printf("Entity #%d has no parameter list; it is read as an empty one", id);
-    if (notes.any()) TARVWarning::Printf("Entity #%d is read with repairs: %s", id, notes.describe().c_str());
-    notes.clear();
+    if (notes.any()) {
+        TARVWarning::Printf("Entity #%d is read with repairs: %s", id, notes.describe().c_str());
+        notes.clear();
+    }
     // What the parameter list left (an element that reads no list leaves it
     // all, and is not told about).
     if (params.windowBegin() == params.data()) return false;

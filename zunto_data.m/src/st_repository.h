@@ -76,6 +76,29 @@ private:
     size_t filed_ = 0;
 };
 
+// The entity names of the records read lately, each by the eight bytes its
+// record head holds from the name on: the end of the name read where the
+// same bytes stand again, without a scan of its letters.
+class St_HeadNames {
+public:
+    // St_KeywordEnd(s, n, q).
+    inline size_t keywordEnd(const char* s, size_t n, size_t q);
+
+private:
+    static constexpr size_t kLongest = 32;
+    static constexpr unsigned kBits = 8;
+    // Entries looked at from the one the key hashes to: names that begin
+    // alike ("SURFACE_STYLE_USAGE", "SURFACE_SIDE_STYLE") stand side by side.
+    static constexpr size_t kProbes = 4;
+    struct Entry {
+        uint64_t key;    // the eight bytes from the name on
+        uint32_t length; // of the name; 0: empty (entries are never emptied)
+        char text[kLongest];
+    };
+    Entry entries_[size_t{1} << kBits] = {};
+    uint32_t replaced_ = 0; // turns the entry a full run gives up
+};
+
 class St_Repository {
 public:
     St_Repository() = default;
@@ -163,6 +186,7 @@ private:
     bool newRecords_ = true;
     Zr_String lastError_;
     Zr_String nameBuf_; // the name of the record being read
+    St_HeadNames headNames_;
     St_ReadTally tally_;
     std::vector<uint32_t> danglingNumbers_;
     // Looked up by address only (never iterated).

@@ -45,7 +45,8 @@ struct St_ScanNotes {
     bool unclosed = false;       // the input ended inside a string or a list
     bool controlChar = false;    // the rows read a control character outside strings as a blank
 
-    bool any() const { return unescapedQuote || joinedStrings || emptyParameter || unclosed || controlChar; }
+    // The flags together, without a branch each.
+    bool any() const { return (unescapedQuote | joinedStrings | emptyParameter | unclosed | controlChar) != 0; }
     void clear() { *this = St_ScanNotes(); }
     // The repairs in words ("an apostrophe inside a string is not doubled;
     // ..."), empty when there are none.

@@ -17,6 +17,7 @@ St_Source::CommentPair St_Source::setEmbeddedComment(const char* opener, const c
     if (opener && closer && std::strlen(opener) == 2 && std::strlen(closer) == 2) {
         opener_ = opener;
         closer_ = closer;
+        slashStar_ = opener[0] == '/' && opener[1] == '*';
     }
     return prev;
 }
@@ -64,12 +65,15 @@ struct ByteClasses {
     bool follows[256];
     // special and the other bytes below 0x20: what the window scan marks.
     bool marked[256];
-    constexpr ByteClasses() : special(), follows(), marked() {
+    // What stands between records: blanks, tabs and line ends.
+    bool between[256];
+    constexpr ByteClasses() : special(), follows(), marked(), between() {
         for (int b = 0; b < 0x20; ++b) marked[b] = true;
         for (int b = 0x80; b < 256; ++b) special[b] = marked[b] = true;
         for (unsigned char c : {';', '/', '\''}) marked[c] = true;
         for (unsigned char c : {';', '/', '\'', '\n', '\r'}) special[c] = true;
         for (unsigned char c : {',', ')', ' ', '\t', ';'}) follows[c] = true;
+        for (unsigned char c : {' ', '\t', '\r', '\n'}) between[c] = true;
     }
 };
 constexpr ByteClasses kByteClasses{};
@@ -189,11 +193,12 @@ __attribute__((always_inline))
 #endif
 inline int St_Source::scanWindow(St_Record& out, bool& inString, bool& any) {
     TARVInputStream* stream = source_.stream();
-    if (!stream || opener_[0] != '/' || opener_[1] != '*' || !source_.noPushback()) return -1;
+    if (!stream || !slashStar_ || !source_.noPushback()) return -1;
     const char* const start = stream->windowBegin();
     const char* const e = stream->windowEnd();
+    const ByteClasses& classes = kByteClasses;
     const char* p = start;
-    while (p < e && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
+    while (p < e && classes.between[static_cast<unsigned char>(*p)]) ++p;
     if (p == e || *p == '/') {
         stream->consume(static_cast<size_t>(p - start));
         return -1;
@@ -249,7 +254,6 @@ inline int St_Source::scanWindow(St_Record& out, bool& inString, bool& any) {
         }
         return block + lowestBit(bits);
     };
-    const ByteClasses& classes = kByteClasses;
     q = seek(p);
     for (;;) {
         if (q == e || (watchLength && text.length() + static_cast<size_t>(q - run) > kMaxRecordLength)) return handOver();

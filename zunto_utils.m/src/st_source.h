@@ -127,4 +127,5 @@ private:
     const char* opener_ = "/*";
     const char* closer_ = "*/";
     const char* tail_ = "//";
+    bool slashStar_ = true; // the opener is "/*", the one the window scan knows
 };
