@@ -138,48 +138,80 @@ uint64_t roundedQuotient(uint64_t m, int k, int s) {
     return q + ((t & 1) && (sticky || (q & 1)) ? 1 : 0);
 }
 
-// 10^i for i = -41..16, the nearest doubles.
+// 10^i for i = -41..22, the nearest doubles (exact from 10^0).
 constexpr double kTens[] = {
     1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35, 1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27,
     1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12,
     1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6,
-    1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+    1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 #if defined(__SSE2__)
-// The eight digits of v (below 10^8) as eight 16-bit lanes, the first
-// digit in the lowest: the halves of v divided by 1000, 100, 10 and 1 at
-// once (fixed-point multiplications exact below 10^4), each less ten times
-// its left neighbour.
-inline __m128i eightDigitLanes(uint32_t v) {
-    const __m128i value = _mm_cvtsi32_si128(static_cast<int>(v));
-    const __m128i high = _mm_srli_epi64(_mm_mul_epu32(value, _mm_set1_epi32(static_cast<int>(0xd1b71759u))), 45);
-    const __m128i low = _mm_sub_epi32(value, _mm_mul_epu32(high, _mm_set1_epi32(10000)));
-    const __m128i both = _mm_slli_epi64(_mm_unpacklo_epi16(high, low), 2);
-    const __m128i pairs = _mm_unpacklo_epi16(both, both);
-    const __m128i spread = _mm_unpacklo_epi32(pairs, pairs);
-    const __m128i divided =
-        _mm_mulhi_epu16(_mm_mulhi_epu16(spread, _mm_setr_epi16(8389, 5243, 13108, -32768, 8389, 5243, 13108, -32768)),
-                        _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, -32768, 1 << 7, 1 << 11, 1 << 13, -32768));
-    return _mm_sub_epi16(divided, _mm_slli_epi64(_mm_mullo_epi16(divided, _mm_set1_epi16(10)), 16));
+// The sixteen digits of d (below 10^16) as sixteen bytes, the first in the
+// lowest: four groups of four digits in 16-bit lanes, each split into its
+// hundreds and the rest, each pair into tens and ones (the fixed-point
+// products divide exactly below 10^4 and 100).
+inline __m128i sixteenDigitBytes(uint64_t d) {
+    const uint64_t high = d / 100000000u;
+    const uint32_t h = static_cast<uint32_t>(high);
+    const uint32_t l = static_cast<uint32_t>(d - high * 100000000u);
+    const uint64_t groups = (h / 10000u) | (static_cast<uint64_t>(h % 10000u) << 16) |
+                            (static_cast<uint64_t>(l / 10000u) << 32) | (static_cast<uint64_t>(l % 10000u) << 48);
+    const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&groups));
+    const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(5243)), 3);
+    const __m128i rest = _mm_sub_epi16(x, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100)));
+    const __m128i pairs = _mm_unpacklo_epi16(hundreds, rest);
+    const __m128i tens = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));
+    const __m128i ones = _mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
+    return _mm_add_epi8(_mm_or_si128(tens, _mm_slli_epi16(ones, 8)), _mm_set1_epi8('0'));
 }
 #endif
 
-// The 15 significant digits of a (positive), rounded to nearest, ties to
-// even, from its exact value (as printf rounds), and the decimal exponent
-// of the rounded value: a is about d * 10^(x - 14), d in [10^14, 10^15).
-// False outside [1e-40, 1e15); a value that rounds up to 10^15 answers
-// d = 10^14, x = 15.
-bool fifteenDigits(double a, uint64_t& d, int& x) {
-    if (!(a >= 1e-40 && a < 1e15)) return false;
-    uint64_t bits = 0;
-    std::memcpy(&bits, &a, sizeof bits);
+// The bits of 1e-40 and 1e15: a positive double's bits order as its value.
+constexpr uint64_t kLowestBits = 0x37A16C262777579Cull;
+constexpr uint64_t kTopBits = 0x430C6BF526340000ull;
+
+// m * 5^k / 2^s rounded to nearest, ties to even (k at most 27, s from 2 to
+// 127, the quotient below 2^63): one product, the bits below the quotient
+// looked at only when the bit under it is set and the quotient even.
+inline uint64_t roundedSmallQuotient(uint64_t m, int k, int s) {
+    const U128 product = static_cast<U128>(m) * static_cast<uint64_t>(kPow5.v[k]);
+    const uint64_t t = static_cast<uint64_t>(product >> (s - 1));
+    const uint64_t q = t >> 1;
+    if (!(t & 1)) return q;
+    if (q & 1) return q + 1;
+    return q + ((product & ((U128{1} << (s - 1)) - 1)) != 0 ? 1 : 0);
+}
+
+// The 15 significant digits of a positive double of bits `bits`, rounded to
+// nearest, ties to even, from its exact value (as printf rounds), and the
+// decimal exponent of the rounded value: the value is about d * 10^(x - 14),
+// d in [10^14, 10^15). False outside [1e-40, 1e15); a value that rounds up
+// to 10^15 answers d = 10^14, x = 15.
+inline bool fifteenDigits(uint64_t bits, uint64_t& d, int& x) {
+    if (bits < kLowestBits || bits >= kTopBits) return false;
     const int e2 = static_cast<int>(bits >> 52) - 1023; // a = m * 2^(e2 - 52)
     const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
     // floor(e2 * log10 2) is the exponent or one below it; the nearest
     // powers of ten tell which, but for a value next to one (the digits
     // then say).
     x = (e2 * 78913) >> 18;
+    double a;
+    std::memcpy(&a, &bits, sizeof a);
     if (a >= kTens[x + 42]) ++x;
+    if (x >= -8 && x <= 14) {
+        // a * 10^k in doubles (10^k exact for k up to 22). Below 2^52 every
+        // half of an integer is a double, and the product rounds
+        // monotonically: it never passes a half the exact one does not, so
+        // an integer less than a half from it is the exact one rounded. A
+        // product on a half (a tie, or next to one) is left to the integers.
+        const double y = a * kTens[55 - x];
+        const int64_t n = static_cast<int64_t>(y + 0.5);
+        const double off = y - static_cast<double>(n);
+        if (off < 0.5 && off > -0.5 && n >= 100000000000000 && n < 1000000000000000) {
+            d = static_cast<uint64_t>(n);
+            return true;
+        }
+    }
     for (int tries = 0; tries < 3; ++tries) {
         const int k = 14 - x;
         if (k < 0) {
@@ -189,7 +221,7 @@ bool fifteenDigits(double a, uint64_t& d, int& x) {
         // a * 10^k = m * 5^k / 2^(52 - e2 - k)
         const int s = 52 - e2 - k;
         if (k > 55 || s < 2 || s > 191) return false;
-        d = roundedQuotient(m, k, s);
+        d = k <= 27 && s <= 127 ? roundedSmallQuotient(m, k, s) : roundedQuotient(m, k, s);
         if (d >= 1000000000000000u) {
             ++x; // one digit too many, or rounded up to the next power of ten
         } else if (d < 100000000000000u) {
@@ -201,13 +233,17 @@ bool fifteenDigits(double a, uint64_t& d, int& x) {
     return false;
 }
 
-} // namespace
-
-int TARVStreamFormatter::fastAsG(double v, char* buf) const {
-    const double a = std::fabs(v);
-    if (a == 0.0) {
+// The trimmed "%#.15G" text of the double of bits `bits` into buf (64
+// bytes), or 0 (see fastAsG).
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((always_inline))
+#endif
+inline int trimmedG(uint64_t bits, char* buf) {
+    const bool negative = (bits >> 63) != 0;
+    const uint64_t magnitude = bits & ~(uint64_t{1} << 63);
+    if (magnitude == 0) {
         size_t k = 0;
-        if (std::signbit(v)) buf[k++] = '-';
+        if (negative) buf[k++] = '-';
         buf[k++] = '0';
         buf[k++] = '.';
         buf[k] = '\0';
@@ -215,7 +251,7 @@ int TARVStreamFormatter::fastAsG(double v, char* buf) const {
     }
     uint64_t whole = 0;
     int x = 0;
-    if (!fifteenDigits(a, whole, x)) return 0;
+    if (!fifteenDigits(magnitude, whole, x)) return 0;
     // The 15 digits: 7 and 8 of them (the first run with a leading zero).
     char text[32] = {};
     const char* const digits = text + 1;
@@ -223,9 +259,7 @@ int TARVStreamFormatter::fastAsG(double v, char* buf) const {
     int last = 14;
 #if defined(__SSE2__)
     {
-        const __m128i bytes = _mm_add_epi8(_mm_packus_epi16(eightDigitLanes(static_cast<uint32_t>(whole / 100000000u)),
-                                                            eightDigitLanes(static_cast<uint32_t>(whole % 100000000u))),
-                                           _mm_set1_epi8('0'));
+        const __m128i bytes = sixteenDigitBytes(whole);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(text), bytes);
         // Bit i stands for text[i]; the leading zero is left out.
         const unsigned nonzero = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('0')))) & 0xFFFEu;
@@ -253,7 +287,7 @@ int TARVStreamFormatter::fastAsG(double v, char* buf) const {
 #endif
 #endif
     size_t k = 0;
-    if (std::signbit(v)) buf[k++] = '-';
+    if (negative) buf[k++] = '-';
     // Pieces are copied 16 bytes at a time (buf holds 64, digits 32), the
     // length then advanced by what counts.
     if (x >= 0 && x <= 14) {
@@ -264,9 +298,9 @@ int TARVStreamFormatter::fastAsG(double v, char* buf) const {
         std::memcpy(buf + k, digits + x + 1, 16);
         k += static_cast<size_t>(last - x);
     } else if (x < 0 && x >= -4) {
-        buf[k++] = '0';
-        buf[k++] = '.';
-        for (int i = -1; i > x; --i) buf[k++] = '0';
+        // "0." and -x - 1 zeros.
+        std::memcpy(buf + k, "0.000000", 8);
+        k += static_cast<size_t>(1 - x);
         std::memcpy(buf + k, digits, 16);
         k += static_cast<size_t>(last) + 1;
     } else {
@@ -283,6 +317,14 @@ int TARVStreamFormatter::fastAsG(double v, char* buf) const {
     }
     buf[k] = '\0';
     return static_cast<int>(k);
+}
+
+} // namespace
+
+int TARVStreamFormatter::fastAsG(double v, char* buf) const {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return trimmedG(bits, buf);
 }
 
 size_t TARVStreamFormatter::formatDouble(double v, char* buf) const {
@@ -402,7 +444,8 @@ std::string TARVStreamFormatter::formatDouble(double v) const {
     return std::string(buf, n);
 }
 
-bool TARVStreamFormatter::writeRecent(double v) {
+// Inline in writeReal, its one caller.
+inline bool TARVStreamFormatter::writeRecent(double v) {
     static_assert(sizeof(RecentReal) == 32, "one slot is 32 bytes");
     uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
@@ -421,13 +464,13 @@ bool TARVStreamFormatter::writeRecent(double v) {
         }
         return true;
     }
-    // Only what fastAsG gives is kept: the other roads may depend on more
+    // Only what trimmedG gives is kept: the other roads may depend on more
     // than the value. Converted in place when the window has room (64 bytes
     // either way, so that the slot takes a fixed copy).
     char tmp[64];
     char* const room = out_->room(sizeof tmp);
     char* const buf = room ? room : tmp;
-    const int n = fastAsG(v, buf);
+    const int n = trimmedG(bits, buf);
     if (n <= 0) return false;
     if (static_cast<size_t>(n) <= sizeof slot.text) {
         slot.bits = bits;
@@ -466,6 +509,76 @@ TARVStreamFormatter& TARVStreamFormatter::writeReal(double v) {
 }
 
 TARVStreamFormatter& TARVStreamFormatter::writePoint(double x, double y, double z) {
-    *this << '(' << x << ',' << y << ',' << z << ')';
+    const double v[3] = {x, y, z};
+    return writeReals(v, 3);
+}
+
+size_t TARVStreamFormatter::newRecentText(double v, char* out) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int n = trimmedG(bits, out);
+    if (n <= 0) return formatDouble(v, out);
+    if (static_cast<size_t>(n) <= sizeof(RecentReal::text)) {
+        RecentReal& slot = recent_[slotOf(bits)];
+        slot.bits = bits;
+        std::memcpy(slot.text, out, sizeof slot.text);
+        slot.length = static_cast<uint8_t>(n);
+    }
+    return static_cast<size_t>(n);
+}
+
+inline size_t TARVStreamFormatter::recentText(double v, char* out) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const RecentReal& slot = recent_[slotOf(bits)];
+    if (slot.length != 0 && slot.bits == bits) {
+        std::memcpy(out, slot.text, sizeof slot.text + 1);
+        return slot.length;
+    }
+    return newRecentText(v, out);
+}
+
+TARVStreamFormatter& TARVStreamFormatter::writeReals(const double* v, size_t n) {
+    if (!recent_ && exchangeForm()) {
+        recent_.reset(new RecentReal[size_t{1} << kRecentBits]());
+        settle();
+    }
+    // A short list takes one window: 65 bytes a value (a text and its
+    // comma) and the parentheses.
+    constexpr size_t kShort = 8;
+    char* const start = recentReady_ && n <= kShort ? out_->room(n * 65 + 2) : nullptr;
+    if (!start) return writeLongReals(v, n);
+    char* p = start;
+    *p++ = '(';
+    for (size_t i = 0; i < n; ++i) {
+        if (i) *p++ = ',';
+        p += recentText(v[i], p);
+    }
+    *p++ = ')';
+    out_->commit(static_cast<size_t>(p - start));
+    return *this;
+}
+
+TARVStreamFormatter& TARVStreamFormatter::writeLongReals(const double* v, size_t n) {
+    out_->put('(');
+    // A batch of values takes one window of 65 bytes each.
+    constexpr size_t kBatch = 8;
+    size_t i = 0;
+    while (i < n) {
+        const size_t batch = n - i < kBatch ? n - i : kBatch;
+        char* const start = recentReady_ ? out_->room(batch * 65) : nullptr;
+        if (!start) {
+            if (i) out_->put(',');
+            *this << v[i++];
+            continue;
+        }
+        char* p = start;
+        for (const size_t end = i + batch; i < end; ++i) {
+            if (i) *p++ = ',';
+            p += recentText(v[i], p);
+        }
+        out_->commit(static_cast<size_t>(p - start));
+    }
+    out_->put(')');
     return *this;
 }

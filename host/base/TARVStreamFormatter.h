@@ -163,6 +163,9 @@ public:
     TARVStreamFormatter& writeLineEnd() { out_->put('\n'); return *this; }
     // Three coordinates, comma separated, in parentheses.
     TARVStreamFormatter& writePoint(double x, double y, double z);
+    // The n reals, comma separated, in parentheses: the texts each << gives,
+    // made in place a few values at a time.
+    TARVStreamFormatter& writeReals(const double* v, size_t n);
 
     // The double in the current format into buf (at least 64 bytes, NUL
     // terminated); answers its length.
@@ -214,6 +217,12 @@ private:
     TARVStreamFormatter& writeFixedText(const char* text);
     std::unique_ptr<RecentReal[]> recent_;
     bool writeRecent(double v);
+    // The text of v at out (64 bytes writable; recent_ made): its length;
+    // newRecentText for one not kept.
+    size_t recentText(double v, char* out);
+    size_t newRecentText(double v, char* out);
+    // writeReals past a short list with room.
+    TARVStreamFormatter& writeLongReals(const double* v, size_t n);
     static size_t slotOf(uint64_t bits) { return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits)); }
     // Whether reals take the exchange-file form (trimmed "%#.15G").
     bool exchangeForm() const { return trimZeros_ && usePrecision_ && precision_ == 15 && usualFormat_; }

@@ -221,6 +221,104 @@ TEST(StreamFormatter, RealsRoundedInIntegersAreTheCLibraryTexts) {
     }
 }
 
+// The digits of the fixed range are taken from a product in doubles when it
+// lies clear of a half, else from the exact value: over a million values of
+// every kind the writer meets (random bits in and out of that range, short
+// decimals as files hold them and their neighbours, halves of the 15th
+// digit, both sides of every power of ten, subnormals) each text is what
+// "%#.15G" gives trimmed.
+TEST(StreamFormatter, ManyRealsAreTheCLibraryTexts) {
+    WriterFormat w;
+    std::mt19937_64 rng(31);
+    long checked = 0;
+    auto check = [&](double v) {
+        ++checked;
+        const std::string t = w.f.formatDouble(v);
+        if (t != trimmedCLibraryText(v)) {
+            ADD_FAILURE() << t << " for " << trimmedCLibraryText(v);
+            return false;
+        }
+        return true;
+    };
+    auto fromBits = [](uint64_t bits) {
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    };
+    for (int i = 0; i < 150000; ++i) {
+        // Any bits, then a binary exponent of the fixed range (2^-30..2^50).
+        const double any = fromBits(rng());
+        if (std::isfinite(any) && std::fabs(any) < 1.7e308 && !check(any)) return;
+        const uint64_t e2 = static_cast<uint64_t>(static_cast<int>(rng() % 81) - 30 + 1023);
+        const double ranged = fromBits((e2 << 52) | (rng() & ((uint64_t{1} << 52) - 1)) | (rng() & (uint64_t{1} << 63)));
+        if (!check(ranged)) return;
+        // A decimal of 1 to 17 digits scaled by 10^-22..10^8, and its neighbours.
+        char text[48];
+        const int digits = 1 + static_cast<int>(rng() % 17);
+        uint64_t q = rng() % 100000000000000000ull;
+        for (int d = digits; d < 17; ++d) q /= 10;
+        std::snprintf(text, sizeof text, "%lluE%d", static_cast<unsigned long long>(q), static_cast<int>(rng() % 31) - 22);
+        const double shortOne = std::strtod(text, nullptr);
+        for (double v : {shortOne, -shortOne, std::nextafter(shortOne, 0.0), std::nextafter(shortOne, 1e300)})
+            if (!check(v)) return;
+        // A half of the 15th digit (exact below 2^52) and its neighbours.
+        const double half = static_cast<double>(100000000000000ull + rng() % 900000000000000ull) + 0.5;
+        const double scaled = half / std::pow(10.0, static_cast<double>(rng() % 20));
+        for (double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300), scaled})
+            if (!check(v)) return;
+    }
+    for (int e = -330; e <= 308; ++e) {
+        char text[32];
+        for (const char* mantissa : {"1", "9.99999999999999", "9.999999999999995", "9.9999999999999949", "5"}) {
+            std::snprintf(text, sizeof text, "%se%d", mantissa, e);
+            double v = std::strtod(text, nullptr);
+            if (v == 0.0 || std::isinf(v) || std::fabs(v) > 1.7e308) continue;
+            for (int step = 0; step < 4; ++step, v = std::nextafter(v, 0.0))
+                if (!check(v) || !check(-v) || !check(std::nextafter(v, 1e300))) return;
+        }
+    }
+    for (uint64_t bits = 1; bits < (uint64_t{1} << 52); bits = bits * 3 + 1)
+        if (!check(fromBits(bits))) return; // subnormals
+    EXPECT_GT(checked, 1000000);
+}
+
+// A list of reals written at once gives the texts written one by one, for
+// lists of every length about the batch size, through a window that is often
+// too short, in the writer's form and in another.
+TEST(StreamFormatter, RealListsAreTheTextsOneByOne) {
+    std::mt19937_64 rng(3);
+    std::vector<double> values = {0.0, -0.0, 1.27, 1e300, 5e-324, std::nan(""), kInf, 1e15, 0.1, 123456789012345.0};
+    for (int i = 0; i < 400; ++i) values.push_back(static_cast<double>(rng() % 200000) / 64.0 - 1000.0);
+    for (const bool writerForm : {true, false}) {
+        TARVStringOutputStream listSink, oneSink;
+        {
+            TARVPacketOutputStream listPackets(listSink, 61), onePackets(oneSink, 61);
+            TARVStreamFormatter lists(listPackets), ones(onePackets);
+            for (TARVStreamFormatter* f : {&lists, &ones}) {
+                f->setDoubleFormat(writerForm ? "%#.*G" : "%.3f", true, writerForm ? 15 : 3);
+                f->SetTrailingZerosRemovalFormat(1);
+            }
+            for (size_t n = 0; n <= 20; ++n)
+                for (int round = 0; round < 4; ++round) {
+                    const size_t from = rng() % (values.size() - n);
+                    lists.writeReals(values.data() + from, n);
+                    ones << '(';
+                    for (size_t i = 0; i < n; ++i) {
+                        if (i) ones << ',';
+                        ones << values[from + i];
+                    }
+                    ones << ')';
+                }
+            lists.writePoint(-0.0, 2.5, 1e-300);
+            ones << '(' << -0.0 << ',' << 2.5 << ',' << 1e-300 << ')';
+            EXPECT_EQ(lists.notFiniteCount(), ones.notFiniteCount());
+            lists.flush();
+            ones.flush();
+        }
+        EXPECT_EQ(listSink.text(), oneSink.text()) << writerForm;
+    }
+}
+
 // Reals written again (coordinates repeat) come from the formatter's recent
 // texts: the written text is still, value for value, what formatDouble
 // gives, for repeats, for values whose slots collide, for zeros of both
@@ -407,6 +505,27 @@ TEST(StreamFormatter, FixedTextsAreWrittenAsTheyRead) {
         f.writeFixed(buffer) << ';';
         f.writeFixed(buffer) << ';';
         want += "EDGE_LOOP;VERTEX_POINT;VERTEX_POINT;";
+        f.flush();
+    }
+    EXPECT_EQ(sink.text(), want);
+}
+
+// More fixed texts than the table has slots, met in turns, so that slots and
+// their pairs are taken over again and again: each is written as it reads.
+TEST(StreamFormatter, ManyFixedTextsInTurnsAreWrittenAsTheyRead) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) names.push_back("ENTITY_" + std::to_string(i * 7919 % 1000));
+    std::mt19937 rng(9);
+    TARVStringOutputStream sink;
+    std::string want;
+    {
+        TARVPacketOutputStream packets(sink, 61);
+        TARVStreamFormatter f(packets);
+        for (int i = 0; i < 20000; ++i) {
+            const std::string& t = names[i % 3 == 0 ? rng() % names.size() : rng() % 4];
+            f.writeFixed(t.c_str()) << ';';
+            want += t + ";";
+        }
         f.flush();
     }
     EXPECT_EQ(sink.text(), want);

@@ -1361,11 +1361,38 @@ private:
 
 // --- writing ----------------------------------------------------------------
 
+// One copy for every caller: the read side shares this unit, and its own
+// inlining is left as it is.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((noinline))
+#endif
 void writeReference(TARVStreamFormatter& out, St_Writer* writer, St_DataElement* const* place) {
     int32_t n = 0;
     if (writer) n = *place ? writer->catalogue()->assign(*place, true, true) : writer->danglingAt(place);
-    if (n > 0) out.writeInstanceName(n);
-    else out << '$';
+    if (n <= 0) {
+        out << '$';
+        return;
+    }
+    // The usual name of up to eight digits in place, without a call.
+    TARVOutputStream& stream = out.stream();
+    char* const room = stream.room(16);
+    if (room && n < 100000000) {
+        room[0] = '#';
+        stream.commit(1 + TARVFormatting::smallUnsignedText(static_cast<uint32_t>(n), room + 1));
+        return;
+    }
+    out.writeInstanceName(n);
+}
+
+// A list of reals, in place or not (the row says).
+inline void writeRealList(const St_ParamRow& row, const void* f, TARVStreamFormatter& out) {
+    if (row.param == St_RealsInPlace) {
+        const auto& reals = *static_cast<const St_SmallReals*>(f);
+        out.writeReals(reals.data(), reals.size());
+    } else {
+        const auto& reals = *static_cast<const TARVDynamicArray<double>*>(f);
+        out.writeReals(reals.data(), reals.size());
+    }
 }
 
 template <typename Items, typename F>
@@ -1378,8 +1405,8 @@ void writeItems(TARVStreamFormatter& out, const Items& items, F&& f) {
     out << ')';
 }
 
-void writeValue(const St_ParamRow& row, St_SupElement& element, TARVStreamFormatter& out, St_Writer* writer) {
-    void* f = row.field ? row.field(&element) : nullptr;
+// The value of the row, its field f (null when it has none).
+void writeValue(const St_ParamRow& row, void* f, TARVStreamFormatter& out, St_Writer* writer) {
     switch (row.code) {
     case St_Derived: out << '*'; return;
     case St_Omitted: out << '$'; return;
@@ -1441,14 +1468,11 @@ void writeValue(const St_ParamRow& row, St_SupElement& element, TARVStreamFormat
                    });
         break;
     case St_RealList:
-        if (row.param == St_RealsInPlace)
-            writeItems(out, *static_cast<const St_SmallReals*>(f), [&](double v) { out << v; });
-        else
-            writeItems(out, *static_cast<const TARVDynamicArray<double>*>(f), [&](double v) { out << v; });
+        writeRealList(row, f, out);
         break;
     case St_RealList2D:
         writeItems(out, *static_cast<const TARVDynamicArray<TARVDynamicArray<double>>*>(f),
-                   [&](const TARVDynamicArray<double>& line) { writeItems(out, line, [&](double v) { out << v; }); });
+                   [&](const TARVDynamicArray<double>& line) { out.writeReals(line.data(), line.size()); });
         break;
     case St_IntList:
         writeItems(out, *static_cast<const TARVDynamicArray<int32_t>*>(f), [&](int32_t v) { out.writeInt(v); });
@@ -1552,7 +1576,28 @@ void St_WriteRows(const St_ParamRow* rows, St_SupElement& element, TARVStreamFor
     out << '(';
     for (const St_ParamRow* r = rows; r && r->code != St_End; ++r) {
         if (r != rows) out << ',';
-        writeValue(*r, element, out, writer);
+        const St_ParamRow& row = *r;
+        void* const f = row.field ? row.field(&element) : nullptr;
+        // The common values here, the others in writeValue.
+        if (f) {
+            if (row.code == St_Reference) {
+                auto* const place = static_cast<St_DataElement* const*>(f);
+                if (*place || !(row.flags & St_RowDerivable)) {
+                    writeReference(out, writer, place);
+                    continue;
+                }
+            } else if (row.code == St_RealList) {
+                writeRealList(row, f, out);
+                continue;
+            } else if (row.code == St_String && row.param == St_TextInLabel) {
+                const auto* text = static_cast<const St_Label*>(f);
+                if (!text->isNull() || !optional(row)) {
+                    St_WriteStringLiteral(out, text->c_str(), text->length());
+                    continue;
+                }
+            }
+        }
+        writeValue(row, f, out, writer);
     }
     out << ')';
 }
@@ -1560,6 +1605,6 @@ void St_WriteRows(const St_ParamRow* rows, St_SupElement& element, TARVStreamFor
 void St_WriteTypedValue(St_TypeElement& typed, TARVStreamFormatter& out, St_Writer* writer) {
     out.writeFixed(St_WriteOptions::shortNames() ? typed.getShortName() : typed.typeName()) << '(';
     if (const St_ParamRow* rows = typed.getRows())
-        if (rows[0].code != St_End) writeValue(rows[0], typed, out, writer);
+        if (rows[0].code != St_End) writeValue(rows[0], rows[0].field ? rows[0].field(&typed) : nullptr, out, writer);
     out << ')';
 }
