@@ -320,7 +320,8 @@ TEST(IdTable, KindTestsAndPlacesHoldForDeferredAndReusedEntries) {
     // Each slot waits for a point (#1) or a direction (#2); a slot that
     // refuses its target stays empty and its owner is not told. Run twice:
     // the second round takes the entries the first gave back. The slots
-    // wait together for two numbers, then each alone for a number of its own.
+    // wait together for two numbers, then each alone for a number of its own;
+    // last, the targets are read before the references that find them.
     struct Case {
         const char* name;
         bool list;
@@ -339,9 +340,10 @@ TEST(IdTable, KindTestsAndPlacesHoldForDeferredAndReusedEntries) {
         {"entry_beyond_the_list", true, nullptr, 1u, 3u, false},
     };
     St_Reader reader;
-    for (uint32_t round = 0; round < 4; ++round) {
+    for (uint32_t round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
-        const bool alone = round >= 2;
+        const bool alone = round == 2 || round == 3;
+        const bool known = round >= 4;
         const uint32_t base = 10u * (round + 1u);
         auto number = [&](size_t i, uint32_t target) {
             return alone ? base + 100u * static_cast<uint32_t>(i + 1) + target : base + target;
@@ -351,6 +353,13 @@ TEST(IdTable, KindTestsAndPlacesHoldForDeferredAndReusedEntries) {
         std::vector<std::unique_ptr<TestPoint>> owners;
         std::vector<St_DataElement*> fields(sizeof cases / sizeof cases[0], nullptr);
         std::vector<TARVDynamicArray<St_DataElement*>> lists(fields.size());
+        auto addTargets = [&] {
+            for (size_t i = 0; i < (alone ? fields.size() : 1); ++i) {
+                EXPECT_TRUE(reader.addElement(number(i, 1u), &point));
+                EXPECT_TRUE(reader.addElement(number(i, 2u), &direction));
+            }
+        };
+        if (known) addTargets();
         for (size_t i = 0; i < fields.size(); ++i) {
             const Case& k = cases[i];
             owners.emplace_back(new TestPoint());
@@ -359,13 +368,10 @@ TEST(IdTable, KindTestsAndPlacesHoldForDeferredAndReusedEntries) {
             reader.setCurrentRecord(o);
             const St_RefSlot slot = k.list ? St_RefSlot::entry(o, &lists[i], k.row, k.check)
                                            : St_RefSlot::field(o, &fields[i], k.check);
-            EXPECT_FALSE(reader.findOrDefer(number(i, k.target), slot)) << k.name;
+            EXPECT_EQ(reader.findOrDefer(number(i, k.target), slot), known) << k.name;
             reader.setCurrentRecord(nullptr);
         }
-        for (size_t i = 0; i < (alone ? fields.size() : 1); ++i) {
-            EXPECT_TRUE(reader.addElement(number(i, 1u), &point));
-            EXPECT_TRUE(reader.addElement(number(i, 2u), &direction));
-        }
+        if (!known) addTargets();
         for (size_t i = 0; i < fields.size(); ++i) {
             const Case& k = cases[i];
             SCOPED_TRACE(k.name);

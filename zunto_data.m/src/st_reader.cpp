@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 #include <random>
+#include <typeinfo>
 #include <utility>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -555,6 +556,8 @@ void St_Reader::start(St_HeaderSection* header) {
         header->extract(*this);
         header->fix();
     }
+    // Asked inside the constructor, the hook was this class's own.
+    forgetHook();
 }
 
 St_Reader::~St_Reader() {
@@ -584,6 +587,17 @@ void St_Reader::pushBackRecord(const St_Record& record) {
 
 void St_Reader::onReferenceResolved(St_DataElement* owner, St_DataElement* target) {
     if (owner) owner->idCallback(this, target);
+}
+
+bool St_Reader::plainHook() const { return typeid(*this) == typeid(St_Reader); }
+
+void St_IdMgr::hookResolved(St_DataElement* owner, St_DataElement* target) {
+    if (hook_ == Hook::Unknown) hook_ = plainHook() ? Hook::Elements : Hook::Virtual;
+    if (hook_ == Hook::Elements) {
+        if (owner) owner->idCallback(static_cast<St_Reader*>(this), target);
+        return;
+    }
+    onReferenceResolved(owner, target);
 }
 
 bool St_Reader::readDataSection(St_Repository& repository) { return repository.readDataSection(this); }

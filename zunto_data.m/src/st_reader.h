@@ -263,14 +263,16 @@ public:
 private:
     // Stores the target unless it fails the slot's kind test (reported).
     bool fill(const St_RefSlot& slot, uint32_t n, St_DataElement* target);
-    // fill for a target found at once; a plain field without the call.
+    // fill for a target found at once; a field or a list entry inline.
     void fillKnown(const St_RefSlot& slot, uint32_t n, St_DataElement* target) {
-        if (slot.kind == St_RefSlot::Field && !slot.check && slot.where) {
-            *static_cast<St_DataElement**>(slot.where) = target;
-            resolved(slot.owner, target);
-        } else {
-            fill(slot, n, target);
+        St_DataElement** place = static_cast<St_DataElement**>(slot.where);
+        if (slot.kind == St_RefSlot::ListEntry) {
+            auto* a = static_cast<TARVDynamicArray<St_DataElement*>*>(slot.where);
+            place = a && slot.row < a->size() ? &(*a)[slot.row] : nullptr;
+        } else if (slot.kind != St_RefSlot::Field) {
+            place = slot.place();
         }
+        if (place) fillPlace(place, slot.owner, slot.check, n, target);
     }
     // findOrDeferHere past the dense table (met_ counted).
     bool findOrDeferKeyed(uint32_t n, const St_RefSlot& slot);
@@ -302,8 +304,25 @@ private:
     // Fills the chain of references that waited for n, in the order they
     // were deferred.
     void resolveChain(uint32_t n, uint32_t head, St_DataElement* element);
-    // The owner's callback for a filled reference.
-    void resolved(St_DataElement* owner, St_DataElement* target) { onReferenceResolved(owner, target); }
+    // The owner's callback for a filled reference: the owner's idCallback
+    // straight when the hook is a plain reader's own (St_Reader), else the
+    // hook.
+    inline void resolved(St_DataElement* owner, St_DataElement* target);
+    // resolved() before the hook is known, or for a hook of another class.
+    void hookResolved(St_DataElement* owner, St_DataElement* target);
+
+protected:
+    // Whether onReferenceResolved is the plain reader's own (an object of
+    // St_Reader and of no class derived from it); asked once per object
+    // after construction.
+    virtual bool plainHook() const { return false; }
+    // Asks plainHook() again at the next filled reference (the end of a
+    // constructor: a derived class may replace the hook).
+    void forgetHook() { hook_ = Hook::Unknown; }
+
+private:
+    enum class Hook : uint8_t { Unknown, Elements, Virtual };
+    Hook hook_ = Hook::Unknown;
     // Fills the field or list entry of the simple entry k as resolveChain
     // fills it and gives the entry back; false, and nothing done, when the
     // entry was forgotten or its list entry is gone.
@@ -566,6 +585,7 @@ public:
     void appendSelectionSet(St_DataElement* element);
 
     void onReferenceResolved(St_DataElement* owner, St_DataElement* target) override;
+    bool plainHook() const override;
     // The manager's own, called without dispatch.
     bool findOrDefer(uint32_t n, const St_RefSlot& slot) final { return findOrDeferHere(n, slot); }
     bool addElement(uint32_t n, St_DataElement* element) final { return addElementHere(n, element); }
@@ -666,6 +686,11 @@ private:
     const St_DataElement* fitOf_ = nullptr;
     St_Fit fit_ = St_Fit::Fits;
 };
+
+inline void St_IdMgr::resolved(St_DataElement* owner, St_DataElement* target) {
+    if (hook_ != Hook::Elements) return hookResolved(owner, target);
+    if (owner) owner->idCallback(static_cast<St_Reader*>(this), target);
+}
 
 inline St_DataElement* St_RecordFactory::createForKeyword(const char* s, size_t n, St_Reader& reader, bool compound,
                                                           const char** internedOut) {
