@@ -52,12 +52,14 @@ std::ostream& operator<<(std::ostream& os, const Lexed& l) {
     return os;
 }
 
-// k == 0: the whole text as one window.
-Lexed lex(const std::string& text, size_t k) {
+// k == 0: the whole text as one window. wide: the 32-byte scan where the
+// processor has it; otherwise the 16-byte one.
+Lexed lex(const std::string& text, size_t k, bool wide = true) {
     TARVRecorder::clear();
     Lexed out;
     ChunkStream in(text, k == 0 ? (text.empty() ? 1 : text.size()) : k);
     St_Source src(&in);
+    src.useWideScan(wide);
     src.source().setSkipSet(";");
     St_Record r;
     while (src.GetNextRecord(r)) {
@@ -99,7 +101,11 @@ TEST_P(LexerScanCases, SameRecordsInEveryWindowAndBlockPlace) {
         for (const char* r : c.records) want.push_back(fill(r, n));
         const Lexed whole = lex(input, 0);
         EXPECT_EQ(whole.records, want) << c.name << " with " << n << " plain bytes";
-        for (size_t k : kWindows) EXPECT_EQ(lex(input, k), whole) << c.name << " with " << n << " plain bytes, window " << k;
+        EXPECT_EQ(lex(input, 0, false), whole) << c.name << " with " << n << " plain bytes, 16-byte scan";
+        for (size_t k : kWindows) {
+            EXPECT_EQ(lex(input, k), whole) << c.name << " with " << n << " plain bytes, window " << k;
+            EXPECT_EQ(lex(input, k, false), whole) << c.name << " with " << n << " plain bytes, window " << k << ", 16-byte scan";
+        }
     }
 }
 
@@ -155,6 +161,7 @@ TEST(LexerScan, RandomTextsLexAsCharacterByCharacter) {
         ASSERT_EQ(whole, bytewise) << "text: " << text;
         const Lexed blocks = lex(text, 17);
         ASSERT_EQ(whole, blocks) << "text: " << text;
+        ASSERT_EQ(whole, lex(text, 0, false)) << "16-byte scan, text: " << text;
     }
 }
 

@@ -93,11 +93,14 @@ Lexed oracleRun(const std::string& text, size_t k) {
 
 // The lexer under test. Each record is checked as it comes: data()/size()
 // before and after text() is made, text() itself, a copy of the record.
-Lexed sliceRun(const std::string& text, size_t k, bool reuse) {
+// wide: the 32-byte scan where the processor has it; otherwise the 16-byte
+// one.
+Lexed sliceRun(const std::string& text, size_t k, bool reuse, bool wide = true) {
     TARVRecorder::clear();
     Lexed out;
     WindowStream in(text, k ? k : text.size(), reuse);
     St_Source src(&in);
+    src.useWideScan(wide);
     src.source().setSkipSet(";");
     St_Record r;
     try {
@@ -142,6 +145,7 @@ void expectSame(const std::string& text, const std::vector<size_t>& windows, con
         const Lexed want = oracleRun(text, k);
         ASSERT_EQ(sliceRun(text, k, false), want) << what << ", window " << k;
         ASSERT_EQ(sliceRun(text, k, true), want) << what << ", window " << k << ", one buffer";
+        ASSERT_EQ(sliceRun(text, k, false, false), want) << what << ", window " << k << ", 16-byte scan";
         ASSERT_EQ(slicesOnly(text, k), want.records) << what << ", window " << k << ", slices only";
     }
 }
@@ -265,6 +269,58 @@ TEST(LexerSlices, LongRecordsAcrossWindows) {
     expectSame("#1=A('" + std::string(200000, 'y') + ");\n#2=B();", {2048, 0}, "unterminated");
 }
 
+TEST(LexerSlices, WideAndNarrowScansCutTheSameRecords) {
+    // The 32-byte scan against the 16-byte one and the copying lexer: each
+    // text with 0 to 40 plain bytes after every "(", so that every byte that
+    // needs a look falls on both sides of a 16- and a 32-byte step (which
+    // count from a record's start) and of a window's end.
+    if (!St_Source::wideScanAvailable())
+        GTEST_SKIP() << "the processor has no 32-byte vector compares: only the 16-byte scan can run here";
+    {
+        TARVStringInputStream in("", 0);
+        St_Source src(&in);
+        EXPECT_TRUE(src.wideScan());
+        EXPECT_TRUE(src.useWideScan(false));
+        EXPECT_FALSE(src.wideScan());
+        const St_Source copy(src);
+        EXPECT_FALSE(copy.wideScan());
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::string run(70, 'x');
+    const Case cases[] = {
+        {"comment across steps", "#1=A(1,/* ; 'x' /* " + run + " */2);/**/#2=B(/*/ c */);\n"},
+        {"comment opener split by a line end", "#1=A(1/\r\n*2*/3);#2=B('a'/\n*b*/);"},
+        {"semicolons and slashes in strings", "#1=A('a;b/c/*d*/e;');#2=B('" + run + ";');#3=C(';');"},
+        {"apostrophes", "#1=A('it''s','''','',''''''),'x'y',' ''');#2=B('a'/x','b'/*c*/);"},
+        {"strings ended by each follower", "A('a',1);B('b')C;D('d' 1);E('e'\t1);F('f';G('g'\r\n,1);H('h'/*c*/);"},
+        {"line ends of every kind", "#1=A(1,\r\n2,\n3,\r4,\n\r5);\r\n\r\n#2=B(\n);\r"},
+        {"bytes around the signed edge", "#1=A(\x01\x1F\x20\x7F\x80x,'\x7F\x80\xFF');#2=B('\x1F');"},
+        {"UTF-8 and Latin-1", "#1=A('caf\xC3\xA9 \xF0\x9F\x98\x80 \xE9',\xC3\xA9);#2=B('" + run + "\xC3\xA9');"},
+        {"long record over lines", "#1=A((" + run + ",\r\n" + run + ",\n" + run + ",'" + run + "'" + run + "));#2=B();"},
+        {"last record without semicolon", "#1=A();#2=B('x')"},
+        {"unterminated string", "#1=A('x);#2=B(" + run + ");\n"},
+        {"unterminated comment", "#1=A();/* " + run + ";"},
+        {"apostrophe at the end", "#1=A('x'"},
+        {"slash at the end", "#1=A(1/"},
+    };
+    const std::vector<size_t> windows = {15, 16, 17, 31, 32, 33, 47, 64, 0};
+    for (const Case& c : cases) {
+        for (size_t pad = 0; pad <= 40; ++pad) {
+            std::string text;
+            for (char b : c.text) text += b == '(' ? "(" + std::string(pad, 'p') : std::string(1, b);
+            for (size_t k : windows) {
+                const Lexed want = oracleRun(text, k);
+                const std::string what = std::string(c.name) + " padded by " + std::to_string(pad) + ", window " + std::to_string(k);
+                ASSERT_EQ(sliceRun(text, k, false, true), want) << what << ", 32-byte scan";
+                ASSERT_EQ(sliceRun(text, k, false, false), want) << what << ", 16-byte scan";
+            }
+        }
+    }
+}
+
 bool isExchangeFile(const std::string& name) {
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos) return false;
@@ -297,6 +353,7 @@ TEST(LexerSlices, CorpusFilesAsTheCopyingLexer) {
             const Lexed want = oracleRun(text, k);
             EXPECT_GT(want.records.size(), 0u) << path;
             EXPECT_EQ(sliceRun(text, k, true), want) << path << ", window " << k;
+            EXPECT_EQ(sliceRun(text, k, true, false), want) << path << ", window " << k << ", 16-byte scan";
         }
     }
 }

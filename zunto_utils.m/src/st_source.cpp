@@ -9,6 +9,21 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// The 32-byte scan: only its own functions are compiled for the processors
+// that have it, and it is taken where the processor running has it.
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define ST_SOURCE_WIDE_SCAN 1
+#include <immintrin.h>
+#define ST_SOURCE_WIDE __attribute__((target("avx2")))
+#endif
+
+// Always inlined: so also into the wide scan's function, compiled for
+// another processor, where its vector steps can then be inlined too.
+#if defined(__GNUC__) || defined(__clang__)
+#define ST_SOURCE_INLINE __attribute__((always_inline))
+#else
+#define ST_SOURCE_INLINE
+#endif
 
 St_Source::~St_Source() = default;
 
@@ -94,16 +109,70 @@ inline uint32_t markedMask16(const char* p) {
 }
 #endif
 
-// The marked bytes of [p, p + n), bit i for byte i; n is at most kBlock
-// and no byte past p + n is read.
-inline uint32_t markedMask(const char* p, size_t n) {
-#if defined(__SSE2__)
-    if (n == kBlock) return markedMask16(p) | markedMask16(p + 16) << 16;
-#endif
+// The marked bytes of [p, p + n), n at most kBlock, byte by byte: nothing
+// past p + n is read.
+inline uint32_t markedTail(const char* p, size_t n) {
     uint32_t m = 0;
     for (size_t i = 0; i < n; ++i)
         if (kByteClasses.marked[static_cast<unsigned char>(p[i])]) m |= uint32_t{1} << i;
     return m;
+}
+
+// The mask of a whole block, bit i for byte i: in two halves of 16 bytes.
+struct NarrowMask {
+    static uint32_t block(const char* p) {
+#if defined(__SSE2__)
+        return markedMask16(p) | markedMask16(p + 16) << 16;
+#else
+        return markedTail(p, kBlock);
+#endif
+    }
+};
+
+#if defined(ST_SOURCE_WIDE_SCAN)
+// The bytes the wide mask compares with, 32 of each.
+struct alignas(32) WideBytes {
+    char eight[32], slash[32], semi[32], space[32];
+    constexpr WideBytes() : eight(), slash(), semi(), space() {
+        for (int i = 0; i < 32; ++i) {
+            eight[i] = 0x08;
+            slash[i] = 0x2F;
+            semi[i] = ';';
+            space[i] = 0x20;
+        }
+    }
+};
+constexpr WideBytes kWideBytes{};
+
+// The same mask of a block in one step of 32 bytes. Inlined only into
+// functions compiled for the same processor.
+struct WideMask {
+    ST_SOURCE_WIDE static uint32_t block(const char* p) {
+        // The compared bytes are read from memory, where each load folds
+        // into its compare: built in registers, each costs three
+        // instructions at every record's start.
+        const WideBytes* k = &kWideBytes;
+        __asm__("" : "+r"(k));
+        const __m256i* b = reinterpret_cast<const __m256i*>(k);
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i quoteOrSlash = _mm256_cmpeq_epi8(_mm256_or_si256(v, _mm256_load_si256(b)), _mm256_load_si256(b + 1));
+        const __m256i semi = _mm256_cmpeq_epi8(v, _mm256_load_si256(b + 2));
+        const __m256i low = _mm256_cmpgt_epi8(_mm256_load_si256(b + 3), v);
+        return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(quoteOrSlash, semi), low)));
+    }
+};
+
+bool detectWideScan() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+#endif
+
+// The marked bytes of [p, p + n), bit i for byte i; n is at most kBlock
+// and no byte past p + n is read.
+template <class Mask>
+ST_SOURCE_INLINE inline uint32_t markedMask(const char* p, size_t n) {
+    return n == kBlock ? Mask::block(p) : markedTail(p, n);
 }
 
 inline unsigned lowestBit(uint32_t bits) {
@@ -123,7 +192,7 @@ inline unsigned lowestBit(uint32_t bits) {
 const char* findSpecial(const char* p, const char* e, bool inString) {
     while (p < e) {
         const size_t n = e - p < static_cast<std::ptrdiff_t>(kBlock) ? static_cast<size_t>(e - p) : kBlock;
-        for (uint32_t bits = markedMask(p, n); bits; bits &= bits - 1) {
+        for (uint32_t bits = markedMask<NarrowMask>(p, n); bits; bits &= bits - 1) {
             const char* q = p + lowestBit(bits);
             if (!kByteClasses.special[static_cast<unsigned char>(*q)]) continue;
             if (!inString || (*q != ';' && *q != '/')) return q;
@@ -187,11 +256,11 @@ St_Record St_Source::GetNextRecord() {
 // record ends as a slice of it. From the first change on (a line end
 // dropped, a blank put in, the rest handed over) the bytes go into the text
 // in runs.
-#if defined(__GNUC__) || defined(__clang__)
-// Once a record: inlined into GetNextRecord, its only caller.
-__attribute__((always_inline))
-#endif
-inline int St_Source::scanWindow(St_Record& out, bool& inString, bool& any) {
+//
+// Mask makes the mask of a whole block (NarrowMask, WideMask). Once a
+// record: inlined into nextRecord, its only caller.
+template <class Mask>
+ST_SOURCE_INLINE inline int St_Source::scanWindow(St_Record& out, bool& inString, bool& any) {
     TARVInputStream* stream = source_.stream();
     if (!stream || !slashStar_ || !source_.noPushback()) return -1;
     const char* const start = stream->windowBegin();
@@ -227,17 +296,17 @@ inline int St_Source::scanWindow(St_Record& out, bool& inString, bool& any) {
     // The block held, [block, block + kBlock) or the window's shorter tail, and
     // the mask of its bytes that need a look.
     const char* block = p;
-    auto load = [&]() {
+    auto load = [&]()
+        ST_SOURCE_INLINE
+    {
         const size_t left = static_cast<size_t>(e - block);
-        return markedMask(block, left < kBlock ? left : kBlock);
+        return markedMask<Mask>(block, left < kBlock ? left : kBlock);
     };
     uint32_t mask = load();
     // The first byte from next on that needs a look, or e. Inlined, so that
     // the block and its mask stay in registers.
     auto seek = [&](const char* next)
-#if defined(__GNUC__) || defined(__clang__)
-        __attribute__((always_inline))
-#endif
+        ST_SOURCE_INLINE
     {
         const size_t k = static_cast<size_t>(next - block);
         uint32_t bits;
@@ -345,14 +414,15 @@ inline int St_Source::scanWindow(St_Record& out, bool& inString, bool& any) {
 // part of the text, a tolerance for writers that leave it unescaped. A line
 // end that ends a string leaves a blank in the record, so that the parameter
 // readers (st_tokenscan.h) see the string end where this lexer does.
-bool St_Source::GetNextRecord(St_Record& out) {
+template <class Mask>
+ST_SOURCE_INLINE inline bool St_Source::nextRecord(St_Record& out) {
     out.slice_ = nullptr;
     out.size_ = 0;
     Zr_String& text = out.text_;
     text.clear();
     bool inString = false;
     bool any = false;
-    const int done = scanWindow(out, inString, any);
+    const int done = scanWindow<Mask>(out, inString, any);
     if (done >= 0) return done != 0;
     if (!any) {
         const char* prevSkip = source_.setSkipSet(" \t\r\n");
@@ -360,6 +430,32 @@ bool St_Source::GetNextRecord(St_Record& out) {
         source_.setSkipSet(prevSkip);
     }
     return readRest(text, inString, any);
+}
+
+bool St_Source::GetNextRecord(St_Record& out) {
+#if defined(ST_SOURCE_WIDE_SCAN)
+    if (wide_) return nextWide(out);
+#endif
+    return nextRecord<NarrowMask>(out);
+}
+
+#if defined(ST_SOURCE_WIDE_SCAN)
+ST_SOURCE_WIDE bool St_Source::nextWide(St_Record& out) { return nextRecord<WideMask>(out); }
+#endif
+
+bool St_Source::wideScanAvailable() {
+#if defined(ST_SOURCE_WIDE_SCAN)
+    static const bool available = detectWideScan();
+    return available;
+#else
+    return false;
+#endif
+}
+
+bool St_Source::useWideScan(bool on) {
+    const bool prev = wide_;
+    wide_ = on && wideScanAvailable();
+    return prev;
 }
 
 // The rest of a record through the character source, from the state given.

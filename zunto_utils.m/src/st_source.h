@@ -117,10 +117,21 @@ public:
     const char* getTailComment() const { return tail_; }
     const char* setTailComment(const char* tail);
 
+    // True when the processor can scan the window 32 bytes a step; found
+    // once a process.
+    static bool wideScanAvailable();
+    // The window is scanned 32 bytes a step where the processor can (the
+    // default), 16 otherwise; off forces the 16-byte scan. Answers the
+    // former setting.
+    bool useWideScan(bool on);
+    bool wideScan() const { return wide_; }
+
 private:
     void keepHighBytes(int c, Zr_String& text);
     // Defined and used in st_source.cpp only.
-    inline int scanWindow(St_Record& out, bool& inString, bool& any);
+    template <class Mask> inline bool nextRecord(St_Record& out);
+    bool nextWide(St_Record& out);
+    template <class Mask> inline int scanWindow(St_Record& out, bool& inString, bool& any);
     bool readRest(Zr_String& text, bool inString, bool any);
 
     Zr_Source source_;
@@ -128,4 +139,5 @@ private:
     const char* closer_ = "*/";
     const char* tail_ = "//";
     bool slashStar_ = true; // the opener is "/*", the one the window scan knows
+    bool wide_ = wideScanAvailable();
 };
