@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -848,6 +849,87 @@ TEST(TagVertexEdges, SingleEdgeAndCopies) {
     EXPECT_EQ(other.getNumberOfEdges(), 0);
     EXPECT_EQ(v.removeEdge(&e), 0);
     EXPECT_EQ(v.getEdgeAt(0), nullptr);
+}
+
+// Every answer of the set against a plain list, over a run of additions and
+// removals (repeats and strangers among them) that keeps the size near a
+// target: near none, about the three or four edges a solid's vertex meets,
+// either side of the count where the set is also hashed, and many. The
+// sizes pass each count where the storage changes in both directions.
+TEST(TagVertexEdges, RunsOfAddsAndRemovesAgreeWithAPlainList) {
+    std::vector<std::unique_ptr<BareEdge>> pool;
+    for (int i = 0; i < 64; ++i) pool.emplace_back(new BareEdge);
+    uint32_t state = 12345;
+    auto next = [&state](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    for (const size_t target : {1u, 3u, 4u, 16u, 17u, 40u}) {
+        SCOPED_TRACE(target);
+        BareVertex v;
+        std::vector<St_EdgeTag*> model;
+        for (int step = 0; step < 1500; ++step) {
+            St_EdgeTag* e = pool[next(static_cast<uint32_t>(pool.size()))].get();
+            const bool there = std::find(model.begin(), model.end(), e) != model.end();
+            if (model.size() <= target && next(4) != 0) {
+                EXPECT_EQ(v.addEdge(e), !there);
+                if (!there) model.push_back(e);
+            } else {
+                // Mostly an edge of the set, at any place in it.
+                if (!model.empty() && next(4) != 0) e = model[next(static_cast<uint32_t>(model.size()))];
+                const auto at = std::find(model.begin(), model.end(), e);
+                if (at != model.end()) model.erase(at);
+                EXPECT_EQ(v.removeEdge(e), static_cast<int>(model.size()));
+            }
+            ASSERT_EQ(v.getNumberOfEdges(), static_cast<int>(model.size())) << "step " << step;
+            ASSERT_EQ(items(v.getEdges()), model) << "step " << step;
+            for (size_t i = 0; i < model.size(); ++i) ASSERT_EQ(v.getEdgeAt(static_cast<int>(i)), model[i]);
+            EXPECT_EQ(v.getEdgeAt(static_cast<int>(model.size())), nullptr);
+            EXPECT_EQ(v.getEdgeAt(-1), nullptr);
+            EXPECT_EQ(v.hasEdge(e), std::find(model.begin(), model.end(), e) != model.end());
+        }
+        // Emptied from the middle out, in order all the way.
+        while (!model.empty()) {
+            St_EdgeTag* e = model[model.size() / 2];
+            model.erase(model.begin() + static_cast<long>(model.size() / 2));
+            ASSERT_EQ(v.removeEdge(e), static_cast<int>(model.size()));
+            ASSERT_EQ(items(v.getEdges()), model);
+        }
+        EXPECT_FALSE(v.hasEdge(pool[0].get()));
+    }
+}
+
+TEST(TagVertexEdges, CopiesStartEmptyAndAssignmentKeepsTheOwnSet) {
+    std::vector<std::unique_ptr<BareEdge>> pool;
+    for (int i = 0; i < 8; ++i) pool.emplace_back(new BareEdge);
+    auto filled = [&pool](BareVertex& v, size_t n) {
+        std::vector<St_EdgeTag*> in;
+        for (size_t i = 0; i < n; ++i) {
+            v.addEdge(pool[i].get());
+            in.push_back(pool[i].get());
+        }
+        return in;
+    };
+    // Sets held in place and sets of their own, assigned both ways.
+    for (const size_t n : {2u, 3u, 4u, 6u}) {
+        for (const size_t m : {0u, 3u, 5u}) {
+            SCOPED_TRACE(testing::Message() << n << " over " << m);
+            BareVertex a, b;
+            const std::vector<St_EdgeTag*> inA = filled(a, n);
+            const std::vector<St_EdgeTag*> inB = filled(b, m);
+            BareVertex copy(a);
+            EXPECT_EQ(copy.getNumberOfEdges(), 0);
+            EXPECT_EQ(copy.getEdgeAt(0), nullptr);
+            EXPECT_FALSE(copy.hasEdge(pool[0].get()));
+            EXPECT_TRUE(copy.addEdge(pool[7].get()));
+            b = a;
+            EXPECT_EQ(items(b.getEdges()), inB);
+            EXPECT_EQ(items(a.getEdges()), inA);
+            const BareVertex& same = a;
+            a = same;
+            EXPECT_EQ(items(a.getEdges()), inA);
+        }
+    }
 }
 
 // --- parts, placements, definitions, references -------------------------------------

@@ -121,6 +121,32 @@ TEST_F(Shells, AFaceInShellsOfOppositeSensesTakesTheFirstShellsWhateverTheOrder)
     }
 }
 
+// A face listed by three shells of one sense, one of them listing it twice,
+// answers the shell of lowest instance number, which is met last, without a
+// warning of opposite senses.
+TEST_F(Shells, AFaceInSeveralShellsAnswersTheLowestNumberedMetLast) {
+    Records high(700);
+    const int s700 = high.add("CLOSED_SHELL('',(#900))");
+    const int s701 = high.add("CLOSED_SHELL('',(#900,#900))");
+    Records tail(500);
+    const int plane = tail.plane();
+    const int v = tail.add("VERTEX_LOOP(''," + Records::ref(tail.vertex(TARVPoint3D(0, 0, 0))) + ")");
+    const int bound = tail.add("FACE_BOUND(''," + Records::ref(v) + ",.T.)");
+    Records low(100);
+    const int s100 = low.add("CLOSED_SHELL('',(#900))");
+    const std::string text = high.text + tail.text + "#900=ADVANCED_FACE('',(" + Records::ref(bound) + ")," +
+                             Records::ref(plane) + ",.T.);" + low.text;
+    auto r = testfile::readRecords(text);
+    ASSERT_TRUE(r->ok);
+    auto* f = r->as<St_Face>(900);
+    TARVRecorder::clear();
+    ASSERT_TRUE(f->fix(true));
+    EXPECT_EQ(f->getShell(), r->as<St_Shell>(s100));
+    EXPECT_TRUE(f->isForward());
+    EXPECT_FALSE(testfile::anyWarningHas("shells of opposite senses", "#"));
+    for (const int s : {s700, s701}) EXPECT_NE(f->getShell(), r->as<St_Shell>(s)) << s;
+}
+
 // A wire shell answers no faces and its loops; a connected edge set its
 // edges, each as often as added; the lists handed out are copies.
 TEST_F(Shells, WireShellsAndEdgeSetsHoldTheirLists) {

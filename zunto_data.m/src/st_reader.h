@@ -22,8 +22,11 @@
 #endif
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class St_HeaderSection;
@@ -133,6 +136,11 @@ struct St_RowScratch {
     // to a length met before; the storage is kept from record to record.
     class Refs {
     public:
+        Refs() = default;
+        Refs(const Refs&) = delete;
+        Refs& operator=(const Refs&) = delete;
+        ~Refs() { std::free(data_); }
+
         size_t size() const { return size_; }
         Ref& operator[](size_t i) { return data_[i]; }
         void push_back(const Ref& r) {
@@ -145,17 +153,20 @@ struct St_RowScratch {
         }
 
     private:
+        static_assert(std::is_trivially_copyable<Ref>::value, "entries move by realloc");
+        // Grown in place where the allocator can (a large block is remapped,
+        // not copied).
 #if defined(__GNUC__) || defined(__clang__)
         __attribute__((noinline))
 #endif
         void grow() {
             const size_t capacity = capacity_ ? 2 * capacity_ : 64;
-            std::unique_ptr<Ref[]> data(new Ref[capacity]);
-            for (size_t i = 0; i < size_; ++i) data[i] = data_[i];
-            data_ = std::move(data);
+            void* data = std::realloc(data_, capacity * sizeof(Ref));
+            if (!data) throw std::bad_alloc();
+            data_ = static_cast<Ref*>(data);
             capacity_ = capacity;
         }
-        std::unique_ptr<Ref[]> data_;
+        Ref* data_ = nullptr;
         size_t size_ = 0;
         size_t capacity_ = 0;
     };

@@ -200,38 +200,85 @@ St_VertexTag& St_VertexTag::operator=(const St_VertexTag& o) {
     return *this;
 }
 
-St_EdgeTag* St_VertexTag::getEdgeAt(int index) const { return entryAt(edges_, index); }
+St_VertexTag::~St_VertexTag() {
+    if (listed()) delete list_;
+}
+
+St_EdgeTag* St_VertexTag::getEdgeAt(int index) const {
+    return index >= 0 && static_cast<uint32_t>(index) < edgeCount_ ? edgeData()[index] : nullptr;
+}
+
+TARVDynamicArray<St_EdgeTag*> St_VertexTag::getEdges() const {
+    if (listed()) return list_->edges;
+    TARVDynamicArray<St_EdgeTag*> out;
+    out.reserve(edgeCount_);
+    for (uint32_t i = 0; i < edgeCount_; ++i) out.append(inPlace_[i]);
+    return out;
+}
 
 bool St_VertexTag::hasEdge(St_EdgeTag* edge) const {
     if (!edge) return false;
-    return members_ ? members_->contains(edge) : edges_.contains(edge);
+    if (listed() && list_->members) return list_->members->contains(edge);
+    const St_EdgeTag* const* data = edgeData();
+    for (uint32_t i = 0; i < edgeCount_; ++i)
+        if (data[i] == edge) return true;
+    return false;
 }
 
 bool St_VertexTag::addEdge(St_EdgeTag* edge) {
     if (!edge) return false;
-    if (members_) {
-        if (!members_->add(edge)) return false;
+    if (!listed()) {
+        for (uint32_t i = 0; i < edgeCount_; ++i)
+            if (inPlace_[i] == edge) return false;
+        if (edgeCount_ < kInPlaceEdges) {
+            inPlace_[edgeCount_++] = edge;
+            return true;
+        }
+        auto* list = new EdgeList();
+        list->edges.reserve(2 * kInPlaceEdges + 2);
+        for (St_EdgeTag* e : inPlace_) list->edges.append(e);
+        list->edges.append(edge);
+        list_ = list;
+        ++edgeCount_;
+        return true;
+    }
+    EdgeList& list = *list_;
+    if (list.members) {
+        if (!list.members->add(edge)) return false;
     } else {
-        if (edges_.contains(edge)) return false;
-        if (edges_.size() >= kListedEdges) {
-            members_.reset(new TARVHashList<St_EdgeTag*>());
-            for (St_EdgeTag* e : edges_) members_->add(e);
-            members_->add(edge);
-        } else if (edges_.isEmpty()) {
-            // Most vertices of a solid meet three or four edges.
-            edges_.reserve(4);
+        if (list.edges.contains(edge)) return false;
+        if (list.edges.size() >= kListedEdges) {
+            list.members.reset(new TARVHashList<St_EdgeTag*>());
+            for (St_EdgeTag* e : list.edges) list.members->add(e);
+            list.members->add(edge);
         }
     }
-    edges_.append(edge);
+    list.edges.append(edge);
+    ++edgeCount_;
     return true;
 }
 
 int St_VertexTag::removeEdge(St_EdgeTag* edge) {
-    if (!edge) return edges_.GetSize();
-    if (members_ && !members_->remove(edge)) return edges_.GetSize();
-    const long i = edges_.find(edge);
-    if (i >= 0) edges_.remove(static_cast<size_t>(i));
-    return edges_.GetSize();
+    if (!edge) return getNumberOfEdges();
+    if (!listed()) {
+        uint32_t i = 0;
+        while (i < edgeCount_ && inPlace_[i] != edge) ++i;
+        if (i == edgeCount_) return getNumberOfEdges();
+        for (; i + 1 < edgeCount_; ++i) inPlace_[i] = inPlace_[i + 1];
+        inPlace_[--edgeCount_] = nullptr;
+        return getNumberOfEdges();
+    }
+    EdgeList* list = list_;
+    if (list->members && !list->members->remove(edge)) return getNumberOfEdges();
+    const long i = list->edges.find(edge);
+    if (i < 0) return getNumberOfEdges();
+    list->edges.remove(static_cast<size_t>(i));
+    if (--edgeCount_ == kInPlaceEdges) {
+        // Back in place.
+        for (uint32_t k = 0; k < kInPlaceEdges; ++k) inPlace_[k] = list->edges[k];
+        delete list;
+    }
+    return getNumberOfEdges();
 }
 
 // --- St_BodyTopologyCache ----------------------------------------------------------

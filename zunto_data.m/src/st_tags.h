@@ -407,12 +407,13 @@ public:
     St_VertexTag(const St_VertexTag& o) : St_EntityTag(o) {}
     // Assignment keeps the vertex's own edges.
     St_VertexTag& operator=(const St_VertexTag& o);
+    ~St_VertexTag() override;
 
     void traverse(St_DataCallBack* /*visitor*/) const override {}
     virtual TARVPoint3D getPoint() const { return TARVPoint3D(); }
     // The index-th edge of the set in insertion order; null outside the range.
     virtual St_EdgeTag* getEdgeAt(int index) const;
-    virtual int getNumberOfEdges() const { return edges_.GetSize(); }
+    virtual int getNumberOfEdges() const { return static_cast<int>(edgeCount_); }
     virtual TARVDynamicArray<St_FaceTag*> getFaces() const { return {}; }
     virtual bool setTolerance() { return true; }
     virtual TARVPoint3D getGeometry() const = 0;
@@ -420,7 +421,7 @@ public:
     virtual TARVPoint3DHandle GetScaledPointHandle() { return {}; }
 
     // The edge set in insertion order.
-    TARVDynamicArray<St_EdgeTag*> getEdges() const { return edges_; }
+    TARVDynamicArray<St_EdgeTag*> getEdges() const;
     // Enters the edge; false when it is null or already there.
     bool addEdge(St_EdgeTag* edge);
     // Takes the edge out when it is there, keeping the others' order;
@@ -429,11 +430,23 @@ public:
     bool hasEdge(St_EdgeTag* edge) const;
 
 private:
-    // A vertex meets a few edges: the set is looked through until it holds
-    // more than kListedEdges, then kept in members_ as well.
+    // A vertex meets a few edges: up to kInPlaceEdges stand in the vertex
+    // itself, more in a list of their own, looked through until it holds
+    // more than kListedEdges, then kept in a hash set as well.
+    static constexpr uint32_t kInPlaceEdges = 3;
     static constexpr size_t kListedEdges = 16;
-    TARVDynamicArray<St_EdgeTag*> edges_;
-    std::unique_ptr<TARVHashList<St_EdgeTag*>> members_;
+    struct EdgeList {
+        TARVDynamicArray<St_EdgeTag*> edges;
+        std::unique_ptr<TARVHashList<St_EdgeTag*>> members;
+    };
+    bool listed() const { return edgeCount_ > kInPlaceEdges; }
+    St_EdgeTag* const* edgeData() const { return listed() ? list_->edges.data() : inPlace_; }
+
+    uint32_t edgeCount_ = 0;
+    union {
+        St_EdgeTag* inPlace_[kInPlaceEdges] = {};
+        EdgeList* list_;
+    };
 };
 
 // The lists a body answers its count and index questions from: each filled

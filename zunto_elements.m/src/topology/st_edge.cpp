@@ -20,9 +20,11 @@ ST_TABLE(St_Edge,
     ST_ROW(St_Enumeration, sameSense));
 
 St_Edge::~St_Edge() {
-    for (St_CoedgeTag* c : coedges_)
-        if (auto* coedge = dynamic_cast<St_Coedge*>(c)) coedge->forgetEdge();
-    coedges_.clear();
+    if (links_) {
+        for (St_CoedgeTag* c : links_->coedges)
+            if (auto* coedge = dynamic_cast<St_Coedge*>(c)) coedge->forgetEdge();
+        links_->coedges.clear();
+    }
     if (St_Vertex* s = start.get()) s->removeEdge(this);
     if (St_Vertex* e = end.get()) e->removeEdge(this);
 }
@@ -68,8 +70,29 @@ void St_Edge::traverse(St_DataCallBack* visitor) const {
     if (visitor) visitor->doEdge(getID(), this);
 }
 
+const TARVDynamicArray<St_CoedgeTag*>& St_Edge::coedgeList() const {
+    static const TARVDynamicArray<St_CoedgeTag*> none;
+    return links_ ? links_->coedges : none;
+}
+
+St_Edge::Links& St_Edge::links() {
+    if (!links_) links_.reset(new Links());
+    return *links_;
+}
+
+TARVCurve3DHandle St_Edge::GetCurve() {
+    Links& l = links();
+    if (!l.kept.IsValid()) l.kept = wrappedCurve();
+    return l.kept;
+}
+
+void St_Edge::ReleaseCurve() {
+    if (links_) links_->kept = TARVCurve3DHandle();
+}
+
 St_CoedgeTag* St_Edge::getCoedgeAt(int index) const {
-    return index >= 0 && index < coedges_.GetSize() ? coedges_[static_cast<size_t>(index)] : nullptr;
+    const TARVDynamicArray<St_CoedgeTag*>& list = coedgeList();
+    return index >= 0 && index < list.GetSize() ? list[static_cast<size_t>(index)] : nullptr;
 }
 
 TARVCurve3DHandle St_Edge::getCurve() const {
@@ -177,7 +200,11 @@ void St_Edge::forgetVertex(St_Vertex* v) {
 }
 
 void St_Edge::keepReadEnds() {
-    if (!readEnds_) readEnds_.reset(new ReadEnds{start.ptr(), end.ptr()});
+    Links& l = links();
+    if (l.endsKept) return;
+    l.endsKept = true;
+    l.readStart = start.ptr();
+    l.readEnd = end.ptr();
 }
 
 void St_Edge::repairStartVertex(St_Vertex* v) {
@@ -191,7 +218,7 @@ void St_Edge::repairEndVertex(St_Vertex* v) {
 }
 
 void St_Edge::write(TARVStreamFormatter& out, St_Writer* writer) {
-    if (!readEnds_) {
+    if (!links_ || !links_->endsKept) {
         St_GeomItem::write(out, writer);
         return;
     }
@@ -201,25 +228,27 @@ void St_Edge::write(TARVStreamFormatter& out, St_Writer* writer) {
         St_DataElement* kept;
         Swap(St_Ref<St_VertexPointKind>& r, St_DataElement* read) : ref(r), kept(r.ptr()) { *ref.slot() = read; }
         ~Swap() { *ref.slot() = kept; }
-    } readStart{start, readEnds_->start}, readEnd{end, readEnds_->end};
+    } readStart{start, links_->readStart}, readEnd{end, links_->readEnd};
     St_GeomItem::write(out, writer);
 }
 
 // --- coedges ----------------------------------------------------------------------
 
 void St_Edge::appendCoedge(St_CoedgeTag* coedge) {
-    if (coedge) coedges_.append(coedge);
+    if (coedge) links().coedges.append(coedge);
 }
 
 void St_Edge::removeCoedge(St_CoedgeTag* coedge) {
-    const long i = coedge ? coedges_.find(coedge) : -1;
-    if (i >= 0) coedges_.remove(static_cast<size_t>(i));
+    if (!coedge || !links_) return;
+    const long i = links_->coedges.find(coedge);
+    if (i >= 0) links_->coedges.remove(static_cast<size_t>(i));
 }
 
 void St_Edge::replaceCoedge(St_CoedgeTag* oldCoedge, St_CoedgeTag* newCoedge) {
     if (!oldCoedge || !newCoedge || oldCoedge == newCoedge) return;
-    if (coedges_.find(oldCoedge) < 0) return;
+    if (coedgeList().find(oldCoedge) < 0) return;
     removeCoedge(newCoedge);
-    coedges_[static_cast<size_t>(coedges_.find(oldCoedge))] = newCoedge;
+    TARVDynamicArray<St_CoedgeTag*>& list = links_->coedges;
+    list[static_cast<size_t>(list.find(oldCoedge))] = newCoedge;
     if (auto* c = dynamic_cast<St_Coedge*>(oldCoedge)) c->forgetEdge();
 }

@@ -44,7 +44,7 @@ class St_Edge;
 
 using St_EdgeCurveKind = St_ClassKind<St_Edge>;
 
-class St_Edge : public St_GeomItem<St_KeptCurveEdge>, St_NonCopyable {
+class St_Edge : public St_GeomItem<St_EdgeTag>, St_NonCopyable {
     ST_ENTITY(St_Edge, "EDGE_CURVE", "EDGCRV")
 
     St_Edge() = default;
@@ -71,13 +71,16 @@ class St_Edge : public St_GeomItem<St_KeptCurveEdge>, St_NonCopyable {
     TARVCurve3DHandle getCurve() const override;
     St_VertexTag* getStartVertex() const override { return start.get(); }
     St_VertexTag* getEndVertex() const override { return end.get(); }
-    TARVDynamicArray<St_CoedgeTag*> getCoedges() const override { return coedges_; }
+    TARVDynamicArray<St_CoedgeTag*> getCoedges() const override { return coedgeList(); }
     St_CoedgeTag* getCoedgeAt(int index) const override;
-    int getNumberOfCoedges() const override { return coedges_.GetSize(); }
+    int getNumberOfCoedges() const override { return coedgeList().GetSize(); }
     // The empty domain without both vertices or without a curve.
     Zr_Domain getDomain() const override;
     Zr_Domain GetDomain() override;
     TARVCurve3DHandle wrappedCurve() const override;
+    // wrappedCurve, made on the first call and kept until ReleaseCurve.
+    TARVCurve3DHandle GetCurve() override;
+    void ReleaseCurve() override;
     St_Curve* getStCurve() const override { return dynamic_cast<St_Curve*>(geometry); }
     // The first of start and end that is oldVertex becomes newVertex (a
     // VERTEX_POINT; nothing for another kind, null or the same vertex); the
@@ -135,13 +138,19 @@ private:
 
     // The warnings, each once per edge.
     enum : unsigned { kNoRange = 1u << 0, kAgainstSense = 1u << 1 };
-    TARVDynamicArray<St_CoedgeTag*> coedges_;
-    // The vertices read, once a repair moved an end; null before.
-    struct ReadEnds {
-        St_DataElement* start;
-        St_DataElement* end;
+    // What the reading of a file leaves unset, made on first use: the
+    // coedges, the kept curve, and the vertices read once a repair moved an
+    // end.
+    struct Links {
+        TARVDynamicArray<St_CoedgeTag*> coedges;
+        TARVCurve3DHandle kept;
+        bool endsKept = false;
+        St_DataElement* readStart = nullptr;
+        St_DataElement* readEnd = nullptr;
     };
-    std::unique_ptr<ReadEnds> readEnds_;
+    const TARVDynamicArray<St_CoedgeTag*>& coedgeList() const;
+    Links& links();
+    std::unique_ptr<Links> links_;
 };
 
 using St_EdgeCreator = St_Creator<St_Edge>;

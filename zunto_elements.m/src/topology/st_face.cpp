@@ -54,13 +54,23 @@ TARVDynamicArray<St_CoedgeTag*> roundFrom(const St_Loop& loop, St_CoedgeTag* fir
 
 // --- loop tags of a face ------------------------------------------------------------
 
+const TARVDynamicArray<St_Loop*>& St_FaceLoops::loops() const {
+    static const TARVDynamicArray<St_Loop*> none;
+    return loops_ ? *loops_ : none;
+}
+
+TARVDynamicArray<St_Loop*>& St_FaceLoops::own() {
+    if (!loops_) loops_.reset(new TARVDynamicArray<St_Loop*>());
+    return *loops_;
+}
+
 St_FaceLoops::~St_FaceLoops() {
-    for (St_Loop* l : loops_) delete l;
+    for (St_Loop* l : loops()) delete l;
 }
 
 void St_FaceLoops::build(const TARVDynamicArray<St_DataElement*>& bounds, bool sense, St_FaceTag* face) {
-    for (St_Loop* l : loops_) delete l;
-    loops_.clear();
+    for (St_Loop* l : loops()) delete l;
+    own().clear();
     TARVDynamicArray<St_Loop*> outer, inner;
     for (St_DataElement* e : bounds) {
         auto* bound = dynamic_cast<St_FaceBound*>(e);
@@ -74,32 +84,32 @@ void St_FaceLoops::build(const TARVDynamicArray<St_DataElement*>& bounds, bool s
         (bound->isOuter() ? outer : inner).append(loop);
     }
     // The outer bounds in front, the last one read first.
-    for (size_t i = outer.size(); i-- > 0;) loops_.append(outer[i]);
-    for (St_Loop* l : inner) loops_.append(l);
+    for (size_t i = outer.size(); i-- > 0;) own().append(outer[i]);
+    for (St_Loop* l : inner) own().append(l);
 }
 
 TARVDynamicArray<St_LoopTag*> St_FaceLoops::list() const {
     TARVDynamicArray<St_LoopTag*> out;
-    for (St_Loop* l : loops_) out.append(l);
+    for (St_Loop* l : loops()) out.append(l);
     return out;
 }
 
 St_LoopTag* St_FaceLoops::at(int index) const {
-    return index >= 0 && index < loops_.GetSize() ? loops_[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < loops().GetSize() ? loops()[static_cast<size_t>(index)] : nullptr;
 }
 
 TARVDynamicArray<St_EdgeTag*> St_FaceLoops::edges() const {
     TARVDynamicArray<St_EdgeTag*> out;
-    for (const St_Loop* l : loops_)
+    for (const St_Loop* l : loops())
         for (const St_CoedgeTag* c : l->coedges())
             if (St_EdgeTag* e = c ? c->getEdge() : nullptr) out.append(e);
     return out;
 }
 
 void St_FaceLoops::merge() {
-    if (loops_.size() != 2) return;
-    St_Loop* a = loops_[0];
-    St_Loop* b = loops_[1];
+    if (loops().size() != 2) return;
+    St_Loop* a = loops()[0];
+    St_Loop* b = loops()[1];
     const TARVDynamicArray<St_VertexTag*> inB = b->getVertices();
     St_VertexTag* common = nullptr;
     int shared = 0;
@@ -141,20 +151,27 @@ void St_FaceLoops::merge() {
     }
     if (!spliced) return;
     kept->replaceCoedges(next);
-    loops_.remove(loops_.find(absorbed));
+    own().remove(static_cast<size_t>(own().find(absorbed)));
     delete absorbed;
 }
 
 // --- the shells of a face -------------------------------------------------------------
 
 void St_FaceShells::add(St_Shell* shell) {
-    if (shell && shells_.find(shell) < 0) shells_.append(shell);
+    if (!shell || shell == first_) return;
+    if (!first_) {
+        first_ = shell;
+        return;
+    }
+    if (!more_) more_.reset(new TARVDynamicArray<St_Shell*>());
+    if (more_->find(shell) < 0) more_->append(shell);
 }
 
 St_Shell* St_FaceShells::shell() const {
     St_Shell* best = nullptr;
-    for (St_Shell* s : shells_)
+    forEach([&best](St_Shell* s) {
         if (!best || s->getID() < best->getID()) best = s;
+    });
     return best;
 }
 
@@ -165,9 +182,9 @@ bool St_FaceShells::sense() const {
 
 bool St_FaceShells::disagree() const {
     const bool first = sense();
-    for (const St_Shell* s : shells_)
-        if (s->getSense() != first) return true;
-    return false;
+    bool differ = false;
+    forEach([first, &differ](const St_Shell* s) { differ = differ || s->getSense() != first; });
+    return differ;
 }
 
 // --- faces with loop tags ----------------------------------------------------------

@@ -31,6 +31,8 @@
 #include "st_loop.h"
 #include "st_sublist.h"
 
+#include <memory>
+
 class St_Shell;
 class St_Face;
 
@@ -52,12 +54,15 @@ public:
     void merge();
     TARVDynamicArray<St_LoopTag*> list() const;
     St_LoopTag* at(int index) const;
-    int count() const { return loops_.GetSize(); }
+    int count() const { return loops_ ? loops_->GetSize() : 0; }
     // Every edge of every coedge, once per coedge.
     TARVDynamicArray<St_EdgeTag*> edges() const;
 
 private:
-    TARVDynamicArray<St_Loop*> loops_;
+    const TARVDynamicArray<St_Loop*>& loops() const;
+    TARVDynamicArray<St_Loop*>& own();
+    // Made at the first build.
+    std::unique_ptr<TARVDynamicArray<St_Loop*>> loops_;
 };
 
 // The shells that list a face, not owned.
@@ -74,7 +79,15 @@ public:
     bool disagree() const;
 
 private:
-    TARVDynamicArray<St_Shell*> shells_;
+    template <typename F>
+    void forEach(F&& f) const {
+        if (first_) f(first_);
+        if (more_)
+            for (St_Shell* s : *more_) f(s);
+    }
+    // The first shell added, then the others in the order added.
+    St_Shell* first_ = nullptr;
+    std::unique_ptr<TARVDynamicArray<St_Shell*>> more_;
 };
 
 // What ADVANCED_FACE, FACE_SURFACE and ORIENTED_FACE share: the loop tags

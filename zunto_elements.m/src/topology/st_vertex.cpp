@@ -29,5 +29,7 @@ TARVPoint3D St_Vertex::getPoint() const { return getGeometry() * St_UnitData::pr
 
 TARVPoint3DHandle St_Vertex::GetScaledPointHandle() {
     const St_Point* p = point.get();
-    return p ? scaled_.get(p->coords()) : TARVPoint3DHandle();
+    if (!p) return TARVPoint3DHandle();
+    if (!scaled_) scaled_.reset(new St_ScaledPoints());
+    return scaled_->get(p->coords());
 }

@@ -19,6 +19,8 @@
 #include "st_point.h"
 #include "st_sublist.h"
 
+#include <memory>
+
 class St_Vertex;
 
 using St_VertexPointKind = St_ClassKind<St_Vertex>;
@@ -58,7 +60,8 @@ class St_Vertex : public St_GeomItem<St_VertexTag>, St_NonCopyable {
     St_Ref<St_PointKind> point;
 
 private:
-    St_ScaledPoints scaled_;
+    // Made at the first GetScaledPointHandle.
+    std::unique_ptr<St_ScaledPoints> scaled_;
 };
 
 using St_VertexCreator = St_Creator<St_Vertex>;
