@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-TARVInputStream::~TARVInputStream() = default;
 TARVOutputStream::~TARVOutputStream() = default;
 
 size_t TARVFileInputStream::readBytes(char* buf, size_t n) {
@@ -35,15 +34,10 @@ bool TARVIndexedInputStream::fill() {
     return true;
 }
 
-TARVStringInputStream::TARVStringInputStream(const Zr_String& text) : own_(text) {
-    begin_ = own_.c_str();
-    stop_ = begin_ + own_.length();
-    setWindow(begin_, stop_);
-}
-
-TARVStringInputStream::TARVStringInputStream(const char* data, size_t n) {
-    begin_ = data ? data : "";
-    stop_ = begin_ + (data ? n : 0);
+TARVStringInputStream::TARVStringInputStream(const Zr_String& text) : own_(new char[text.length() + 1]) {
+    std::memcpy(own_.get(), text.c_str(), text.length() + 1);
+    begin_ = own_.get();
+    stop_ = begin_ + text.length();
     setWindow(begin_, stop_);
 }
 

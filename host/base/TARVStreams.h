@@ -14,12 +14,13 @@
 #include <cstddef>
 #include <cstring>
 #include <cstdint>
+#include <memory>
 
 class TARVInputStream {
 public:
     static constexpr int kEnd = -1;
 
-    virtual ~TARVInputStream();
+    virtual ~TARVInputStream() = default;
 
     // Next byte (0..255), or kEnd at the end of the input.
     int read() {
@@ -96,11 +97,17 @@ private:
 };
 
 // A text as a stream. Made from a Zr_String it keeps its own copy; made from
-// a pointer and a length it reads that memory in place, which must outlive it.
+// a pointer and a length it reads that memory in place, which must outlive it
+// (made inline then, once per record read).
 class TARVStringInputStream : public TARVInputStream {
 public:
     explicit TARVStringInputStream(const Zr_String& text);
-    TARVStringInputStream(const char* data, size_t n);
+    TARVStringInputStream(const char* data, size_t n)
+        : begin_(data ? data : ""), stop_(begin_ + (data ? n : 0)) {
+        setWindow(begin_, stop_);
+    }
+    TARVStringInputStream(const TARVStringInputStream&) = delete;
+    TARVStringInputStream& operator=(const TARVStringInputStream&) = delete;
     bool fill() override { return cur_ < end_; }
 
     // The whole text of the stream.
@@ -109,7 +116,8 @@ public:
     size_t size() const { return static_cast<size_t>(stop_ - begin_); }
 
 private:
-    Zr_String own_;
+    // The copy of a text given as a Zr_String; null for a text read in place.
+    std::unique_ptr<char[]> own_;
     const char* begin_;
     const char* stop_;
 };

@@ -40,6 +40,36 @@ TEST(Progress, CounterStopsAtTheTop) {
     EXPECT_EQ(reads, 2147483647);
 }
 
+// A run of reads counts and reports as readUpdate does, from any count: the
+// reports fall on the same records, the counter ends the same, and it stops
+// at the top.
+TEST(Progress, ReadRunCountsAsReadUpdate) {
+    EngineSession engine;
+    const int starts[] = {0, 1, 9, 10, 37, -3, 2147483647 - 15, 2147483647 - 1, 2147483647};
+    for (const int start : starts) {
+        int plain = start;
+        int run = start;
+        std::vector<std::string> byUpdate, byRun;
+        for (int i = 0; i < 33; ++i) {
+            TARVRecorder::clear();
+            St_FileProgressUpdate::readUpdate(plain);
+            const std::vector<std::string> told = observed();
+            byUpdate.insert(byUpdate.end(), told.begin(), told.end());
+            byUpdate.push_back("-");
+        }
+        St_FileProgressUpdate::ReadRun counted(run);
+        for (int i = 0; i < 33; ++i) {
+            TARVRecorder::clear();
+            counted.next();
+            const std::vector<std::string> told = observed();
+            byRun.insert(byRun.end(), told.begin(), told.end());
+            byRun.push_back("-");
+        }
+        EXPECT_EQ(byRun, byUpdate) << "from " << start;
+        EXPECT_EQ(run, plain) << "from " << start;
+    }
+}
+
 // The holders are the observables that the engine's domain answers by name,
 // and a nested start keeps them.
 TEST(Progress, HoldersAreTheObservablesFetchedByName) {

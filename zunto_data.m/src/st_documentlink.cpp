@@ -1,13 +1,7 @@
 #include "st_documentlink.h"
 
-namespace {
+St_DocumentLink* St_DocumentLink::atWork_ = nullptr;
 
-St_DocumentLink* g_atWork = nullptr;
+St_DocumentLink::AtWork::AtWork(St_DocumentLink& doc) : previous_(atWork_) { atWork_ = &doc; }
 
-} // namespace
-
-St_DocumentLink* St_DocumentLink::atWork() { return g_atWork; }
-
-St_DocumentLink::AtWork::AtWork(St_DocumentLink& doc) : previous_(g_atWork) { g_atWork = &doc; }
-
-St_DocumentLink::AtWork::~AtWork() { g_atWork = previous_; }
+St_DocumentLink::AtWork::~AtWork() { atWork_ = previous_; }

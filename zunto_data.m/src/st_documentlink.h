@@ -52,7 +52,7 @@ public:
     // (the innermost when one runs inside another's), null outside them.
     // What is reached without a document at hand (the styles asked for
     // when an attribute is attached) is that document's.
-    static St_DocumentLink* atWork();
+    static St_DocumentLink* atWork() { return atWork_; }
     // The document is the one at work while the scope lives.
     class ZUNTO_EXPORT AtWork {
     public:
@@ -67,6 +67,8 @@ public:
 
 private:
     uint32_t elementSerial_ = 0;
+    // Set by AtWork (read inline: every element made asks for it).
+    static St_DocumentLink* atWork_;
 };
 
 class St_HeaderSection {

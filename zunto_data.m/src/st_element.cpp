@@ -16,114 +16,24 @@
 #include <unordered_map>
 
 
-namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-#define ST_POOLED_ELEMENTS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ST_POOLED_ELEMENTS 0
-#endif
-#endif
-#ifndef ST_POOLED_ELEMENTS
-#define ST_POOLED_ELEMENTS 1
-#endif
-
 #if ST_POOLED_ELEMENTS
-// Segregated free lists of blocks in steps of 8 bytes up to kMaxPooled
-// (aligned to 8, the most an element asks for); larger elements go to the
-// heap. Blocks are carved from 2 MiB chunks (large blocks, see st_arena.h)
-// that live as long as the process and are reused by every document.
-class ElementPool {
-public:
-    static constexpr size_t kStep = 8;
-    static constexpr size_t kMaxPooled = 256;
-    static constexpr size_t kChunk = 2 * 1024 * 1024;
-
-    constexpr ElementPool() = default;
-
-    void* take(size_t size) {
-        const size_t cls = (size + kStep - 1) / kStep;
-        if (cls == 0 || cls > kMaxPooled / kStep) return ::operator new(size);
-        if (Block* b = free_[cls]) {
-            free_[cls] = b->next;
-            return b;
-        }
-        const size_t bytes = cls * kStep;
-        if (left_ < bytes) {
-            cursor_ = newChunk();
-            left_ = kChunk;
-        }
-        void* p = cursor_;
-        cursor_ += bytes;
-        left_ -= bytes;
-        return p;
-    }
-    void give(void* p, size_t size) {
-        const size_t cls = (size + kStep - 1) / kStep;
-        if (cls == 0 || cls > kMaxPooled / kStep) {
-            ::operator delete(p);
-            return;
-        }
-        Block* b = static_cast<Block*>(p);
-        b->next = free_[cls];
-        free_[cls] = b;
-    }
-
-private:
-    struct Block {
-        Block* next;
-    };
-    static char* newChunk() { return St_LargeBlocks::take(kChunk); }
-    Block* free_[kMaxPooled / kStep + 1] = {};
-    char* cursor_ = nullptr;
-    size_t left_ = 0;
-};
-
 // Initialised before any code runs (constant) and never destroyed, so that
 // elements of static objects may come and go in any order of construction
 // and destruction.
-ElementPool g_pool;
-static_assert(std::is_trivially_destructible<ElementPool>::value, "the pool outlives every element");
+St_ElementPool St_ElementPool::pool_;
+static_assert(std::is_trivially_destructible<St_ElementPool>::value, "the pool outlives every element");
 
-ElementPool& pool() { return g_pool; }
+void* St_ElementPool::carve(size_t bytes) {
+    cursor_ = St_LargeBlocks::take(kChunk);
+    left_ = kChunk - bytes;
+    void* p = cursor_;
+    cursor_ += bytes;
+    return p;
+}
 #endif
 
-} // namespace
+uint32_t St_DataElement::looseSerial_ = 0;
 
-void* St_DataElement::operator new(size_t size) {
-#if ST_POOLED_ELEMENTS
-    return pool().take(size);
-#else
-    return ::operator new(size);
-#endif
-}
-
-void St_DataElement::operator delete(void* p, size_t size) noexcept {
-    if (!p) return;
-#if ST_POOLED_ELEMENTS
-    pool().give(p, size);
-#else
-    (void)size;
-    ::operator delete(p);
-#endif
-}
-
-namespace {
-
-// Serials of elements made outside any document (tests, host-side helpers):
-// never a document's, so a document's own numbering stays its own.
-uint32_t g_looseSerial = 0;
-
-uint32_t nextSerial() {
-    St_DocumentLink* doc = St_DocumentLink::atWork();
-    return doc ? ++doc->elementSerial() : ++g_looseSerial;
-}
-
-} // namespace
-
-St_DataElement::St_DataElement() : serial_(nextSerial() & kSerialBits) {}
-St_DataElement::St_DataElement(const St_DataElement&) : serial_(nextSerial() & kSerialBits) {}
 St_DataElement::~St_DataElement() = default;
 
 const char* St_WriteName(const St_DataElement* e) {

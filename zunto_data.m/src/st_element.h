@@ -8,9 +8,12 @@
 #include "TARVString.h"
 #include "Zr_String.h"
 #include "st_attrib.h"
+#include "st_documentlink.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 class St_Reader;
 class St_Writer;
@@ -30,13 +33,79 @@ enum DataType : int32_t {
     DataType_Other = 5,
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ST_POOLED_ELEMENTS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ST_POOLED_ELEMENTS 0
+#endif
+#endif
+#ifndef ST_POOLED_ELEMENTS
+#define ST_POOLED_ELEMENTS 1
+#endif
+
+#if ST_POOLED_ELEMENTS
+// The blocks elements live in: segregated free lists in steps of 8 bytes up
+// to kMaxPooled (aligned to 8, the most an element asks for); larger
+// elements go to the heap. Blocks are carved from 2 MiB chunks (large
+// blocks, see st_arena.h) that live as long as the process and are reused
+// by every document. Taking and giving are inline (the size is a constant
+// where an element is made); a new chunk is taken out of line.
+class St_ElementPool {
+public:
+    static constexpr size_t kStep = 8;
+    static constexpr size_t kMaxPooled = 256;
+    static constexpr size_t kChunk = 2 * 1024 * 1024;
+
+    constexpr St_ElementPool() = default;
+    static St_ElementPool& instance() { return pool_; }
+
+    void* take(size_t size) {
+        const size_t cls = (size + kStep - 1) / kStep;
+        if (cls == 0 || cls > kMaxPooled / kStep) return ::operator new(size);
+        if (Block* b = free_[cls]) {
+            free_[cls] = b->next;
+            return b;
+        }
+        const size_t bytes = cls * kStep;
+        if (left_ < bytes) return carve(bytes);
+        void* p = cursor_;
+        cursor_ += bytes;
+        left_ -= bytes;
+        return p;
+    }
+    void give(void* p, size_t size) {
+        const size_t cls = (size + kStep - 1) / kStep;
+        if (cls == 0 || cls > kMaxPooled / kStep) {
+            ::operator delete(p);
+            return;
+        }
+        Block* b = static_cast<Block*>(p);
+        b->next = free_[cls];
+        free_[cls] = b;
+    }
+
+private:
+    struct Block {
+        Block* next;
+    };
+    // A block of the bytes from a new chunk, the rest of which is carved
+    // next (what the last chunk had left stays unused).
+    void* carve(size_t bytes);
+    Block* free_[kMaxPooled / kStep + 1] = {};
+    char* cursor_ = nullptr;
+    size_t left_ = 0;
+    static St_ElementPool pool_;
+};
+#endif
+
 // Test that a reference target is of a kind a field can hold.
 using St_RefCheck = bool (*)(const St_DataElement* target);
 
 class St_DataElement {
 public:
-    St_DataElement();
-    St_DataElement(const St_DataElement&);
+    St_DataElement() : serial_(takeSerial()) {}
+    St_DataElement(const St_DataElement&) : serial_(takeSerial()) {}
     St_DataElement& operator=(const St_DataElement&) { return *this; }
     virtual ~St_DataElement();
 
@@ -63,8 +132,22 @@ public:
 
     // Elements come from a pool of fixed-size blocks (a file holds millions
     // of them); sanitizer builds use the global heap so that misuse shows.
-    static void* operator new(size_t size);
-    static void operator delete(void* p, size_t size) noexcept;
+    static void* operator new(size_t size) {
+#if ST_POOLED_ELEMENTS
+        return St_ElementPool::instance().take(size);
+#else
+        return ::operator new(size);
+#endif
+    }
+    static void operator delete(void* p, size_t size) noexcept {
+        if (!p) return;
+#if ST_POOLED_ELEMENTS
+        St_ElementPool::instance().give(p, size);
+#else
+        (void)size;
+        ::operator delete(p);
+#endif
+    }
 
     // Stable hash key for pointer maps and sets, never the address: the
     // serial the element's document gave it: the next of the document at
@@ -82,6 +165,14 @@ protected:
 
 private:
     static constexpr uint32_t kSerialBits = 0x7FFFFFFFu;
+    // The next serial of the document at work, else of the elements made
+    // outside any document (never a document's, so that a document's own
+    // numbering stays its own).
+    static uint32_t takeSerial() {
+        St_DocumentLink* doc = St_DocumentLink::atWork();
+        return (doc ? ++doc->elementSerial() : ++looseSerial_) & kSerialBits;
+    }
+    static uint32_t looseSerial_;
     uint32_t serial_ = 0;
 };
 

@@ -19,6 +19,35 @@ public:
     // Once per entity instance written.
     static void writeUpdate(int& counter) { count(counter, reportWrite); }
 
+    // The records of one run of reads on one counter, counted as readUpdate
+    // counts them: the records left before the counter reaches its next
+    // multiple of 10 are kept apart, so that most records only count. The
+    // counter may change only through the run while it lives.
+    class ReadRun {
+    public:
+        explicit ReadRun(int& counter) : counter_(counter), left_(ahead(counter)) {}
+        void next() {
+            if (left_ > 0) {
+                --left_;
+                ++counter_;
+                return;
+            }
+            readUpdate(counter_);
+            left_ = ahead(counter_);
+        }
+
+    private:
+        // The plain counts before readUpdate must look: up to the next
+        // multiple of 10 and never past INT_MAX.
+        static int ahead(int n) {
+            if (n < 0 || n % 10 == 0) return 0;
+            const int toTen = 10 - n % 10;
+            return toTen < INT_MAX - n ? toTen : INT_MAX - n;
+        }
+        int& counter_;
+        int left_;
+    };
+
     // The count and report at a multiple of 10; null: the counter only
     // counts. Set once, when the library loads.
     static void (*reportRead)(int& counter);

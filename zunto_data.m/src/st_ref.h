@@ -56,14 +56,12 @@ private:
     St_CastSeen sets_[32][2] = {};
 };
 
-// The element as class T, or null: dynamic_cast<T*>, answered from what
-// the casts of elements of the same class found before.
+// St_Cast of an element of another class than T: from the memo.
 template <typename T>
-T* St_Cast(St_DataElement* e) {
-    if (!e) return nullptr;
-    const std::type_info* type = &typeid(*e);
-    if constexpr (std::is_base_of<St_DataElement, T>::value)
-        if (type == &typeid(T)) return static_cast<T*>(e);
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((noinline))
+#endif
+T* St_CastRemembered(St_DataElement* e, const std::type_info* type) {
     static St_CastMemo memo;
     const St_CastSeen& s = memo.get(type, [e, type] {
         T* t = dynamic_cast<T*>(e);
@@ -71,6 +69,18 @@ T* St_Cast(St_DataElement* e) {
                            t != nullptr};
     });
     return s.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(e) + s.offset) : nullptr;
+}
+
+// The element as class T, or null: dynamic_cast<T*>, answered inline for an
+// element of class T itself, else from what the casts of elements of the
+// same class found before.
+template <typename T>
+T* St_Cast(St_DataElement* e) {
+    if (!e) return nullptr;
+    const std::type_info* type = &typeid(*e);
+    if constexpr (std::is_base_of<St_DataElement, T>::value)
+        if (type == &typeid(T)) return static_cast<T*>(e);
+    return St_CastRemembered<T>(e, type);
 }
 template <typename T>
 const T* St_Cast(const St_DataElement* e) {

@@ -76,11 +76,12 @@ bool St_Repository::readDataSection(St_Reader* reader) {
         ~TakeElements() { reader.takeElements(repo.elements_); }
     } take{*this, *reader};
     int sections = 1;
+    St_FileProgressUpdate::ReadRun counted(reader->recordCount());
     try {
         for (;;) {
             reader->getNextRecord(rec);
             if (!processDataRecord(rec.data(), rec.size(), reader)) {
-                St_FileProgressUpdate::readUpdate(reader->recordCount());
+                counted.next();
                 continue;
             }
             // After "ENDSEC": another section, the end of the file, or the
@@ -150,35 +151,56 @@ std::string shown(const char* s, size_t n) {
 
 } // namespace
 
+namespace {
+
+uint64_t word8(const char* t) {
+    uint64_t w;
+    std::memcpy(&w, t, 8);
+    return w;
+}
+
+// The entry holds the name at s[q..n): the same bytes (the eight of the key,
+// the rest word by word) and the byte after them ends a keyword.
+template <typename Entry>
+bool holdsName(const Entry& entry, uint64_t key, const char* s, size_t n, size_t q) {
+    const size_t length = entry.length;
+    if (entry.key != key || length >= n - q || kStKeywordClasses.of[static_cast<unsigned char>(s[q + length])]) return false;
+    if (length <= 8) return true;
+    for (size_t o = 8; o + 8 < length; o += 8)
+        if (word8(s + q + o) != word8(entry.text + o)) return false;
+    return word8(s + q + length - 8) == word8(entry.text + length - 8);
+}
+
+} // namespace
+
+// Once a record: inlined into processOne, its only caller.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((always_inline))
+#endif
 inline size_t St_HeadNames::keywordEnd(const char* s, size_t n, size_t q) {
+    if (n - q >= 8) {
+        const uint64_t key = word8(s + q);
+        const Entry& entry = entries_[static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kBits))];
+        // An empty entry has length 0, which no name of eight bytes has.
+        if (entry.length && holdsName(entry, key, s, n, q)) return q + entry.length;
+    }
+    return probeEnd(s, n, q);
+}
+
+size_t St_HeadNames::probeEnd(const char* s, size_t n, size_t q) {
     if (n - q < 8) return St_KeywordEnd(s, n, q);
-    uint64_t key;
-    std::memcpy(&key, s + q, 8);
+    const uint64_t key = word8(s + q);
     constexpr size_t kMask = (size_t{1} << kBits) - 1;
     const size_t home = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kBits));
-    auto word = [](const char* t) {
-        uint64_t w;
-        std::memcpy(&w, t, 8);
-        return w;
-    };
     Entry* empty = nullptr;
     for (size_t k = 0; k < kProbes; ++k) {
         Entry& entry = entries_[(home + k) & kMask];
-        const size_t length = entry.length;
-        if (!length) {
+        if (!entry.length) {
             // The run ends here: a name of this key stands before.
             empty = &entry;
             break;
         }
-        // The same name when its bytes are the same (the eight of the key,
-        // the rest word by word) and the byte after them ends a keyword.
-        if (entry.key != key || length >= n - q || kStKeywordClasses.of[static_cast<unsigned char>(s[q + length])]) continue;
-        bool same = true;
-        if (length > 8) {
-            for (size_t o = 8; same && o + 8 < length; o += 8) same = word(s + q + o) == word(entry.text + o);
-            same = same && word(s + q + length - 8) == word(entry.text + length - 8);
-        }
-        if (same) return q + length;
+        if (holdsName(entry, key, s, n, q)) return q + entry.length;
     }
     const size_t end = St_KeywordEnd(s, n, q);
     if (end > q && end - q <= kLongest) {

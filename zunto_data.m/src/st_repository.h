@@ -81,10 +81,14 @@ private:
 // same bytes stand again, without a scan of its letters.
 class St_HeadNames {
 public:
-    // St_KeywordEnd(s, n, q).
+    // St_KeywordEnd(s, n, q): inline where the entry the name's first
+    // eight bytes hash to holds it, else through probeEnd.
     inline size_t keywordEnd(const char* s, size_t n, size_t q);
 
 private:
+    // keywordEnd past the entry the key hashes to: the run of entries from
+    // it, else the scan (which files the name).
+    size_t probeEnd(const char* s, size_t n, size_t q);
     static constexpr size_t kLongest = 32;
     static constexpr unsigned kBits = 8;
     // Entries looked at from the one the key hashes to: names that begin
