@@ -79,7 +79,7 @@ TARVStreamFormatter& TARVStreamFormatter::writeInt(int32_t v) {
     return *this;
 }
 
-TARVStreamFormatter& TARVStreamFormatter::writeInstanceName(int32_t n) {
+TARVStreamFormatter& TARVStreamFormatter::writeOtherInstanceName(int32_t n) {
     if (char* const room = out_->room(17)) {
         room[0] = '#';
         out_->commit(1 + intText(n, room + 1));

@@ -121,10 +121,31 @@ public:
         }
         return writeInt(v);
     }
-    // Integers and instance names ("#12") out of line, for callers that
-    // want no inline copy of the common case above.
+    // Integers out of line, for callers that want no inline copy of the
+    // common case above.
     TARVStreamFormatter& writeInt(int32_t v);
-    TARVStreamFormatter& writeInstanceName(int32_t n);
+    // An instance name ("#12"): one of up to eight digits inline, with room.
+    TARVStreamFormatter& writeInstanceName(int32_t n) {
+        char* const room = out_->room(16);
+        if (room && static_cast<uint32_t>(n) < 100000000u) {
+            room[0] = '#';
+            out_->commit(1 + TARVFormatting::smallUnsignedText(static_cast<uint32_t>(n), room + 1));
+            return *this;
+        }
+        return writeOtherInstanceName(n);
+    }
+    // The head of a record: its instance name and "=" ("#12=").
+    TARVStreamFormatter& writeRecordHead(int32_t n) {
+        char* const room = out_->room(16);
+        if (room && static_cast<uint32_t>(n) < 100000000u) {
+            room[0] = '#';
+            const size_t k = 1 + TARVFormatting::smallUnsignedText(static_cast<uint32_t>(n), room + 1);
+            room[k] = '=';
+            out_->commit(k + 1);
+            return *this;
+        }
+        return writeOtherInstanceName(n) << '=';
+    }
     TARVStreamFormatter& operator<<(double v) {
         // A text kept is copied inline; writeReal makes the others.
         if (recentReady_) {
@@ -215,6 +236,8 @@ private:
         return static_cast<size_t>((reinterpret_cast<uintptr_t>(text) * 0x9E3779B97F4A7C15ull) >> (64 - kFixedBits));
     }
     TARVStreamFormatter& writeFixedText(const char* text);
+    // writeInstanceName past its common case.
+    TARVStreamFormatter& writeOtherInstanceName(int32_t n);
     std::unique_ptr<RecentReal[]> recent_;
     bool writeRecent(double v);
     // The text of v at out (64 bytes writable; recent_ made): its length;

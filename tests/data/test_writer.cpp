@@ -193,6 +193,41 @@ TEST(Writer, TwoFilesReadIntoOneRepositoryWriteDistinctNumbers) {
     EXPECT_EQ(numbersOf(repo), kept);
 }
 
+// Two files read into one repository, with numbers far above the count of
+// records and references (past the bitmap that finds repeats): a repeat met
+// before or after such a number, or one of a reference that never arrived,
+// makes the write number the records in list order; without one, the
+// records are written as read.
+TEST(Writer, RepeatsAmongSparseNumbersAreFound) {
+    EngineSession engine;
+    const struct {
+        const char* first;
+        const char* second;
+        const char* written;
+    } cases[] = {
+        {"#1=A(#2);#2=B();", "#2147483000=C(#1);#1=D();", "#1=A(#2);\n#2=B();\n#3=C(#4);\n#4=D();"},
+        {"#1=A(#2);#2=B();", "#1=C();#2147483000=D();", "#1=A(#2);\n#2=B();\n#3=C();\n#4=D();"},
+        {"#1=A();", "#2147483000=B();", "#1=A();\n#2147483000=B();"},
+        {"#1=A(#2147483000);", "#2147483000=B();", "#1=A(#2147483000);\n#2=B();"},
+        {"#1=A(#2147483000);", "#2=B();", "#1=A(#2147483000);\n#2=B();"},
+        {"#1=A(#5);", "#5=B();", "#1=A(#5);\n#2=B();"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " " + c.second);
+        St_Repository repo;
+        for (const char* records : {c.first, c.second}) {
+            const std::string text = std::string("ISO-10303-21;HEADER;ENDSEC;DATA;") + records + "ENDSEC;";
+            TARVStringInputStream in(text.data(), text.size());
+            St_Header h;
+            St_Reader reader(nullptr, &in, &h);
+            ASSERT_TRUE(repo.readDataSection(&reader));
+        }
+        const std::string out = writeAll(repo, nullptr);
+        EXPECT_EQ(testfile::dataOf(out, testfile::LineEnds::TrimLast), c.written) << out;
+        EXPECT_EQ(writeAll(repo, nullptr), out);
+    }
+}
+
 TEST(Writer, WritesTheEnvelopeAndSections) {
     EngineSession engine;
     St_Repository repo;

@@ -436,9 +436,9 @@ TEST(StreamFormatter, TextAndIntegers) {
 }
 
 // Over a stream with a window (a packet stream of an odd size, so that the
-// window is often too short) integers, instance names and reals take the
-// inline roads: each text is still what the plain roads give, across a
-// change of format and of trimming and back.
+// window is often too short) integers, instance names (alone and as record
+// heads "#n=") and reals take the inline roads: each text is still what the
+// plain roads give, across a change of format and of trimming and back.
 TEST(StreamFormatter, WindowedStreamWritesThePlainTexts) {
     TARVStringOutputStream sink;
     std::string want;
@@ -457,7 +457,8 @@ TEST(StreamFormatter, WindowedStreamWritesThePlainTexts) {
             f << v << ',';
             f.writeInt(v) << ',';
             f.writeInstanceName(v) << ';';
-            want += std::to_string(v) + "," + std::to_string(v) + ",#" + std::to_string(v) + ";";
+            f.writeRecordHead(v);
+            want += std::to_string(v) + "," + std::to_string(v) + ",#" + std::to_string(v) + ";#" + std::to_string(v) + "=";
         }
         const double reals[] = {1.27, -0.0, 0.0, 1e300, 0.1, 1.0 / 3.0, 1e-5, 123456789012345.0, std::nan(""), 2.5};
         auto writeAll = [&](int times) {

@@ -7,6 +7,7 @@
 #include "st_rowcodec.h"
 #include "st_sublist.h"
 #include "st_writeoptions.h"
+#include "st_writer.h"
 
 #include <cstdint>
 #include <cstring>
@@ -138,8 +139,10 @@ void St_SupElement::read(TARVStringInputStream* in, St_Reader* reader) {
 }
 
 void St_SupElement::write(TARVStreamFormatter& out, St_Writer* writer) {
-    out.writeFixed(St_WriteName(this));
-    if (const St_GenericDataElement* record = asRead()) {
+    const bool shortNames = writer ? writer->shortNames() : St_WriteOptions::shortNames();
+    out.writeFixed(shortNames ? getShortName() : name());
+    // Only an element that holds extras may keep its record as read.
+    if (const St_GenericDataElement* record = headFlag() ? asRead() : nullptr) {
         record->values().write(out, writer);
         return;
     }

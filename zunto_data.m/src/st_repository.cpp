@@ -392,7 +392,7 @@ void St_Repository::writeDataSection(St_Writer* writer, bool) {
     // Elements appended while writing (targets numbered on first use) are
     // written too: the count is read again at every step.
     constexpr size_t kAhead = 8;
-    auto writeFrom = [&](size_t from) {
+    auto writeFrom = [this, writer, catalogue, &out](size_t from) {
         for (size_t i = from; i < elements_.size(); ++i) {
             St_DataElement* e = elements_[i];
             // The element a few steps on is fetched while this one is written.
@@ -403,12 +403,11 @@ void St_Repository::writeDataSection(St_Writer* writer, bool) {
             const int32_t n = catalogue->assign(e, false, true);
             if (n < 0) continue;
             e->useAttrib(writer);
-            out << '#' << n << '=';
+            out.writeRecordHead(n);
             const size_t notFinite = out.notFiniteCount();
             e->write(out, writer);
             if (out.notFiniteCount() != notFinite) writer->refuseRecord(e, n);
-            out << ';';
-            out.writeLineEnd();
+            out.write(";\n", 2);
             St_FileProgressUpdate::writeUpdate(writer->recordCount());
         }
     };

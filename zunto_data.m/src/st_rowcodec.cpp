@@ -1373,14 +1373,6 @@ void writeReference(TARVStreamFormatter& out, St_Writer* writer, St_DataElement*
         out << '$';
         return;
     }
-    // The usual name of up to eight digits in place, without a call.
-    TARVOutputStream& stream = out.stream();
-    char* const room = stream.room(16);
-    if (room && n < 100000000) {
-        room[0] = '#';
-        stream.commit(1 + TARVFormatting::smallUnsignedText(static_cast<uint32_t>(n), room + 1));
-        return;
-    }
     out.writeInstanceName(n);
 }
 
@@ -1393,6 +1385,13 @@ inline void writeRealList(const St_ParamRow& row, const void* f, TARVStreamForma
         const auto& reals = *static_cast<const TARVDynamicArray<double>*>(f);
         out.writeReals(reals.data(), reals.size());
     }
+}
+
+// The literal of an enumeration field; a code without literal (never read)
+// is written unset.
+inline void writeEnumeration(const void* f, TARVStreamFormatter& out) {
+    const char* literal = St_Enum::fetchString(*static_cast<const St_Enum*>(f));
+    out.writeFixed(literal[0] == ' ' ? "$" : literal);
 }
 
 template <typename Items, typename F>
@@ -1435,12 +1434,7 @@ void writeValue(const St_ParamRow& row, void* f, TARVStreamFormatter& out, St_Wr
         else out << '$';
         break;
     case St_Integer: out.writeInt(*static_cast<const int32_t*>(f)); break;
-    case St_Enumeration: {
-        // A code without literal (never read) is written unset.
-        const char* literal = St_Enum::fetchString(*static_cast<const St_Enum*>(f));
-        out.writeFixed(literal[0] == ' ' ? "$" : literal);
-        break;
-    }
+    case St_Enumeration: writeEnumeration(f, out); break;
     case St_Reference:
         if ((row.flags & St_RowDerivable) && !*static_cast<St_DataElement* const*>(f)) out << '*';
         else writeReference(out, writer, static_cast<St_DataElement* const*>(f));
@@ -1579,7 +1573,12 @@ void St_WriteRows(const St_ParamRow* rows, St_SupElement& element, TARVStreamFor
         const St_ParamRow& row = *r;
         void* const f = row.field ? row.field(&element) : nullptr;
         // The common values here, the others in writeValue.
-        if (f) {
+        if (!f) {
+            if (row.code == St_Derived) {
+                out << '*';
+                continue;
+            }
+        } else {
             if (row.code == St_Reference) {
                 auto* const place = static_cast<St_DataElement* const*>(f);
                 if (*place || !(row.flags & St_RowDerivable)) {
@@ -1588,6 +1587,9 @@ void St_WriteRows(const St_ParamRow* rows, St_SupElement& element, TARVStreamFor
                 }
             } else if (row.code == St_RealList) {
                 writeRealList(row, f, out);
+                continue;
+            } else if (row.code == St_Enumeration) {
+                writeEnumeration(f, out);
                 continue;
             } else if (row.code == St_String && row.param == St_TextInLabel) {
                 const auto* text = static_cast<const St_Label*>(f);
@@ -1603,7 +1605,8 @@ void St_WriteRows(const St_ParamRow* rows, St_SupElement& element, TARVStreamFor
 }
 
 void St_WriteTypedValue(St_TypeElement& typed, TARVStreamFormatter& out, St_Writer* writer) {
-    out.writeFixed(St_WriteOptions::shortNames() ? typed.getShortName() : typed.typeName()) << '(';
+    const bool shortNames = writer ? writer->shortNames() : St_WriteOptions::shortNames();
+    out.writeFixed(shortNames ? typed.getShortName() : typed.typeName()) << '(';
     if (const St_ParamRow* rows = typed.getRows())
         if (rows[0].code != St_End) writeValue(rows[0], rows[0].field ? rows[0].field(&typed) : nullptr, out, writer);
     out << ')';

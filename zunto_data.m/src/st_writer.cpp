@@ -152,30 +152,61 @@ bool St_Writer::writeExchangeFile(St_Repository& repository, St_HeaderSection* h
     listedUnnumbered_.clear();
     refused_ = 0;
     catalogue_->begin();
+    // The option holds for the whole file (and is read afresh after it).
+    struct NamesRead {
+        St_Writer& w;
+        explicit NamesRead(St_Writer& writer) : w(writer) {
+            w.shortNames_ = St_WriteOptions::shortNames();
+            w.namesRead_ = true;
+        }
+        ~NamesRead() { w.namesRead_ = false; }
+        NamesRead(const NamesRead&) = delete;
+        NamesRead& operator=(const NamesRead&) = delete;
+    } namesRead(*this);
     // Each element's number read once (on a large file every visit of the
-    // elements is a walk through memory).
+    // elements is a walk through memory), marked as it is read in the bitmap
+    // of hasRepeatedNumbers while the numbers stay within its bound.
     const TARVDynamicArray<St_DataElement*>& elements = repository.elements();
-    std::vector<int32_t> ids(elements.size());
+    const std::vector<uint32_t>& waiting = repository.danglingNumbers();
+    const uint32_t missing = repository.danglingTop();
+    const size_t bound = 8 * (elements.size() + waiting.size()) + 4096;
+    std::vector<uint64_t> seen(bound / 64 + 1, 0);
+    bool dense = true;
+    for (const uint32_t n : waiting) {
+        if (n > bound) dense = false;
+        else seen[n / 64] |= uint64_t{1} << (n % 64);
+    }
+    bool repeated = false;
     int32_t top = 0;
-    for (size_t i = 0; i < ids.size(); ++i) {
-        St_DataElement* const e = elements[i];
+    for (St_DataElement* const e : elements) {
         const int32_t id = e ? e->getID() : -1;
-        ids[i] = id;
         if (id != -1) {
             const int32_t a = magnitude(id);
             if (a > top) top = a;
+            if (!dense || repeated) continue;
+            const uint32_t n = static_cast<uint32_t>(a);
+            if (n > bound) {
+                dense = false;
+                continue;
+            }
+            const uint64_t bit = uint64_t{1} << (n % 64);
+            uint64_t& word = seen[n / 64];
+            repeated = (word & bit) != 0;
+            word |= bit;
         } else if (e) {
             listedUnnumbered_.insert(e);
         }
     }
-    const std::vector<uint32_t>& waiting = repository.danglingNumbers();
-    const uint32_t missing = repository.danglingTop();
-    const uint32_t largest = missing > static_cast<uint32_t>(top) ? missing : static_cast<uint32_t>(top);
+    seen = std::vector<uint64_t>();
     // A number given twice (two files read into one repository) would make
     // two records one, a record under the number of a waiting reference
-    // would take it over: the write numbers the records itself.
-    if (hasRepeatedNumbers(ids, waiting, largest)) catalogue_->renumber(repository.elements(), &waiting);
-    ids = std::vector<int32_t>();
+    // would take it over: the write numbers the records itself. Numbers past
+    // the bitmap are sorted instead.
+    if (!repeated && !dense) {
+        const uint32_t largest = missing > static_cast<uint32_t>(top) ? missing : static_cast<uint32_t>(top);
+        repeated = hasRepeatedNumbers(numbersOf(elements), waiting, largest);
+    }
+    if (repeated) catalogue_->renumber(repository.elements(), &waiting);
     if (header) {
         const int32_t h = largestNumber(header->elements());
         if (h > top) top = h;

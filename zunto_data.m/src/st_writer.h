@@ -5,6 +5,7 @@
 #include "TARVStreamFormatter.h"
 #include "TARVStreams.h"
 #include "st_element.h"
+#include "st_writeoptions.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -131,6 +132,9 @@ public:
     // write for the instance it referred to in the file read, or 0 (write
     // "$") when it never referred to one.
     int32_t danglingAt(const St_DataElement* const* place);
+    // Whether entity names are written short (St_WriteOptions::shortNames):
+    // read once for the whole file in writeExchangeFile.
+    bool shortNames() const { return namesRead_ ? shortNames_ : St_WriteOptions::shortNames(); }
     // Whether the records of plain tables are written straight from their
     // fields (the default) or all through their slots; both write the same.
     bool onePass() const { return onePass_; }
@@ -145,6 +149,8 @@ private:
     // reference that numbers one before its place does not queue it again.
     std::unordered_set<const St_DataElement*> listedUnnumbered_;
     bool onePass_ = true;
+    bool namesRead_ = false; // shortNames_ holds the option
+    bool shortNames_ = false;
     size_t refused_ = 0; // records that held a real that is not finite
     int recordCount_ = 0;
     std::unordered_map<int32_t, int32_t> dangling_;
