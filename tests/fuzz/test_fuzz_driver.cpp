@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +71,31 @@ TEST(FuzzDriver, TheRoundTripHoldsOnCraftedInputs) {
     EXPECT_NE(r.out.find("clean"), std::string::npos) << r.out;
     EXPECT_EQ(accepted(r.out) - accepted(seeds.out), static_cast<long>(paths.size())) << seeds.out << r.out;
 #endif
+}
+
+// A bound whose loop runs against the orientation read (.F., or a literal
+// that is no boolean) is turned by the full load's repair: the document
+// still writes the bound as read.
+TEST(FuzzDriver, ABoundTurnedByARepairIsWrittenAsRead) {
+    std::ifstream in(std::string(ZUNTO_SOURCE_DIR) + "/samples/red_cube_blue_cylinder.step", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string sample = ss.str();
+    const std::string bound = "FACE_OUTER_BOUND( '', #117, .T. )";
+    const size_t at = sample.find(bound);
+    ASSERT_NE(at, std::string::npos);
+    for (const char* literal : {".F.", ".OFFSET_CURVT."}) {
+        std::string text = sample;
+        text.replace(at, bound.size(), std::string("FACE_OUTER_BOUND( '', #117, ") + literal + " )");
+        TempFile file(text);
+#ifdef ZUNTO_LIBFUZZER
+        const RunResult r = runProgram(ZUNTO_FUZZ_DRIVER, {file.path()});
+#else
+        const RunResult r = runProgram(ZUNTO_FUZZ_DRIVER, {"--seconds", "0", file.path()});
+#endif
+        EXPECT_EQ(r.exitCode, 0) << literal << "\n" << r.err.substr(0, 400);
+        EXPECT_EQ(r.err.find("round trip fault"), std::string::npos) << literal;
+    }
 }
 
 } // namespace

@@ -82,7 +82,7 @@ void St_CoedgeFixer::reverseLoops() {
         St_FaceBound* bound = loop->getFaceBound();
         if (!bound || bound->getOrientation()) continue;
         if (paired[loop].size() != loop->coedges().size()) continue;
-        bound->setOrientation(true);
+        bound->repairOrientation(true);
         // As the bound now builds the loop in its face: the loop's own sense.
         loop->reverse(loop->getSense());
     }

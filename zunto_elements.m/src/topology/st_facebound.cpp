@@ -17,3 +17,22 @@ const char* St_FaceOuterBound::getShortName() const { return St_FaceBound::getSh
 St_BaseLoop* St_FaceBound::getBound() const { return bound.get(); }
 
 void St_FaceBound::setBound(St_BaseLoop* loop) { bound = loop; }
+
+void St_FaceBound::repairOrientation(bool forward) {
+    if (!orientationRepaired_) {
+        readOrientation_ = orientation;
+        orientationRepaired_ = true;
+    }
+    setOrientation(forward);
+}
+
+void St_FaceBound::write(TARVStreamFormatter& out, St_Writer* writer) {
+    if (!orientationRepaired_) {
+        St_SupElement::write(out, writer);
+        return;
+    }
+    const St_Enum repaired = orientation;
+    orientation = readOrientation_;
+    St_SupElement::write(out, writer);
+    orientation = repaired;
+}

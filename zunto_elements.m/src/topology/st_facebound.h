@@ -26,6 +26,10 @@ class St_FaceBound : public St_SupElement, St_NonCopyable {
     // orientation is .T.; .F. and not set give false.
     bool getOrientation() const { return orientation.getEnum() == St_Enum::E_T; }
     void setOrientation(bool forward) { orientation = St_Enum(forward ? St_Enum::E_T : St_Enum::E_F); }
+    // The same as a repair of a bound read: the model takes the new
+    // orientation, the bound is still written with the literal read.
+    void repairOrientation(bool forward);
+    void write(TARVStreamFormatter& out, St_Writer* writer) override;
     // The loop element (EDGE_LOOP, VERTEX_LOOP, POLY_LOOP), or null.
     St_BaseLoop* getBound() const;
     void setBound(St_BaseLoop* loop);
@@ -43,6 +47,9 @@ protected:
 
 private:
     St_FaceTag* face_ = nullptr;
+    // The orientation read, once a repair changed it.
+    St_Enum readOrientation_;
+    bool orientationRepaired_ = false;
     bool outer_ = false;
 };
 
