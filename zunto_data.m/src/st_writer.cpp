@@ -44,23 +44,9 @@ int32_t largestNumber(const std::vector<int32_t>& ids) {
 int32_t largestNumber(const TARVDynamicArray<St_DataElement*>& elements) { return largestNumber(numbersOf(elements)); }
 
 // Whether two elements carry the same number, or one a number of also
-// (ascending, once each); largest: the largest of all. Numbers within a bound
-// proportional to their count are marked in a bitmap, in linear time;
-// sparse large numbers are sorted.
-bool hasRepeatedNumbers(const std::vector<int32_t>& ids, const std::vector<uint32_t>& also, uint32_t largest) {
-    if (largest <= 8 * (ids.size() + also.size()) + 4096) {
-        std::vector<uint64_t> seen(static_cast<size_t>(largest) / 64 + 1, 0);
-        for (const uint32_t n : also) seen[n / 64] |= uint64_t{1} << (n % 64);
-        for (const int32_t id : ids) {
-            if (id == -1) continue;
-            const uint32_t n = static_cast<uint32_t>(magnitude(id));
-            const uint64_t bit = uint64_t{1} << (n % 64);
-            uint64_t& word = seen[n / 64];
-            if (word & bit) return true;
-            word |= bit;
-        }
-        return false;
-    }
+// (ascending, once each), by sorting: for numbers too sparse for the bitmap
+// the write marks them in as it reads them.
+bool hasRepeatedNumbers(const std::vector<int32_t>& ids, const std::vector<uint32_t>& also) {
     std::vector<int32_t> numbers;
     numbers.reserve(ids.size());
     for (const int32_t id : ids)
@@ -165,7 +151,8 @@ bool St_Writer::writeExchangeFile(St_Repository& repository, St_HeaderSection* h
     } namesRead(*this);
     // Each element's number read once (on a large file every visit of the
     // elements is a walk through memory), marked as it is read in the bitmap
-    // of hasRepeatedNumbers while the numbers stay within its bound.
+    // of numbers while they stay within its bound (linear time; sparse large
+    // numbers are sorted instead).
     const TARVDynamicArray<St_DataElement*>& elements = repository.elements();
     const std::vector<uint32_t>& waiting = repository.danglingNumbers();
     const uint32_t missing = repository.danglingTop();
@@ -202,10 +189,7 @@ bool St_Writer::writeExchangeFile(St_Repository& repository, St_HeaderSection* h
     // two records one, a record under the number of a waiting reference
     // would take it over: the write numbers the records itself. Numbers past
     // the bitmap are sorted instead.
-    if (!repeated && !dense) {
-        const uint32_t largest = missing > static_cast<uint32_t>(top) ? missing : static_cast<uint32_t>(top);
-        repeated = hasRepeatedNumbers(numbersOf(elements), waiting, largest);
-    }
+    if (!repeated && !dense) repeated = hasRepeatedNumbers(numbersOf(elements), waiting);
     if (repeated) catalogue_->renumber(repository.elements(), &waiting);
     if (header) {
         const int32_t h = largestNumber(header->elements());
