@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -253,6 +255,115 @@ TEST(SmallReals, KindTestsAcceptTheClassTreesAsBefore) {
         SCOPED_TRACE(c.e ? typeid(*c.e).name() : "null");
         EXPECT_EQ(St_IsPointElement(c.e), c.point);
         EXPECT_EQ(St_IsDirectionElement(c.e), c.dir);
+    }
+}
+
+// The array keeps its count in place in the third word when it holds
+// fewer than three, as one of a few NaN bit patterns: values of exactly
+// those patterns (and their neighbours) are held bit for bit wherever they
+// stand, however they come in, and copies and shrinking keep them.
+TEST(SmallReals, ValuesOfEveryBitPatternAreHeldBitForBit) {
+    const uint64_t patterns[] = {
+        ~uint64_t{0},          ~uint64_t{1},          ~uint64_t{2},          ~uint64_t{3},
+        ~uint64_t{4},          0x7FF8000000000000ull, 0xFFF8000000000000ull, 0x8000000000000000ull,
+        0x7FF0000000000000ull, 0x3FF0000000000000ull, 0,
+    };
+    auto real = [](uint64_t w) {
+        double d;
+        std::memcpy(&d, &w, sizeof d);
+        return d;
+    };
+    auto bits = [](double d) {
+        uint64_t w;
+        std::memcpy(&w, &d, sizeof w);
+        return w;
+    };
+    auto expectBits = [&](const St_SmallReals& s, const std::vector<uint64_t>& want) {
+        ASSERT_EQ(s.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(bits(s[i]), want[i]) << i;
+        std::vector<uint64_t> iterated;
+        for (double d : s) iterated.push_back(bits(d));
+        EXPECT_EQ(iterated, want);
+    };
+    for (uint64_t w : patterns) {
+        for (size_t n = 1; n <= 5; ++n) {
+            for (size_t at = 0; at < n; ++at) {
+                SCOPED_TRACE(testing::Message() << std::hex << w << std::dec << " n=" << n << " at=" << at);
+                std::vector<uint64_t> want(n);
+                for (size_t i = 0; i < n; ++i) want[i] = i == at ? w : bits(static_cast<double>(i) + 0.5);
+                std::vector<double> values;
+                for (uint64_t x : want) values.push_back(real(x));
+
+                St_SmallReals appended;
+                for (double v : values) appended.append(v);
+                expectBits(appended, want);
+                St_SmallReals assigned;
+                assigned.assign(values.data(), n);
+                expectBits(assigned, want);
+                // Written over a value already there.
+                St_SmallReals set;
+                set.resize(n, 1.0);
+                for (size_t i = 0; i < n; ++i) set[i] = values[i];
+                expectBits(set, want);
+                St_SmallReals filled;
+                filled.resize(n, real(w));
+                expectBits(filled, std::vector<uint64_t>(n, w));
+
+                St_SmallReals copy(appended);
+                expectBits(copy, want);
+                St_SmallReals other;
+                other.append(9.0);
+                other = set;
+                expectBits(other, want);
+                copy.pop_back();
+                expectBits(copy, std::vector<uint64_t>(want.begin(), want.end() - 1));
+                expectBits(appended, want);
+                copy.append(values.back());
+                expectBits(copy, want);
+                copy.clear();
+                EXPECT_TRUE(copy.isEmpty());
+                for (double v : values) copy.add(v);
+                expectBits(copy, want);
+            }
+        }
+    }
+}
+
+// A point reads its first three coordinates alike wherever the array holds
+// them, and a missing one as 0; its copies hold what it held.
+TEST(SmallReals, PointsOfAnyCountGiveTheirCoordinates) {
+    const std::vector<double> lists[] = {{}, {1.5}, {1.5, -2.}, {1.5, -2., 3.25}, {1.5, -2., 3.25, 4.}, {1.5, -2., 3.25, 4., 5.}};
+    for (const std::vector<double>& list : lists) {
+        for (bool viaHeap : {false, true}) {
+            SCOPED_TRACE(testing::Message() << list.size() << (viaHeap ? " via the heap" : ""));
+            St_Point p;
+            p.coordinates.clear();
+            // Longer first, then cut back: the values stay on the heap.
+            if (viaHeap) p.coordinates.resize(7, 8.0);
+            p.coordinates.resize(0);
+            for (double x : list) p.coordinates.append(x);
+            const double want[3] = {list.size() > 0 ? list[0] : 0.0, list.size() > 1 ? list[1] : 0.0,
+                                    list.size() > 2 ? list[2] : 0.0};
+            const St_Point copied(p);
+            const St_Point* const both[] = {&p, &copied};
+            for (const St_Point* q : both) {
+                EXPECT_EQ(q->coordCount(), static_cast<int>(list.size()));
+                EXPECT_EQ(q->has3Coords(), list.size() >= 3);
+                const TARVPoint3D c = q->coords();
+                EXPECT_EQ(c.x(), want[0]);
+                EXPECT_EQ(c.y(), want[1]);
+                EXPECT_EQ(c.z(), want[2]);
+            }
+            EXPECT_EQ(valuesOf(copied.coordinates), list);
+            p.setCoords(TARVPoint3D(7, 8, 9));
+            std::vector<double> set = list;
+            set.resize(std::max<size_t>(3, list.size()));
+            set[0] = 7;
+            set[1] = 8;
+            set[2] = 9;
+            EXPECT_EQ(valuesOf(p.coordinates), set);
+            EXPECT_EQ(valuesOf(copied.coordinates), list);
+        }
     }
 }
 

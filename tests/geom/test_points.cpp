@@ -232,6 +232,38 @@ TEST_F(Points, AVectorWithoutAUsableOrientationIsZeroAndNamed) {
     EXPECT_EQ(TARVRecorder::count(TARVRecordKind::Warning), seen);
 }
 
+// The vector's warning is given once per element whatever else the element
+// holds (attributes, kept apart as the mark is), once for the element and
+// its copies, and again for a new element made in its place.
+TEST_F(Points, AVectorIsWarnedOnceWhateverElseItHolds) {
+    for (bool attributed : {false, true}) {
+        SCOPED_TRACE(attributed);
+        const size_t before = TARVRecorder::count(TARVRecordKind::Warning);
+        auto v = std::make_unique<St_Vector>(nullptr, 2.0);
+        if (attributed) {
+            auto* a = new St_NameAttrib();
+            a->setStr("held");
+            v->setAttrib(a);
+        }
+        expectPoint(v->getVector(), 0, 0, 0);
+        EXPECT_EQ(TARVRecorder::count(TARVRecordKind::Warning), before + 1);
+        v->getVector();
+        St_Vector copy(*v);
+        copy.getVector();
+        St_Vector target;
+        v->moveAttribsTo(target);
+        v->getVector();
+        EXPECT_EQ(TARVRecorder::count(TARVRecordKind::Warning), before + 1);
+        EXPECT_EQ(copy.attribs().GetSize(), attributed ? 1 : 0);
+        EXPECT_EQ(target.attribs().GetSize(), attributed ? 1 : 0);
+        EXPECT_TRUE(v->attribs().isEmpty());
+        v.reset();
+        auto next = std::make_unique<St_Vector>(nullptr, 2.0);
+        next->getVector();
+        EXPECT_EQ(TARVRecorder::count(TARVRecordKind::Warning), before + 2);
+    }
+}
+
 TEST_F(Points, ADirectionOfNoLengthHasNoUnit) {
     TARVPoint3D u(9, 9, 9);
     EXPECT_FALSE(St_Direction(0, 0, 0).unit(u));

@@ -236,6 +236,43 @@ TEST_F(Loops, FaceBoundsByTheirOuterFlag) {
     EXPECT_TRUE(loop(51, false)->isOuterLoop());
 }
 
+// A bound's face, outer flag and repaired orientation are kept together;
+// none disturbs the others, whatever the order they are set in, and the
+// bound is still written with the orientation read.
+TEST_F(Loops, ABoundsFaceOuterFlagAndRepairKeepApart) {
+    OptionScope shortNames(TARVOptionName::Zunto_WriteShortName, true);
+    struct Case {
+        int bound;
+        const char* steps; // f: face set, r: repaired (turned), o: outer flag turned, n: face unset
+        const char* written;
+    } cases[] = {
+        {51, "fro", "#51=FCBND('',#50,.T.);"},     {51, "orf", "#51=FCBND('',#50,.T.);"},
+        {51, "rfn", "#51=FCOTBN('',#50,.T.);"},    {52, "fro", "#52=FCOTBN('',#50,.F.);"},
+        {52, "ofr", "#52=FCOTBN('',#50,.F.);"},    {52, "rrfo", "#52=FCOTBN('',#50,.F.);"},
+        {52, "o", "#52=FCOTBN('',#50,.F.);"},      {51, "f", "#51=FCOTBN('',#50,.T.);"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bound) + c.steps);
+        auto s = testfile::readRecords("#50=EDGLP('',());\n#51=FCOTBN('',#50,.T.);\n#52=FCBND('',#50,.F.);");
+        St_FaceBound* b = s->as<St_FaceBound>(c.bound);
+        ASSERT_NE(b, nullptr);
+        TFace face;
+        bool outer = c.bound == 51, forward = c.bound == 51;
+        St_FaceTag* expectedFace = nullptr;
+        for (const char* step = c.steps; *step; ++step) {
+            if (*step == 'f') b->setFace(expectedFace = &face);
+            if (*step == 'n') b->setFace(expectedFace = nullptr);
+            if (*step == 'r') b->repairOrientation(forward = !forward);
+            if (*step == 'o') b->setOuter(outer = !outer);
+            EXPECT_EQ(b->getFace(), expectedFace) << *step;
+            EXPECT_EQ(b->isOuter(), outer) << *step;
+            EXPECT_EQ(b->getOrientation(), forward) << *step;
+        }
+        EXPECT_NE(testfile::writtenRecords(s->repo).find(c.written), std::string::npos);
+        EXPECT_EQ(b->getOrientation(), forward) << "the write keeps the repaired orientation";
+    }
+}
+
 // An edge closed on one vertex whose curve is a periodic B-spline of box
 // diagonal 2 sqrt 2 r (its poles (+-r, 0), (0, +-r)) gives a coedge only
 // when the diagonal, in the host's unit, passes 100 FuzzPos.

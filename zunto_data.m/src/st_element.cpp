@@ -57,6 +57,7 @@ struct St_SupElement::Extras {
     ~Extras() { delete asRead; }
     TARVDynamicArray<St_Attrib*> attribs;
     St_GenericDataElement* asRead = nullptr;
+    bool marked = false;
 };
 
 // The extras of the elements that hold some, by element; looked up by
@@ -103,9 +104,19 @@ const St_GenericDataElement* St_SupElement::asRead() const {
     return x ? x->asRead : nullptr;
 }
 
+bool St_SupElement::marked() const {
+    const Extras* x = extras();
+    return x && x->marked;
+}
+
+// The mark is the element's state as a warning flag is: set from a const
+// use (the element itself is never made const).
+void St_SupElement::setMarked() const { const_cast<St_SupElement*>(this)->ownExtras().marked = true; }
+
 St_SupElement::St_SupElement(const St_SupElement& o) : St_AttribOwner(o), id_(o.id_) {
     for (St_Attrib* a : o.attribs())
         if (a) ownAttribs().append(a->clone(this));
+    if (o.marked()) setMarked();
 }
 
 St_SupElement& St_SupElement::operator=(const St_SupElement& o) {
@@ -114,6 +125,7 @@ St_SupElement& St_SupElement::operator=(const St_SupElement& o) {
     id_ = o.id_;
     for (St_Attrib* a : o.attribs())
         if (a) ownAttribs().append(a->clone(this));
+    if (o.marked() || marked()) ownExtras().marked = o.marked();
     return *this;
 }
 

@@ -271,6 +271,13 @@ public:
     void moveAttribsTo(St_SupElement& target);
     const TARVDynamicArray<St_Attrib*>& attribs() const;
 
+protected:
+    // A mark of the derived class's own (a warning given once per element),
+    // set by few elements: kept with the extras, never in the element. A
+    // copy takes it.
+    bool marked() const;
+    void setMarked() const;
+
 private:
     friend St_AttribOwner;
     // What few elements hold: attributes, the record as read. Made with the

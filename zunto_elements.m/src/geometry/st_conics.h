@@ -40,7 +40,7 @@ using St_VectorKind = St_ClassKind<St_Vector>;
 using St_ConicPlacementKind = St_Kind<St_DataElement, St_IsConicPlacement>;
 
 // LINE('name', #pnt, #dir).
-class St_Line : public St_GeomItem<St_ElementaryCrv> {
+class St_Line : public St_GeomItem<St_ElementaryCrv, St_WarnFlags> {
     ST_ENTITY(St_Line, "LINE", "LINE")
 
     St_Line() = default;
@@ -61,7 +61,7 @@ class St_Line : public St_GeomItem<St_ElementaryCrv> {
 };
 
 // POLYLINE('name', (#p0, #p1, ...)).
-class St_PolyLine : public St_GeomItem<St_ElementaryCrv> {
+class St_PolyLine : public St_GeomItem<St_ElementaryCrv, St_WarnFlags> {
     ST_ENTITY(St_PolyLine, "POLYLINE", "PLYLN")
 
     // The line p0 + u (p1 - p0) of a polyline of exactly two distinct
@@ -92,7 +92,7 @@ struct St_ConicFrame {
 
 // Base of the conics placed by an AXIS2_PLACEMENT_3D, whose tables begin
 // with ST_CONIC_ROWS.
-class St_Conic : public St_GeomItem<St_ElementaryCrv> {
+class St_Conic : public St_GeomItem<St_ElementaryCrv, St_WarnFlags> {
 public:
     // The frame; false (warned once, naming the instance) without a position.
     bool getFrame(St_ConicFrame& frame) const;

@@ -7,20 +7,31 @@
 #include "st_label.h"
 
 #include <cstdarg>
+#include <cstdint>
 
 class St_DataElement;
+
+// Narrow warning flags, for an item whose kinds of warning are sixteen at
+// most: they fit in what its base leaves unused at its end.
+using St_WarnFlags = uint16_t;
 
 // Fires "Entity #n (NAME): text", the text made from fmt and args, unless
 // flags holds bit; then sets it.
 void St_WarnOnceV(const St_DataElement& element, unsigned& flags, unsigned bit, const char* fmt, va_list args)
     __attribute__((format(printf, 4, 0)));
 
-// A geometric item of class Base (an element class) with its name.
-template <typename Base>
+// A geometric item of class Base (an element class) with its name; Flags
+// holds a bit per kind of warning given.
+template <typename Base, typename Flags = unsigned>
 class St_GeomItem : public Base {
 public:
     using Base::Base;
 
+protected:
+    // Stated first, to take the room the base leaves at its end.
+    mutable Flags warned_ = 0;
+
+public:
     St_Label label;
 
 protected:
@@ -28,8 +39,9 @@ protected:
     __attribute__((format(printf, 3, 4))) void warnOnce(unsigned bit, const char* fmt, ...) const {
         va_list args;
         va_start(args, fmt);
-        St_WarnOnceV(*this, warned_, bit, fmt, args);
+        unsigned flags = warned_;
+        St_WarnOnceV(*this, flags, bit, fmt, args);
+        warned_ = static_cast<Flags>(flags);
         va_end(args);
     }
-    mutable unsigned warned_ = 0;
 };

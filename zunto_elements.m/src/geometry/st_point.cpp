@@ -59,6 +59,10 @@ void St_Point::read(TARVStringInputStream* in, St_Reader* reader) {
 }
 
 TARVPoint3D St_Point::coords() const {
+    if (coordinates.threeInPlace()) {
+        const double* c = coordinates.data();
+        return TARVPoint3D(c[0], c[1], c[2]);
+    }
     TARVPoint3D p;
     const size_t n = coordinates.size() < 3 ? coordinates.size() : 3;
     for (size_t i = 0; i < n; ++i) p.set(static_cast<int>(i), coordinates[i]);
@@ -67,7 +71,7 @@ TARVPoint3D St_Point::coords() const {
 
 void St_Point::setCoords(const TARVPoint3D& p) {
     if (coordinates.size() < 3) coordinates.resize(3, 0.0);
-    for (int i = 0; i < 3; ++i) coordinates[static_cast<size_t>(i)] = p[i];
+    for (int i = 0; i < 3; ++i) coordinates.set(static_cast<size_t>(i), p[i]);
 }
 
 const char* St_Point::getLabel() const { return label.isEmpty() ? nullptr : label.c_str(); }
@@ -91,8 +95,9 @@ TARVPoint3D St_Vector::getVector() const {
     // A magnitude is not negative.
     const bool usable = std::isfinite(magnitude) && magnitude >= 0.0;
     if (d && d->unit(u) && usable) return u * magnitude;
-    if (!warned_) {
-        warned_ = true;
+    // The mark tells the warning given.
+    if (!marked()) {
+        setMarked();
         TARVWarningEvent::Fire("Entity #%d (%s): %s; the zero vector is used", getID(), kLongName,
                                !d ? "no orientation" : !usable ? "the magnitude is negative or not finite" : "the orientation has no length");
     }

@@ -84,9 +84,6 @@ class St_Vector : public St_SupElement {
     St_Label label;
     St_Ref<St_DirectionKind> orientation;
     double magnitude = 0.0;
-
-private:
-    mutable bool warned_ = false;
 };
 
 using St_PointCreator = St_Creator<St_Point>;

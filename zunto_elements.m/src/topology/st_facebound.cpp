@@ -9,8 +9,8 @@ ST_TABLE(St_FaceBound,
 
 St_Table St_FaceOuterBound::paramTable() { return St_FaceBound::paramTable(); }
 
-const char* St_FaceBound::name() const { return outer_ ? St_FaceOuterBound::kLongName : kLongName; }
-const char* St_FaceBound::getShortName() const { return outer_ ? St_FaceOuterBound::kShortName : kShortName; }
+const char* St_FaceBound::name() const { return isOuter() ? St_FaceOuterBound::kLongName : kLongName; }
+const char* St_FaceBound::getShortName() const { return isOuter() ? St_FaceOuterBound::kShortName : kShortName; }
 const char* St_FaceOuterBound::name() const { return St_FaceBound::name(); }
 const char* St_FaceOuterBound::getShortName() const { return St_FaceBound::getShortName(); }
 
@@ -19,15 +19,15 @@ St_BaseLoop* St_FaceBound::getBound() const { return bound.get(); }
 void St_FaceBound::setBound(St_BaseLoop* loop) { bound = loop; }
 
 void St_FaceBound::repairOrientation(bool forward) {
-    if (!orientationRepaired_) {
+    if (!orientationRepaired()) {
         readOrientation_ = orientation;
-        orientationRepaired_ = true;
+        setFlag(kRepaired, true);
     }
     setOrientation(forward);
 }
 
 void St_FaceBound::write(TARVStreamFormatter& out, St_Writer* writer) {
-    if (!orientationRepaired_) {
+    if (!orientationRepaired()) {
         St_SupElement::write(out, writer);
         return;
     }

@@ -12,6 +12,8 @@
 #include "st_sublist.h"
 #include "st_tags.h"
 
+#include <cstdint>
+
 class St_FaceBound;
 class St_BaseLoop;
 
@@ -33,24 +35,33 @@ class St_FaceBound : public St_SupElement, St_NonCopyable {
     // The loop element (EDGE_LOOP, VERTEX_LOOP, POLY_LOOP), or null.
     St_BaseLoop* getBound() const;
     void setBound(St_BaseLoop* loop);
-    bool isOuter() const { return outer_; }
-    void setOuter(bool outer) { outer_ = outer; }
-    St_FaceTag* getFace() const { return face_; }
-    void setFace(St_FaceTag* face) { face_ = face; }
+    bool isOuter() const { return (faceAndFlags_ & kOuter) != 0; }
+    void setOuter(bool outer) { setFlag(kOuter, outer); }
+    St_FaceTag* getFace() const { return reinterpret_cast<St_FaceTag*>(faceAndFlags_ & ~kFlags); }
+    void setFace(St_FaceTag* face) { faceAndFlags_ = reinterpret_cast<uintptr_t>(face) | (faceAndFlags_ & kFlags); }
 
     St_Label label;
     St_Ref<St_LoopElementKind> bound;
     St_Enum orientation;
 
 protected:
-    explicit St_FaceBound(bool outer) : outer_(outer) {}
+    explicit St_FaceBound(bool outer) : faceAndFlags_(outer ? kOuter : 0) {}
 
 private:
-    St_FaceTag* face_ = nullptr;
+    // The flags kept in the low bits of the face's address (a face is
+    // aligned to more than four).
+    static constexpr uintptr_t kOuter = 1;
+    static constexpr uintptr_t kRepaired = 2;
+    static constexpr uintptr_t kFlags = kOuter | kRepaired;
+    static_assert(alignof(St_FaceTag) > kFlags, "the flags fit below the face's address");
+    void setFlag(uintptr_t flag, bool on) { faceAndFlags_ = on ? faceAndFlags_ | flag : faceAndFlags_ & ~flag; }
+    bool orientationRepaired() const { return (faceAndFlags_ & kRepaired) != 0; }
+
+    // The face (null until set), its flags below: outer, orientation
+    // repaired.
+    uintptr_t faceAndFlags_ = 0;
     // The orientation read, once a repair changed it.
     St_Enum readOrientation_;
-    bool orientationRepaired_ = false;
-    bool outer_ = false;
 };
 
 class St_FaceOuterBound : public St_FaceBound {
