@@ -16,9 +16,8 @@ void countRecord(int& counter, const Zr_ObsWraper& holder, const char* phase) {
     const int n = counter;
     // The counter stops at INT_MAX rather than wrapping.
     if (n < INT_MAX) counter = n + 1;
-    if (!holder.isEmpty()) {
-        Zr_ObsWraper obs = holder;
-        obs.setDone(n);
+    if (Zr_Observable* obs = holder.target()) {
+        obs->setDone(n);
         return;
     }
     Zr_ObsWraper obs = Zr_ObservableDoc::fetchObservable(St_System::Instance.markerName(), TARVString(phase));

@@ -3,6 +3,7 @@
 #include "TARVHashMap.h"
 #include "Zr_ErrMgr.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -19,8 +20,13 @@ Registry& registry() {
     return r;
 }
 
-void record(const TARVString& name, const char* call, const std::string& arg = std::string()) {
-    std::string t = name.toUtf8();
+} // namespace
+
+void Zr_Observable::record(const char* call, const std::string& arg) {
+    if (recordName_.empty()) recordName_ = name_.toUtf8();
+    std::string t;
+    t.reserve(recordName_.size() + 1 + std::strlen(call) + (arg.empty() ? 0 : arg.size() + 1));
+    t += recordName_;
     t += ' ';
     t += call;
     if (!arg.empty()) {
@@ -30,33 +36,31 @@ void record(const TARVString& name, const char* call, const std::string& arg = s
     TARVRecorder::add(TARVRecordKind::Observable, std::move(t));
 }
 
-} // namespace
-
 void Zr_Observable::setMax(long long n) {
     max_ = n;
     over_ = false;
     if (!TARVRecorder::keeps(TARVRecordKind::Observable)) return TARVRecorder::skip(TARVRecordKind::Observable);
-    record(name_, "setMax", std::to_string(n));
+    record("setMax", std::to_string(n));
 }
 
 void Zr_Observable::setDone(long long n) {
     done_ = n;
     if (!TARVRecorder::keeps(TARVRecordKind::Observable)) return TARVRecorder::skip(TARVRecordKind::Observable);
-    record(name_, "setDone", std::to_string(n));
+    record("setDone", std::to_string(n));
 }
 
 void Zr_Observable::setOver() {
     over_ = true;
-    record(name_, "setOver");
+    record("setOver");
 }
 
 void Zr_Observable::setString(const Zr_String& text) {
     text_ = text;
-    record(name_, "setString", text.str());
+    record("setString", text.str());
 }
 
 void Zr_Observable::setEntityCallback(const void* source, const void* target) {
-    record(name_, "setEntityCallback");
+    record("setEntityCallback");
     if (hook_) hook_(source, target);
 }
 

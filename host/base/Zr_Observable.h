@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class Zr_Observer {
 public:
@@ -39,6 +40,8 @@ public:
 class Zr_Observable {
 public:
     Zr_Observable(const TARVString& name, Zr_Observer::Type type) : name_(name), type_(type) {}
+    Zr_Observable(const Zr_Observable&) = delete;
+    Zr_Observable& operator=(const Zr_Observable&) = delete;
 
     const TARVString& name() const { return name_; }
     Zr_Observer::Type type() const { return type_; }
@@ -58,7 +61,11 @@ public:
     void setEntityHook(std::function<void(const void*, const void*)> hook) { hook_ = std::move(hook); }
 
 private:
+    // The record of a call: "<name> <call>[ <argument>]".
+    void record(const char* call, const std::string& arg = std::string());
+
     TARVString name_;
+    std::string recordName_; // name_ in UTF-8, made at the first record
     Zr_Observer::Type type_;
     long long max_ = 0;
     long long done_ = 0;
@@ -77,6 +84,9 @@ public:
     // The observable's name; empty for an empty wrapper.
     TARVString name() const { return obs_ ? obs_->name() : TARVString(); }
     const Zr_Observable* observable() const { return obs_.get(); }
+    // The observable itself, null for an empty wrapper: calls on it need no
+    // copy of the wrapper.
+    Zr_Observable* target() const { return obs_.get(); }
 
     void setMax(long long n) { if (obs_) obs_->setMax(n); }
     void setDone(long long n) { if (obs_) obs_->setDone(n); }

@@ -140,7 +140,7 @@ const char* St_ValueArena::internNotRecent(const char* s, size_t n, St_NameNote*
     edgeWords(s, n, head, tail);
     const uint32_t h = nameHash(s, n);
     if ((nameCount_ + 1) * 4 > names_.size() * 3) {
-        std::vector<Slot> bigger(std::max<size_t>(64, names_.size() * 2), Slot{nullptr, 0, 0, St_NameNote()});
+        std::vector<Slot> bigger(std::max<size_t>(64, names_.size() * 2), Slot{nullptr, 0, 0, nullptr});
         const size_t mask = bigger.size() - 1;
         for (const Slot& old : names_) {
             if (!old.text) continue;
@@ -162,13 +162,21 @@ const char* St_ValueArena::internNotRecent(const char* s, size_t n, St_NameNote*
         }
     }
     if (!text) {
-        text = copyText(s, n);
-        names_[i] = Slot{text, static_cast<uint32_t>(n), h, St_NameNote()};
+        // The note, then the copy, in one piece of the arena.
+        static_assert(sizeof(St_NameNote) % 8 == 0, "the copy follows the note aligned");
+        char* p = static_cast<char*>(allocate(sizeof(St_NameNote) + n + 1));
+        St_NameNote* made = new (p) St_NameNote();
+        char* copy = p + sizeof(St_NameNote);
+        if (n) std::memcpy(copy, s, n);
+        copy[n] = '\0';
+        text = copy;
+        names_[i] = Slot{text, static_cast<uint32_t>(n), h, made};
         ++nameCount_;
     }
+    St_NameNote* const found = names_[i].note;
     Recent* const pair = recent_ + recentIndex(head, tail, n);
     pair[1] = pair[0];
-    pair[0] = Recent{head, tail, text, static_cast<uint32_t>(n), static_cast<uint32_t>(i)};
-    if (note) *note = &names_[i].note;
+    pair[0] = Recent{head, tail, text, found, n};
+    if (note) *note = found;
     return text;
 }

@@ -111,8 +111,9 @@ public:
     // pointer, so names compare and count by address within a document.
     const char* intern(const char* s, size_t n) { return intern(s, n, nullptr); }
     // The same, with the name's note (empty when the name is new), which the
-    // caller may fill with what it found out about the name; valid until the
-    // next intern.
+    // caller may fill with what it found out about the name. The note lives
+    // in the arena beside the copy: it stays in place while the arena lives
+    // (only a name too long to keep gets a note valid until the next intern).
     const char* intern(const char* s, size_t n, St_NameNote** note) {
         if (n <= UINT32_MAX) {
             uint64_t head, tail;
@@ -121,7 +122,7 @@ public:
             for (int k = 0; k < 2; ++k) {
                 const Recent& r = pair[k];
                 if (r.head == head && r.tail == tail && r.length == n && r.text && (n <= 16 || St_SameBytes(r.text, s, n))) {
-                    if (note) *note = &names_[r.slot].note;
+                    if (note) *note = r.note;
                     return r.text;
                 }
             }
@@ -183,7 +184,7 @@ private:
         const char* text;
         uint32_t length;
         uint32_t hash;
-        St_NameNote note;
+        St_NameNote* note; // in the arena's blocks
     };
     std::vector<Slot> names_;
     size_t nameCount_ = 0;
@@ -197,8 +198,8 @@ private:
         uint64_t head;
         uint64_t tail;
         const char* text; // null: empty
-        uint32_t length;
-        uint32_t slot; // in names_
+        St_NameNote* note;
+        uint64_t length;
     };
     static constexpr unsigned kRecentBits = 8;
     Recent recent_[size_t{1} << kRecentBits] = {};

@@ -563,6 +563,10 @@ public:
     // whose note holds what the registry answered is made inline.
     inline St_DataElement* createForKeyword(const char* s, size_t n, St_Reader& reader, bool compound,
                                             const char** interned);
+    // createForKeyword past the interning: interned and note are what the
+    // reader's arena answered for s[0..n).
+    inline St_DataElement* createInterned(const char* s, size_t n, St_Reader& reader, bool compound, const char* interned,
+                                          St_NameNote& note);
 
 private:
     // createForKeyword for a name whose note is not filled in for this
@@ -705,17 +709,21 @@ inline void St_IdMgr::resolved(St_DataElement* owner, St_DataElement* target) {
 
 inline St_DataElement* St_RecordFactory::createForKeyword(const char* s, size_t n, St_Reader& reader, bool compound,
                                                           const char** internedOut) {
-    St_ValueArena& arena = reader.arena();
     St_NameNote* note = nullptr;
-    const char* interned = arena.intern(s, n, &note);
+    const char* interned = reader.arena().intern(s, n, &note);
     if (internedOut) *internedOut = interned;
+    return createInterned(s, n, reader, compound, interned, *note);
+}
+
+inline St_DataElement* St_RecordFactory::createInterned(const char* s, size_t n, St_Reader& reader, bool compound,
+                                                        const char* interned, St_NameNote& note) {
     const int use = compound ? 1 : 0;
     const uint8_t bit = static_cast<uint8_t>(1u << use);
-    if (note->generation != St_EntityFactory::generation() || !(note->looked & bit) || (note->watched & bit))
-        return createNoted(s, n, reader, compound, interned, *note);
+    if (note.generation != St_EntityFactory::generation() || !(note.looked & bit) || (note.watched & bit))
+        return createNoted(s, n, reader, compound, interned, note);
     // Found for this generation and unwatched: the maker, else generic.
-    if (const auto* creator = static_cast<const St_ElementMaker*>(note->creator[use]))
+    if (const auto* creator = static_cast<const St_ElementMaker*>(note.creator[use]))
         if (n > 0)
             if (St_DataElement* e = creator->newElement()) return reader.numbered(e);
-    return reader.numbered(new St_GenericDataElement(interned, arena));
+    return reader.numbered(new St_GenericDataElement(interned, reader.arena()));
 }

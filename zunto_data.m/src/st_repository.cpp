@@ -153,6 +153,19 @@ std::string shown(const char* s, size_t n) {
 
 namespace {
 
+// Whether t begins with " = " and a byte that is no blank, read in one load
+// of the four bytes at t.
+bool spacedEquals(const char* t) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    uint32_t w;
+    std::memcpy(&w, t, 4);
+    const uint32_t last = w >> 24;
+    return (w & 0xFFFFFFu) == (0x20u | 0x3Du << 8 | 0x20u << 16) && last != ' ' && last != '\t';
+#else
+    return t[0] == ' ' && t[1] == '=' && t[2] == ' ' && !isBlank(t[3]);
+#endif
+}
+
 uint64_t word8(const char* t) {
     uint64_t w;
     std::memcpy(&w, t, 8);
@@ -177,20 +190,36 @@ bool holdsName(const Entry& entry, uint64_t key, const char* s, size_t n, size_t
 #if defined(__GNUC__) || defined(__clang__)
 __attribute__((always_inline))
 #endif
-inline size_t St_HeadNames::keywordEnd(const char* s, size_t n, size_t q) {
+inline size_t St_HeadNames::keywordEnd(const char* s, size_t n, size_t q, Entry** found) {
     if (n - q >= 8) {
         const uint64_t key = word8(s + q);
-        const Entry& entry = entries_[static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kBits))];
+        Entry& entry = entries_[static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kBits))];
         // An empty entry has length 0, which no name of eight bytes has.
-        if (entry.length && holdsName(entry, key, s, n, q)) return q + entry.length;
+        if (entry.length && holdsName(entry, key, s, n, q)) {
+            *found = &entry;
+            return q + entry.length;
+        }
     }
-    return probeEnd(s, n, q);
+    return probeEnd(s, n, q, found);
 }
 
-size_t St_HeadNames::probeEnd(const char* s, size_t n, size_t q) {
+size_t St_HeadNames::probeEnd(const char* s, size_t n, size_t q, Entry** found) {
+    *found = nullptr;
     if (n - q < 8) return St_KeywordEnd(s, n, q);
     const uint64_t key = word8(s + q);
     constexpr size_t kMask = (size_t{1} << kBits) - 1;
+    // A name of sixteen bytes and more ("SURFACE_STYLE_USAGE" beside
+    // "SURFACE_SIDE_STYLE") stands where its first sixteen bytes hash to;
+    // a shorter one in the run from where its first eight bytes hash to.
+    Entry* wide = nullptr;
+    if (n - q >= 16) {
+        const uint64_t next = word8(s + q + 8);
+        wide = &entries_[static_cast<size_t>(((key ^ (next * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> (64 - kBits))];
+        if (wide->length && holdsName(*wide, key, s, n, q)) {
+            *found = wide;
+            return q + wide->length;
+        }
+    }
     const size_t home = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kBits));
     Entry* empty = nullptr;
     for (size_t k = 0; k < kProbes; ++k) {
@@ -200,16 +229,49 @@ size_t St_HeadNames::probeEnd(const char* s, size_t n, size_t q) {
             empty = &entry;
             break;
         }
-        if (holdsName(entry, key, s, n, q)) return q + entry.length;
+        if (holdsName(entry, key, s, n, q)) {
+            *found = &entry;
+            return q + entry.length;
+        }
     }
     const size_t end = St_KeywordEnd(s, n, q);
     if (end > q && end - q <= kLongest) {
-        Entry& entry = empty ? *empty : entries_[(home + (replaced_++ % kProbes)) & kMask];
-        entry.key = key;
-        entry.length = static_cast<uint32_t>(end - q);
-        std::memcpy(entry.text, s + q, end - q);
+        Entry* entry = empty;
+        if (end - q >= 16 && entries_[home].length && entries_[home].key == key) {
+            // The home entry holds another name of these eight bytes: this
+            // one goes where its sixteen bytes hash to.
+            entry = wide;
+        } else if (!entry) {
+            entry = &entries_[(home + (replaced_++ % kProbes)) & kMask];
+        }
+        entry->key = key;
+        entry->length = static_cast<uint32_t>(end - q);
+        entry->bound = 0;
+        std::memcpy(entry->text, s + q, end - q);
+        *found = entry;
     }
     return end;
+}
+
+void St_HeadNames::rebind(const St_ValueArenaHandle& arena) {
+    arena_ = arena;
+    if (++bound_ == 0) {
+        // Bindings counted round: no entry may seem filled in this one.
+        for (Entry& e : entries_) e.bound = 0;
+        bound_ = 1;
+    }
+}
+
+St_HeadNames::Interned St_HeadNames::internNew(Entry* entry, St_ValueArena& arena, const char* s, size_t n) {
+    Interned i{nullptr, nullptr};
+    i.text = arena.intern(s, n, &i.note);
+    // Only notes that stay in place are kept (those of names of at most
+    // kLongest bytes do).
+    if (entry && arena_.get() == &arena) {
+        entry->interned = i;
+        entry->bound = bound_;
+    }
+    return i;
 }
 
 bool St_Repository::processDataRecord(const Zr_String& text, St_Reader* reader) {
@@ -237,10 +299,11 @@ inline bool St_Repository::processOne(const char* s, size_t n, St_Reader* reader
         k = static_cast<size_t>(st_plain::digitRun(s, s + 1, s + (n < 11 ? n : 11), number) - s);
     }
     size_t headName = 0, headNameEnd = 0, headParen = 0;
+    St_HeadNames::Entry* headEntry = nullptr;
     if (k > 1 && number > 0 && number <= INT32_MAX) {
         size_t q = k;
         bool equals = false;
-        if (n - k > 3 && s[k] == ' ' && s[k + 1] == '=' && s[k + 2] == ' ' && !isBlank(s[k + 3])) {
+        if (n - k > 3 && spacedEquals(s + k)) {
             // "#n = NAME(", as most files write it.
             q = k + 3;
             equals = true;
@@ -254,9 +317,10 @@ inline bool St_Repository::processOne(const char* s, size_t n, St_Reader* reader
         }
         if (equals) {
             headName = q;
-            headNameEnd = headNames_.keywordEnd(s, n, q);
+            headNameEnd = headNames_.keywordEnd(s, n, q, &headEntry);
             q = headNameEnd;
-            while (q < n && isBlank(s[q])) ++q;
+            if (q < n && s[q] != '(')
+                while (q < n && isBlank(s[q])) ++q;
             if (headNameEnd > headName && q < n && s[q] == '(') headParen = q;
         }
     }
@@ -315,7 +379,17 @@ inline bool St_Repository::processOne(const char* s, size_t n, St_Reader* reader
     }
 
     // The name is a keyword (or empty, for a complex instance) by now.
-    St_DataElement* element = reader->createForKeyword(nameText, nameLength, *reader, false, &nameText);
+    St_DataElement* element;
+    if (headParen) {
+        // A common head: the name's copy and note as the head-name table
+        // keeps them for the reader's arena.
+        headNames_.bind(reader->sharedArena());
+        const St_HeadNames::Interned interned = headNames_.intern(headEntry, reader->arena(), nameText, nameLength);
+        element = reader->createInterned(nameText, nameLength, *reader, false, interned.text, *interned.note);
+        nameText = interned.text;
+    } else {
+        element = reader->createForKeyword(nameText, nameLength, *reader, false, &nameText);
+    }
     if (!element) return false;
     element->setID(id);
     TARVStringInputStream params(s + open, n - open);

@@ -78,29 +78,55 @@ private:
 
 // The entity names of the records read lately, each by the eight bytes its
 // record head holds from the name on: the end of the name read where the
-// same bytes stand again, without a scan of its letters.
+// same bytes stand again, without a scan of its letters. An entry also keeps
+// what the arena it is bound to answered for its name (the interned copy and
+// its note), so that a name met again is not interned again.
 class St_HeadNames {
 public:
-    // St_KeywordEnd(s, n, q): inline where the entry the name's first
-    // eight bytes hash to holds it, else through probeEnd.
-    inline size_t keywordEnd(const char* s, size_t n, size_t q);
-
-private:
-    // keywordEnd past the entry the key hashes to: the run of entries from
-    // it, else the scan (which files the name).
-    size_t probeEnd(const char* s, size_t n, size_t q);
-    static constexpr size_t kLongest = 32;
-    static constexpr unsigned kBits = 8;
-    // Entries looked at from the one the key hashes to: names that begin
-    // alike ("SURFACE_STYLE_USAGE", "SURFACE_SIDE_STYLE") stand side by side.
-    static constexpr size_t kProbes = 4;
+    struct Interned {
+        const char* text;
+        St_NameNote* note;
+    };
     struct Entry {
         uint64_t key;    // the eight bytes from the name on
         uint32_t length; // of the name; 0: empty (entries are never emptied)
-        char text[kLongest];
+        uint32_t bound;  // the binding `interned` was filled in, 0: none
+        Interned interned;
+        char text[32];
     };
+    // The arena of the names interned from now on; the names interned in
+    // another are forgotten. The arena is kept while the table keeps them.
+    void bind(const St_ValueArenaHandle& arena) {
+        if (arena.get() != arena_.get()) rebind(arena);
+    }
+    // St_KeywordEnd(s, n, q): inline where the entry the name's first
+    // eight bytes hash to holds it, else through probeEnd. *entry receives
+    // the entry that holds the name, null when none does.
+    inline size_t keywordEnd(const char* s, size_t n, size_t q, Entry** entry);
+    // The copy and note of the name s[0..n) in the bound arena: the entry's
+    // when it is filled in this binding, else the arena's answer, kept in
+    // the entry (when there is one).
+    Interned intern(Entry* entry, St_ValueArena& arena, const char* s, size_t n) {
+        if (entry && entry->bound == bound_) return entry->interned;
+        return internNew(entry, arena, s, n);
+    }
+
+private:
+    void rebind(const St_ValueArenaHandle& arena);
+    Interned internNew(Entry* entry, St_ValueArena& arena, const char* s, size_t n);
+    // keywordEnd past the entry the key hashes to: the run of entries from
+    // it, else the scan (which files the name).
+    size_t probeEnd(const char* s, size_t n, size_t q, Entry** entry);
+    static constexpr size_t kLongest = sizeof(Entry::text);
+    static constexpr unsigned kBits = 9;
+    // Entries looked at from the one the key hashes to: names that begin
+    // alike stand side by side (those of sixteen bytes and more also where
+    // their first sixteen bytes hash to, see probeEnd).
+    static constexpr size_t kProbes = 4;
     Entry entries_[size_t{1} << kBits] = {};
     uint32_t replaced_ = 0; // turns the entry a full run gives up
+    St_ValueArenaHandle arena_;
+    uint32_t bound_ = 0; // counts the bindings, from 1 (0 before the first)
 };
 
 class St_Repository {
