@@ -1,5 +1,6 @@
 // Ordered array of the host base library, indexed from 0. Copies copy the
-// entries; pointer entries are copied shallow.
+// entries; pointer entries are copied shallow, and kept in an array of their
+// own (TARVPointerArray.h).
 #pragma once
 
 #include <algorithm>
@@ -59,3 +60,5 @@ public:
 private:
     std::vector<T> v_;
 };
+
+#include "TARVPointerArray.h"

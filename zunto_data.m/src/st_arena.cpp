@@ -180,3 +180,13 @@ const char* St_ValueArena::internNotRecent(const char* s, size_t n, St_NameNote*
     if (note) *note = found;
     return text;
 }
+
+bool St_ValueArena::holds(const void* p) const {
+    // Compared as integers: pointers into different blocks have no order.
+    const uintptr_t a = reinterpret_cast<uintptr_t>(p);
+    for (const Block& b : blocks_) {
+        const uintptr_t from = reinterpret_cast<uintptr_t>(b.data);
+        if (a >= from && a - from < b.size) return true;
+    }
+    return false;
+}

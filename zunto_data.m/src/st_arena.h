@@ -137,6 +137,9 @@ public:
     // here keep (St_Enum::fetchEnum); made at the first.
     St_EnumLiteralPool& literals();
 
+    // Whether p lies in a block of this arena.
+    bool holds(const void* p) const;
+
 private:
     void* grow(size_t n);
     // intern for a name not among the recent ones.

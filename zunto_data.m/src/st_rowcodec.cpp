@@ -359,7 +359,9 @@ private:
                                              St_RefSlot::entry(&element, refs, count++, row.check)});
                 return r;
             });
-            if (q) *refs = TARVDynamicArray<St_DataElement*>(count, nullptr);
+            // The entries lie in the reader's arena, which outlives the
+            // element (its repository or header keeps it).
+            if (q) refs->useStorage(reader_.arena().allocateArray<St_DataElement*>(count), count);
             return q;
         }
         default: return plainRest<Spaced>(row, element, p);
@@ -715,7 +717,8 @@ private:
                 scratch_.refs.push_back({static_cast<uint32_t>(n), St_RefSlot::entry(&element, refs, count++, row.check)});
                 return r;
             });
-            if (q) refs->resize(count, nullptr);
+            // In the reader's arena, as plainValue's.
+            if (q) refs->useStorage(reader_.arena().allocateArray<St_DataElement*>(count), count);
             return q;
         }
         case St_RefList2D: {
