@@ -126,20 +126,17 @@ public:
     TARVStreamFormatter& writeInt(int32_t v);
     // An instance name ("#12"): one of up to eight digits inline, with room.
     TARVStreamFormatter& writeInstanceName(int32_t n) {
-        char* const room = out_->room(16);
-        if (room && static_cast<uint32_t>(n) < 100000000u) {
-            room[0] = '#';
-            out_->commit(1 + TARVFormatting::smallUnsignedText(static_cast<uint32_t>(n), room + 1));
+        char* room = nullptr;
+        if (const size_t k = smallInstanceName(n, room)) {
+            out_->commit(k);
             return *this;
         }
         return writeOtherInstanceName(n);
     }
     // The head of a record: its instance name and "=" ("#12=").
     TARVStreamFormatter& writeRecordHead(int32_t n) {
-        char* const room = out_->room(16);
-        if (room && static_cast<uint32_t>(n) < 100000000u) {
-            room[0] = '#';
-            const size_t k = 1 + TARVFormatting::smallUnsignedText(static_cast<uint32_t>(n), room + 1);
+        char* room = nullptr;
+        if (const size_t k = smallInstanceName(n, room)) {
             room[k] = '=';
             out_->commit(k + 1);
             return *this;
@@ -236,6 +233,14 @@ private:
         return static_cast<size_t>((reinterpret_cast<uintptr_t>(text) * 0x9E3779B97F4A7C15ull) >> (64 - kFixedBits));
     }
     TARVStreamFormatter& writeFixedText(const char* text);
+    // "#n" for n of up to eight digits, put in the window (16 bytes of room,
+    // not committed): its length, with room its place; 0 otherwise.
+    size_t smallInstanceName(int32_t n, char*& room) {
+        room = out_->room(16);
+        if (!room || static_cast<uint32_t>(n) >= 100000000u) return 0;
+        room[0] = '#';
+        return 1 + TARVFormatting::smallUnsignedText(static_cast<uint32_t>(n), room + 1);
+    }
     // writeInstanceName past its common case.
     TARVStreamFormatter& writeOtherInstanceName(int32_t n);
     std::unique_ptr<RecentReal[]> recent_;

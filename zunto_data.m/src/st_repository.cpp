@@ -265,8 +265,7 @@ void St_HeadNames::rebind(const St_ValueArenaHandle& arena) {
 St_HeadNames::Interned St_HeadNames::internNew(Entry* entry, St_ValueArena& arena, const char* s, size_t n) {
     Interned i{nullptr, nullptr};
     i.text = arena.intern(s, n, &i.note);
-    // Only notes that stay in place are kept (those of names of at most
-    // kLongest bytes do).
+    // Kept only for the bound arena: the entry answers for it alone.
     if (entry && arena_.get() == &arena) {
         entry->interned = i;
         entry->bound = bound_;

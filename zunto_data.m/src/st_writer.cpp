@@ -44,8 +44,8 @@ int32_t largestNumber(const std::vector<int32_t>& ids) {
 int32_t largestNumber(const TARVDynamicArray<St_DataElement*>& elements) { return largestNumber(numbersOf(elements)); }
 
 // Whether two elements carry the same number, or one a number of also
-// (ascending, once each), by sorting: for numbers too sparse for the bitmap
-// the write marks them in as it reads them.
+// (ascending, once each), by sorting: for numbers past the bitmap in which
+// the write marks the others as it reads them.
 bool hasRepeatedNumbers(const std::vector<int32_t>& ids, const std::vector<uint32_t>& also) {
     std::vector<int32_t> numbers;
     numbers.reserve(ids.size());

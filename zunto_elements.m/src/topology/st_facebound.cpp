@@ -31,8 +31,15 @@ void St_FaceBound::write(TARVStreamFormatter& out, St_Writer* writer) {
         St_SupElement::write(out, writer);
         return;
     }
-    const St_Enum repaired = orientation;
-    orientation = readOrientation_;
+    // The literal read for the write, the repaired one back after it (also
+    // when the write throws).
+    struct Swap {
+        St_Enum& field;
+        St_Enum kept;
+        Swap(St_Enum& f, const St_Enum& read) : field(f), kept(f) { field = read; }
+        ~Swap() { field = kept; }
+        Swap(const Swap&) = delete;
+        Swap& operator=(const Swap&) = delete;
+    } swap(orientation, readOrientation_);
     St_SupElement::write(out, writer);
-    orientation = repaired;
 }
