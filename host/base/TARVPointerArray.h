@@ -104,6 +104,19 @@ public:
     void reserve(size_t n) {
         if (n > room()) relocate(n);
     }
+    // reserve into a heap block that starts at a multiple of alignment (a
+    // power of two and a multiple of a pointer's size), for a list whose
+    // pages the caller advises on. The block grows and goes as any other.
+    void reserveAligned(size_t n, size_t alignment) {
+        if (n <= room()) return;
+        checked(n);
+        void* p = nullptr;
+        if (posix_memalign(&p, alignment, n * sizeof(Entry)) != 0) throw std::bad_alloc();
+        if (size_) std::memcpy(p, data_, size_ * sizeof(Entry));
+        if (cap_) std::free(data_);
+        data_ = static_cast<Entry*>(p);
+        cap_ = static_cast<uint32_t>(n);
+    }
     void pop_back() { --size_; }
 
     Entry* data() { return data_; }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -78,6 +79,16 @@ const Step popBack = [](Model& m, List& l) {
     l.pop_back();
 };
 const Step reserve = [](Model&, List& l) { l.reserve(l.size() + 5); };
+// Moved to an aligned block of its own (a request within the room changes
+// nothing).
+const Step reserveAligned = [](Model&, List& l) {
+    constexpr size_t kAlign = 4096;
+    const int* const before = reinterpret_cast<const int*>(l.data());
+    l.reserveAligned(l.size(), kAlign);
+    EXPECT_EQ(reinterpret_cast<const int*>(l.data()), before);
+    l.reserveAligned(l.size() + 6, kAlign);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(l.data()) % kAlign, 0u);
+};
 // An entry that refers into the list itself, appended and inserted.
 const Step appendOwnEntry = [](Model& m, List& l) {
     if (m.empty()) return;
@@ -141,6 +152,7 @@ std::vector<Case> cases() {
         {"pop back, then grow", {popBack, append(4), append(5)}},
         {"entries written in place", {set(0, 4), append(5), set(3, 6)}},
         {"reserve, then append", {reserve, append(4), append(5)}},
+        {"aligned reserve, then append past it", {reserveAligned, append(4), resize(12, 5), append(6), copyBack, moveAround}},
         {"own entries appended and inserted", {appendOwnEntry, appendOwnEntry, appendOwnEntry}},
         {"copy and assign", {copyBack, assignOver, remove(1), copyBack}},
         {"moves", {moveAround, append(4), moveAround, insert(1, 5)}},

@@ -12,8 +12,9 @@
 
 namespace {
 
-// Blocks grow with the arena, from 64 KiB to 4 MiB; a larger request gets a
-// block of its own size.
+// Blocks are pool spans; without the pool they grow with the arena, from
+// 64 KiB to 4 MiB. A request larger than a span gets a block of its own
+// size or more.
 constexpr size_t kFirstBlock = size_t{64} << 10;
 constexpr size_t kLargestBlock = size_t{4} << 20;
 
@@ -100,21 +101,36 @@ St_EnumLiteralPool& St_ValueArena::literals() {
 }
 
 St_ValueArena::~St_ValueArena() {
-    for (const Block& b : blocks_) {
-        if (b.size >= St_LargeBlocks::kUnit)
-            St_LargeBlocks::give(b.data, b.size);
-        else
-            ::operator delete(b.data);
-    }
+    for (const Block& b : blocks_) release(b);
+}
+
+void St_ValueArena::release(const Block& b) noexcept {
+    if (b.span)
+        St_PoolSpans::give(b.data);
+    else if (b.size >= St_LargeBlocks::kUnit)
+        St_LargeBlocks::give(b.data, b.size);
+    else
+        ::operator delete(b.data);
 }
 
 void* St_ValueArena::grow(size_t n) {
-    size_t size = blocks_.empty() ? kFirstBlock : std::min(blocks_.back().size * 2, kLargestBlock);
-    if (size < n) size = n;
-    // Blocks of 2 MiB and more are whole units of large blocks.
-    if (size >= St_LargeBlocks::kUnit) size = St_LargeBlocks::rounded(size);
-    char* data = size >= St_LargeBlocks::kUnit ? St_LargeBlocks::take(size) : static_cast<char*>(::operator new(size));
-    blocks_.push_back(Block{data, size});
+    char* data = n <= St_PoolSpans::kSpan ? St_PoolSpans::take() : nullptr;
+    size_t size = St_PoolSpans::kSpan;
+    const bool span = data != nullptr;
+    if (!span) {
+        size = blocks_.empty() ? kFirstBlock : std::min(blocks_.back().size * 2, kLargestBlock);
+        if (size < n) size = n;
+        // Blocks of 2 MiB and more are whole units of large blocks.
+        if (size >= St_LargeBlocks::kUnit) size = St_LargeBlocks::rounded(size);
+        data = size >= St_LargeBlocks::kUnit ? St_LargeBlocks::take(size) : static_cast<char*>(::operator new(size));
+    }
+    const Block block{data, size, span};
+    try {
+        blocks_.push_back(block);
+    } catch (...) {
+        release(block);
+        throw;
+    }
     reserved_ += size;
     cursor_ = data + n;
     left_ = size - n;

@@ -69,6 +69,17 @@ struct St_LargeBlocks {
     static void give(char* p, size_t n) noexcept;
 };
 
+// Spans of kSpan bytes for the arenas' blocks, carved from the chunks the
+// elements live in (St_ElementPool, st_element.h) and reused by every
+// document: a file's values share the elements' large pages instead of
+// blocks of their own. take() answers null where elements are not pooled
+// (sanitizer builds); the arena then takes heap blocks.
+struct St_PoolSpans {
+    static constexpr size_t kSpan = size_t{64} << 10;
+    static char* take();
+    static void give(char* p) noexcept;
+};
+
 class St_ValueArena {
 public:
     St_ValueArena() = default;
@@ -176,7 +187,9 @@ private:
     struct Block {
         char* data;
         size_t size;
+        bool span; // a pool span (St_PoolSpans)
     };
+    static void release(const Block& b) noexcept;
     std::vector<Block> blocks_;
     char* cursor_ = nullptr;
     size_t left_ = 0;

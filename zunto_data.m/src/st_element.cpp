@@ -24,13 +24,26 @@
 St_ElementPool St_ElementPool::pool_;
 static_assert(std::is_trivially_destructible<St_ElementPool>::value, "the pool outlives every element");
 
-void* St_ElementPool::carve(size_t bytes) {
+void St_ElementPool::newChunk() {
     cursor_ = St_LargeBlocks::take(kChunk);
-    left_ = kChunk - bytes;
+    left_ = kChunk;
+}
+
+void* St_ElementPool::carve(size_t bytes) {
+    newChunk();
+    left_ -= bytes;
     void* p = cursor_;
     cursor_ += bytes;
     return p;
 }
+
+static_assert(St_PoolSpans::kSpan <= St_ElementPool::kChunk && St_PoolSpans::kSpan % St_ElementPool::kStep == 0,
+              "spans fit a chunk and keep the blocks' alignment");
+char* St_PoolSpans::take() { return static_cast<char*>(St_ElementPool::instance().takeSpan(kSpan)); }
+void St_PoolSpans::give(char* p) noexcept { St_ElementPool::instance().giveSpan(p); }
+#else
+char* St_PoolSpans::take() { return nullptr; }
+void St_PoolSpans::give(char*) noexcept {}
 #endif
 
 uint32_t St_DataElement::looseSerial_ = 0;

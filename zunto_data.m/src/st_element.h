@@ -74,6 +74,22 @@ public:
         left_ -= bytes;
         return p;
     }
+    // A span of kSpan bytes (St_PoolSpans): one given back, else from the
+    // back of the current chunk, whose front the elements take.
+    void* takeSpan(size_t span) {
+        if (Block* b = spans_) {
+            spans_ = b->next;
+            return b;
+        }
+        if (left_ < span) newChunk();
+        left_ -= span;
+        return cursor_ + left_;
+    }
+    void giveSpan(void* p) {
+        Block* b = static_cast<Block*>(p);
+        b->next = spans_;
+        spans_ = b;
+    }
     void give(void* p, size_t size) {
         const size_t cls = (size + kStep - 1) / kStep;
         if (cls == 0 || cls > kMaxPooled / kStep) {
@@ -92,7 +108,10 @@ private:
     // A block of the bytes from a new chunk, the rest of which is carved
     // next (what the last chunk had left stays unused).
     void* carve(size_t bytes);
+    // A new chunk to carve from (what the last had left stays unused).
+    void newChunk();
     Block* free_[kMaxPooled / kStep + 1] = {};
+    Block* spans_ = nullptr;
     char* cursor_ = nullptr;
     size_t left_ = 0;
     static St_ElementPool pool_;

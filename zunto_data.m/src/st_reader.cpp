@@ -153,11 +153,12 @@ void St_IdMgr::expectInputSize(uint64_t bytes) {
     heap = true;
 #endif
     if (!base) return;
-    // Large pages round the parts touched up to 2 MB each: the table's for
-    // inputs of some megabytes, where a fault per 4 KiB page costs more than
-    // the rounding; the list's (touched front to back, and less) only for
-    // large inputs, where the rounding is little beside what they hold.
-    if (!heap && bytes >= (uint64_t{4} << 20)) adviseLargePages(base, count * sizeof(Entry));
+    // Large pages round the parts touched up to 2 MB each, for inputs of
+    // some megabytes, where a fault per 4 KiB page costs more than the
+    // rounding: the table's, and the list's, which starts on a 2 MB boundary
+    // so that large pages cover it from its first entry.
+    const bool large = bytes >= (uint64_t{4} << 20);
+    if (!heap && large) adviseLargePages(base, count * sizeof(Entry));
     mapped_.base = base;
     mapped_.bytes = count * sizeof(Entry);
     mapped_.heap = heap;
@@ -166,8 +167,12 @@ void St_IdMgr::expectInputSize(uint64_t bytes) {
     // Room for the elements of such an input (untouched until used).
     try {
         const size_t room = static_cast<size_t>(std::min<uint64_t>(bytes / 16, most));
-        order_.reserve(room);
-        if (bytes >= (uint64_t{64} << 20)) adviseLargePages(order_.data(), room * sizeof(St_DataElement*));
+        if (large) {
+            order_.reserveAligned(room, size_t{2} << 20);
+            adviseLargePages(order_.data(), room * sizeof(St_DataElement*));
+        } else {
+            order_.reserve(room);
+        }
     } catch (const std::bad_alloc&) {
         // It grows as elements come.
     }

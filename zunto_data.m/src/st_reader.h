@@ -392,11 +392,26 @@ private:
     template <typename T>
     class Chunked {
     public:
-        static constexpr uint32_t kShift = 12;
+        // A chunk is a pool span where the pool is on (a file's pending
+        // references share the elements' large pages), else a heap array.
+        static constexpr uint32_t kShift = 10;
+        static constexpr size_t kChunkBytes = sizeof(T) << kShift;
+        static_assert(std::is_trivially_destructible<T>::value, "entries are let go with their chunk");
+        Chunked() = default;
+        Chunked(const Chunked&) = delete;
+        Chunked& operator=(const Chunked&) = delete;
+        ~Chunked() {
+            for (const Chunk& c : chunks_) {
+                if (c.span)
+                    St_PoolSpans::give(reinterpret_cast<char*>(c.entries));
+                else
+                    ::operator delete(c.entries);
+            }
+        }
         // Entries made so far, those given back included.
         uint32_t size() const { return size_; }
-        T& operator[](uint32_t i) { return chunks_[i >> kShift][i & ((1u << kShift) - 1)]; }
-        const T& operator[](uint32_t i) const { return chunks_[i >> kShift][i & ((1u << kShift) - 1)]; }
+        T& operator[](uint32_t i) { return chunks_[i >> kShift].entries[i & ((1u << kShift) - 1)]; }
+        const T& operator[](uint32_t i) const { return chunks_[i >> kShift].entries[i & ((1u << kShift) - 1)]; }
         // An entry given back, else a new one (none beyond kMaxPending
         // entries); its index in *index.
         T& take(uint32_t* index) {
@@ -408,9 +423,10 @@ private:
                 return t;
             }
             if (size_ >= kMaxPending) tooManyPending();
-            if ((size_ >> kShift) == chunks_.size()) chunks_.emplace_back(new T[size_t{1} << kShift]);
-            *index = size_;
-            return (*this)[size_++];
+            if ((size_ >> kShift) == chunks_.size()) addChunk();
+            T* const t = chunks_[size_ >> kShift].entries + (size_ & ((1u << kShift) - 1));
+            *index = size_++;
+            return *new (t) T();
         }
         // Entry i (no longer in any chain) may be taken again.
         void giveBack(uint32_t i) {
@@ -419,7 +435,27 @@ private:
         }
 
     private:
-        std::vector<std::unique_ptr<T[]>> chunks_;
+        struct Chunk {
+            T* entries;
+            bool span;
+        };
+        void addChunk() {
+            // The entry first: nothing is taken when it cannot be kept.
+            chunks_.push_back(Chunk{nullptr, false});
+            Chunk& c = chunks_.back();
+            char* m = kChunkBytes <= St_PoolSpans::kSpan ? St_PoolSpans::take() : nullptr;
+            c.span = m != nullptr;
+            if (!m) {
+                try {
+                    m = static_cast<char*>(::operator new(kChunkBytes));
+                } catch (...) {
+                    chunks_.pop_back();
+                    throw;
+                }
+            }
+            c.entries = reinterpret_cast<T*>(m);
+        }
+        std::vector<Chunk> chunks_;
         uint32_t size_ = 0;
         uint32_t free_ = kNone;
     };
