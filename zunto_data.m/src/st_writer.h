@@ -79,7 +79,7 @@ private:
 class St_Writer {
 public:
     // Bytes handed to the file at a time.
-    static constexpr size_t kBlockSize = size_t{1} << 20;
+    static constexpr size_t kBlockSize = size_t{256} << 10;
 
     // Over an open C stream (not owned), through a file output stream with
     // the line layout of the write options (warned of when out of range) and
