@@ -134,7 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"apostrophe at the input's end", "A('@'", {"A('@'"}},
         ScanCase{"slash at the input's end", "A(@/", {"A(@/"}},
         ScanCase{"high bytes", "#1=A('@\xC3\xA9@',@\xE9@);", {"#1=A('@\\X2\\00E9\\X0\\@',@_@)"}},
-        ScanCase{"only blanks and comments", "@;/* c */ \r\n\t", {"@"}}),
+        ScanCase{"only blanks and comments", "@;/* c */ \r\n\t", {"@"}},
+        ScanCase{"line end inside a string", "#1=A('@\r\n@;');#2=B('@');", {"#1=A('@@;')", "#2=B('@')"}},
+        ScanCase{"tab and control bytes", "#1=A(@\t@\x01@);\t#2=B();", {"#1=A(@\t@\x01@)", "#2=B()"}},
+        ScanCase{"plain records after a changed one", "A('@\xE9');B(@);\nC('');D('@''');",
+                 {"A('@\\X\\E9')", "B(@)", "C('')", "D('@''')"}},
+        ScanCase{"string closed by a line end in a later block", "#1=A(@,'@'''\n);#2=B();",
+                 {"#1=A(@,'@''' )", "#2=B()"}}),
     [](const ::testing::TestParamInfo<ScanCase>& i) { return "case" + std::to_string(i.index); });
 
 TEST(LexerScan, RandomTextsLexAsCharacterByCharacter) {

@@ -93,8 +93,9 @@ struct ByteClasses {
 };
 constexpr ByteClasses kByteClasses{};
 
-// Bytes looked at in one step by the masks below.
-constexpr size_t kBlock = 32;
+// Bytes looked at in one step by the masks below, one bit each.
+constexpr size_t kBlock = 64;
+using BlockBits = uint64_t;
 
 #if defined(__SSE2__)
 // The marked bytes of 16: ";", the apostrophe, "/", and every byte below
@@ -111,18 +112,20 @@ inline uint32_t markedMask16(const char* p) {
 
 // The marked bytes of [p, p + n), n at most kBlock, byte by byte: nothing
 // past p + n is read.
-inline uint32_t markedTail(const char* p, size_t n) {
-    uint32_t m = 0;
+inline BlockBits markedTail(const char* p, size_t n) {
+    BlockBits m = 0;
     for (size_t i = 0; i < n; ++i)
-        if (kByteClasses.marked[static_cast<unsigned char>(p[i])]) m |= uint32_t{1} << i;
+        if (kByteClasses.marked[static_cast<unsigned char>(p[i])]) m |= BlockBits{1} << i;
     return m;
 }
 
-// The mask of a whole block, bit i for byte i: in two halves of 16 bytes.
+// The mask of a whole block, bit i for byte i: in four steps of 16 bytes.
 struct NarrowMask {
-    static uint32_t block(const char* p) {
+    static BlockBits block(const char* p) {
 #if defined(__SSE2__)
-        return markedMask16(p) | markedMask16(p + 16) << 16;
+        const uint32_t low = markedMask16(p) | markedMask16(p + 16) << 16;
+        const uint32_t high = markedMask16(p + 32) | markedMask16(p + 48) << 16;
+        return low | BlockBits{high} << 32;
 #else
         return markedTail(p, kBlock);
 #endif
@@ -144,10 +147,11 @@ struct alignas(32) WideBytes {
 };
 constexpr WideBytes kWideBytes{};
 
-// The same mask of a block in one step of 32 bytes. Inlined only into
+// The same mask of a block in two steps of 32 bytes. Inlined only into
 // functions compiled for the same processor.
 struct WideMask {
-    ST_SOURCE_WIDE static uint32_t block(const char* p) {
+    ST_SOURCE_WIDE static BlockBits block(const char* p) { return half(p) | BlockBits{half(p + 32)} << 32; }
+    ST_SOURCE_WIDE static uint32_t half(const char* p) {
         // The compared bytes are read from memory, where each load folds
         // into its compare: built in registers, each costs three
         // instructions at every record's start.
@@ -171,13 +175,13 @@ bool detectWideScan() {
 // The marked bytes of [p, p + n), bit i for byte i; n is at most kBlock
 // and no byte past p + n is read.
 template <class Mask>
-ST_SOURCE_INLINE inline uint32_t markedMask(const char* p, size_t n) {
+ST_SOURCE_INLINE inline BlockBits markedMask(const char* p, size_t n) {
     return n == kBlock ? Mask::block(p) : markedTail(p, n);
 }
 
-inline unsigned lowestBit(uint32_t bits) {
+inline unsigned lowestBit(BlockBits bits) {
 #if defined(__GNUC__) || defined(__clang__)
-    return static_cast<unsigned>(__builtin_ctz(bits));
+    return static_cast<unsigned>(__builtin_ctzll(bits));
 #else
     unsigned i = 0;
     while (!(bits & 1u)) {
@@ -188,11 +192,52 @@ inline unsigned lowestBit(uint32_t bits) {
 #endif
 }
 
+// The marked bytes of a window ending at e, a block of kBlock at a time
+// (the window's last block may be shorter): the block held and its mask.
+// Inlined, so that the block and its mask stay in registers.
+template <class Mask>
+struct BlockScan {
+    const char* block;
+    const char* const e;
+    BlockBits mask;
+
+    ST_SOURCE_INLINE BlockScan(const char* from, const char* end) : block(from), e(end), mask(load()) {}
+    ST_SOURCE_INLINE BlockScan(const char* from, const char* end, BlockBits bits) : block(from), e(end), mask(bits) {}
+
+    ST_SOURCE_INLINE BlockBits load() const {
+        const size_t left = static_cast<size_t>(e - block);
+        return markedMask<Mask>(block, left < kBlock ? left : kBlock);
+    }
+    // The next block; false when the window ends with this one.
+    ST_SOURCE_INLINE bool advance() {
+        if (static_cast<size_t>(e - block) <= kBlock) return false;
+        block += kBlock;
+        mask = load();
+        return true;
+    }
+    // The first marked byte from next on, or e.
+    ST_SOURCE_INLINE const char* seek(const char* next) {
+        const size_t k = static_cast<size_t>(next - block);
+        BlockBits bits;
+        if (k < kBlock) {
+            bits = mask & (~BlockBits{0} << k);
+        } else {
+            block = next;
+            bits = mask = load();
+        }
+        while (!bits) {
+            if (!advance()) return e;
+            bits = mask;
+        }
+        return block + lowestBit(bits);
+    }
+};
+
 // The first byte of [p, e) that needs a look in the given state, or e.
 const char* findSpecial(const char* p, const char* e, bool inString) {
     while (p < e) {
         const size_t n = e - p < static_cast<std::ptrdiff_t>(kBlock) ? static_cast<size_t>(e - p) : kBlock;
-        for (uint32_t bits = markedMask<NarrowMask>(p, n); bits; bits &= bits - 1) {
+        for (BlockBits bits = markedMask<NarrowMask>(p, n); bits; bits &= bits - 1) {
             const char* q = p + lowestBit(bits);
             if (!kByteClasses.special[static_cast<unsigned char>(*q)]) continue;
             if (!inString || (*q != ';' && *q != '/')) return q;
@@ -250,7 +295,7 @@ St_Record St_Source::GetNextRecord() {
 // 0x7F, an apostrophe whose meaning lies beyond the window). What was taken
 // is in the record's text, with the string state.
 //
-// The window goes in blocks of 32 bytes: one mask per block marks the bytes
+// The window goes in blocks of 64 bytes: one mask per block marks the bytes
 // that need a look, and the scan jumps from one marked byte to the next.
 // Nothing is copied while the record stands unchanged in the window: such a
 // record ends as a slice of it. From the first change on (a line end
@@ -260,17 +305,21 @@ St_Record St_Source::GetNextRecord() {
 // Mask makes the mask of a whole block (NarrowMask, WideMask). Once a
 // record: inlined into nextRecord, its only caller.
 template <class Mask>
-ST_SOURCE_INLINE inline int St_Source::scanWindow(St_Record& out, bool& inString, bool& any) {
+ST_SOURCE_INLINE inline int St_Source::scanWindow(St_Record& out, bool& inString, bool& any, const ScanAt* at) {
     TARVInputStream* stream = source_.stream();
-    if (!stream || !slashStar_ || !source_.noPushback()) return -1;
+    if (!at && (!stream || !slashStar_ || !source_.noPushback())) return -1;
     const char* const start = stream->windowBegin();
     const char* const e = stream->windowEnd();
     const ByteClasses& classes = kByteClasses;
     const char* p = start;
-    while (p < e && classes.between[static_cast<unsigned char>(*p)]) ++p;
-    if (p == e || *p == '/') {
-        stream->consume(static_cast<size_t>(p - start));
-        return -1;
+    if (at) {
+        p = at->begin;
+    } else {
+        while (p < e && classes.between[static_cast<unsigned char>(*p)]) ++p;
+        if (p == e || *p == '/') {
+            stream->consume(static_cast<size_t>(p - start));
+            return -1;
+        }
     }
     Zr_String& text = out.text_;
     // The text never outgrows the bytes taken from the window (a blank
@@ -278,9 +327,16 @@ ST_SOURCE_INLINE inline int St_Source::scanWindow(St_Record& out, bool& inString
     // the limit needs the length watched.
     const bool watchLength = text.length() + static_cast<size_t>(e - p) > kMaxRecordLength;
     // The string state in a register while the scan runs.
-    bool quoted = inString;
+    bool quoted = at ? at->inString : inString;
     const char* run = p; // start of the bytes not yet in text
     const char* q = p;
+    // The block held, [block, block + kBlock) or the window's shorter tail,
+    // and the mask of its bytes that need a look.
+    BlockScan<Mask> blocks = at ? BlockScan<Mask>(at->block, e, at->mask) : BlockScan<Mask>(p, e);
+    auto seek = [&](const char* next)
+        ST_SOURCE_INLINE
+    { return blocks.seek(next); };
+    q = at ? at->at : seek(p);
     auto flush = [&](const char* to) {
         if (to > run) text.append(run, static_cast<size_t>(to - run));
         run = to;
@@ -293,37 +349,6 @@ ST_SOURCE_INLINE inline int St_Source::scanWindow(St_Record& out, bool& inString
         any = true;
         return -1;
     };
-    // The block held, [block, block + kBlock) or the window's shorter tail, and
-    // the mask of its bytes that need a look.
-    const char* block = p;
-    auto load = [&]()
-        ST_SOURCE_INLINE
-    {
-        const size_t left = static_cast<size_t>(e - block);
-        return markedMask<Mask>(block, left < kBlock ? left : kBlock);
-    };
-    uint32_t mask = load();
-    // The first byte from next on that needs a look, or e. Inlined, so that
-    // the block and its mask stay in registers.
-    auto seek = [&](const char* next)
-        ST_SOURCE_INLINE
-    {
-        const size_t k = static_cast<size_t>(next - block);
-        uint32_t bits;
-        if (k < kBlock) {
-            bits = mask & (~uint32_t{0} << k);
-        } else {
-            block = next;
-            bits = mask = load();
-        }
-        while (!bits) {
-            if (static_cast<size_t>(e - block) <= kBlock) return e;
-            block += kBlock;
-            bits = mask = load();
-        }
-        return block + lowestBit(bits);
-    };
-    q = seek(p);
     for (;;) {
         if (q == e || (watchLength && text.length() + static_cast<size_t>(q - run) > kMaxRecordLength)) return handOver();
         const char c = *q;
@@ -415,14 +440,14 @@ ST_SOURCE_INLINE inline int St_Source::scanWindow(St_Record& out, bool& inString
 // end that ends a string leaves a blank in the record, so that the parameter
 // readers (st_tokenscan.h) see the string end where this lexer does.
 template <class Mask>
-ST_SOURCE_INLINE inline bool St_Source::nextRecord(St_Record& out) {
+ST_SOURCE_INLINE inline bool St_Source::nextRecord(St_Record& out, const ScanAt* at) {
     out.slice_ = nullptr;
     out.size_ = 0;
     Zr_String& text = out.text_;
     text.clear();
     bool inString = false;
     bool any = false;
-    const int done = scanWindow<Mask>(out, inString, any);
+    const int done = scanWindow<Mask>(out, inString, any, at);
     if (done >= 0) return done != 0;
     if (!any) {
         const char* prevSkip = source_.setSkipSet(" \t\r\n");
@@ -432,15 +457,107 @@ ST_SOURCE_INLINE inline bool St_Source::nextRecord(St_Record& out) {
     return readRest(text, inString, any);
 }
 
+// The common record first: one that stands unchanged in the window, with
+// nothing between it and the previous record but blanks and line ends. The
+// scan is the one of scanWindow, up to the first byte that would change the
+// record or that lies beyond what the window shows; from there the record is
+// nextRecord's, from where this scan stands (or from the start when nothing
+// was scanned). A loop of its own, so that the common record's scan holds
+// few values.
+template <class Mask>
+ST_SOURCE_INLINE inline bool St_Source::sliceRecord(St_Record& out) {
+    TARVInputStream* const stream = source_.stream();
+    ScanAt here;
+    const ScanAt* at = nullptr;
+    if (stream && slashStar_ && source_.noPushback()) {
+        const char* const start = stream->windowBegin();
+        const char* const e = stream->windowEnd();
+        const ByteClasses& classes = kByteClasses;
+        const char* b = start;
+        while (b < e && classes.between[static_cast<unsigned char>(*b)]) ++b;
+        // A window longer than the limit: the length is nextRecord's to watch.
+        if (b != e && *b != '/' && static_cast<size_t>(e - b) <= kMaxRecordLength) {
+            BlockScan<Mask> blocks(b, e);
+            // The block's marked bytes not passed yet.
+            BlockBits bits = blocks.mask;
+            bool quoted = false;
+            const char* q = e;
+            for (;;) {
+                if (!bits) {
+                    if (!blocks.advance()) {
+                        q = e;
+                        break;
+                    }
+                    bits = blocks.mask;
+                    continue;
+                }
+                q = blocks.block + lowestBit(bits);
+                const char c = *q;
+                // The apostrophe after q is passed with it.
+                bool pair = false;
+                if (c == ';') {
+                    if (!quoted) {
+                        out.text_.clear();
+                        out.slice_ = b;
+                        out.size_ = static_cast<size_t>(q - b);
+                        stream->consume(static_cast<size_t>(q + 1 - start));
+                        return true;
+                    }
+                } else if (c == '\'') {
+                    const size_t left = static_cast<size_t>(e - q);
+                    if (!quoted) {
+                        // An empty string is the common case.
+                        if (left > 2 && q[1] == '\'' && classes.follows[static_cast<unsigned char>(q[2])]) pair = true;
+                        else quoted = true;
+                    } else {
+                        if (left == 1) break;
+                        const char n = q[1];
+                        if (n == '\'') {
+                            pair = true;
+                        } else if (classes.follows[static_cast<unsigned char>(n)]) {
+                            quoted = false;
+                        } else if (n == '/') {
+                            if (left == 2) break;
+                            if (q[2] == '*') quoted = false;
+                        } else if (n == '\r' || n == '\n') {
+                            break;
+                        }
+                    }
+                } else if (c == '/') {
+                    if (!quoted && (q + 1 == e || q[1] == '*')) break;
+                } else if (c == '\n' || c == '\r' || static_cast<unsigned char>(c) > 0x7F) {
+                    break;
+                }
+                bits &= bits - 1;
+                if (pair) {
+                    if (static_cast<size_t>(q + 1 - blocks.block) < kBlock) {
+                        bits &= bits - 1;
+                    } else {
+                        // The second apostrophe opens the next block.
+                        q = blocks.seek(q + 2);
+                        if (q == e) break;
+                        bits = blocks.mask & (~BlockBits{0} << (q - blocks.block));
+                    }
+                }
+            }
+            here = ScanAt{b, q, blocks.block, blocks.mask, quoted};
+            at = &here;
+        }
+    }
+    return nextRecord<Mask>(out, at);
+}
+
 bool St_Source::GetNextRecord(St_Record& out) {
 #if defined(ST_SOURCE_WIDE_SCAN)
     if (wide_) return nextWide(out);
 #endif
-    return nextRecord<NarrowMask>(out);
+    return nextNarrow(out);
 }
 
+bool St_Source::nextNarrow(St_Record& out) { return sliceRecord<NarrowMask>(out); }
+
 #if defined(ST_SOURCE_WIDE_SCAN)
-ST_SOURCE_WIDE bool St_Source::nextWide(St_Record& out) { return nextRecord<WideMask>(out); }
+ST_SOURCE_WIDE bool St_Source::nextWide(St_Record& out) { return sliceRecord<WideMask>(out); }
 #endif
 
 bool St_Source::wideScanAvailable() {

@@ -6,6 +6,7 @@
 #include "Zr_Source.h"
 #include "Zr_String.h"
 
+#include <cstdint>
 #include <string>
 
 // One statement of the file without its ";" and without line ends.
@@ -128,10 +129,22 @@ public:
 
 private:
     void keepHighBytes(int c, Zr_String& text);
+    // Where the common record's scan stands when it hands the record over:
+    // the record's first byte, the marked byte reached, the block held and
+    // its mask, the string state.
+    struct ScanAt {
+        const char* begin;
+        const char* at;
+        const char* block;
+        uint64_t mask;
+        bool inString;
+    };
     // Defined and used in st_source.cpp only.
-    template <class Mask> inline bool nextRecord(St_Record& out);
+    template <class Mask> inline bool sliceRecord(St_Record& out);
+    template <class Mask> inline bool nextRecord(St_Record& out, const ScanAt* at);
     bool nextWide(St_Record& out);
-    template <class Mask> inline int scanWindow(St_Record& out, bool& inString, bool& any);
+    bool nextNarrow(St_Record& out);
+    template <class Mask> inline int scanWindow(St_Record& out, bool& inString, bool& any, const ScanAt* at);
     bool readRest(Zr_String& text, bool inString, bool any);
 
     Zr_Source source_;
