@@ -401,12 +401,7 @@ private:
         Chunked(const Chunked&) = delete;
         Chunked& operator=(const Chunked&) = delete;
         ~Chunked() {
-            for (const Chunk& c : chunks_) {
-                if (c.span)
-                    St_PoolSpans::give(reinterpret_cast<char*>(c.entries));
-                else
-                    ::operator delete(c.entries);
-            }
+            for (const Chunk& c : chunks_) release(c);
         }
         // Entries made so far, those given back included.
         uint32_t size() const { return size_; }
@@ -439,21 +434,23 @@ private:
             T* entries;
             bool span;
         };
+        // A failure to take the memory or to keep it leaves the store as it
+        // was.
         void addChunk() {
-            // The entry first: nothing is taken when it cannot be kept.
-            chunks_.push_back(Chunk{nullptr, false});
-            Chunk& c = chunks_.back();
             char* m = kChunkBytes <= St_PoolSpans::kSpan ? St_PoolSpans::take() : nullptr;
-            c.span = m != nullptr;
-            if (!m) {
-                try {
-                    m = static_cast<char*>(::operator new(kChunkBytes));
-                } catch (...) {
-                    chunks_.pop_back();
-                    throw;
-                }
+            const Chunk c{reinterpret_cast<T*>(m ? m : static_cast<char*>(::operator new(kChunkBytes))), m != nullptr};
+            try {
+                chunks_.push_back(c);
+            } catch (...) {
+                release(c);
+                throw;
             }
-            c.entries = reinterpret_cast<T*>(m);
+        }
+        static void release(const Chunk& c) noexcept {
+            if (c.span)
+                St_PoolSpans::give(reinterpret_cast<char*>(c.entries));
+            else
+                ::operator delete(c.entries);
         }
         std::vector<Chunk> chunks_;
         uint32_t size_ = 0;
