@@ -34,7 +34,7 @@
 #                the model made STEP entities; the save
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build-rel}
+build=${1:-build-release}
 count=${2:-3}
 big_mb=${BIG_MB:-100}
 runs=${RUNS:-3}
@@ -44,7 +44,7 @@ big_convert=${BIG_CONVERT:-0}
 corpus=../shared/corpus
 peer=${ZUNTO_PEER:-${TMPDIR:-/tmp}/zunto-peer/peer}
 zunto=$build/bin/zunto
-[ -x "$zunto" ] || { echo "no $zunto: build with cmake -B $build -DCMAKE_BUILD_TYPE=Release" >&2; exit 2; }
+[ -x "$zunto" ] || { echo "no $zunto: build it with scripts/build_release.sh $build" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "no /usr/bin/time (package time)" >&2; exit 2; }
 [ -x "$peer" ] || { echo "no independent kernel at $peer (set ZUNTO_PEER)" >&2; exit 2; }
 out=$(mktemp -d)
