@@ -586,10 +586,11 @@ int runAction(const Action& action, const Args& args, const std::vector<std::str
             std::fprintf(stderr, "zunto: cannot make a reader document\n");
             return kExitFailed;
         }
-        for (const St_UserOptionInfo& row : St_UserOptions::describe()) {
-            const TARVString key(row.name);
-            if (const TARVOption* o = set.GetUserOption(key)) exchange.setUserOption(key, o->Value());
-        }
+        if (set.count() > 0)
+            for (const St_UserOptionInfo& row : St_UserOptions::describe()) {
+                const TARVString key(row.name);
+                if (const TARVOption* o = set.GetUserOption(key)) exchange.setUserOption(key, o->Value());
+            }
         if (!exchange.processUserOptions()) {
             std::fprintf(stderr, "zunto: the user options were not all applied\n");
             return kExitUsage;
