@@ -231,26 +231,6 @@ public:
     // not grow. Only before the first number is met; without it the table
     // grows with the numbers met.
     void expectInputSize(uint64_t bytes);
-    // Cache hints, which change nothing: the element numbered n, when it is
-    // known (a reference to it is being read), and the field waiting for n
-    // alone, when one does (its element is about to be filed).
-    void prefetchNumbered(uint32_t n) const {
-        if (n < denseSize_) {
-            const Entry e = dense_[n];
-            if (isKnown(e)) __builtin_prefetch(elementOf(e));
-        }
-    }
-    void prefetchWaiting(uint32_t n) const {
-        if (n >= denseSize_) return;
-        const Entry e = dense_[n];
-        if (!isPending(e)) return;
-        const uint32_t head = headOf(e);
-        if (head == tailOf(e) && (head & kSimpleTag)) {
-            const SimplePending& p = simple_[head & kMaxPending];
-            __builtin_prefetch(p.where, 1);
-            __builtin_prefetch(p.owner, 1);
-        }
-    }
     // The element numbered n, or null.
     St_DataElement* elementNumbered(uint32_t n) const {
         if (n < denseSize_) {

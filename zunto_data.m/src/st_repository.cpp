@@ -326,7 +326,6 @@ inline bool St_Repository::processOne(const char* s, size_t n, St_Reader* reader
     if (headParen) {
         id = static_cast<int32_t>(number);
         if (reader->getElement(static_cast<uint32_t>(id))) Zr_ErrMgr::raise("BAD_ENTITY_ID");
-        reader->prefetchWaiting(static_cast<uint32_t>(id));
         nameText = s + headName;
         nameLength = headNameEnd - headName;
         open = headParen;

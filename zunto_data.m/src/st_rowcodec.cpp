@@ -326,7 +326,6 @@ private:
             const char* q = plainNumber<Spaced>(p);
             if (!q) return nullptr;
             auto** field = static_cast<St_DataElement**>(row.field(&element));
-            reader_.prefetchNumbered(static_cast<uint32_t>(refValue_));
             scratch_.refs.push_back({static_cast<uint32_t>(refValue_), St_RefSlot::field(&element, field, row.check)});
             return q;
         }
@@ -355,11 +354,9 @@ private:
             uint32_t count = 0;
             const char* q = plainItems<Spaced>(p, [&](const char* s) -> const char* {
                 const char* r = plainNumber<Spaced>(s);
-                if (r) {
-                    reader_.prefetchNumbered(static_cast<uint32_t>(refValue_));
+                if (r)
                     scratch_.refs.push_back({static_cast<uint32_t>(refValue_),
                                              St_RefSlot::entry(&element, refs, count++, row.check)});
-                }
                 return r;
             });
             // The entries lie in the reader's arena, which outlives the
