@@ -41,7 +41,8 @@ for f in "${files[@]}"; do
   "$build/bin/zunto" --quiet rewrite "$f" "$scratch/out.step" >/dev/null 2>&1 || true
   "$build/bin/zunto" --quiet convert "$f" "$scratch/out.step" >/dev/null 2>&1 || true
 done
-written=$(find "$profiles" -name '*.gcda' 2>/dev/null | wc -l)
+# (No folder at all when no run wrote one.)
+written=$( (find "$profiles" -name '*.gcda' 2>/dev/null || true) | wc -l)
 [ "$written" -gt 0 ] || { echo "the training wrote no profiles into $profiles" >&2; exit 1; }
 
 configure USE
