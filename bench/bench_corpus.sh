@@ -23,6 +23,10 @@
 #   rewrite MB/s the file's size over the wall time of zunto rewrite
 #   rw/parse     the wall time of zunto rewrite over that of zunto parse
 #                (the medians; the project's bound is 1.5)
+#   save/parse   the wall time of a durable copy of the rewrite's output (dd
+#                with conv=fsync, a process as the rewrite is) over that of
+#                zunto parse: what saving those bytes safely costs on this
+#                machine whatever writes them
 # The convert table times `zunto convert IN OUT` (read, hand-over to the
 # host's bodies and write back) next to `peer convert IN OUT` the same way:
 #   conv_s       the wall time of zunto convert, peer_s the kernel's
@@ -83,7 +87,7 @@ timed() {
   echo "$(minus "$t1" "$t0") $(awk '{ v = $1 } END { printf "%d", v * 1024 }' "$out/rss")"
 }
 
-printf '%-44s %7s %10s %9s %7s %8s %8s %5s %13s %7s %12s %8s\n' file MB parse_MB/s peer_MB/s ratio ours_MB peer_MB mem in-proc_MB/s ratio rewrite_MB/s rw/parse
+printf '%-44s %7s %10s %9s %7s %8s %8s %5s %13s %7s %12s %8s %9s\n' file MB parse_MB/s peer_MB/s ratio ours_MB peer_MB mem in-proc_MB/s ratio rewrite_MB/s rw/parse save/parse
 echo "$files" | while read -r f; do
   [ -n "$f" ] || continue
   bytes=$(stat -c %s "$f")
@@ -94,22 +98,27 @@ echo "$files" | while read -r f; do
     inproc=$(sed -n 's/.*"seconds": \([0-9.eE+-]*\)}.*/\1/p' "$out/stdout")
     theirs=$(timed "$peer" parse "$f") || { failed=peer; break; }
     rw=0
+    save=0
     if [ "$rewrite" != 0 ]; then
       t2=$(now); "$zunto" rewrite "$f" "$out/x.stp" >/dev/null 2>&1 || { failed="zunto rewrite"; break; }; t3=$(now)
       rw=$(minus "$t3" "$t2")
+      t4=$(now); dd if="$out/x.stp" of="$out/copy.stp" bs=1M conv=fsync status=none || { failed="dd"; break; }; t5=$(now)
+      save=$(minus "$t5" "$t4")
+      rm -f "$out/copy.stp"
     fi
-    echo "$ours $theirs $inproc $rw" >>"$out/runs"
+    echo "$ours $theirs $inproc $rw $save" >>"$out/runs"
   done
   name=$(basename "$f")
   [ -z "$failed" ] || { echo "$name: $failed failed" >&2; continue; }
-  wall=$(col 1); rss=$(col 2); pwall=$(col 3); prss=$(col 4); inproc=$(col 5); rw=$(col 6)
+  wall=$(col 1); rss=$(col 2); pwall=$(col 3); prss=$(col 4); inproc=$(col 5); rw=$(col 6); save=$(col 7)
   [ ${#name} -le 44 ] || name=${name:0:41}...
-  printf '%-44s %7.1f %10s %9s %7s %8.0f %8.0f %5s %13s %7s %12s %8s\n' "$name" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" \
+  printf '%-44s %7.1f %10s %9s %7s %8.0f %8.0f %5s %13s %7s %12s %8s %9s\n' "$name" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" \
     "$(rate "$bytes" "$wall")" "$(rate "$bytes" "$pwall")" "$(quot "$pwall" "$wall" '%.1fx')" \
     "$(awk -v r="$rss" 'BEGIN { print r / 1e6 }')" "$(awk -v r="$prss" 'BEGIN { print r / 1e6 }')" "$(quot "$rss" "$prss" '%.2f')" \
     "$(rate "$bytes" "$inproc")" "$(quot "$pwall" "$inproc" '%.1fx')" \
     "$([ "$rewrite" != 0 ] && rate "$bytes" "$rw" || echo n/a)" \
-    "$([ "$rewrite" != 0 ] && quot "$rw" "$wall" '%.2fx' || echo n/a)"
+    "$([ "$rewrite" != 0 ] && quot "$rw" "$wall" '%.2fx' || echo n/a)" \
+    "$([ "$rewrite" != 0 ] && quot "$save" "$wall" '%.2fx' || echo n/a)"
 done
 
 [ "$convert" != 0 ] || exit 0
